@@ -1,0 +1,118 @@
+// Runtime support used by the store: synchronisation, process and thread ids, the open-file
+// limit, local time, UTF-8/UTF-16 conversion, allocation, 16-bit string helpers, paths and the
+// diagnostics module. File streams are declared in FMStream.h.
+//
+// Every 16-bit text here is char16_t. Test hooks live in the korvi::test namespace.
+#pragma once
+
+#include <cstdarg>
+#include <cstddef>
+#include <cstdint>
+#include <ctime>
+#include <string>
+
+// ---- synchronisation -----------------------------------------------------------------------
+// A recursive critical section. Opaque to callers; initialise before use, delete after.
+struct CRITICAL_SECTION {
+    void* impl = nullptr;
+};
+typedef void* HANDLE;
+
+void nsW32_InitializeCriticalSection(CRITICAL_SECTION* cs);
+void nsW32_EnterCriticalSection(CRITICAL_SECTION* cs);
+void nsW32_LeaveCriticalSection(CRITICAL_SECTION* cs);
+void nsW32_DeleteCriticalSection(CRITICAL_SECTION* cs);
+// True when the calling thread holds the section at least once.
+bool nsW32_IsCriticalSectionHeld(CRITICAL_SECTION* cs);
+
+// A named mutex handle that nothing waits on: it only remembers its name. Returns null on failure.
+HANDLE nsW32_CreateMutexA(void* securityAttributes, int initialOwner, const char* name);
+int nsW32_CloseHandle(HANDLE handle);
+// The name a mutex handle was created with (null for an unknown handle).
+const char* nsW32_GetMutexName(HANDLE handle);
+
+uint32_t nsW32_GetCurrentProcessId();
+uint32_t nsW32_GetCurrentThreadId();
+
+// ---- open-file limit and time ----------------------------------------------------------------
+int _getmaxstdio();
+int _setmaxstdio(int newMax);
+int localtime_s(struct tm* result, const time_t* t);
+
+// ---- UTF conversion ----------------------------------------------------------------------------
+// Converts zero-terminated UTF-8 into zero-terminated UTF-16; invalid input becomes U+FFFD.
+class Utf8toUtf16 {
+public:
+    explicit Utf8toUtf16(const char* utf8);
+    const char16_t* c_str() const { return m_text.c_str(); }
+    operator const char16_t*() const { return m_text.c_str(); }
+    size_t length() const { return m_text.size(); }
+
+private:
+    std::u16string m_text;
+};
+
+// Converts zero-terminated UTF-16 into zero-terminated UTF-8; unpaired surrogates become U+FFFD.
+class Utf8Str {
+public:
+    Utf8Str() = default;
+    static Utf8Str ctorwide(const char16_t* wide);
+    const char* c_str() const { return m_text.c_str(); }
+    operator const char*() const { return m_text.c_str(); }
+    size_t length() const { return m_text.size(); }
+
+private:
+    std::string m_text;
+};
+
+namespace korvi {
+std::u16string Utf8ToUtf16(const std::string& utf8);
+std::string Utf16ToUtf8(const std::u16string& text);
+} // namespace korvi
+
+// ---- memory ------------------------------------------------------------------------------------
+void* D_RmAlloc(size_t size);
+void* D_RmReAlloc(void* block, size_t size);
+void D_RmFree(void* block);
+
+// ---- 16-bit strings and bounded formatting ----------------------------------------------------------
+size_t nsWCrt_wcslen(const char16_t* s);
+char16_t* nsWCrt_wcsncpy(char16_t* dest, const char16_t* src, size_t count);
+// Formats like swprintf into at most count units (terminator included); only narrow format
+// strings are supported. Returns the number of units written without the terminator, or -1.
+int nsWCrt_swprintf(char16_t* buffer, size_t count, const char* format, ...);
+// Copies src into dest of count units, always terminating; returns dest.
+char16_t* wcscpy_r(char16_t* dest, size_t count, const char16_t* src);
+// Bounded vsnprintf that always terminates; returns the number of bytes written.
+int vsprintf_r(char* buffer, size_t count, const char* format, va_list args);
+
+// ---- paths -------------------------------------------------------------------------------------------
+class CFMUtil {
+public:
+    // Path of `full` relative to the folder of the file `base`; empty on failure.
+    static bool GetRelativePath(const char16_t* base, const char16_t* full, char16_t* buffer, size_t size);
+    // Full path of `relative` taken from the folder of the file `base`; empty on failure.
+    static bool GetFullPathFromRelative(const char16_t* base, const char16_t* relative, char16_t* buffer,
+                                        size_t size);
+    // Unbounded forms of the same (empty on failure).
+    static std::u16string RelativePath(const std::u16string& base, const std::u16string& full);
+    static std::u16string FullPathFromRelative(const std::u16string& base, const std::u16string& relative);
+};
+
+// ---- diagnostics ---------------------------------------------------------------------------------------
+struct ILogManager;
+extern ILogManager* g_ILogManager;
+extern void* g_RecLogModules[16];
+// Creates diagnostics module n; returns 0 on success. The stand-in creates none, so the module
+// entry stays null and the store's log formats nothing.
+int KorviCreateModule(int n);
+
+namespace korvi::test {
+// Allocation failure injection for D_RmAlloc / D_RmReAlloc: the n-th call from now fails (1 = next).
+void FailAllocationAfter(int n);
+void ClearAllocationFailure();
+// Number of mutex handles currently open.
+int OpenMutexCount();
+// Override of the value _getmaxstdio starts from.
+void SetMaxStdio(int value);
+} // namespace korvi::test

@@ -1,0 +1,1 @@
+// Placeholder until the runtime support stand-in lands.

@@ -1,0 +1,28 @@
+// Helpers shared by the tests: temporary folders and 16-bit text.
+#pragma once
+
+#include <string>
+
+namespace vtest {
+
+// A fresh folder under the system's temporary folder, removed with everything in it on destruction.
+class TempDir {
+public:
+    TempDir();
+    ~TempDir();
+    TempDir(const TempDir&) = delete;
+    TempDir& operator=(const TempDir&) = delete;
+
+    const std::string& path() const { return m_path; }
+    // Path of a file inside the folder, as UTF-8 and as 16-bit text.
+    std::string file(const std::string& name) const { return m_path + "/" + name; }
+    std::u16string wfile(const std::string& name) const;
+
+private:
+    std::string m_path;
+};
+
+std::u16string U16(const std::string& utf8);
+std::string U8(const std::u16string& text);
+
+} // namespace vtest
