@@ -1,0 +1,64 @@
+// How class code raises and passes on failures.
+//
+// Every .cpp file of the library defines VANTU_UNIT as its source-unit name ("VantuFile",
+// "LObjData", ...) before it uses these macros; the name is what the last-error record shows, so
+// it is part of the observable behaviour. Headers never use the macros in inline code.
+//
+//   V_RAISE(code, message, id)       creates a CLError and throws it
+//   V_GUARD(id, body...)             runs body; a CLError passes on stamped with this unit and
+//                                    line (keeping its id), anything else becomes
+//                                    L_FERROR_INTERNAL with an empty message and `id`
+//   V_GUARD_LIST(body...)            the same for classes that are not stored objects: anything
+//                                    else becomes L_FERROR_INTERNAL with the null id and the
+//                                    container-failure message (also _WSTR and _STR forms)
+#pragma once
+
+#include <cxxabi.h>
+
+#include <new>
+#include <utility>
+
+#include "VantuError.h"
+
+class CVantuManager;
+
+// The single manager; null while the library is not initialised.
+extern CVantuManager* g_pVantuManager;
+
+namespace vantu {
+
+// The container-failure messages.
+inline constexpr const char kListFailure[] = "List container failure";
+inline constexpr const char kWStringFailure[] = "WString container failure";
+inline constexpr const char kStringFailure[] = "String container failure";
+
+[[noreturn]] inline void Raise(RECERR code, const char* message, _LS_OBJID id, const char* unit, int line) {
+    CLError::Create(code, message ? message : "", id, unit, line, g_pVantuManager);
+}
+
+[[noreturn]] inline void RaiseW(RECERR code, const VWCHAR* message, _LS_OBJID id, const char* unit, int line) {
+    static const VWCHAR empty[] = {0};
+    CLError::Create(code, message ? message : empty, id, unit, line, g_pVantuManager);
+}
+
+template <class F>
+decltype(auto) Guard(const char* unit, int line, _LS_OBJID id, const char* otherMessage, F&& f) {
+    try {
+        return f();
+    } catch (CLError* e) {
+        e->PassError(static_cast<_LS_OBJID>(0), unit, line, g_pVantuManager);
+    } catch (abi::__forced_unwind&) {
+        throw;
+    } catch (...) {
+        Raise(L_FERROR_INTERNAL, otherMessage, id, unit, line);
+    }
+}
+
+} // namespace vantu
+
+#define V_RAISE(code, message, id) ::vantu::Raise((code), (message), (_LS_OBJID)(id), VANTU_UNIT, __LINE__)
+#define V_RAISEW(code, message, id) ::vantu::RaiseW((code), (message), (_LS_OBJID)(id), VANTU_UNIT, __LINE__)
+#define V_GUARD(id, ...) ::vantu::Guard(VANTU_UNIT, __LINE__, (_LS_OBJID)(id), "", [&]() { __VA_ARGS__ })
+#define V_GUARD_LIST(...) ::vantu::Guard(VANTU_UNIT, __LINE__, (_LS_OBJID)0, ::vantu::kListFailure, [&]() { __VA_ARGS__ })
+#define V_GUARD_WSTR(...) ::vantu::Guard(VANTU_UNIT, __LINE__, (_LS_OBJID)0, ::vantu::kWStringFailure, [&]() { __VA_ARGS__ })
+#define V_GUARD_STR(...) ::vantu::Guard(VANTU_UNIT, __LINE__, (_LS_OBJID)0, ::vantu::kStringFailure, [&]() { __VA_ARGS__ })
