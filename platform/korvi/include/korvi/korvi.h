@@ -12,7 +12,9 @@
 #include <string>
 
 // ---- synchronisation -----------------------------------------------------------------------
-// A recursive critical section. Opaque to callers; initialise before use, delete after.
+// A recursive critical section. Opaque to callers; initialise before use, delete after (a
+// zero-initialised section is also set up on first entry). Leaving a section the calling thread
+// does not hold is ignored.
 struct CRITICAL_SECTION {
     void* impl = nullptr;
 };
@@ -35,8 +37,11 @@ uint32_t nsW32_GetCurrentProcessId();
 uint32_t nsW32_GetCurrentThreadId();
 
 // ---- open-file limit and time ----------------------------------------------------------------
+// The stream limit starts from the soft RLIMIT_NOFILE. _setmaxstdio accepts 20..8192 (else -1),
+// raises the soft descriptor limit to newMax when the hard limit allows, and returns newMax.
 int _getmaxstdio();
 int _setmaxstdio(int newMax);
+// localtime_r; 0 on success, EINVAL for null arguments.
 int localtime_s(struct tm* result, const time_t* t);
 
 // ---- UTF conversion ----------------------------------------------------------------------------
@@ -71,22 +76,29 @@ std::string Utf16ToUtf8(const std::u16string& text);
 } // namespace korvi
 
 // ---- memory ------------------------------------------------------------------------------------
+// malloc / realloc / free; null is a failed allocation. A zero size still gives a block.
 void* D_RmAlloc(size_t size);
 void* D_RmReAlloc(void* block, size_t size);
 void D_RmFree(void* block);
 
 // ---- 16-bit strings and bounded formatting ----------------------------------------------------------
 size_t nsWCrt_wcslen(const char16_t* s);
+// wcsncpy: at most count units, padded with 0, not terminated when src has count units or more.
 char16_t* nsWCrt_wcsncpy(char16_t* dest, const char16_t* src, size_t count);
 // Formats like swprintf into at most count units (terminator included); only narrow format
-// strings are supported. Returns the number of units written without the terminator, or -1.
+// strings are supported (the output is read as UTF-8). Returns the number of units written
+// without the terminator, or -1 when the output does not fit (the buffer then holds what fits).
 int nsWCrt_swprintf(char16_t* buffer, size_t count, const char* format, ...);
 // Copies src into dest of count units, always terminating; returns dest.
 char16_t* wcscpy_r(char16_t* dest, size_t count, const char16_t* src);
-// Bounded vsnprintf that always terminates; returns the number of bytes written.
+// Bounded vsnprintf that always terminates (count > 0); returns the number of bytes written.
 int vsprintf_r(char* buffer, size_t count, const char* format, va_list args);
 
 // ---- paths -------------------------------------------------------------------------------------------
+// Paths are worked out lexically on UTF-8 with '/': "." and ".." are resolved, relative inputs
+// are taken from the working folder, nothing has to exist. Relative results use '/' and "..";
+// the folder itself is ".". Full results carry no trailing '/' (except the root "/"). The buffer
+// forms take `size` in 16-bit units and fail (empty buffer, false) when the result does not fit.
 class CFMUtil {
 public:
     // Path of `full` relative to the folder of the file `base`; empty on failure.

@@ -1,0 +1,42 @@
+// The data-block allocator, with a failure injection point so that every caller's out-of-memory
+// path can be exercised.
+#include "korvi/korvi.h"
+
+#include <atomic>
+#include <cstdlib>
+
+namespace {
+
+// Calls left until the injected failure; 0 when none is armed.
+std::atomic<int> g_failCountdown{0};
+
+bool InjectedFailure() {
+    int v = g_failCountdown.load();
+    while (v > 0 && !g_failCountdown.compare_exchange_weak(v, v - 1)) {
+    }
+    return v == 1;
+}
+
+} // namespace
+
+// A zero size still gives a distinct block: malloc(0) and realloc(p, 0) may return null, which
+// the caller would take for a failure (and realloc(p, 0) would have freed p behind its back).
+void* D_RmAlloc(size_t size) {
+    if (InjectedFailure()) return nullptr;
+    return std::malloc(size ? size : 1);
+}
+
+void* D_RmReAlloc(void* block, size_t size) {
+    if (InjectedFailure()) return nullptr;
+    return std::realloc(block, size ? size : 1);
+}
+
+void D_RmFree(void* block) { std::free(block); }
+
+namespace korvi::test {
+
+void FailAllocationAfter(int n) { g_failCountdown.store(n > 0 ? n : 0); }
+
+void ClearAllocationFailure() { g_failCountdown.store(0); }
+
+} // namespace korvi::test

@@ -1,0 +1,105 @@
+// Paths relative to a stored file and back. The work is done on UTF-8 with '/' separators and
+// purely lexically: nothing needs to exist, and symbolic links are not resolved.
+#include "korvi/korvi.h"
+
+#include <unistd.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+using Parts = std::vector<std::string>;
+
+// Components of an absolute form of `path` with "", "." and ".." resolved (".." at the root
+// stays at the root). A relative path is taken from the working folder. False on failure.
+bool Normalise(const std::string& path, Parts& parts) {
+    parts.clear();
+    std::string full = path;
+    if (full.empty() || full[0] != '/') {
+        std::string cwd(4096, '\0');
+        if (!getcwd(cwd.data(), cwd.size())) return false;
+        cwd.resize(cwd.find('\0'));
+        full = cwd + "/" + full;
+    }
+    size_t i = 0;
+    while (i < full.size()) {
+        size_t j = full.find('/', i);
+        if (j == std::string::npos) j = full.size();
+        std::string part = full.substr(i, j - i);
+        if (part == "..") {
+            if (!parts.empty()) parts.pop_back();
+        } else if (!part.empty() && part != ".") {
+            parts.push_back(std::move(part));
+        }
+        i = j + 1;
+    }
+    return true;
+}
+
+std::string Join(const Parts& parts) {
+    if (parts.empty()) return "/";
+    std::string out;
+    for (const std::string& p : parts) out += "/" + p;
+    return out;
+}
+
+// The folder that holds the file `base` ("/a/b/x" and "/a/b/" both give /a/b).
+bool FolderOf(const std::string& base, Parts& parts) {
+    if (base.empty()) return false;
+    size_t slash = base.rfind('/');
+    std::string folder = slash == std::string::npos ? "." : slash == 0 ? "/" : base.substr(0, slash);
+    return Normalise(folder, parts);
+}
+
+bool ToBuffer(const std::u16string& text, char16_t* buffer, size_t size) {
+    if (!buffer || size == 0) return false;
+    if (text.empty() || text.size() + 1 > size) {
+        buffer[0] = 0;
+        return false;
+    }
+    std::char_traits<char16_t>::copy(buffer, text.data(), text.size());
+    buffer[text.size()] = 0;
+    return true;
+}
+
+} // namespace
+
+std::u16string CFMUtil::RelativePath(const std::u16string& base, const std::u16string& full) {
+    if (full.empty()) return {};
+    Parts from, to;
+    if (!FolderOf(korvi::Utf16ToUtf8(base), from) || !Normalise(korvi::Utf16ToUtf8(full), to)) return {};
+    size_t common = 0;
+    while (common < from.size() && common < to.size() && from[common] == to[common]) ++common;
+    std::string out;
+    for (size_t i = common; i < from.size(); ++i) out += out.empty() ? ".." : "/..";
+    for (size_t i = common; i < to.size(); ++i) {
+        if (!out.empty()) out += "/";
+        out += to[i];
+    }
+    return korvi::Utf8ToUtf16(out.empty() ? "." : out);
+}
+
+std::u16string CFMUtil::FullPathFromRelative(const std::u16string& base, const std::u16string& relative) {
+    if (relative.empty()) return {};
+    std::string rel = korvi::Utf16ToUtf8(relative);
+    Parts parts;
+    if (rel[0] == '/') {
+        if (!Normalise(rel, parts)) return {};
+        return korvi::Utf8ToUtf16(Join(parts));
+    }
+    if (!FolderOf(korvi::Utf16ToUtf8(base), parts)) return {};
+    if (!Normalise(Join(parts) + "/" + rel, parts)) return {};
+    return korvi::Utf8ToUtf16(Join(parts));
+}
+
+bool CFMUtil::GetRelativePath(const char16_t* base, const char16_t* full, char16_t* buffer, size_t size) {
+    if (!base || !full) return ToBuffer(std::u16string(), buffer, size);
+    return ToBuffer(RelativePath(base, full), buffer, size);
+}
+
+bool CFMUtil::GetFullPathFromRelative(const char16_t* base, const char16_t* relative, char16_t* buffer,
+                                      size_t size) {
+    if (!base || !relative) return ToBuffer(std::u16string(), buffer, size);
+    return ToBuffer(FullPathFromRelative(base, relative), buffer, size);
+}
