@@ -103,8 +103,15 @@ public:
     // The text WriteError formats for a code (its "%d" receives the code).
     static const char* ErrorLogText(RECERR code);
 
+    // True when Write would format a line at all.
+    bool Formats() const;
+
+    // Writes an identifier as "(slot,page,local)", one piece per write.
+    void WriteObjId(_LS_OBJID id);
+
 private:
     void* m_logManager = nullptr;
     void* m_module = nullptr;
     CLLog* m_dummy = nullptr;
+    bool m_isDummy = false;
 };

@@ -1,0 +1,247 @@
+#define VANTU_UNIT "VantuMgr"
+
+#include "core/VantuMgr.h"
+
+#include <cstdio>
+#include <cstring>
+#include <ctime>
+
+#include "core/ErrorUtil.h"
+
+CVantuManager::CVantuManager() {
+    nsW32_InitializeCriticalSection(&m_cs);
+    nsW32_EnterCriticalSection(&m_cs);
+    try {
+        m_log = new CLLog();
+        m_log->SetDummy(new CLLog());
+        m_log->NewTrc("TRV", VANTU_UNIT, __LINE__, 2)->Write("%s", "START CVantuManager::CVantuManager ");
+        for (auto& slot : m_slots) slot = Slot{};
+        m_slots[0].mutex = CreateSlotMutex(0);
+        if (!m_slots[0].mutex) V_RAISE(L_FERROR_MEMORY, "", 0);
+        DeleteLastError();
+        m_log->NewTrc("TRV", VANTU_UNIT, __LINE__, 2)->Write("%s", "END CVantuManager::CVantuManager ");
+    } catch (...) {
+        if (m_log) {
+            m_log->NewFatalError("TRV", VANTU_UNIT, __LINE__, "Error in CVantuManager Constructor", L_FERROR_MEMORY,
+                                 0, 2);
+            delete m_log;
+            m_log = nullptr;
+        }
+        if (m_slots[0].mutex) nsW32_CloseHandle(m_slots[0].mutex);
+        nsW32_LeaveCriticalSection(&m_cs);
+        nsW32_DeleteCriticalSection(&m_cs);
+        throw;
+    }
+    nsW32_LeaveCriticalSection(&m_cs);
+}
+
+CVantuManager::~CVantuManager() {
+    nsW32_EnterCriticalSection(&m_cs);
+    if (CLLog* dummy = GetDummyLog()) dummy->Write("%s", "START CVantuManager::~CVantuManager");
+    DestroyTables();
+    for (auto& slot : m_slots) {
+        if (slot.mutex) nsW32_CloseHandle(slot.mutex);
+        slot.mutex = nullptr;
+    }
+    if (CLLog* dummy = GetDummyLog()) dummy->Write("%s", "END CVantuManager::~CVantuManager");
+    delete m_log;
+    m_log = nullptr;
+    m_resultBuffers.clear();
+    m_lastErrorCopies.clear();
+    nsW32_LeaveCriticalSection(&m_cs);
+    nsW32_DeleteCriticalSection(&m_cs);
+}
+
+// A failure while destroying a table stops the walk; it is logged and not passed on, since a
+// destructor has nobody to hand it to.
+void CVantuManager::DestroyTables() noexcept {
+    for (uint16_t i = 0; i < kSlotCount; ++i) {
+        CVantuObjList* table = m_slots[i].table;
+        if (!table) continue;
+        try {
+            m_slots[i].table = nullptr;
+            VantuDestroyTable(table);
+        } catch (CLError* e) {
+            m_log->NewError("TRV", VANTU_UNIT, __LINE__, e->GetErrorString(), e->GetErrorId(), e->GetObjId(), 2);
+            e->Erase();
+            return;
+        } catch (...) {
+            m_log->NewError("TRV", VANTU_UNIT, __LINE__, "", L_FERROR_INTERNAL, 0, 2);
+            return;
+        }
+    }
+}
+
+void CVantuManager::Enter() { nsW32_EnterCriticalSection(&m_cs); }
+void CVantuManager::Leave() { nsW32_LeaveCriticalSection(&m_cs); }
+bool CVantuManager::IsHeldByThisThread() { return nsW32_IsCriticalSectionHeld(&m_cs); }
+
+namespace {
+// Holds the manager's critical section for one scope.
+class Hold {
+public:
+    explicit Hold(CVantuManager& m) : m_m(m) { m_m.Enter(); }
+    ~Hold() { m_m.Leave(); }
+    Hold(const Hold&) = delete;
+    Hold& operator=(const Hold&) = delete;
+
+private:
+    CVantuManager& m_m;
+};
+} // namespace
+
+HANDLE CVantuManager::CreateSlotMutex(uint16_t slot) {
+    char name[64];
+    std::snprintf(name, sizeof name, "VantuSessionMutex_%d_%d", static_cast<int>(nsW32_GetCurrentProcessId()),
+                  static_cast<int>(slot));
+    return nsW32_CreateMutexA(nullptr, 0, name);
+}
+
+// ---- slots ------------------------------------------------------------------------------------
+
+uint16_t CVantuManager::AllocSlot(CVantuObjList* table) {
+    Hold hold(*this);
+    return V_GUARD(0, {
+        for (uint16_t i = 1; i < kSlotCount; ++i) {
+            if (m_slots[i].table) continue;
+            HANDLE mutex = CreateSlotMutex(i);
+            if (!mutex) V_RAISE(L_FERROR_MEMORY, "", 0);
+            m_slots[i].table = table;
+            m_slots[i].mutex = mutex;
+            return i;
+        }
+        return static_cast<uint16_t>(0);
+    });
+}
+
+void CVantuManager::FreeSlot(_LS_OBJID id) { ReleaseSlot(VantuIdSlot(id)); }
+
+void CVantuManager::ReleaseSlot(uint16_t slot) {
+    Hold hold(*this);
+    if (slot == 0 || slot >= kSlotCount) return;
+    m_slots[slot].table = nullptr;
+    if (m_slots[slot].mutex) nsW32_CloseHandle(m_slots[slot].mutex);
+    m_slots[slot].mutex = nullptr;
+}
+
+CVantuObjList* CVantuManager::GetSlotTable(uint16_t slot) {
+    Hold hold(*this);
+    return slot < kSlotCount ? m_slots[slot].table : nullptr;
+}
+
+HANDLE CVantuManager::GetSlotMutex(uint16_t slot) {
+    Hold hold(*this);
+    return slot < kSlotCount ? m_slots[slot].mutex : nullptr;
+}
+
+// ---- last error -------------------------------------------------------------------------------
+
+void CVantuManager::SetLastError(RECERR code, const char* message, _LS_OBJID id, const char* sourceFile,
+                                 uint32_t line) noexcept {
+    try {
+        Hold hold(*this);
+        // A warning never replaces a stored error.
+        if (code >= 0 && m_lastError.code < 0) return;
+        m_lastError.code = code;
+        m_lastError.message = message ? message : "";
+        m_lastError.id = id;
+        m_lastError.sourceFile = sourceFile ? sourceFile : "";
+        m_lastError.line = line;
+        time_t now = time(nullptr);
+        struct tm parts {};
+        localtime_s(&parts, &now);
+        m_lastError.hour = static_cast<uint32_t>(parts.tm_hour);
+        m_lastError.minute = static_cast<uint32_t>(parts.tm_min);
+        m_lastError.second = static_cast<uint32_t>(parts.tm_sec);
+    } catch (...) {
+    }
+}
+
+RECERR CVantuManager::GetLastError(const char** message, _LS_OBJID* id, const char** sourceFile, uint32_t* line,
+                                   _LS_TIME* time) {
+    Hold hold(*this);
+    return V_GUARD(0, {
+        LastErrorCopy& copy = m_lastErrorCopies[nsW32_GetCurrentThreadId()];
+        copy.message = m_lastError.message;
+        copy.sourceFile = m_lastError.sourceFile;
+        if (message) *message = copy.message.c_str();
+        if (id) *id = m_lastError.id;
+        if (sourceFile) *sourceFile = copy.sourceFile.c_str();
+        if (line) *line = m_lastError.line;
+        if (time) *time = _LS_TIME{m_lastError.hour, m_lastError.minute, m_lastError.second};
+        return m_lastError.code;
+    });
+}
+
+RECERR CVantuManager::DeleteLastError() {
+    Hold hold(*this);
+    m_lastError.code = 0;
+    m_lastError.message.clear();
+    m_lastError.id = 0;
+    m_lastError.sourceFile.clear();
+    m_lastError.line = 0;
+    m_lastError.hour = m_lastError.minute = m_lastError.second = 0;
+    return L_OK;
+}
+
+// ---- result buffers ---------------------------------------------------------------------------
+
+CVantuManager::ResultBuffer& CVantuManager::ThreadBuffer() { return m_resultBuffers[nsW32_GetCurrentThreadId()]; }
+
+void CVantuManager::ResetResultBuffer() {
+    Hold hold(*this);
+    V_GUARD_LIST(ThreadBuffer().used = 0;);
+}
+
+void* CVantuManager::AppendToResultBuffer(const void* data, uint64_t n) {
+    Hold hold(*this);
+    return V_GUARD_LIST({
+        ResultBuffer& b = ThreadBuffer();
+        if (b.capacity - b.used < n) {
+            // Grows by exactly what is missing; the bytes past the used length stay zero.
+            uint64_t capacity = b.used + n;
+            uint64_t units = (capacity + 7) / 8;
+            std::unique_ptr<uint64_t[]> grown(new uint64_t[units]());
+            if (b.data) std::memcpy(grown.get(), b.data.get(), b.used);
+            b.data = std::move(grown);
+            b.capacity = capacity;
+        }
+        uint8_t* at = reinterpret_cast<uint8_t*>(b.data.get()) + b.used;
+        if (n) std::memcpy(at, data, n);
+        b.used += n;
+        return static_cast<void*>(at);
+    });
+}
+
+const VWCHAR* CVantuManager::AppendWStringToResultBuffer(const VWCHAR* text) {
+    static const VWCHAR empty[] = {0};
+    if (!text) text = empty;
+    uint64_t n = nsWCrt_wcslen(text);
+    return static_cast<const VWCHAR*>(AppendToResultBuffer(text, 2 * n + 2));
+}
+
+const char* CVantuManager::AppendStringToResultBuffer(const char* text) {
+    if (!text) text = "";
+    return static_cast<const char*>(AppendToResultBuffer(text, std::strlen(text) + 1));
+}
+
+void* CVantuManager::ResultData() {
+    Hold hold(*this);
+    ResultBuffer& b = ThreadBuffer();
+    return b.data.get();
+}
+
+uint64_t CVantuManager::ResultCapacity() {
+    Hold hold(*this);
+    return ThreadBuffer().capacity;
+}
+
+uint64_t CVantuManager::ResultLength() {
+    Hold hold(*this);
+    return ThreadBuffer().used;
+}
+
+void CVantuManager::FreeResultBuffer() {
+    Hold hold(*this);
+    m_resultBuffers.erase(nsW32_GetCurrentThreadId());
+}

@@ -1,0 +1,108 @@
+// The single manager: all global state of the library.
+//
+// It owns the log, the 240 session slots (slot 0 is reserved; files get the lowest free slot from
+// 1), the last-error record, one result buffer per calling thread and the recursive critical
+// section that every exported function holds for its whole run. Methods that touch shared state
+// enter the critical section themselves (it is recursive), so they are safe to call from inside
+// an exported call and from outside one.
+#pragma once
+
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "VantuError.h"
+#include "korvi/korvi.h"
+
+class CVantuObjList;
+
+class CVantuManager {
+public:
+    static constexpr uint16_t kSlotCount = 240;
+
+    CVantuManager();
+    ~CVantuManager();
+    CVantuManager(const CVantuManager&) = delete;
+    CVantuManager& operator=(const CVantuManager&) = delete;
+
+    CLLog* GetLog() const { return m_log; }
+    CLLog* GetDummyLog() const { return m_log ? m_log->GetDummy() : nullptr; }
+
+    // The critical section of the exported calls.
+    void Enter();
+    void Leave();
+    bool IsHeldByThisThread();
+
+    // ---- slots --------------------------------------------------------------------------------
+    // Lowest free slot from 1 to 239 for the table, 0 when every slot is taken.
+    uint16_t AllocSlot(CVantuObjList* table);
+    void FreeSlot(_LS_OBJID id);
+    void ReleaseSlot(uint16_t slot);
+    // The table of a slot, null for a free slot or a number outside the slots.
+    CVantuObjList* GetSlotTable(uint16_t slot);
+    HANDLE GetSlotMutex(uint16_t slot);
+
+    // ---- last error -----------------------------------------------------------------------------
+    void SetLastError(RECERR code, const char* message, _LS_OBJID id, const char* sourceFile,
+                      uint32_t line) noexcept;
+    // Every out-argument may be null. The strings are copies owned by the calling thread, valid
+    // until that thread's next GetLastError.
+    RECERR GetLastError(const char** message, _LS_OBJID* id, const char** sourceFile, uint32_t* line,
+                        _LS_TIME* time);
+    RECERR DeleteLastError();
+
+    // ---- result buffer of the calling thread ----------------------------------------------------------
+    // A getter resets the buffer, appends its pieces and returns ResultData(): the buffer's start
+    // after the last append, so a growing append cannot leave it pointing at freed memory.
+    void ResetResultBuffer();
+    void* AppendToResultBuffer(const void* data, uint64_t n);
+    const VWCHAR* AppendWStringToResultBuffer(const VWCHAR* text);
+    const char* AppendStringToResultBuffer(const char* text);
+    void* ResultData();
+    uint64_t ResultCapacity();
+    uint64_t ResultLength();
+    void FreeResultBuffer();
+
+    // Session functions that do nothing beyond their trace.
+    RECERR LockVantuSession(_LS_OBJID, uint32_t) { return L_OK; }
+    RECERR UnLockVantuSession(_LS_OBJID) { return L_OK; }
+
+private:
+    struct Slot {
+        CVantuObjList* table = nullptr;
+        HANDLE mutex = nullptr;
+    };
+    struct LastError {
+        RECERR code = 0;
+        std::string message;
+        _LS_OBJID id = 0;
+        std::string sourceFile;
+        uint32_t line = 0;
+        uint32_t hour = 0, minute = 0, second = 0;
+    };
+    struct ResultBuffer {
+        std::unique_ptr<uint64_t[]> data; // 8-byte units keep 16-bit text and records aligned
+        uint64_t used = 0;
+        uint64_t capacity = 0;
+    };
+    struct LastErrorCopy {
+        std::string message;
+        std::string sourceFile;
+    };
+
+    HANDLE CreateSlotMutex(uint16_t slot);
+    ResultBuffer& ThreadBuffer();
+    void DestroyTables() noexcept;
+
+    CLLog* m_log = nullptr;
+    Slot m_slots[kSlotCount];
+    LastError m_lastError;
+    std::map<uint32_t, ResultBuffer> m_resultBuffers;
+    std::map<uint32_t, LastErrorCopy> m_lastErrorCopies;
+    CRITICAL_SECTION m_cs;
+};
+
+// Destroys an object table that a slot still holds when the manager goes away; the table's own
+// closing rule decides whether it is saved. Provided by the object table.
+void VantuDestroyTable(CVantuObjList* table);
