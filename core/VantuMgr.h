@@ -103,6 +103,9 @@ private:
     CRITICAL_SECTION m_cs;
 };
 
+// The single manager; null while the library is not initialised.
+extern CVantuManager* g_pVantuManager;
+
 // Destroys an object table that a slot still holds when the manager goes away; the table's own
 // closing rule decides whether it is saved. Provided by the object table.
 void VantuDestroyTable(CVantuObjList* table);
