@@ -6,6 +6,8 @@
 
 #include <cstdio>
 
+#include "tesmo/tesmo.h"
+
 namespace {
 
 constexpr const char kUnknownType[] = "Unknown Type";
@@ -560,3 +562,19 @@ const char* L_GetErrorName(RECERR code) { return Sparse(kErrorNames, static_cast
 const char* L_GetCodePageName(uint32_t v) { return Sparse(kCodePageNames, v); }
 const char* L_GetPageStateName(uint32_t v) { return Sparse(kPageStateNames, v); }
 const char* L_GetFontPropertyName(uint32_t v) { return Sparse(kFontPropertyNames, v); }
+
+const char* L_GetLanguageName(LANGUAGES id) {
+    if (id < static_cast<LANGUAGES>(CHR_LANGUAGE_COUNT)) {
+        CHR_LANGINFO info{};
+        ChrGetLanguageInfo(id, &info);
+        if (info.name) return info.name;
+    }
+    if (id == LANG_AUTO) return "LANG_AUTO";
+    if (id == LANG_NO) return "LANG_NO";
+    // "Unknown Type (0x%08x)" takes 25 characters and its terminator. The buffer belongs to the
+    // calling thread so that dumps running on several threads cannot overwrite each other's text;
+    // within one thread the next unnamed language replaces it, as callers expect.
+    thread_local char unnamed[32];
+    std::snprintf(unnamed, sizeof unnamed, "Unknown Type (0x%08x)", static_cast<unsigned>(id));
+    return unnamed;
+}

@@ -2,12 +2,15 @@
 // "unknown" text for everything else, including values just outside a table and negative values.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
+#include <cstdio>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "VantuNames.h"
+#include "tesmo/tesmo.h"
 
 namespace {
 
@@ -500,6 +503,55 @@ TEST(NameTables, SparseSetsAreComplete) {
     EXPECT_STREQ(L_GetErrorName(L_FERROR_MISSING), "L_FERROR_MISSING");
     EXPECT_STREQ(L_GetCodePageName(1257), "L_CP_1257");
     EXPECT_STREQ(L_GetCodePageName(1255), kUnknownType);
+}
+
+TEST(LanguageNames, FixedIdsAndEngineNames) {
+    EXPECT_STREQ(L_GetLanguageName(LANG_NO), "LANG_NO");
+    EXPECT_STREQ(L_GetLanguageName(LANG_AUTO), "LANG_AUTO");
+    // Ids the engine names give its own text; the others below 127 are formatted like any id.
+    int named = 0;
+    for (uint32_t id = 0; id < 127; ++id) {
+        CHR_LANGINFO info{};
+        ChrGetLanguageInfo(id, &info);
+        char expected[32];
+        std::snprintf(expected, sizeof expected, "Unknown Type (0x%08x)", id);
+        if (info.name) {
+            EXPECT_EQ(L_GetLanguageName(id), info.name) << "id " << id;
+            ++named;
+        } else {
+            EXPECT_STREQ(L_GetLanguageName(id), expected) << "id " << id;
+        }
+    }
+    EXPECT_GT(named, 0);
+}
+
+TEST(LanguageNames, UnnamedIdsAreFormattedWhole) {
+    const struct {
+        LANGUAGES id;
+        const char* text;
+    } cases[] = {
+        {127, "Unknown Type (0x0000007f)"},
+        {0x12345678, "Unknown Type (0x12345678)"},
+        {0x80000000u, "Unknown Type (0x80000000)"},
+        {0xFFFFFFFDu, "Unknown Type (0xfffffffd)"},
+    };
+    for (const auto& c : cases) EXPECT_STREQ(L_GetLanguageName(c.id), c.text);
+}
+
+TEST(LanguageNames, NextUnnamedIdOverwritesTheTextOnlyOnTheSameThread) {
+    const char* first = L_GetLanguageName(0x12345678);
+    ASSERT_STREQ(first, "Unknown Type (0x12345678)");
+    // Named ids leave the formatted text alone.
+    L_GetLanguageName(LANG_NO);
+    EXPECT_STREQ(first, "Unknown Type (0x12345678)");
+
+    std::thread other([] { EXPECT_STREQ(L_GetLanguageName(0xABCDEF01u), "Unknown Type (0xabcdef01)"); });
+    other.join();
+    EXPECT_STREQ(first, "Unknown Type (0x12345678)");
+
+    const char* second = L_GetLanguageName(200);
+    EXPECT_EQ(second, first);
+    EXPECT_STREQ(first, "Unknown Type (0x000000c8)");
 }
 
 } // namespace
