@@ -125,6 +125,6 @@ void FailAllocationAfter(int n);
 void ClearAllocationFailure();
 // Number of mutex handles currently open.
 int OpenMutexCount();
-// Override of the value _getmaxstdio starts from.
+// Override of the value _getmaxstdio gives; a negative value reads the process limit again.
 void SetMaxStdio(int value);
 } // namespace korvi::test
