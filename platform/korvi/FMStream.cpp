@@ -1,0 +1,416 @@
+// The file stream over POSIX descriptors, with the failure injection that lets the file layer's
+// error paths be tested at every step.
+#include "korvi/FMStream.h"
+
+#include <fcntl.h>
+#include <limits.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <vector>
+
+#include "korvi/korvi.h"
+
+using korvi::StreamError;
+using Op = korvi::StreamError::Op;
+
+namespace {
+
+// ---- test hooks ------------------------------------------------------------------------------
+
+struct Countdown {
+    std::atomic<int> left{0};
+    // True when this operation is the one chosen to fail.
+    bool Hit() {
+        int n = left.load();
+        while (n > 0) {
+            if (left.compare_exchange_weak(n, n - 1)) return n == 1;
+        }
+        return false;
+    }
+};
+
+Countdown g_failWrite, g_failRead, g_failSync, g_failRename, g_failTemp;
+std::atomic<bool> g_partialWrite{false};
+std::atomic<int> g_writes{0}, g_reads{0}, g_syncs{0}, g_renames{0}, g_temps{0}, g_opens{0};
+std::atomic<int> g_openStreams{0};
+
+[[noreturn]] void Throw(Op op, int error, const std::string& what) {
+    throw StreamError(op, error, what + ": " + std::strerror(error));
+}
+
+std::string ToUtf8(const char16_t* path) {
+    if (!path) return std::string();
+    return korvi::Utf16ToUtf8(std::u16string(path));
+}
+
+std::u16string FullName(const std::string& path8) {
+    char* resolved = ::realpath(path8.c_str(), nullptr);
+    if (!resolved) return std::u16string();
+    std::u16string name = korvi::Utf8ToUtf16(resolved);
+    std::free(resolved);
+    return name;
+}
+
+// One write system-call loop: stores every byte or throws.
+void WriteAll(int fd, const void* buffer, size_t count, Op op, const char* what) {
+    ++g_writes;
+    if (g_failWrite.Hit()) {
+        if (g_partialWrite.load() && count > 1) {
+            // A torn write: the first half reaches the file, then the device gives up.
+            (void)::write(fd, buffer, count / 2);
+        }
+        Throw(op, EIO, std::string(what) + " (injected)");
+    }
+    const char* p = static_cast<const char*>(buffer);
+    while (count > 0) {
+        ssize_t n = ::write(fd, p, count);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            Throw(op, errno, what);
+        }
+        if (n == 0) Throw(op, EIO, what);
+        p += n;
+        count -= static_cast<size_t>(n);
+    }
+}
+
+void SyncFd(int fd, Op op, const char* what) {
+    ++g_syncs;
+    if (g_failSync.Hit()) Throw(op, EIO, std::string(what) + " (injected)");
+    if (::fsync(fd) != 0) Throw(op, errno, what);
+}
+
+std::string FolderOf(const std::string& path8) {
+    size_t slash = path8.rfind('/');
+    if (slash == std::string::npos) return ".";
+    if (slash == 0) return "/";
+    return path8.substr(0, slash);
+}
+
+// Best effort: the rename is already done, so a folder that cannot be synced does not undo it.
+void SyncFolder(const std::string& path8) {
+    int dfd = ::open(FolderOf(path8).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dfd < 0) return;
+    (void)::fsync(dfd);
+    ::close(dfd);
+}
+
+// Copies the whole content of `from` into `to` from offset 0 with positioned I/O.
+void CopyFd(int from, int to, Op op) {
+    constexpr size_t kChunk = 1 << 20;
+    std::unique_ptr<char[]> chunk(new char[kChunk]);
+    uint64_t at = 0;
+    for (;;) {
+        ++g_reads;
+        if (g_failRead.Hit()) Throw(op, EIO, "copy read (injected)");
+        ssize_t n = ::pread(from, chunk.get(), kChunk, static_cast<off_t>(at));
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            Throw(op, errno, "copy read");
+        }
+        if (n == 0) break;
+        if (::lseek(to, static_cast<off_t>(at), SEEK_SET) < 0) Throw(op, errno, "copy seek");
+        WriteAll(to, chunk.get(), static_cast<size_t>(n), op, "copy write");
+        at += static_cast<uint64_t>(n);
+    }
+    if (::ftruncate(to, static_cast<off_t>(at)) != 0) Throw(op, errno, "copy size");
+}
+
+} // namespace
+
+// ---- life --------------------------------------------------------------------------------------
+
+CFMStreamExcp::~CFMStreamExcp() {
+    if (m_temporary) {
+        Discard();
+    } else if (m_fd >= 0) {
+        ::close(m_fd);
+        --g_openStreams;
+    }
+}
+
+CFMStreamExcp::CFMStreamExcp(CFMStreamExcp&& other) noexcept
+    : m_fd(other.m_fd), m_readOnly(other.m_readOnly), m_temporary(other.m_temporary),
+      m_path8(std::move(other.m_path8)), m_name(std::move(other.m_name)) {
+    other.Reset();
+}
+
+CFMStreamExcp& CFMStreamExcp::operator=(CFMStreamExcp&& other) noexcept {
+    if (this != &other) {
+        if (m_temporary) {
+            Discard();
+        } else if (m_fd >= 0) {
+            ::close(m_fd);
+            --g_openStreams;
+        }
+        m_fd = other.m_fd;
+        m_readOnly = other.m_readOnly;
+        m_temporary = other.m_temporary;
+        m_path8 = std::move(other.m_path8);
+        m_name = std::move(other.m_name);
+        other.Reset();
+    }
+    return *this;
+}
+
+void CFMStreamExcp::Reset() noexcept {
+    m_fd = -1;
+    m_readOnly = false;
+    m_temporary = false;
+    m_path8.clear();
+    m_name.clear();
+}
+
+void CFMStreamExcp::CheckOpen(Op op) const {
+    if (m_fd < 0) throw StreamError(op, EBADF, "stream not open");
+}
+
+// ---- open and close ------------------------------------------------------------------------------
+
+void CFMStreamExcp::Open(const char16_t* path, uint32_t mode, uint32_t /*options*/) {
+    if (IsOpen()) Close();
+    if (!path || !*path) throw StreamError(Op::Open, ENOENT, "open: empty path");
+    int flags = 0;
+    switch (mode & ~kModeShareFlag) {
+    case kModeRead:
+        flags = O_RDONLY;
+        break;
+    case kModeReadWrite:
+        flags = O_RDWR;
+        break;
+    case kModeCreate:
+    case kModeMakeEmpty:
+        flags = O_RDWR | O_CREAT;
+        break;
+    default:
+        throw StreamError(Op::Open, EINVAL, "open: unknown mode");
+    }
+    std::string path8 = ToUtf8(path);
+    ++g_opens;
+    // O_NONBLOCK keeps the open itself from waiting on a pipe; the file type is checked next.
+    int fd = ::open(path8.c_str(), flags | O_CLOEXEC | O_NONBLOCK, 0666);
+    if (fd < 0) Throw(Op::Open, errno, "open " + path8);
+    struct stat st;
+    bool statOk = ::fstat(fd, &st) == 0;
+    if (!statOk || !S_ISREG(st.st_mode)) {
+        int error = !statOk ? errno : S_ISDIR(st.st_mode) ? EISDIR : EINVAL;
+        ::close(fd);
+        Throw(Op::Open, error, "open " + path8 + ": not a regular file");
+    }
+    int fl = ::fcntl(fd, F_GETFL);
+    if (fl >= 0) (void)::fcntl(fd, F_SETFL, fl & ~O_NONBLOCK);
+    // The file is emptied only after it is known to be a regular file.
+    if ((flags & O_CREAT) && ::ftruncate(fd, 0) != 0) {
+        int error = errno;
+        ::close(fd);
+        Throw(Op::Open, error, "open " + path8);
+    }
+    m_fd = fd;
+    ++g_openStreams;
+    m_readOnly = (flags == O_RDONLY);
+    m_temporary = false;
+    m_path8 = path8;
+    m_name = FullName(path8);
+}
+
+void CFMStreamExcp::Close() {
+    if (m_fd < 0) return;
+    if (m_temporary) {
+        Discard();
+        return;
+    }
+    int fd = m_fd;
+    Reset();
+    --g_openStreams;
+    if (::close(fd) != 0 && errno != EINTR) Throw(Op::Close, errno, "close");
+}
+
+// ---- size and position ----------------------------------------------------------------------------
+
+uint64_t CFMStreamExcp::GetStreamSize() {
+    CheckOpen(Op::Size);
+    struct stat st;
+    if (::fstat(m_fd, &st) != 0) Throw(Op::Size, errno, "size");
+    return static_cast<uint64_t>(st.st_size);
+}
+
+void CFMStreamExcp::SetStreamSize(uint64_t size) {
+    CheckOpen(Op::Size);
+    if (m_readOnly) throw StreamError(Op::Size, EBADF, "set size: read-only stream");
+    if (size > static_cast<uint64_t>(INT64_MAX)) throw StreamError(Op::Size, EFBIG, "set size");
+    if (::ftruncate(m_fd, static_cast<off_t>(size)) != 0) Throw(Op::Size, errno, "set size");
+}
+
+uint64_t CFMStreamExcp::Seek(int64_t offset, int origin) {
+    CheckOpen(Op::Seek);
+    int whence = origin == 0 ? SEEK_SET : origin == 1 ? SEEK_CUR : -1;
+    if (whence < 0) throw StreamError(Op::Seek, EINVAL, "seek: unknown origin");
+    off_t at = ::lseek(m_fd, static_cast<off_t>(offset), whence);
+    if (at < 0) Throw(Op::Seek, errno, "seek");
+    return static_cast<uint64_t>(at);
+}
+
+uint64_t CFMStreamExcp::Tell() { return Seek(0, 1); }
+
+// ---- reading and writing ----------------------------------------------------------------------------
+
+void CFMStreamExcp::Read(void* buffer, size_t count) {
+    CheckOpen(Op::Read);
+    ++g_reads;
+    if (g_failRead.Hit()) throw StreamError(Op::Read, EIO, "read (injected)");
+    char* p = static_cast<char*>(buffer);
+    while (count > 0) {
+        ssize_t n = ::read(m_fd, p, count);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            Throw(Op::Read, errno, "read");
+        }
+        if (n == 0) throw StreamError(Op::Read, EIO, "read: end of file before the requested bytes");
+        p += n;
+        count -= static_cast<size_t>(n);
+    }
+}
+
+void CFMStreamExcp::Write(const void* buffer, size_t count) {
+    CheckOpen(Op::Write);
+    if (m_readOnly) throw StreamError(Op::Write, EBADF, "write: read-only stream");
+    WriteAll(m_fd, buffer, count, Op::Write, "write");
+}
+
+void CFMStreamExcp::Commit() {
+    CheckOpen(Op::Sync);
+    SyncFd(m_fd, Op::Sync, "commit");
+}
+
+void CFMStreamExcp::Copy(const char16_t* destination, uint32_t /*flags*/, bool failIfExists) {
+    CheckOpen(Op::Copy);
+    std::string dest8 = ToUtf8(destination);
+    if (dest8.empty()) throw StreamError(Op::Copy, ENOENT, "copy: empty destination");
+    int flags = O_RDWR | O_CREAT | O_CLOEXEC | O_NONBLOCK | (failIfExists ? O_EXCL : 0);
+    int to = ::open(dest8.c_str(), flags, 0666);
+    if (to < 0) Throw(Op::Copy, errno, "copy to " + dest8);
+    struct stat st;
+    if (::fstat(to, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(to);
+        Throw(Op::Copy, EINVAL, "copy to " + dest8 + ": not a regular file");
+    }
+    try {
+        struct stat self;
+        if (::fstat(m_fd, &self) == 0 && self.st_dev == st.st_dev && self.st_ino == st.st_ino) {
+            throw StreamError(Op::Copy, EINVAL, "copy onto itself");
+        }
+        CopyFd(m_fd, to, Op::Copy);
+        SyncFd(to, Op::Copy, "copy sync");
+    } catch (...) {
+        ::close(to);
+        throw;
+    }
+    if (::close(to) != 0 && errno != EINTR) Throw(Op::Copy, errno, "copy close");
+}
+
+// ---- safe replacement ----------------------------------------------------------------------------------
+
+void CFMStreamExcp::CreateTempBeside(const char16_t* target) {
+    if (IsOpen()) Close();
+    std::string target8 = ToUtf8(target);
+    if (target8.empty()) throw StreamError(Op::Temp, ENOENT, "temporary: empty target");
+    ++g_temps;
+    if (g_failTemp.Hit()) throw StreamError(Op::Temp, EACCES, "temporary (injected)");
+    size_t slash = target8.rfind('/');
+    std::string base = slash == std::string::npos ? target8 : target8.substr(slash + 1);
+    std::string folder = slash == std::string::npos ? std::string() : target8.substr(0, slash + 1);
+    std::string name = folder + "." + base + ".tmp-XXXXXX";
+    std::vector<char> templ(name.begin(), name.end());
+    templ.push_back('\0');
+    int fd = ::mkostemp(templ.data(), O_CLOEXEC);
+    if (fd < 0) Throw(Op::Temp, errno, "temporary beside " + target8);
+    struct stat st;
+    if (::stat(target8.c_str(), &st) == 0) (void)::fchmod(fd, st.st_mode & 07777);
+    m_fd = fd;
+    ++g_openStreams;
+    m_readOnly = false;
+    m_temporary = true;
+    m_path8 = templ.data();
+    m_name = FullName(m_path8);
+}
+
+void CFMStreamExcp::CopyContentFrom(CFMStreamExcp& source) {
+    CheckOpen(Op::Copy);
+    source.CheckOpen(Op::Copy);
+    if (m_readOnly) throw StreamError(Op::Copy, EBADF, "copy: read-only stream");
+    CopyFd(source.m_fd, m_fd, Op::Copy);
+    if (::lseek(m_fd, 0, SEEK_SET) < 0) Throw(Op::Copy, errno, "copy seek");
+}
+
+void CFMStreamExcp::ReplaceFile(const char16_t* target) {
+    CheckOpen(Op::Rename);
+    std::string target8 = ToUtf8(target);
+    if (target8.empty()) throw StreamError(Op::Rename, ENOENT, "rename: empty target");
+    ++g_renames;
+    if (g_failRename.Hit()) throw StreamError(Op::Rename, EIO, "rename (injected)");
+    if (::rename(m_path8.c_str(), target8.c_str()) != 0) Throw(Op::Rename, errno, "rename to " + target8);
+    SyncFolder(target8);
+    m_temporary = false;
+    m_path8 = target8;
+    m_name = FullName(target8);
+}
+
+void CFMStreamExcp::Discard() noexcept {
+    if (m_fd >= 0) {
+        ::close(m_fd);
+        --g_openStreams;
+    }
+    if (m_temporary && !m_path8.empty()) ::unlink(m_path8.c_str());
+    Reset();
+}
+
+// ---- hooks ----------------------------------------------------------------------------------------------
+
+namespace korvi::test {
+
+void FailWriteAt(int n, bool partial) {
+    g_partialWrite.store(partial);
+    g_failWrite.left.store(n > 0 ? n : 0);
+}
+void FailReadAt(int n) { g_failRead.left.store(n > 0 ? n : 0); }
+void FailSyncAt(int n) { g_failSync.left.store(n > 0 ? n : 0); }
+void FailRenameAt(int n) { g_failRename.left.store(n > 0 ? n : 0); }
+void FailTempAt(int n) { g_failTemp.left.store(n > 0 ? n : 0); }
+
+void ClearStreamFailures() {
+    g_failWrite.left.store(0);
+    g_failRead.left.store(0);
+    g_failSync.left.store(0);
+    g_failRename.left.store(0);
+    g_failTemp.left.store(0);
+    g_partialWrite.store(false);
+}
+
+StreamCounters GetStreamCounters() {
+    StreamCounters c;
+    c.writes = g_writes.load();
+    c.reads = g_reads.load();
+    c.syncs = g_syncs.load();
+    c.renames = g_renames.load();
+    c.temps = g_temps.load();
+    c.opens = g_opens.load();
+    return c;
+}
+
+void ResetStreamCounters() {
+    g_writes.store(0);
+    g_reads.store(0);
+    g_syncs.store(0);
+    g_renames.store(0);
+    g_temps.store(0);
+    g_opens.store(0);
+}
+
+int OpenStreamCount() { return g_openStreams.load(); }
+
+} // namespace korvi::test

@@ -1,0 +1,148 @@
+// A file stream over a POSIX file descriptor that throws on every failure.
+//
+// Every operation either completes in full or throws korvi::StreamError: a read that cannot
+// deliver every requested byte and a write that cannot store every byte both throw, so callers
+// never see a partial result. Paths are 16-bit text, converted to UTF-8 for the system calls.
+//
+// Open modes (the first word of Open; the second word is accepted and ignored):
+//   0x10102  an existing file, read-only; nothing is ever written through the stream
+//   0x106    an existing file, read and write
+//   0x126    a new empty file, read and write (an existing file is emptied)
+//   0x107    the same as 0x126; used to make an existing file empty
+//   +0x200   accepted on any of them; it selects a sharing mode that means nothing here
+// Only regular files are opened: a folder, a device or a pipe is refused (so a read can never
+// block on a pipe).
+//
+// Safe replacement of a file: CreateTempBeside makes a fresh file in the folder of the file to
+// replace, the caller fills and commits it, and ReplaceFile renames it over the original in one
+// step, so the original name always names either the old or the new complete file.
+//
+// A stream is used by one thread at a time. The test hooks count and fail operations of every
+// stream of the process.
+#pragma once
+
+#include <cerrno>
+#include <cstddef>
+#include <cstdint>
+#include <stdexcept>
+#include <string>
+
+namespace korvi {
+
+// The failure of one stream operation. `Errno` is the system's error number (EIO for an injected
+// failure and for a short read at the end of the file).
+class StreamError : public std::runtime_error {
+public:
+    enum class Op { Open, Close, Read, Write, Seek, Size, Sync, Rename, Copy, Temp };
+    StreamError(Op op, int error, const std::string& what) : std::runtime_error(what), m_op(op), m_errno(error) {}
+    Op GetOp() const { return m_op; }
+    int Errno() const { return m_errno; }
+
+private:
+    Op m_op;
+    int m_errno;
+};
+
+} // namespace korvi
+
+class CFMStreamExcp {
+public:
+    static constexpr uint32_t kModeRead = 0x10102;
+    static constexpr uint32_t kModeReadWrite = 0x106;
+    static constexpr uint32_t kModeCreate = 0x126;
+    static constexpr uint32_t kModeMakeEmpty = 0x107;
+    static constexpr uint32_t kModeShareFlag = 0x200;
+    static constexpr uint32_t kOpenDefault = 0x2000000;
+
+    CFMStreamExcp() = default;
+    // Closes the file without throwing; a temporary file that was never moved into place is
+    // removed.
+    ~CFMStreamExcp();
+    CFMStreamExcp(const CFMStreamExcp&) = delete;
+    CFMStreamExcp& operator=(const CFMStreamExcp&) = delete;
+    // Moving hands the open file over; the source is left closed.
+    CFMStreamExcp(CFMStreamExcp&& other) noexcept;
+    CFMStreamExcp& operator=(CFMStreamExcp&& other) noexcept;
+
+    // Opens `path` with one of the mode words above. A stream that is open is closed first.
+    void Open(const char16_t* path, uint32_t mode, uint32_t options);
+    // Closes the file; a stream that is not open is left alone. Throws when the system reports a
+    // failure (the descriptor is released all the same).
+    void Close();
+    bool IsOpen() const { return m_fd >= 0; }
+    bool IsReadOnly() const { return m_readOnly; }
+
+    // The full name of the open file (symbolic links resolved), of any length; empty when the
+    // stream is not open.
+    std::u16string GetStreamName() const { return m_name; }
+
+    uint64_t GetStreamSize();
+    // Cuts or extends the file to `size` bytes; the position is left where it was.
+    void SetStreamSize(uint64_t size);
+    // origin 0: from the start; 1: from the current position. Returns the new position.
+    uint64_t Seek(int64_t offset, int origin);
+    uint64_t Tell();
+    // Reads exactly `count` bytes at the position, or throws.
+    void Read(void* buffer, size_t count);
+    // Writes exactly `count` bytes at the position, or throws.
+    void Write(const void* buffer, size_t count);
+    // Makes everything written so far durable (fsync).
+    void Commit();
+    // Copies the whole file to `destination`, creating or emptying it (failIfExists refuses an
+    // existing destination instead). `flags` is accepted and ignored. The position is kept.
+    void Copy(const char16_t* destination, uint32_t flags, bool failIfExists);
+
+    // ---- safe replacement ------------------------------------------------------------------
+    // Opens a new, empty, uniquely named file in the folder of `target` for reading and writing,
+    // with the permission bits of `target` when it exists. Fails with Op::Temp when no file can
+    // be made there.
+    void CreateTempBeside(const char16_t* target);
+    // Makes this stream's content an exact copy of `source`'s whole content; positions of both
+    // streams end at 0 (this one) and unchanged (source).
+    void CopyContentFrom(CFMStreamExcp& source);
+    // Renames this stream's file over `target` (atomically replacing it) and syncs the folder.
+    // The stream stays open, now on the file named `target`.
+    void ReplaceFile(const char16_t* target);
+    // Closes the stream and removes its file when it is a temporary that was never moved into
+    // place. Never throws.
+    void Discard() noexcept;
+    bool IsTemporary() const { return m_temporary; }
+
+private:
+    void CheckOpen(korvi::StreamError::Op op) const;
+    void Reset() noexcept;
+
+    int m_fd = -1;
+    bool m_readOnly = false;
+    bool m_temporary = false;
+    std::string m_path8;   // the path the file was opened or made under (UTF-8)
+    std::u16string m_name; // its full name
+};
+
+namespace korvi::test {
+// Failure injection for every stream of the process. `n` counts the operations of the kind from
+// the call on (1 = the next one); 0 clears the hook. An injected write fails before it writes
+// anything, unless `partial` is set: then it writes the first half of its bytes and fails.
+void FailWriteAt(int n, bool partial = false);
+void FailReadAt(int n);
+void FailSyncAt(int n);
+void FailRenameAt(int n);
+// Makes the n-th CreateTempBeside fail as if the folder did not allow a new file.
+void FailTempAt(int n);
+void ClearStreamFailures();
+
+// Operation counters since the last ResetStreamCounters: every Write call and every chunk that a
+// copy writes counts as one write; every Commit and every sync inside Copy as one sync.
+struct StreamCounters {
+    int writes = 0;
+    int reads = 0;
+    int syncs = 0;
+    int renames = 0;
+    int temps = 0;
+    int opens = 0;
+};
+StreamCounters GetStreamCounters();
+void ResetStreamCounters();
+// Number of streams of the process that hold an open file.
+int OpenStreamCount();
+} // namespace korvi::test

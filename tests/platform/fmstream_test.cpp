@@ -1,0 +1,265 @@
+// The file stream: open modes, exact reads and writes, names, copies, safe replacement and the
+// failure hooks that the file layer's tests rely on.
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+#include "korvi/FMStream.h"
+#include "support/TestSupport.h"
+
+namespace {
+
+using korvi::StreamError;
+using Op = korvi::StreamError::Op;
+
+std::string Slurp(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+void Spit(const std::string& path, const std::string& bytes) {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out << bytes;
+}
+
+template <class F> Op FailureOf(F&& f) {
+    try {
+        f();
+    } catch (const StreamError& e) {
+        return e.GetOp();
+    }
+    ADD_FAILURE() << "no StreamError";
+    return Op::Open;
+}
+
+class FMStreamTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        korvi::test::ClearStreamFailures();
+        korvi::test::ResetStreamCounters();
+    }
+    void TearDown() override { korvi::test::ClearStreamFailures(); }
+    vtest::TempDir dir;
+};
+
+TEST_F(FMStreamTest, OpenModesDoWhatTheirWordsSay) {
+    struct Case {
+        const char* name;
+        uint32_t mode;
+        bool exists;
+        bool opens;
+        bool writable;
+        bool emptied;
+    } cases[] = {
+        {"read-only existing", 0x10102, true, true, false, false},
+        {"read-only missing", 0x10102, false, false, false, false},
+        {"read-write existing", 0x106, true, true, true, false},
+        {"read-write missing", 0x106, false, false, false, false},
+        {"create new", 0x126, false, true, true, true},
+        {"create over existing", 0x126, true, true, true, true},
+        {"make empty", 0x107, true, true, true, true},
+        {"read-only with sharing bit", 0x10102 | 0x200, true, true, false, false},
+        {"read-write with sharing bit", 0x106 | 0x200, true, true, true, false},
+        {"unknown mode", 0x999, true, false, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string path = dir.file("f.bin");
+        std::filesystem::remove(path);
+        if (c.exists) Spit(path, "abcdef");
+        CFMStreamExcp s;
+        if (!c.opens) {
+            EXPECT_EQ(FailureOf([&] { s.Open(vtest::U16(path).c_str(), c.mode, 0x2000000); }), Op::Open);
+            EXPECT_FALSE(s.IsOpen());
+            continue;
+        }
+        s.Open(vtest::U16(path).c_str(), c.mode, 0x2000000);
+        ASSERT_TRUE(s.IsOpen());
+        EXPECT_EQ(s.GetStreamSize(), c.emptied ? 0u : 6u);
+        if (c.writable) {
+            s.Write("xy", 2);
+        } else {
+            EXPECT_EQ(FailureOf([&] { s.Write("xy", 2); }), Op::Write);
+            EXPECT_EQ(FailureOf([&] { s.SetStreamSize(0); }), Op::Size);
+        }
+        s.Close();
+        EXPECT_FALSE(s.IsOpen());
+        std::string expect = c.emptied ? "xy" : c.writable ? "xycdef" : "abcdef";
+        EXPECT_EQ(Slurp(path), expect);
+    }
+}
+
+TEST_F(FMStreamTest, OnlyRegularFilesOpen) {
+    // A pipe must be refused at once rather than block the reader.
+    std::string fifo = dir.file("pipe");
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    CFMStreamExcp s;
+    EXPECT_EQ(FailureOf([&] { s.Open(vtest::U16(fifo).c_str(), 0x10102, 0x2000000); }), Op::Open);
+    EXPECT_EQ(FailureOf([&] { s.Open(vtest::U16(fifo).c_str(), 0x106, 0x2000000); }), Op::Open);
+    EXPECT_EQ(FailureOf([&] { s.Open(vtest::U16(dir.path()).c_str(), 0x10102, 0x2000000); }), Op::Open);
+    EXPECT_EQ(FailureOf([&] { s.Open(u"", 0x10102, 0x2000000); }), Op::Open);
+    EXPECT_EQ(korvi::test::OpenStreamCount(), 0);
+}
+
+TEST_F(FMStreamTest, ReadsAndWritesAreExactOrThrow) {
+    CFMStreamExcp s;
+    s.Open(dir.wfile("rw.bin").c_str(), 0x126, 0x2000000);
+    s.Write("0123456789", 10);
+    EXPECT_EQ(s.Tell(), 10u);
+    EXPECT_EQ(s.Seek(2, 0), 2u);
+    EXPECT_EQ(s.Seek(3, 1), 5u);
+    char buf[8] = {};
+    s.Read(buf, 3);
+    EXPECT_EQ(std::string(buf, 3), "567");
+    // Asking for more than is left fails as a whole.
+    s.Seek(8, 0);
+    EXPECT_EQ(FailureOf([&] { s.Read(buf, 4); }), Op::Read);
+    EXPECT_EQ(FailureOf([&] { s.Seek(-20, 1); }), Op::Seek);
+    EXPECT_EQ(FailureOf([&] { s.Seek(0, 2); }), Op::Seek);
+    s.SetStreamSize(4);
+    EXPECT_EQ(s.GetStreamSize(), 4u);
+    s.Close();
+    EXPECT_EQ(Slurp(dir.file("rw.bin")), "0123");
+    // Every operation of a closed stream fails.
+    EXPECT_EQ(FailureOf([&] { s.Read(buf, 1); }), Op::Read);
+    EXPECT_EQ(FailureOf([&] { s.Write(buf, 1); }), Op::Write);
+    EXPECT_EQ(FailureOf([&] { s.GetStreamSize(); }), Op::Size);
+    EXPECT_EQ(FailureOf([&] { s.Commit(); }), Op::Sync);
+}
+
+TEST_F(FMStreamTest, StreamNameIsTheFullNameOfAnyLength) {
+    // A long folder chain and non-ASCII names: the name comes back whole, as 16-bit text.
+    std::string deep = dir.path();
+    while (deep.size() < 1500) deep += "/f\xC3\xBCr-\xE6\x96\x87\xE5\xAD\x97-folder";
+    std::filesystem::create_directories(deep);
+    std::string file = deep + "/datei-\xC3\xA4.qzt";
+    std::filesystem::create_symlink(file, dir.file("link.qzt"));
+    Spit(file, "x");
+    CFMStreamExcp s;
+    s.Open(dir.wfile("link.qzt").c_str(), 0x10102, 0x2000000);
+    std::u16string name = s.GetStreamName();
+    EXPECT_GT(name.size(), 1024u);
+    char* real = ::realpath(file.c_str(), nullptr);
+    ASSERT_NE(real, nullptr);
+    EXPECT_EQ(name, vtest::U16(real));
+    free(real);
+    s.Close();
+    EXPECT_TRUE(s.GetStreamName().empty());
+}
+
+TEST_F(FMStreamTest, CopyTakesTheWholeFileAndKeepsThePosition) {
+    std::string big((1 << 20) + 12345, '\0');
+    for (size_t i = 0; i < big.size(); ++i) big[i] = static_cast<char>(i * 7);
+    Spit(dir.file("src.bin"), big);
+    Spit(dir.file("dst.bin"), std::string(2 << 20, 'z'));
+    CFMStreamExcp s;
+    s.Open(dir.wfile("src.bin").c_str(), 0x10102, 0x2000000);
+    s.Seek(100, 0);
+    s.Copy(dir.wfile("dst.bin").c_str(), 0, false);
+    EXPECT_EQ(s.Tell(), 100u);
+    EXPECT_EQ(Slurp(dir.file("dst.bin")), big);
+    EXPECT_EQ(FailureOf([&] { s.Copy(dir.wfile("dst.bin").c_str(), 0, true); }), Op::Copy);
+    EXPECT_EQ(FailureOf([&] { s.Copy(dir.wfile("src.bin").c_str(), 0, false); }), Op::Copy);
+    EXPECT_EQ(Slurp(dir.file("src.bin")), big);
+}
+
+TEST_F(FMStreamTest, ReplaceFileSwapsContentsAtOnce) {
+    std::string target = dir.file("doc.qzt");
+    Spit(target, "old content");
+    ::chmod(target.c_str(), 0640);
+    CFMStreamExcp tmp;
+    tmp.CreateTempBeside(vtest::U16(target).c_str());
+    EXPECT_TRUE(tmp.IsTemporary());
+    std::string tmpName = vtest::U8(tmp.GetStreamName());
+    EXPECT_EQ(std::filesystem::path(tmpName).parent_path(), std::filesystem::path(dir.path()));
+    struct stat st;
+    ASSERT_EQ(::stat(tmpName.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0640u);
+    tmp.Write("new", 3);
+    tmp.Commit();
+    tmp.ReplaceFile(vtest::U16(target).c_str());
+    EXPECT_FALSE(tmp.IsTemporary());
+    EXPECT_EQ(vtest::U8(tmp.GetStreamName()), vtest::U8(vtest::U16(std::filesystem::canonical(target).string())));
+    EXPECT_FALSE(std::filesystem::exists(tmpName));
+    // The stream goes on working on the file it now names.
+    tmp.Write("er", 2);
+    tmp.Close();
+    EXPECT_EQ(Slurp(target), "newer");
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 1);
+}
+
+TEST_F(FMStreamTest, AbandonedTemporariesLeaveNothingBehind) {
+    std::string target = dir.file("doc.qzt");
+    Spit(target, "old content");
+    {
+        CFMStreamExcp tmp;
+        tmp.CreateTempBeside(vtest::U16(target).c_str());
+        tmp.Write("partial", 7);
+        korvi::test::FailRenameAt(1);
+        EXPECT_EQ(FailureOf([&] { tmp.ReplaceFile(vtest::U16(target).c_str()); }), Op::Rename);
+    } // destroyed without being moved into place
+    {
+        CFMStreamExcp tmp;
+        tmp.CreateTempBeside(vtest::U16(target).c_str());
+        tmp.Discard();
+        EXPECT_FALSE(tmp.IsOpen());
+    }
+    EXPECT_EQ(Slurp(target), "old content");
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 1);
+    EXPECT_EQ(korvi::test::OpenStreamCount(), 0);
+}
+
+TEST_F(FMStreamTest, CopyContentFromMirrorsTheSource) {
+    Spit(dir.file("a.bin"), "source bytes");
+    CFMStreamExcp src, tmp;
+    src.Open(dir.wfile("a.bin").c_str(), 0x106, 0x2000000);
+    src.Seek(3, 0);
+    tmp.CreateTempBeside(dir.wfile("a.bin").c_str());
+    tmp.Write("a much longer stale content", 27);
+    tmp.CopyContentFrom(src);
+    EXPECT_EQ(tmp.Tell(), 0u);
+    EXPECT_EQ(src.Tell(), 3u);
+    EXPECT_EQ(tmp.GetStreamSize(), 12u);
+    char buf[12];
+    tmp.Read(buf, 12);
+    EXPECT_EQ(std::string(buf, 12), "source bytes");
+}
+
+TEST_F(FMStreamTest, HooksFailTheChosenOperationAndCountAll) {
+    CFMStreamExcp s;
+    s.Open(dir.wfile("h.bin").c_str(), 0x126, 0x2000000);
+    korvi::test::ResetStreamCounters();
+    korvi::test::FailWriteAt(3);
+    s.Write("a", 1);
+    s.Write("b", 1);
+    EXPECT_EQ(FailureOf([&] { s.Write("cccc", 4); }), Op::Write);
+    s.Write("d", 1); // the hook fires once
+    korvi::test::FailWriteAt(1, true);
+    EXPECT_EQ(FailureOf([&] { s.Write("eeee", 4); }), Op::Write);
+    korvi::test::FailSyncAt(2);
+    s.Commit();
+    EXPECT_EQ(FailureOf([&] { s.Commit(); }), Op::Sync);
+    korvi::test::FailReadAt(1);
+    s.Seek(0, 0);
+    char c;
+    EXPECT_EQ(FailureOf([&] { s.Read(&c, 1); }), Op::Read);
+    korvi::test::FailTempAt(1);
+    CFMStreamExcp tmp;
+    EXPECT_EQ(FailureOf([&] { tmp.CreateTempBeside(dir.wfile("h.bin").c_str()); }), Op::Temp);
+    korvi::test::StreamCounters n = korvi::test::GetStreamCounters();
+    EXPECT_EQ(n.writes, 5);
+    EXPECT_EQ(n.syncs, 2);
+    EXPECT_EQ(n.reads, 1);
+    EXPECT_EQ(n.temps, 1);
+    s.Close();
+    // The torn write left half of its bytes.
+    EXPECT_EQ(Slurp(dir.file("h.bin")), "abdee");
+}
+
+} // namespace
