@@ -1,0 +1,614 @@
+#define VANTU_UNIT "LObjData"
+
+#include "blocks/LObjData.h"
+
+#include <bit>
+#include <cstring>
+#include <memory>
+#include <type_traits>
+
+#include "korvi/korvi.h"
+
+// The stored form is little-endian; plain records are copied as their memory image.
+static_assert(std::endian::native == std::endian::little);
+
+namespace {
+
+constexpr const char kNoMemory[] = "Not Enough Memory";
+constexpr const char kDataLength[] = "Object Data Length";
+
+void Put16(uint8_t* p, uint16_t v) {
+    p[0] = static_cast<uint8_t>(v);
+    p[1] = static_cast<uint8_t>(v >> 8);
+}
+void Put32(uint8_t* p, uint32_t v) {
+    for (int i = 0; i < 4; ++i) p[i] = static_cast<uint8_t>(v >> (8 * i));
+}
+uint16_t Get16(const uint8_t* p) { return static_cast<uint16_t>(p[0] | (p[1] << 8)); }
+uint32_t Get32(const uint8_t* p) {
+    return static_cast<uint32_t>(p[0]) | (static_cast<uint32_t>(p[1]) << 8) | (static_cast<uint32_t>(p[2]) << 16) |
+           (static_cast<uint32_t>(p[3]) << 24);
+}
+
+// The capacity that holds `need` bytes when growing from `capacity`.
+uint64_t GrownCapacity(uint64_t capacity, uint64_t need, uint64_t n) {
+    uint64_t next = capacity + CLObjData::kBlockStep;
+    return next >= need ? next : next + n;
+}
+
+// Records without padding are stored as their memory image.
+template <class T>
+constexpr bool kPlain = std::is_trivially_copyable_v<T> && std::has_unique_object_representations_v<T>;
+
+// The old 28-byte bullets: word1, word2, type, text kind, space, level, number.
+constexpr uint32_t kOldBulletsBytes = 28;
+
+void PutOldBullets(uint8_t* p, const _LS_BULLETS& b) {
+    // Every old file shows the same text kind: the newer prefix, suffix and separator texts have
+    // no old form, so the kind that separates levels with "." stands for them all.
+    Put32(p + 0, 0);
+    Put32(p + 4, 2);
+    Put32(p + 8, static_cast<uint32_t>(b.type));
+    Put32(p + 12, 4);
+    Put32(p + 16, static_cast<uint32_t>(b.space));
+    Put32(p + 20, static_cast<uint32_t>(b.level));
+    Put32(p + 24, b.number > 0 ? 1u : 0u);
+}
+
+void GetOldBullets(const uint8_t* p, _LS_BULLETS& b) {
+    b = _LS_BULLETS{};
+    b.character = 0x2022;
+    b.type = static_cast<_LE_BULLETSTYPE>(Get32(p + 8));
+    b.space = static_cast<_LE_BULLETSSPACE>(Get32(p + 16));
+    b.level = static_cast<int32_t>(Get32(p + 20));
+    b.number = Get32(p + 24) != 0 ? 1 : 0;
+    switch (Get32(p + 12)) {
+    case 1:
+        b.suffix[0] = u')';
+        break;
+    case 2:
+        b.prefix[0] = u'(';
+        b.suffix[0] = u')';
+        break;
+    case 3:
+        b.suffix[0] = u'.';
+        break;
+    case 4:
+        b.suffix[0] = u'.';
+        b.separator[0] = u'.';
+        break;
+    default:
+        break;
+    }
+}
+
+constexpr uint32_t kBulletsBytes = 64;
+
+void PutBullets(uint8_t* p, const _LS_BULLETS& b) {
+    std::memset(p, 0, kBulletsBytes);
+    Put16(p + 0, b.character);
+    Put32(p + 4, static_cast<uint32_t>(b.type));
+    for (int i = 0; i < 4; ++i) {
+        Put16(p + 8 + 2 * i, b.prefix[i]);
+        Put16(p + 16 + 2 * i, b.suffix[i]);
+        Put16(p + 24 + 2 * i, b.separator[i]);
+    }
+    Put32(p + 32, static_cast<uint32_t>(b.space));
+    Put32(p + 36, static_cast<uint32_t>(b.level));
+    Put32(p + 40, static_cast<uint32_t>(b.number));
+    std::memcpy(p + 44, &b.origRect, sizeof(tagRECT));
+    Put32(p + 60, static_cast<uint32_t>(b.extra));
+}
+
+void GetBullets(const uint8_t* p, _LS_BULLETS& b) {
+    b.character = Get16(p + 0);
+    b.type = static_cast<_LE_BULLETSTYPE>(Get32(p + 4));
+    for (int i = 0; i < 4; ++i) {
+        b.prefix[i] = Get16(p + 8 + 2 * i);
+        b.suffix[i] = Get16(p + 16 + 2 * i);
+        b.separator[i] = Get16(p + 24 + 2 * i);
+    }
+    b.space = static_cast<_LE_BULLETSSPACE>(Get32(p + 32));
+    b.level = static_cast<int32_t>(Get32(p + 36));
+    b.number = static_cast<int32_t>(Get32(p + 40));
+    std::memcpy(&b.origRect, p + 44, sizeof(tagRECT));
+    b.extra = static_cast<int32_t>(Get32(p + 60));
+}
+
+// The fields of a physical font in stored order, with the layouts that hold each.
+enum PFontField { kSmallCaps, kStyle, kHighCount, kHighSize, kLowCount, kLowSize, kAux1, kAux2, kAux3,
+                  kBColor, kFColor, kSlant, kBoldness, kPad, kUnderline, kStrike, kSubSuper, kAuxFlag,
+                  kAux4, kAux5, kAux6, kPFontFields };
+constexpr int kPFontWidth[kPFontFields] = {1, 1, 2, 2, 2, 2, 2, 2, 2, 4, 4, 1, 1, 2, 4, 4, 4, 4, 4, 4, 4};
+
+bool PFontHolds(int layoutBytes, int field) {
+    switch (field) {
+    case kAux1:
+    case kAux2:
+        return layoutBytes >= 52;
+    case kAux4:
+        return layoutBytes >= 56;
+    case kAux6:
+        return layoutBytes >= 48;
+    default:
+        return true;
+    }
+}
+
+uint32_t PFontGet(const _LS_PFONT& f, int field) {
+    switch (field) {
+    case kSmallCaps: return f.smallCaps;
+    case kStyle: return f.style;
+    case kHighCount: return f.highCount;
+    case kHighSize: return f.highSize;
+    case kLowCount: return f.lowCount;
+    case kLowSize: return f.lowSize;
+    case kAux1: return f.aux1;
+    case kAux2: return f.aux2;
+    case kAux3: return static_cast<uint16_t>(f.aux3);
+    case kBColor: return f.bColor;
+    case kFColor: return f.fColor;
+    case kSlant: return f.slant;
+    case kBoldness: return f.boldness;
+    case kUnderline: return f.underline;
+    case kStrike: return f.strikethrough;
+    case kSubSuper: return static_cast<uint32_t>(f.subSuper);
+    case kAuxFlag: return f.auxFlag;
+    case kAux4: return f.aux4;
+    case kAux5: return f.aux5;
+    case kAux6: return f.aux6;
+    default: return 0; // padding
+    }
+}
+
+void PFontSet(_LS_PFONT& f, int field, uint32_t v) {
+    switch (field) {
+    case kSmallCaps: f.smallCaps = static_cast<uint8_t>(v); break;
+    case kStyle: f.style = static_cast<uint8_t>(v); break;
+    case kHighCount: f.highCount = static_cast<uint16_t>(v); break;
+    case kHighSize: f.highSize = static_cast<uint16_t>(v); break;
+    case kLowCount: f.lowCount = static_cast<uint16_t>(v); break;
+    case kLowSize: f.lowSize = static_cast<uint16_t>(v); break;
+    case kAux1: f.aux1 = static_cast<uint16_t>(v); break;
+    case kAux2: f.aux2 = static_cast<uint16_t>(v); break;
+    case kAux3: f.aux3 = static_cast<int16_t>(static_cast<uint16_t>(v)); break;
+    case kBColor: f.bColor = v; break;
+    case kFColor: f.fColor = v; break;
+    case kSlant: f.slant = static_cast<uint8_t>(v); break;
+    case kBoldness: f.boldness = static_cast<uint8_t>(v); break;
+    case kUnderline: f.underline = v; break;
+    case kStrike: f.strikethrough = v; break;
+    case kSubSuper: f.subSuper = static_cast<_LE_SUPERSCRIPT>(v); break;
+    case kAuxFlag: f.auxFlag = v; break;
+    case kAux4: f.aux4 = v; break;
+    case kAux5: f.aux5 = v; break;
+    case kAux6: f.aux6 = v; break;
+    default: break; // padding is not interpreted
+    }
+}
+
+} // namespace
+
+// ---- buffer ------------------------------------------------------------------------------------------
+
+void CLObjData::Fail(RECERR code, const char* message, int line) {
+    ::vantu::Raise(code, message, 0, VANTU_UNIT, line);
+}
+
+CLObjData::CLObjData() {
+    void* block = D_RmAlloc(kBlockStep);
+    if (!block) V_RAISE(L_FERROR_MEMORY, kNoMemory, 0);
+    std::memset(block, 0, kBlockStep);
+    m_data = static_cast<uint8_t*>(block);
+    m_capacity = kBlockStep;
+}
+
+CLObjData::~CLObjData() { D_RmFree(m_data); }
+
+void CLObjData::Reset() {
+    // The fresh block is taken before the old one goes, so a failure leaves the buffer usable.
+    void* block = D_RmAlloc(kBlockStep);
+    if (!block) V_RAISE(L_FERROR_MEMORY, kNoMemory, 0);
+    std::memset(block, 0, kBlockStep);
+    D_RmFree(m_data);
+    m_data = static_cast<uint8_t*>(block);
+    m_capacity = kBlockStep;
+    m_type = 0;
+    m_localId = 0;
+    m_length = 0;
+    m_readPos = 0;
+}
+
+void CLObjData::SetData(const void* bytes, uint32_t n) {
+    if (n != 0 && !bytes) V_RAISE(L_FERROR_INTERNAL, "", 0);
+    uint64_t capacity = kBlockStep;
+    if (n > capacity) capacity = GrownCapacity(capacity, n, n);
+    if (capacity > 0xFFFFFFFFu) V_RAISE(L_FERROR_MEMORY, kNoMemory, 0);
+    void* block = D_RmAlloc(static_cast<size_t>(capacity));
+    if (!block) V_RAISE(L_FERROR_MEMORY, kNoMemory, 0);
+    uint8_t* data = static_cast<uint8_t*>(block);
+    if (n) std::memcpy(data, bytes, n);
+    std::memset(data + n, 0, static_cast<size_t>(capacity - n));
+    D_RmFree(m_data);
+    m_data = data;
+    m_capacity = static_cast<uint32_t>(capacity);
+    m_length = n;
+    m_readPos = 0;
+}
+
+void CLObjData::AppendZeros(uint64_t n) {
+    if (n == 0) return;
+    uint64_t need = static_cast<uint64_t>(m_length) + n;
+    if (need > 0xFFFFFFFFu) V_RAISE(L_FERROR_MEMORY, kNoMemory, 0);
+    if (need > m_capacity) {
+        uint64_t capacity = GrownCapacity(m_capacity, need, n);
+        if (capacity > 0xFFFFFFFFu) V_RAISE(L_FERROR_MEMORY, kNoMemory, 0);
+        void* block = D_RmReAlloc(m_data, static_cast<size_t>(capacity));
+        if (!block) V_RAISE(L_FERROR_MEMORY, kNoMemory, 0);
+        m_data = static_cast<uint8_t*>(block);
+        std::memset(m_data + m_capacity, 0, static_cast<size_t>(capacity - m_capacity));
+        m_capacity = static_cast<uint32_t>(capacity);
+    }
+    // The bytes beyond the length are zero already.
+    m_length = static_cast<uint32_t>(need);
+}
+
+void CLObjData::Append(const void* bytes, uint32_t n) {
+    if (n == 0) return;
+    if (!bytes) V_RAISE(L_FERROR_INTERNAL, "", 0);
+    uint32_t at = m_length;
+    AppendZeros(n);
+    std::memcpy(m_data + at, bytes, n);
+}
+
+bool CLObjData::Read(void* destination, uint32_t n) {
+    if (n > m_length - m_readPos) V_RAISE(L_FERROR_INTERNAL, kDataLength, 0);
+    if (n) std::memcpy(destination, m_data + m_readPos, n);
+    m_readPos += n;
+    return m_readPos < m_length;
+}
+
+void CLObjData::CheckEntries(uint64_t count, uint64_t width, int line) const {
+    if (count * width > GetRemaining()) Fail(L_FERROR_INTERNAL, kDataLength, line);
+}
+
+// ---- plain integers ------------------------------------------------------------------------------------
+
+void CLObjData::WriteU32(uint32_t v) { V_GUARD_WSTR(Append(&v, 4);); }
+bool CLObjData::ReadU32(uint32_t& v) { return V_GUARD_WSTR(return Read(&v, 4);); }
+void CLObjData::WriteI32(int32_t v) { V_GUARD_WSTR(Append(&v, 4);); }
+bool CLObjData::ReadI32(int32_t& v) { return V_GUARD_WSTR(return Read(&v, 4);); }
+void CLObjData::WriteU16(uint16_t v) { V_GUARD_WSTR(Append(&v, 2);); }
+bool CLObjData::ReadU16(uint16_t& v) { return V_GUARD_WSTR(return Read(&v, 2);); }
+void CLObjData::WriteObjId(_LS_OBJID id) { V_GUARD_WSTR(Append(&id, 8);); }
+bool CLObjData::ReadObjId(_LS_OBJID& id) { return V_GUARD_WSTR(return Read(&id, 8);); }
+
+void CLObjData::WriteBool(bool v) { WriteU32(v ? 1u : 0u); }
+bool CLObjData::ReadBool(bool& v) {
+    uint32_t raw = 0;
+    bool more = ReadU32(raw);
+    v = raw != 0;
+    return more;
+}
+
+// ---- strings ---------------------------------------------------------------------------------------------
+
+void CLObjData::WriteWString(const VWCHAR* text) {
+    V_GUARD_WSTR({
+        uint64_t count = 0;
+        if (text)
+            while (text[count] != 0) ++count;
+        if (count * 2 > 0xFFFFFFFFu) V_RAISE(L_FERROR_MEMORY, kNoMemory, 0);
+        WriteU32(static_cast<uint32_t>(count));
+        Append(text, static_cast<uint32_t>(count * 2));
+    });
+}
+
+void CLObjData::WriteWString(const std::u16string& text) {
+    size_t end = text.find(u'\0');
+    V_GUARD_WSTR({
+        uint64_t count = end == std::u16string::npos ? text.size() : end;
+        if (count * 2 > 0xFFFFFFFFu) V_RAISE(L_FERROR_MEMORY, kNoMemory, 0);
+        WriteU32(static_cast<uint32_t>(count));
+        Append(text.data(), static_cast<uint32_t>(count * 2));
+    });
+}
+
+bool CLObjData::ReadWString(std::u16string& text) {
+    return V_GUARD_WSTR({
+        uint32_t count = 0;
+        if (!ReadU32(count)) {
+            if (count == 0) {
+                text.clear();
+                return false;
+            }
+            V_RAISE(L_FERROR_FILEFORMAT, "Data Length Error", 0);
+        }
+        CheckEntries(count, 2, __LINE__);
+        std::u16string read(count, u'\0');
+        bool more = Read(read.data(), count * 2);
+        size_t end = read.find(u'\0');
+        if (end != std::u16string::npos) read.resize(end);
+        text = std::move(read);
+        return more;
+    });
+}
+
+void CLObjData::WriteString(const char* text) {
+    V_GUARD_STR({
+        uint64_t count = text ? std::strlen(text) : 0;
+        if (count > 0xFFFFFFFFu) V_RAISE(L_FERROR_MEMORY, kNoMemory, 0);
+        WriteU32(static_cast<uint32_t>(count));
+        Append(text, static_cast<uint32_t>(count));
+    });
+}
+
+void CLObjData::WriteString(const std::string& text) {
+    size_t end = text.find('\0');
+    V_GUARD_STR({
+        uint64_t count = end == std::string::npos ? text.size() : end;
+        if (count > 0xFFFFFFFFu) V_RAISE(L_FERROR_MEMORY, kNoMemory, 0);
+        WriteU32(static_cast<uint32_t>(count));
+        Append(text.data(), static_cast<uint32_t>(count));
+    });
+}
+
+bool CLObjData::ReadString(std::string& text) {
+    return V_GUARD_STR({
+        uint32_t count = 0;
+        if (!ReadU32(count)) {
+            if (count == 0) {
+                text.clear();
+                return false;
+            }
+            V_RAISE(L_FERROR_FILEFORMAT, "Data Length", 0);
+        }
+        CheckEntries(count, 1, __LINE__);
+        std::string read(count, '\0');
+        bool more = Read(read.data(), count);
+        size_t end = read.find('\0');
+        if (end != std::string::npos) read.resize(end);
+        text = std::move(read);
+        return more;
+    });
+}
+
+// ---- plain records ---------------------------------------------------------------------------------------
+
+#define VANTU_PLAIN_PAIR(Name, Type)                                                                         \
+    static_assert(kPlain<Type>);                                                                             \
+    void CLObjData::Write##Name(const Type& v) { V_GUARD_WSTR(Append(&v, sizeof(Type));); }                  \
+    bool CLObjData::Read##Name(Type& v) { return V_GUARD_WSTR(return Read(&v, sizeof(Type));); }
+
+VANTU_PLAIN_PAIR(Rect, tagRECT)
+VANTU_PLAIN_PAIR(Size, tagSIZE)
+VANTU_PLAIN_PAIR(PageSize, _LS_PAGESIZE)
+VANTU_PLAIN_PAIR(Margin, _LS_MARGIN)
+VANTU_PLAIN_PAIR(Position, _LS_POSITION)
+VANTU_PLAIN_PAIR(CountRange, _LS_COUNTRANGE)
+VANTU_PLAIN_PAIR(ColumnSize, _LS_COLUMNSIZE)
+VANTU_PLAIN_PAIR(RelativeTo, _LS_RELATIVETO)
+VANTU_PLAIN_PAIR(Anchor, _LS_ANCHOR)
+VANTU_PLAIN_PAIR(LineAttr, _LS_LINEATTR)
+VANTU_PLAIN_PAIR(Shadow, _LS_SHADOW)
+VANTU_PLAIN_PAIR(Pattern, _LS_PATTERN)
+VANTU_PLAIN_PAIR(RoundCorner, _LS_ROUNDCORNER)
+VANTU_PLAIN_PAIR(DropCap, _LS_DROPCAP)
+VANTU_PLAIN_PAIR(Tab, _LS_TAB)
+VANTU_PLAIN_PAIR(LineNumberingAttr, _LS_LINENUMBERINGATTR)
+VANTU_PLAIN_PAIR(OLineNumberingAttr, _LS_OLINENUMBERINGATTR)
+
+#undef VANTU_PLAIN_PAIR
+
+void CLObjData::WriteDropCap16(const _LS_DROPCAP& v) { V_GUARD_WSTR(Append(&v, 16);); }
+bool CLObjData::ReadDropCap16(_LS_DROPCAP& v) { return V_GUARD_WSTR(return Read(&v, 16);); }
+
+void CLObjData::WriteShape(const _LS_SHAPE& v) {
+    V_GUARD_WSTR({
+        // A shape without an array stores no rectangles: its count is written as 0.
+        uint32_t count = (v.count >= 1 && v.rects) ? static_cast<uint32_t>(v.count) : 0;
+        if (static_cast<uint64_t>(count) * sizeof(tagRECT) > 0xFFFFFFFFu) V_RAISE(L_FERROR_MEMORY, kNoMemory, 0);
+        Append(&v.bound, sizeof(tagRECT));
+        WriteU32(count);
+        Append(v.rects, count * static_cast<uint32_t>(sizeof(tagRECT)));
+    });
+}
+
+bool CLObjData::ReadShape(_LS_SHAPE& v) {
+    return V_GUARD_WSTR({
+        tagRECT bound;
+        Read(&bound, sizeof(tagRECT));
+        uint32_t count = 0;
+        bool more = ReadU32(count);
+        v.bound = bound;
+        v.count = 0;
+        v.rects = nullptr;
+        if (count == 0) return more;
+        CheckEntries(count, sizeof(tagRECT), __LINE__);
+        std::unique_ptr<tagRECT[]> rects(new tagRECT[count]);
+        more = Read(rects.get(), count * static_cast<uint32_t>(sizeof(tagRECT)));
+        v.count = static_cast<int32_t>(count);
+        v.rects = rects.release();
+        return more;
+    });
+}
+
+// ---- character formats -------------------------------------------------------------------------------------
+
+static_assert(kPlain<_LS_CHARATTR>);
+
+void CLObjData::WriteCharWords(const _LS_CHARATTR& v, int words) {
+    V_GUARD_WSTR(Append(&v, static_cast<uint32_t>(4 * words)););
+}
+
+bool CLObjData::ReadCharWords(_LS_CHARATTR& v, int words) {
+    return V_GUARD_WSTR(return Read(&v, static_cast<uint32_t>(4 * words)););
+}
+
+void CLObjData::WriteCharAttr(const _LS_CHARATTR& v) { WriteCharWords(v, 13); }
+bool CLObjData::ReadCharAttr(_LS_CHARATTR& v) { return ReadCharWords(v, 13); }
+void CLObjData::WriteCharAttr48(const _LS_CHARATTR& v) { WriteCharWords(v, 12); }
+bool CLObjData::ReadCharAttr48(_LS_CHARATTR& v) { return ReadCharWords(v, 12); }
+void CLObjData::WriteCharAttr44(const _LS_CHARATTR& v) { WriteCharWords(v, 11); }
+bool CLObjData::ReadCharAttr44(_LS_CHARATTR& v) { return ReadCharWords(v, 11); }
+void CLObjData::WriteCharAttr40(const _LS_CHARATTR& v) { WriteCharWords(v, 10); }
+bool CLObjData::ReadCharAttr40(_LS_CHARATTR& v) { return ReadCharWords(v, 10); }
+
+// ---- paragraph formats -------------------------------------------------------------------------------------
+
+// The fixed part before the tab count: seven words, line spacing (12 or 8), bullets (64 or the old
+// 28), pagination 12, drop cap (20 or 16).
+void CLObjData::WriteParFixed(const _LS_PARATTR& v, int spacingBytes, bool oldBullets, bool dropCap16) {
+    V_GUARD_WSTR({
+        uint8_t image[136] = {};
+        uint8_t* p = image;
+        const uint32_t words[7] = {v.set,
+                                   static_cast<uint32_t>(v.alignment),
+                                   static_cast<uint32_t>(v.firstLineIndent),
+                                   static_cast<uint32_t>(v.leftIndent),
+                                   static_cast<uint32_t>(v.rightIndent),
+                                   static_cast<uint32_t>(v.spaceBefore),
+                                   static_cast<uint32_t>(v.spaceAfter)};
+        for (uint32_t w : words) {
+            Put32(p, w);
+            p += 4;
+        }
+        std::memcpy(p, &v.lineSpacing, static_cast<size_t>(spacingBytes));
+        p += spacingBytes;
+        if (oldBullets) {
+            PutOldBullets(p, v.bullets);
+            p += kOldBulletsBytes;
+        } else {
+            PutBullets(p, v.bullets);
+            p += kBulletsBytes;
+        }
+        std::memcpy(p, &v.pagination, sizeof(_LS_PAGINATION));
+        p += sizeof(_LS_PAGINATION);
+        uint32_t dropBytes = dropCap16 ? 16 : 20;
+        std::memcpy(p, &v.dropCap, dropBytes);
+        p += dropBytes;
+        Append(image, static_cast<uint32_t>(p - image));
+
+        uint32_t count = (v.tabCount >= 1 && v.tabs) ? static_cast<uint32_t>(v.tabCount) : 0;
+        WriteU32(count);
+        for (uint32_t i = 0; i < count; ++i) WriteTab(v.tabs[i]);
+    });
+}
+
+bool CLObjData::ReadParFixed(_LS_PARATTR& v, int spacingBytes, bool oldBullets, bool dropCap16) {
+    return V_GUARD_WSTR({
+        uint32_t bytes = 28 + static_cast<uint32_t>(spacingBytes) + (oldBullets ? kOldBulletsBytes : kBulletsBytes) +
+                         static_cast<uint32_t>(sizeof(_LS_PAGINATION)) + (dropCap16 ? 16u : 20u);
+        uint8_t image[136] = {};
+        Read(image, bytes);
+        uint32_t count = 0;
+        bool more = ReadU32(count);
+
+        const uint8_t* p = image;
+        v.set = Get32(p);
+        v.alignment = static_cast<_LE_ALIGNMENT>(Get32(p + 4));
+        v.firstLineIndent = static_cast<int32_t>(Get32(p + 8));
+        v.leftIndent = static_cast<int32_t>(Get32(p + 12));
+        v.rightIndent = static_cast<int32_t>(Get32(p + 16));
+        v.spaceBefore = static_cast<int32_t>(Get32(p + 20));
+        v.spaceAfter = static_cast<int32_t>(Get32(p + 24));
+        p += 28;
+        std::memcpy(&v.lineSpacing, p, static_cast<size_t>(spacingBytes));
+        p += spacingBytes;
+        if (oldBullets) {
+            GetOldBullets(p, v.bullets);
+            p += kOldBulletsBytes;
+        } else {
+            GetBullets(p, v.bullets);
+            p += kBulletsBytes;
+        }
+        std::memcpy(&v.pagination, p, sizeof(_LS_PAGINATION));
+        p += sizeof(_LS_PAGINATION);
+        std::memcpy(&v.dropCap, p, dropCap16 ? 16 : 20);
+
+        v.tabs = nullptr;
+        v.tabCount = 0;
+        if (count == 0) return more;
+        CheckEntries(count, sizeof(_LS_TAB), __LINE__);
+        std::unique_ptr<_LS_TAB[]> tabs(new _LS_TAB[count]);
+        for (uint32_t i = 0; i < count; ++i) more = ReadTab(tabs[i]);
+        v.tabs = tabs.release();
+        v.tabCount = static_cast<int32_t>(count);
+        return more;
+    });
+}
+
+void CLObjData::WriteParAttr(const _LS_PARATTR& v) { WriteParFixed(v, 12, false, false); }
+bool CLObjData::ReadParAttr(_LS_PARATTR& v) { return ReadParFixed(v, 12, false, false); }
+void CLObjData::WriteParAttr136(const _LS_PARATTR& v) { WriteParFixed(v, 8, false, false); }
+bool CLObjData::ReadParAttr136(_LS_PARATTR& v) { return ReadParFixed(v, 8, false, false); }
+void CLObjData::WriteParAttr104(const _LS_PARATTR& v) { WriteParFixed(v, 12, true, false); }
+bool CLObjData::ReadParAttr104(_LS_PARATTR& v) { return ReadParFixed(v, 12, true, false); }
+void CLObjData::WriteParAttr100(const _LS_PARATTR& v) { WriteParFixed(v, 12, true, true); }
+bool CLObjData::ReadParAttr100(_LS_PARATTR& v) { return ReadParFixed(v, 12, true, true); }
+
+// ---- fonts -----------------------------------------------------------------------------------------------------
+
+void CLObjData::WritePFontLayout(const _LS_PFONT& v, int bytes) {
+    V_GUARD_WSTR({
+        uint8_t image[56] = {};
+        int at = 0;
+        for (int field = 0; field < kPFontFields; ++field) {
+            if (!PFontHolds(bytes, field)) continue;
+            uint32_t value = PFontGet(v, field);
+            switch (kPFontWidth[field]) {
+            case 1: image[at] = static_cast<uint8_t>(value); break;
+            case 2: Put16(image + at, static_cast<uint16_t>(value)); break;
+            default: Put32(image + at, value); break;
+            }
+            at += kPFontWidth[field];
+        }
+        Append(image, static_cast<uint32_t>(at));
+    });
+}
+
+bool CLObjData::ReadPFontLayout(_LS_PFONT& v, int bytes) {
+    return V_GUARD_WSTR({
+        uint8_t image[56] = {};
+        bool more = Read(image, static_cast<uint32_t>(bytes));
+        int at = 0;
+        for (int field = 0; field < kPFontFields; ++field) {
+            if (!PFontHolds(bytes, field)) continue;
+            uint32_t value = 0;
+            switch (kPFontWidth[field]) {
+            case 1: value = image[at]; break;
+            case 2: value = Get16(image + at); break;
+            default: value = Get32(image + at); break;
+            }
+            PFontSet(v, field, value);
+            at += kPFontWidth[field];
+        }
+        return more;
+    });
+}
+
+void CLObjData::WritePFont(const _LS_PFONT& v) { WritePFontLayout(v, 56); }
+bool CLObjData::ReadPFont(_LS_PFONT& v) { return ReadPFontLayout(v, 56); }
+void CLObjData::WritePFont52(const _LS_PFONT& v) { WritePFontLayout(v, 52); }
+bool CLObjData::ReadPFont52(_LS_PFONT& v) { return ReadPFontLayout(v, 52); }
+void CLObjData::WritePFont48(const _LS_PFONT& v) { WritePFontLayout(v, 48); }
+bool CLObjData::ReadPFont48(_LS_PFONT& v) { return ReadPFontLayout(v, 48); }
+void CLObjData::WritePFont44(const _LS_PFONT& v) { WritePFontLayout(v, 44); }
+bool CLObjData::ReadPFont44(_LS_PFONT& v) { return ReadPFontLayout(v, 44); }
+
+void CLObjData::WriteFontAttr(const _LS_FONTATTR& v) {
+    V_GUARD_WSTR({
+        WriteU32(static_cast<uint32_t>(v.family));
+        WriteU32(static_cast<uint32_t>(v.pitch));
+    });
+}
+
+bool CLObjData::ReadFontAttr(_LS_FONTATTR& v) {
+    return V_GUARD_WSTR({
+        uint32_t pair[2] = {};
+        bool more = Read(pair, 8);
+        v.family = static_cast<_LE_FONTFAMILY>(pair[0]);
+        v.pitch = static_cast<_LE_FONTPITCH>(pair[1]);
+        return more;
+    });
+}
