@@ -19,6 +19,10 @@ typedef uint64_t _LS_OBJID;
 // Result code: negative is an error, 0 success, positive a warning.
 typedef int32_t RECERR;
 
+// Handle of a cursor that a caller created on a list of an object; opaque and pointer-sized. The
+// library checks every handle it is given against the cursors it handed out.
+typedef void* L_ITERATOR;
+
 typedef uint32_t _LE_LOGINDENT;
 typedef uint32_t _LE_ERRORLEVEL;
 

@@ -1,0 +1,112 @@
+// The base class of every stored object.
+//
+// An object lives in the object table of its file (its owner) and never outlives it. It knows its
+// type, its local id (0 until the table hands one out), its parent's local id in the same file
+// (0 for none), the local ids of its user-defined data children and the identifiers of the objects
+// that callers attached to it as references. Every record starts with those two lists, written
+// by WriteBase and read by the load constructor, so no family writes its own form of them.
+//
+// Modifying methods refuse a read-only file with L_ERROR_READONLY "Can't Modify object" before
+// they change anything, and mark the object modified in its table afterwards. Iterating an object
+// that the caller has not opened records the warning "Object Not Opend" and goes on.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+#include "VantuTypes.h"
+#include "blocks/LLocalIdList.h"
+#include "blocks/LObjIdList.h"
+
+class CVantuObjList;
+class CLObjData;
+
+class CVantuObject {
+public:
+    // A new object: empty lists, no local id yet.
+    CVantuObject(CVantuObjList* owner, uint32_t type, uint32_t parentLocalId);
+    // An object read from its record: the header words give type, id and parent; a record of
+    // another type than expected fails with L_ERROR_OBJTYPE "Bad object Type".
+    CVantuObject(CVantuObjList* owner, uint32_t expectedType, CLObjData& record);
+    virtual ~CVantuObject();
+
+    CVantuObject(const CVantuObject&) = delete;
+    CVantuObject& operator=(const CVantuObject&) = delete;
+
+    // Called by the table before each unlock and before the object is deleted.
+    virtual void OnClose() {}
+    // Called by the table after the object is built and on each lock.
+    virtual void OnOpen() {}
+    // Appends the object's text form to the zero-terminated text in buffer (size bytes in all).
+    virtual void Dump(char* buffer, size_t size);
+    // Detaches the object from its parent, deletes its children and then the object itself:
+    // nothing of the object may be used after it returns.
+    virtual void Delete();
+    // Takes the object out of its parent's child list; returns the parent's lock count after.
+    virtual int32_t Detach();
+    // Removes a child from the list that holds children of that type.
+    virtual void RemoveChild(uint32_t childType, uint32_t childLocalId) {}
+    virtual void Reserved() {}
+    virtual void AddCrossRef() {}
+    virtual void ReleaseCrossRef() {}
+    virtual void ResetLinks() {}
+    virtual void DeleteChildren() {}
+    // Sets the local id once; the same id again is accepted, another fails "There is object Id".
+    virtual void SetId(uint32_t localId);
+    // Serialises the object: header words, base part, then the class's own fields.
+    virtual void Write(CLObjData& buffer) = 0;
+
+    CVantuObjList* GetOwner() const { return m_owner; }
+    uint32_t GetType() const { return m_type; }
+    uint32_t GetLocalId() const { return m_localId; }
+    uint32_t GetParentId() const { return m_parentId; }
+    void SetParentId(uint32_t parentLocalId) { m_parentId = parentLocalId; }
+    // The object's identifier in its table (slot and page of the table).
+    _LS_OBJID GetObjId() const;
+    // The identifier of the parent in the object's table, 0 without a parent.
+    _LS_OBJID GetParentObjId() const;
+
+    // ---- helpers for every family ----------------------------------------------------------------
+    // Refuses a read-only file: L_ERROR_READONLY "Can't Modify object" with the local id.
+    void CheckWritable() const;
+    // Marks the object modified in its table.
+    void MarkModified();
+    // Records "Object Not Opend" when the caller did not open the object before iterating.
+    void WarnIfNotOpened() const;
+    // Writes the three header words and the base part (user-defined list, object references).
+    void WriteBase(CLObjData& buffer);
+
+    // ---- object references ---------------------------------------------------------------------------
+    void InsertObjRef(_LS_OBJID after, _LS_OBJID reference);
+    void AddObjRef(_LS_OBJID reference);
+    void CreateObjRefIterator(L_ITERATOR* handle);
+    void DeleteObjRefIterator(L_ITERATOR handle);
+    void InitObjRefIterator(L_ITERATOR handle, int32_t fromEnd);
+    uint32_t NextObjRefId(_LS_OBJID* reference, L_OBJTYPE* type, L_ITERATOR handle);
+    uint32_t PrevObjRefId(_LS_OBJID* reference, L_OBJTYPE* type, L_ITERATOR handle);
+    void ChangeObjRefOrder(_LS_OBJID first, _LS_OBJID second);
+    uint32_t GetNumberOfObjRef(uint32_t* count);
+
+    // ---- user-defined data ---------------------------------------------------------------------------
+    // The new object stays locked once: the caller holds it open.
+    _LS_OBJID InsertUserDefined(_LS_OBJID after);
+    _LS_OBJID AddUserDefined();
+    void CreateUserDefinedIterator(L_ITERATOR* handle);
+    void DeleteUserDefinedIterator(L_ITERATOR handle);
+    void InitUserDefinedIterator(L_ITERATOR handle, int32_t fromEnd);
+    _LS_OBJID NextUserDefinedId(_LS_OBJID* id, L_ITERATOR handle);
+    _LS_OBJID PrevUserDefinedId(_LS_OBJID* id, L_ITERATOR handle);
+    void ChangeUserDefinedOrder(_LS_OBJID first, _LS_OBJID second);
+    uint32_t GetNumberOfUserDefined(uint32_t* count);
+
+    CLLocalIdList& UserDefinedList() { return m_userDefined; }
+    CLObjIdList& ObjectRefs() { return m_objRefs; }
+
+protected:
+    CVantuObjList* m_owner;
+    uint32_t m_type;
+    uint32_t m_localId = 0;
+    uint32_t m_parentId = 0;
+    CLLocalIdList m_userDefined;
+    CLObjIdList m_objRefs;
+};
