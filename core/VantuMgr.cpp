@@ -225,6 +225,11 @@ const char* CVantuManager::AppendStringToResultBuffer(const char* text) {
     return static_cast<const char*>(AppendToResultBuffer(text, std::strlen(text) + 1));
 }
 
+const _LS_LETTER* CVantuManager::AppendLettersToResultBuffer(const _LS_LETTER* letters, int32_t n) {
+    if (n < 1 || !letters) return nullptr;
+    return static_cast<const _LS_LETTER*>(AppendToResultBuffer(letters, uint64_t(n) * sizeof(_LS_LETTER)));
+}
+
 void* CVantuManager::ResultData() {
     Hold hold(*this);
     ResultBuffer& b = ThreadBuffer();

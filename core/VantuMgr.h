@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "VantuError.h"
+#include "VantuRecords.h"
 #include "korvi/korvi.h"
 
 class CVantuObjList;
@@ -59,6 +60,8 @@ public:
     void* AppendToResultBuffer(const void* data, uint64_t n);
     const VWCHAR* AppendWStringToResultBuffer(const VWCHAR* text);
     const char* AppendStringToResultBuffer(const char* text);
+    // n records of 40 bytes; n below 1 appends nothing and gives null.
+    const _LS_LETTER* AppendLettersToResultBuffer(const _LS_LETTER* letters, int32_t n);
     void* ResultData();
     uint64_t ResultCapacity();
     uint64_t ResultLength();

@@ -101,6 +101,19 @@ TEST_F(Manager, StringsAreAppendedWithTheirTerminator) {
     EXPECT_STREQ(reinterpret_cast<const char*>(start) + 6, "xyz");
 }
 
+TEST_F(Manager, LettersAreAppendedAsFortyByteRecords) {
+    m().ResetResultBuffer();
+    _LS_LETTER letters[3] = {};
+    letters[1].code = u'b';
+    EXPECT_EQ(m().AppendLettersToResultBuffer(letters, 0), nullptr);
+    EXPECT_EQ(m().AppendLettersToResultBuffer(letters, -1), nullptr);
+    EXPECT_EQ(m().ResultLength(), 0u);
+    const _LS_LETTER* copy = m().AppendLettersToResultBuffer(letters, 3);
+    ASSERT_NE(copy, nullptr);
+    EXPECT_EQ(m().ResultLength(), 120u);
+    EXPECT_EQ(copy[1].code, u'b');
+}
+
 TEST_F(Manager, EachThreadHasItsOwnBufferAndErrorCopy) {
     m().ResetResultBuffer();
     m().AppendStringToResultBuffer("main");
