@@ -1,0 +1,81 @@
+#define VANTU_UNIT "LStrList"
+
+#include "blocks/LStrList.h"
+
+#include "blocks/LObjData.h"
+#include "core/ErrorUtil.h"
+
+namespace {
+
+std::u16string_view CutAtZero(std::u16string_view text) {
+    size_t zero = text.find(u'\0');
+    return zero == std::u16string_view::npos ? text : text.substr(0, zero);
+}
+
+} // namespace
+
+// A fresh list counts as standing at the end: the end iterator of the empty list.
+CLStrList::CLStrList() : m_cursor(m_entries.end()) {}
+
+CLStrList::~CLStrList() = default;
+
+void CLStrList::Clear() {
+    V_GUARD_LIST(m_entries.clear(); m_cursor = m_entries.end(););
+}
+
+void CLStrList::Add(const VWCHAR* text) {
+    if (text == nullptr) V_RAISE(L_ERROR_PARAMETER, "", 0);
+    Add(std::u16string_view(text));
+}
+
+void CLStrList::Add(std::u16string_view text) {
+    V_GUARD_LIST(m_entries.emplace_back(CutAtZero(text)););
+}
+
+void CLStrList::Remove(const VWCHAR* text) {
+    if (text == nullptr) V_RAISE(L_ERROR_PARAMETER, "", 0);
+    Remove(std::u16string_view(text));
+}
+
+void CLStrList::Remove(std::u16string_view text) {
+    V_GUARD_LIST({
+        std::u16string_view sought = CutAtZero(text);
+        // The entry under the walk goes first, so a walk that stands on a later copy of a
+        // duplicate removes that copy.
+        if (m_cursor == m_entries.end() || *m_cursor != sought) {
+            m_cursor = m_entries.begin();
+            while (m_cursor != m_entries.end() && *m_cursor != sought) ++m_cursor;
+        }
+        if (m_cursor == m_entries.end()) V_RAISE(L_ERROR_OBJID, "String not found", 0);
+        m_cursor = m_entries.erase(m_cursor);
+    });
+}
+
+void CLStrList::InitIterator() { m_cursor = m_entries.begin(); }
+
+int32_t CLStrList::Next(std::u16string& out) {
+    return V_GUARD_LIST({
+        if (m_cursor == m_entries.end()) return 0;
+        out = *m_cursor;
+        ++m_cursor;
+        return 1;
+    });
+}
+
+void CLStrList::Write(CLObjData& buffer) {
+    V_GUARD_LIST({
+        buffer.WriteStringList(GetCount(), [&](auto&& emit) {
+            InitIterator();
+            std::u16string text;
+            while (Next(text) != 0) emit(text);
+        });
+    });
+}
+
+bool CLStrList::Read(CLObjData& buffer) {
+    return V_GUARD_LIST({
+        bool more = buffer.ReadStringList([&](std::u16string&& text) { Add(text); });
+        InitIterator();
+        return more;
+    });
+}

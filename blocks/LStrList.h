@@ -1,0 +1,56 @@
+// An ordered list of 16-bit strings with one built-in cursor (a word info's alternative words).
+//
+// Every string that enters the list is cut at its first zero unit; duplicates are allowed and two
+// strings are equal when they hold the same units. The cursor stands on an entry or at the end; a
+// list that was never walked counts as standing at the end.
+//
+// Stored form: u32 count, then each string as a 16-bit string. Writing walks the list with its own
+// cursor and so leaves it at the end; reading appends the strings and puts the cursor on the first.
+//
+// Failures: Remove of a missing string is L_ERROR_OBJID "String not found"; a failure of the list's
+// own storage is L_FERROR_INTERNAL with the container-failure message. Not thread-safe: reached
+// only inside the manager's critical section.
+#pragma once
+
+#include <cstdint>
+#include <list>
+#include <string>
+#include <string_view>
+
+#include "VantuTypes.h"
+
+class CLObjData;
+
+class CLStrList {
+public:
+    CLStrList();
+    ~CLStrList();
+    CLStrList(const CLStrList&) = delete;
+    CLStrList& operator=(const CLStrList&) = delete;
+
+    // Frees every string; the cursor stands at the end.
+    void Clear();
+    // Appends a copy of the units before the first zero unit; the cursor does not move. A null
+    // text is refused with L_ERROR_PARAMETER.
+    void Add(const VWCHAR* text);
+    void Add(std::u16string_view text);
+    // Removes one equal string: the one under the cursor when it is equal, else the first equal one
+    // from the start. The cursor then stands on the entry after the removed one. A missing string
+    // fails with "String not found" and leaves the cursor at the end.
+    void Remove(const VWCHAR* text);
+    void Remove(std::u16string_view text);
+    // Puts the cursor on the first entry (the end for an empty list).
+    void InitIterator();
+    // At the end: 0 and `out` untouched. Otherwise copies the string at the cursor into `out`,
+    // steps the cursor and returns 1.
+    int32_t Next(std::u16string& out);
+    uint32_t GetCount() const { return static_cast<uint32_t>(m_entries.size()); }
+
+    // The stored form (see above). Read appends to the list and returns the data-remains flag.
+    void Write(CLObjData& buffer);
+    bool Read(CLObjData& buffer);
+
+private:
+    std::list<std::u16string> m_entries;
+    std::list<std::u16string>::iterator m_cursor;
+};
