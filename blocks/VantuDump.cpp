@@ -1,0 +1,507 @@
+// The text dumps. Every exported function wraps the caller's buffer in one DumpText, which finds
+// the end of the existing text once (and only when something is appended), so a composite dump
+// costs the length of what it appends, however many pieces it has.
+#define VANTU_UNIT "VantuDump"
+
+#include "VantuDump.h"
+
+#include <cstdarg>
+#include <cstring>
+
+#include "VantuNames.h"
+#include "korvi/korvi.h"
+
+namespace {
+
+// A fixed piece goes in only while more than this much room is left: no fixed piece is longer, so
+// a dump never has to measure a piece against the room first.
+constexpr size_t kReserve = 80;
+// Every formatted piece is built here first; the longest (a letter line) stays well below it.
+constexpr size_t kPieceArea = 256;
+
+class DumpText {
+public:
+    DumpText(char* dst, size_t* remaining) : m_dst(remaining ? dst : nullptr), m_remaining(remaining) {}
+
+    // A fixed piece, a number or a caller's 8-bit text, under the reserve rule.
+    void Piece(const char* text, size_t length) {
+        size_t n = 0;
+        char* at = Claim(length, n);
+        if (!at) return;
+        std::memmove(at, text, n); // the caller's text may lie inside the buffer itself
+        Commit(n);
+    }
+    void Piece(const char* text) { Piece(text, std::strlen(text)); }
+
+    void Printf(const char* format, ...) __attribute__((format(printf, 2, 3))) {
+        if (!m_dst) return;
+        if (*m_remaining <= kReserve) {
+            *m_remaining = 0;
+            return;
+        }
+        char area[kPieceArea];
+        va_list args;
+        va_start(args, format);
+        vsprintf_r(area, sizeof area, format, args);
+        va_end(args);
+        // A "%c" of 0 ends the piece there, as it ends the formatted text.
+        Piece(area, std::strlen(area));
+    }
+
+    void Int(int32_t value) { Printf("%d", value); }
+    // Unsigned fields print with "%d" too: 2^31 and above come out negative.
+    void Int(uint32_t value) { Printf("%d", static_cast<int32_t>(value)); }
+    void Hex(uint32_t value) { Printf("%x", value); }
+    void Bool(uint32_t value) { Piece(value ? "TRUE" : "FALSE"); }
+
+    // Each 16-bit unit narrowed to its low byte, under the reserve rule. The text ends at the first
+    // unit whose low byte is 0.
+    void LowBytes(const char16_t* text, size_t units) {
+        size_t length = 0;
+        while (length < units && (text[length] & 0xFF) != 0) ++length;
+        size_t n = 0;
+        char* at = Claim(length, n);
+        if (!at) return;
+        for (size_t i = 0; i < n; ++i) at[i] = static_cast<char>(text[i] & 0xFF);
+        Commit(n);
+    }
+
+    // A 16-bit text in UTF-8, under the fit rule: whole or not at all, no reserve.
+    void Utf8(const VWCHAR* text) {
+        if (!m_dst) return;
+        try {
+            const Utf8Str utf8 = Utf8Str::ctorwide(text);
+            Fitted(utf8.c_str(), utf8.length());
+        } catch (...) {
+            // The conversion could not get its memory: the text is left out, as when it does not fit.
+        }
+    }
+
+private:
+    // The remaining count is read as a signed 32-bit number, so a count of 2^31 or more admits no
+    // text; the comparison itself is made in 64 bits so no length can wrap it.
+    void Fitted(const char* text, size_t length) {
+        const int32_t left = static_cast<int32_t>(static_cast<uint32_t>(*m_remaining));
+        if (left <= 0 || length >= static_cast<uint64_t>(left)) return;
+        char* at = End();
+        std::memcpy(at, text, length);
+        *m_remaining -= length;
+        Commit(length);
+    }
+
+    // The reserve rule: where a piece of `length` characters goes and how many of them (n), with
+    // the count already taken off; null when the piece is refused.
+    char* Claim(size_t length, size_t& n) {
+        if (!m_dst) return nullptr;
+        const size_t left = *m_remaining;
+        if (left <= kReserve) {
+            *m_remaining = 0;
+            return nullptr;
+        }
+        n = length < left ? length : left - 1; // the terminator always keeps its place
+        *m_remaining = left - n;
+        return End();
+    }
+
+    char* End() {
+        if (!m_end) m_end = m_dst + std::strlen(m_dst);
+        return m_end;
+    }
+
+    void Commit(size_t n) {
+        m_end += n;
+        *m_end = '\0';
+    }
+
+    char* m_dst;
+    size_t* m_remaining;
+    char* m_end = nullptr;
+};
+
+// ---- records, each as the exported function of the same name prints it ----------------------------
+
+void Rect(DumpText& out, const tagRECT& r) {
+    out.Piece("(");
+    out.Int(r.left);
+    out.Piece(",");
+    out.Int(r.top);
+    out.Piece(",");
+    out.Int(r.right);
+    out.Piece(",");
+    out.Int(r.bottom);
+    out.Piece(")");
+}
+
+void Pair(DumpText& out, int32_t first, int32_t second) {
+    out.Piece("(");
+    out.Int(first);
+    out.Piece(",");
+    out.Int(second);
+    out.Piece(")");
+}
+
+void ObjId(DumpText& out, _LS_OBJID id) {
+    out.Piece("(");
+    out.Int(static_cast<int32_t>(VantuIdSlot(id)));
+    out.Piece(",");
+    out.Int(static_cast<int32_t>(VantuIdPage(id)));
+    out.Piece(",");
+    out.Int(VantuIdLocal(id));
+    out.Piece(")");
+}
+
+void LineSpacing(DumpText& out, const _LS_LINESPACING& s) {
+    out.Piece("(");
+    out.Piece(L_GetLineSpacingTypeName(s.type));
+    out.Piece(",");
+    out.Int(s.value1);
+    out.Piece(",");
+    out.Int(s.value2);
+    out.Piece(")");
+}
+
+void Pagination(DumpText& out, const _LS_PAGINATION& p) {
+    out.Piece("(");
+    out.Piece(L_GetStartParName(p.start));
+    out.Piece(",");
+    out.Bool(p.flag1);
+    out.Piece(",");
+    out.Bool(p.flag2);
+    out.Piece(")");
+}
+
+void DropCap(DumpText& out, const _LS_DROPCAP& d) {
+    out.Piece("(Type,SizeInLine,Distance,CharNumber,FontSize),(");
+    out.Piece(L_GetDropCapTypeName(d.Type));
+    out.Piece(",");
+    out.Int(d.SizeInLine);
+    out.Piece(",");
+    out.Int(d.Distance);
+    out.Piece(",");
+    out.Int(d.CharNumber);
+    out.Piece(",");
+    out.Int(d.FontSize);
+    out.Piece(")");
+}
+
+void Tab(DumpText& out, const _LS_TAB& t) {
+    out.Piece("(");
+    out.Int(t.position);
+    out.Piece(",");
+    out.Piece(L_GetAlignmentName(t.alignment));
+    out.Piece(",");
+    out.Piece(L_GetLeadingCharName(t.leader));
+    out.Piece(")");
+}
+
+// A bullet text field has room for three units and a terminator that a caller's record may lack:
+// read up to the first 0 unit, never past the third.
+void BulletText(DumpText& out, const VWCHAR (&field)[4]) {
+    VWCHAR text[4] = {};
+    for (size_t i = 0; i < 3 && field[i] != 0; ++i) text[i] = field[i];
+    out.Piece("\"");
+    out.Utf8(text);
+    out.Piece("\"");
+    out.Piece(",");
+}
+
+void Bullets(DumpText& out, const _LS_BULLETS& b) {
+    out.Piece("(");
+    out.Piece("0x");
+    out.Hex(b.character);
+    out.Piece(",");
+    out.Piece(L_GetBulletsTypeName(b.type));
+    out.Piece(",");
+    BulletText(out, b.prefix);
+    BulletText(out, b.suffix);
+    BulletText(out, b.separator);
+    out.Piece(L_GetBulletsSpaceName(b.space));
+    out.Piece(",");
+    out.Int(b.level);
+    out.Piece(",");
+    out.Int(b.number);
+    out.Piece(",");
+    out.Piece("origRect");
+    Rect(out, b.origRect);
+    out.Piece(",");
+    out.Int(b.extra);
+    out.Piece(")");
+}
+
+void CharAttr(DumpText& out, const _LS_CHARATTR& a) {
+    constexpr int kFields = 11;
+    out.Piece("(");
+    out.Hex(a.set);
+    out.Piece(",");
+    for (int field = 0; field < kFields; ++field) {
+        if (a.set & (1u << field)) out.Piece("*");
+        switch (field) {
+        case 0: out.Int(a.size); break;
+        case 1: out.Piece(L_GetFontStyleName(a.style)); break;
+        case 2: out.Piece(L_GetUnderlineName(a.under)); break;
+        case 3: out.Piece(L_GetStrikethroughName(a.strike)); break;
+        case 4: out.Piece(L_GetSuperScriptName(a.subSuper)); break;
+        case 5: out.Hex(a.fColor); break;
+        case 6: out.Hex(a.bColor); break;
+        case 7: out.Piece(L_GetLanguageName(a.lang)); break;
+        case 8: out.Int(a.spacing); break;
+        case 9: out.Int(a.scale); break;
+        case 10: out.Piece(L_GetTextDirectionName(a.direction)); break;
+        }
+        if (field + 1 < kFields) out.Piece(",");
+    }
+    out.Piece(")");
+}
+
+void ParAttr(DumpText& out, const _LS_PARATTR& a) {
+    constexpr uint32_t kTabsBit = 0x400;
+    constexpr uint32_t kAnchorBit = 0x800;
+    out.Piece("(");
+    out.Hex(a.set);
+    out.Piece(",");
+    for (int field = 0; field < 10; ++field) {
+        if (a.set & (1u << field)) out.Piece("*");
+        switch (field) {
+        case 0: out.Piece(L_GetAlignmentName(a.alignment)); break;
+        case 1: out.Int(a.firstLineIndent); break;
+        case 2: out.Int(a.leftIndent); break;
+        case 3: out.Int(a.rightIndent); break;
+        case 4: out.Int(a.spaceBefore); break;
+        case 5: out.Int(a.spaceAfter); break;
+        case 6: LineSpacing(out, a.lineSpacing); break;
+        case 7: Bullets(out, a.bullets); break;
+        case 8: Pagination(out, a.pagination); break;
+        case 9: DropCap(out, a.dropCap); break;
+        }
+        out.Piece(",");
+    }
+    if (a.set & kTabsBit) out.Piece("*");
+    out.Int(a.tabCount);
+    out.Piece(":[");
+    // The count is printed as held; the tabs only when there is an array to read them from.
+    if (a.tabs)
+        for (int32_t i = 0; i < a.tabCount; ++i) {
+            Tab(out, a.tabs[i]);
+            out.Piece(" , ");
+        }
+    out.Piece("],");
+    if (a.set & kAnchorBit) out.Piece("L_PS_ANCHOR");
+    out.Piece(",");
+    if (a.set & kAnchorBit) out.Piece("L_PS_FLOWING_PUSHED");
+    out.Piece(")");
+}
+
+} // namespace
+
+// ---- texts and scalars -------------------------------------------------------------------------------
+
+void L_AddStr(char* dst, const char* text, size_t* remaining) {
+    DumpText(dst, remaining).Piece(text ? text : "");
+}
+
+void L_AddString(char* dst, const std::string& text, size_t* remaining) {
+    // Up to the first 0, as the text would read once appended.
+    DumpText(dst, remaining).Piece(text.c_str(), std::strlen(text.c_str()));
+}
+
+void L_AddWStr(char* dst, const VWCHAR* text, size_t* remaining) { DumpText(dst, remaining).Utf8(text); }
+
+void L_AddWString(char* dst, const std::u16string& text, size_t* remaining) {
+    DumpText(dst, remaining).LowBytes(text.data(), text.size());
+}
+
+void L_AddIntStr(char* dst, int32_t value, size_t* remaining) { DumpText(dst, remaining).Int(value); }
+void L_AddUIntStr(char* dst, uint32_t value, size_t* remaining) { DumpText(dst, remaining).Int(value); }
+void L_AddHexUIntStr(char* dst, uint32_t value, size_t* remaining) { DumpText(dst, remaining).Hex(value); }
+void L_AddColorStr(char* dst, uint32_t color, size_t* remaining) { DumpText(dst, remaining).Hex(color); }
+void L_AddBoolStr(char* dst, int value, size_t* remaining) { DumpText(dst, remaining).Bool(value != 0); }
+
+// ---- geometry and decoration ---------------------------------------------------------------------------
+
+void L_AddPageSizeStr(char* dst, _LS_PAGESIZE size, size_t* remaining) {
+    DumpText(dst, remaining).Printf("( %d, %d )", size.width, size.height);
+}
+
+void L_AddMarginStr(char* dst, _LS_MARGIN margin, size_t* remaining) {
+    DumpText(dst, remaining).Printf("( %d, %d, %d, %d )", margin.left, margin.top, margin.right, margin.bottom);
+}
+
+void L_AddRectStr(char* dst, tagRECT rect, size_t* remaining) {
+    DumpText out(dst, remaining);
+    Rect(out, rect);
+}
+
+void L_AddPositionStr(char* dst, _LS_POSITION position, size_t* remaining) {
+    DumpText out(dst, remaining);
+    Pair(out, position.x, position.y);
+}
+
+void L_AddCountRangeStr(char* dst, _LS_COUNTRANGE range, size_t* remaining) {
+    DumpText out(dst, remaining);
+    Pair(out, range.first, range.last);
+}
+
+void L_AddColumnSizeStr(char* dst, _LS_COLUMNSIZE size, size_t* remaining) {
+    DumpText out(dst, remaining);
+    Pair(out, size.width, size.spaceAfter);
+}
+
+void L_AddSize(char* dst, tagSIZE size, size_t* remaining) {
+    DumpText out(dst, remaining);
+    Pair(out, size.cx, size.cy);
+}
+
+void L_AddRoundCornerStr(char* dst, _LS_ROUNDCORNER corner, size_t* remaining) {
+    DumpText out(dst, remaining);
+    out.Piece("(");
+    out.Int(static_cast<uint32_t>(corner.corners));
+    out.Piece(", ");
+    out.Int(corner.radius);
+    out.Piece(")");
+}
+
+void L_AddShadowStr(char* dst, _LS_SHADOW shadow, size_t* remaining) {
+    DumpText out(dst, remaining);
+    out.Piece("(");
+    out.Piece(L_GetRectCornerName(shadow.corner));
+    out.Piece(", ");
+    out.Int(shadow.size);
+    out.Piece(")");
+}
+
+void L_AddPatternStr(char* dst, _LS_PATTERN pattern, size_t* remaining) {
+    DumpText out(dst, remaining);
+    out.Piece("(");
+    out.Piece(L_GetPatternTypeName(pattern.type));
+    out.Piece(", ");
+    out.Hex(pattern.color);
+    out.Piece(")");
+}
+
+void L_AddLineAttrStr(char* dst, _LS_LINEATTR line, size_t* remaining) {
+    DumpText out(dst, remaining);
+    out.Piece("(");
+    out.Piece(L_GetLineStyleName(line.style));
+    out.Piece(",");
+    out.Int(line.width);
+    out.Piece(",");
+    out.Hex(line.color);
+    out.Piece(")");
+}
+
+void L_AddRelativeToStr(char* dst, _LS_RELATIVETO relative, size_t* remaining) {
+    DumpText out(dst, remaining);
+    out.Piece("(");
+    out.Piece(L_GetRelativeName(relative.first));
+    out.Piece(",");
+    out.Piece(L_GetRelativeName(relative.second));
+    out.Piece(")");
+}
+
+void L_AddObjIdStr(char* dst, _LS_OBJID id, size_t* remaining) {
+    DumpText out(dst, remaining);
+    ObjId(out, id);
+}
+
+void L_AddAnchorStr(char* dst, _LS_ANCHOR anchor, size_t* remaining) {
+    DumpText out(dst, remaining);
+    out.Piece("(");
+    out.Piece(L_GetFlowTypeName(anchor.type));
+    out.Piece(",");
+    ObjId(out, anchor.object);
+    out.Piece(")");
+}
+
+void L_AddShapeStr(char* dst, size_t* remaining, _LS_SHAPE shape) {
+    DumpText out(dst, remaining);
+    out.Piece("(");
+    Rect(out, shape.bound);
+    out.Piece(",");
+    out.Int(shape.count);
+    // The count is printed as held; the rectangles only when there is an array to read them from.
+    if (shape.rects)
+        for (int32_t i = 0; i < shape.count; ++i) Rect(out, shape.rects[i]);
+    out.Piece(")");
+}
+
+// ---- format records --------------------------------------------------------------------------------------
+
+void L_AddLineSpaceingStr(char* dst, _LS_LINESPACING spacing, size_t* remaining) {
+    DumpText out(dst, remaining);
+    LineSpacing(out, spacing);
+}
+
+void L_AddPaginationStr(char* dst, _LS_PAGINATION pagination, size_t* remaining) {
+    DumpText out(dst, remaining);
+    Pagination(out, pagination);
+}
+
+void L_AddDropCap(char* dst, size_t* remaining, _LS_DROPCAP dropCap) {
+    DumpText out(dst, remaining);
+    DropCap(out, dropCap);
+}
+
+void L_AddTabStr(char* dst, _LS_TAB tab, size_t* remaining) {
+    DumpText out(dst, remaining);
+    Tab(out, tab);
+}
+
+void L_AddFontAttrStr(char* dst, _LS_FONTATTR font, size_t* remaining) {
+    DumpText out(dst, remaining);
+    out.Piece("(");
+    out.Piece(L_GetFontFamilyName(font.family));
+    out.Piece(", ");
+    out.Piece(L_GetFontPitchName(font.pitch));
+    out.Piece(", ");
+    out.Utf8(font.name);
+    out.Piece(")");
+}
+
+void L_AddBulletsStr(char* dst, size_t* remaining, _LS_BULLETS bullets) {
+    DumpText out(dst, remaining);
+    Bullets(out, bullets);
+}
+
+void L_AddPFontStr(char* dst, size_t* remaining, _LS_PFONT font) {
+    DumpText out(dst, remaining);
+    // The longest form of this piece is 82 characters: the reserve rule cuts it to fit.
+    out.Printf("( %d, 0x%x, %d, %d, %d; %d, %d, 0x%x, 0x%x, %d, %d ", font.smallCaps, font.style, font.highCount,
+               font.highSize, font.lowCount, font.lowSize, font.aux3, font.bColor, font.fColor, font.slant,
+               font.boldness);
+    out.Bool(font.underline);
+    out.Piece(", ");
+    out.Bool(font.strikethrough);
+    out.Piece(", ");
+    out.Piece(L_GetSuperScriptName(font.subSuper));
+    out.Piece(", ");
+    out.Bool(font.auxFlag);
+    out.Piece(")");
+}
+
+void L_AddCharAttrStr(char* dst, size_t* remaining, _LS_CHARATTR attr) {
+    DumpText out(dst, remaining);
+    CharAttr(out, attr);
+}
+
+void L_AddParAttrStr(char* dst, size_t* remaining, _LS_PARATTR attr) {
+    DumpText out(dst, remaining);
+    ParAttr(out, attr);
+}
+
+void L_AddLetterStr(char* dst, size_t* remaining, _LS_LETTER letter) {
+    DumpText(dst, remaining)
+        .Printf("( %d='%c', %d, %d, ( %d, %d; %d, %d ), %d, %d, 0x%x, %d )", letter.code, letter.code & 0xFF,
+                letter.aux8b, static_cast<int32_t>(letter.aux32a), letter.rect.left, letter.rect.top,
+                letter.rect.right, letter.rect.bottom, letter.baseline, letter.aux8a, letter.makeUp,
+                static_cast<int32_t>(letter.aux32b));
+}
+
+void L_AddLetterStrIdx(char* dst, size_t* remaining, int32_t index, _LS_LETTER letter) {
+    const VWCHAR code[2] = {letter.code, 0};
+    const Utf8Str utf8 = Utf8Str::ctorwide(code); // at most 3 bytes: no allocation
+    DumpText(dst, remaining)
+        .Printf("%4d: '%s', 0x%04x, %3d, 0x%04x, (%5d, %5d; %5d, %5d), %5d, %3d, 0x%02x, %3d\n", index,
+                utf8.c_str(), letter.code, letter.aux8b, letter.aux32a, letter.rect.left, letter.rect.top,
+                letter.rect.right, letter.rect.bottom, letter.baseline, letter.aux8a, letter.makeUp,
+                static_cast<int32_t>(letter.aux32b));
+}
