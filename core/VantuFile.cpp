@@ -1,0 +1,764 @@
+#define VANTU_UNIT "VantuFile"
+
+#include "core/VantuFile.h"
+
+#include <cxxabi.h>
+
+#include <algorithm>
+#include <cstring>
+
+#include "blocks/LObjData.h"
+#include "core/AbsentIdSets.h"
+#include "core/ErrorUtil.h"
+#include "core/VantuMgr.h"
+
+using korvi::StreamError;
+
+namespace {
+
+constexpr uint8_t kMagic[3] = {'Q', 'Z', 'T'};
+constexpr uint64_t kU32Max = 0xFFFFFFFFu;
+
+void PutU32(uint8_t* p, uint32_t v) {
+    p[0] = static_cast<uint8_t>(v);
+    p[1] = static_cast<uint8_t>(v >> 8);
+    p[2] = static_cast<uint8_t>(v >> 16);
+    p[3] = static_cast<uint8_t>(v >> 24);
+}
+
+uint32_t GetU32(const uint8_t* p) {
+    return static_cast<uint32_t>(p[0]) | (static_cast<uint32_t>(p[1]) << 8) | (static_cast<uint32_t>(p[2]) << 16) |
+           (static_cast<uint32_t>(p[3]) << 24);
+}
+
+// Runs f. A CLError passes on stamped with this unit and line; a stream failure becomes `code`
+// with `message`; with `others` set, any other failure becomes `otherCode` with an empty message.
+// The path form gives the 16-bit path as the message.
+template <class F>
+decltype(auto) Guard(int line, RECERR code, const char* message, RECERR otherCode, F&& f) {
+    try {
+        return f();
+    } catch (CLError* e) {
+        e->PassError(static_cast<_LS_OBJID>(0), VANTU_UNIT, line, g_pVantuManager);
+    } catch (abi::__forced_unwind&) {
+        throw;
+    } catch (const StreamError&) {
+        vantu::Raise(code, message, 0, VANTU_UNIT, line);
+    } catch (...) {
+        vantu::Raise(otherCode, "", 0, VANTU_UNIT, line);
+    }
+}
+
+template <class F>
+decltype(auto) GuardPath(int line, RECERR code, const std::u16string& path, RECERR otherCode, F&& f) {
+    try {
+        return f();
+    } catch (CLError* e) {
+        e->PassError(static_cast<_LS_OBJID>(0), VANTU_UNIT, line, g_pVantuManager);
+    } catch (abi::__forced_unwind&) {
+        throw;
+    } catch (const StreamError&) {
+        vantu::RaiseW(code, path.c_str(), 0, VANTU_UNIT, line);
+    } catch (...) {
+        vantu::Raise(otherCode, "", 0, VANTU_UNIT, line);
+    }
+}
+
+// Only stream failures are translated; everything else goes on as it is (the caller's guard
+// decides). Used for the steps of an operation whose stream failures carry their own code.
+template <class F>
+decltype(auto) StreamStep(int line, RECERR code, const char* message, F&& f) {
+    try {
+        return f();
+    } catch (const StreamError&) {
+        vantu::Raise(code, message, 0, VANTU_UNIT, line);
+    }
+}
+
+} // namespace
+
+#define FILE_GUARD(code, message, ...) Guard(__LINE__, (code), (message), (code), [&]() { __VA_ARGS__ })
+#define FILE_GUARD2(code, message, other, ...) Guard(__LINE__, (code), (message), (other), [&]() { __VA_ARGS__ })
+#define PATH_GUARD(code, other, ...) GuardPath(__LINE__, (code), m_path, (other), [&]() { __VA_ARGS__ })
+#define STREAM_STEP(code, message, ...) StreamStep(__LINE__, (code), (message), [&]() { __VA_ARGS__ })
+#define FAIL(code, message) V_RAISE((code), (message), 0)
+
+// ---- life ------------------------------------------------------------------------------------------
+
+CVantuFile::CVantuFile(const VWCHAR* path) : m_path(path ? path : u"") {}
+
+CVantuFile::CVantuFile(std::u16string path) : m_path(std::move(path)) {}
+
+CVantuFile::~CVantuFile() {
+    try {
+        Close();
+    } catch (CLError* e) {
+        if (g_pVantuManager && g_pVantuManager->GetLog())
+            g_pVantuManager->GetLog()->NewError("TRV", VANTU_UNIT, __LINE__, e->GetErrorString(), e->GetErrorId(),
+                                                e->GetObjId(), 2);
+        e->Erase();
+    } catch (...) {
+        if (g_pVantuManager && g_pVantuManager->GetLog())
+            g_pVantuManager->GetLog()->NewError("TRV", VANTU_UNIT, __LINE__, "", L_ERROR_FILE_CLOSE, 0, 2);
+    }
+}
+
+void CVantuFile::Close() {
+    PATH_GUARD(L_ERROR_FILE_CLOSE, L_ERROR_FILE_CLOSE, {
+        m_work.Discard();
+        m_inPlace = false;
+        m_stream.Close();
+    });
+}
+
+std::u16string CVantuFile::TargetName() const { return m_streamName.empty() ? m_path : m_streamName; }
+
+// ---- the save copy ----------------------------------------------------------------------------------
+
+CFMStreamExcp& CVantuFile::BeginChange() {
+    if (m_work.IsOpen()) return m_work;
+    // Writes through a closed or read-only stream fail on their own with the caller's code.
+    if (m_inPlace || !m_stream.IsOpen() || m_stream.IsReadOnly()) return m_stream;
+    try {
+        m_work.CreateTempBeside(TargetName().c_str());
+    } catch (const StreamError& e) {
+        if (e.GetOp() != StreamError::Op::Temp) throw;
+        // No file can be made beside this one: this save has to write the file itself.
+        m_inPlace = true;
+        return m_stream;
+    }
+    try {
+        m_work.CopyContentFrom(m_stream);
+    } catch (...) {
+        m_work.Discard();
+        throw;
+    }
+    return m_work;
+}
+
+void CVantuFile::Publish() {
+    if (!m_work.IsOpen()) {
+        m_inPlace = false;
+        return;
+    }
+    m_work.Commit();
+    m_work.ReplaceFile(TargetName().c_str());
+    // From here on the new content is the file: the old descriptor only names the replaced one.
+    m_stream.Discard();
+    m_stream = std::move(m_work);
+    m_streamName = m_stream.GetStreamName();
+    m_inPlace = false;
+}
+
+// ---- opening ---------------------------------------------------------------------------------------------
+
+void CVantuFile::OpenStream(IVantuFileOwner* owner, uint32_t flags) {
+    m_openFlags = flags;
+    m_work.Discard();
+    m_inPlace = false;
+    uint32_t mode = (flags & kFlagReadOnly) ? CFMStreamExcp::kModeRead : CFMStreamExcp::kModeReadWrite;
+    PATH_GUARD(L_ERROR_FILE_OPEN, L_ERROR_FILE_OPEN, {
+        m_stream.Open(m_path.c_str(), mode, CFMStreamExcp::kOpenDefault);
+        m_streamName = m_stream.GetStreamName();
+    });
+    m_owner = owner;
+}
+
+RECERR CVantuFile::Create(IVantuFileOwner* owner, uint32_t flags) {
+    m_openFlags = flags;
+    if (flags & kFlagReadOnly) FAIL(L_FERROR_INTERNAL, "");
+    m_work.Discard();
+    m_inPlace = false;
+    PATH_GUARD(L_ERROR_FILE_OPEN, L_ERROR_FILE_OPEN, {
+        m_stream.Open(m_path.c_str(), CFMStreamExcp::kModeCreate, CFMStreamExcp::kOpenDefault);
+        m_streamName = m_stream.GetStreamName();
+    });
+    m_owner = owner;
+    FILE_GUARD(L_ERROR_FILE_WRITE, "", {
+        if (owner) {
+            CLAbsentIdSets* sets = owner->GetAbsentIdSets();
+            uint16_t page = owner->GetPage();
+            if (sets && !sets->HasPage(page)) sets->AddPage(page);
+        }
+        // A new file has no earlier content to keep: its first header goes straight to it.
+        WriteHeaderTo(m_stream);
+    });
+    return L_OK;
+}
+
+uint32_t CVantuFile::OpenWithIndex(IVantuFileOwner* owner, uint32_t flags) {
+    OpenStream(owner, flags);
+    FILE_GUARD(L_ERROR_FILE_READ, "", {
+        ReadHeader();
+        uint32_t maxId = ReadIndex();
+        if (m_owner) m_owner->SetMaxId(maxId);
+    });
+    return m_headerLocalId;
+}
+
+uint32_t CVantuFile::OpenAndRebuild(IVantuFileOwner* owner, uint32_t flags) {
+    OpenStream(owner, flags);
+    try {
+        FILE_GUARD(L_ERROR_FILE_READ, "", {
+            ReadHeader();
+            RebuildIndex();
+        });
+    } catch (CLError*) {
+        m_stream.Discard();
+        throw;
+    }
+    return m_headerLocalId;
+}
+
+uint32_t CVantuFile::OpenHeaderOnly(IVantuFileOwner* owner, uint32_t flags) {
+    OpenStream(owner, flags);
+    ReadHeader();
+    return m_headerLocalId;
+}
+
+uint32_t CVantuFile::GetHeaderType() {
+    if (!m_owner) {
+        PATH_GUARD(L_ERROR_FILE, L_ERROR_FILE, {
+            if (!m_stream.IsOpen()) {
+                uint32_t mode = (m_openFlags & kFlagReadOnly) ? CFMStreamExcp::kModeRead : CFMStreamExcp::kModeReadWrite;
+                if (m_openFlags & kFlagShare) mode += CFMStreamExcp::kModeShareFlag;
+                m_stream.Open(m_path.c_str(), mode, CFMStreamExcp::kOpenDefault);
+            }
+            ReadHeader();
+        });
+    }
+    return m_headerType;
+}
+
+uint32_t CVantuFile::GetVersion() {
+    if (!m_owner) {
+        PATH_GUARD(L_ERROR_FILE, L_ERROR_FILE, {
+            if (!m_stream.IsOpen()) {
+                uint32_t mode = (m_openFlags & kFlagReadOnly) ? CFMStreamExcp::kModeRead : CFMStreamExcp::kModeReadWrite;
+                m_stream.Open(m_path.c_str(), mode, CFMStreamExcp::kOpenDefault);
+            }
+            ReadHeader();
+        });
+    }
+    return m_version;
+}
+
+// ---- header ---------------------------------------------------------------------------------------------
+
+void CVantuFile::SetHeaderObject(uint32_t localId, uint32_t type) {
+    m_headerLocalId = localId;
+    m_headerType = type;
+}
+
+void CVantuFile::GetFullPath(std::u16string& fullPath) {
+    PATH_GUARD(L_ERROR_FILE, L_ERROR_FILE, {
+        if (m_streamName.empty()) m_streamName = m_stream.GetStreamName();
+        fullPath = m_streamName;
+    });
+}
+
+void CVantuFile::GetStreamHdr(uint32_t* objectsStart, uint32_t* indexOffset, uint32_t* headerLocalId) const {
+    if (objectsStart) *objectsStart = m_objectsStart;
+    if (indexOffset) *indexOffset = m_indexOffset;
+    if (headerLocalId) *headerLocalId = m_headerLocalId;
+}
+
+void CVantuFile::ReadHeader() {
+    FILE_GUARD(L_ERROR_FILE_READ, "", { ReadHeaderFrom(Io()); });
+}
+
+void CVantuFile::ReadHeaderFrom(CFMStreamExcp& s) {
+    uint64_t size = s.GetStreamSize();
+    // A file too short for a header cannot hold one: the format says so before any read.
+    if (size < kHeaderSize) FAIL(L_FERROR_FILEFORMAT, "");
+    uint8_t h[kHeaderSize];
+    s.Seek(0, 0);
+    s.Read(h, sizeof h);
+    if (std::memcmp(h, kMagic, 3) != 0) FAIL(L_FERROR_FILEFORMAT, "");
+    uint32_t headerLocalId = GetU32(h + 4);
+    uint32_t headerType = GetU32(h + 8);
+    uint32_t version = GetU32(h + 12);
+    uint32_t objectsStart = GetU32(h + 16);
+    uint32_t indexOffset = GetU32(h + 20);
+    if (indexOffset >= size || objectsStart >= size) FAIL(L_FERROR_FILEFORMAT, "");
+    if (headerLocalId == 0) FAIL(L_FERROR_FILEFORMAT, "");
+    m_objectsStart = objectsStart;
+    m_indexOffset = indexOffset;
+    m_headerLocalId = headerLocalId;
+    m_headerType = headerType;
+    m_version = version;
+}
+
+RECERR CVantuFile::WriteHeader() {
+    FILE_GUARD(L_ERROR_FILE_WRITE, "", {
+        if (IsReadOnly()) FAIL(L_FERROR_INTERNAL, "ReadOnly");
+        WriteHeaderTo(BeginChange());
+        Publish();
+    });
+    return L_OK;
+}
+
+void CVantuFile::WriteHeaderTo(CFMStreamExcp& s) {
+    if (IsReadOnly()) FAIL(L_FERROR_INTERNAL, "ReadOnly");
+    if (m_objectsStart != 0 && m_objectsStart != kObjectsStart) FAIL(L_FERROR_INTERNAL, "");
+    m_objectsStart = kObjectsStart;
+    if (m_indexOffset == 0) m_indexOffset = kObjectsStart;
+    uint8_t h[kHeaderSize];
+    std::memcpy(h, kMagic, 3);
+    h[3] = 0;
+    PutU32(h + 4, m_headerLocalId);
+    PutU32(h + 8, m_headerType);
+    PutU32(h + 12, m_version);
+    PutU32(h + 16, m_objectsStart);
+    PutU32(h + 20, m_indexOffset);
+    STREAM_STEP(L_ERROR_FILE_WRITE, "", {
+        s.Seek(0, 0);
+        s.Write(h, sizeof h);
+    });
+}
+
+// ---- index ---------------------------------------------------------------------------------------------------
+
+void CVantuFile::ReadWords(CFMStreamExcp& s, uint64_t offset, uint32_t* words, size_t count) {
+    uint8_t raw[16];
+    s.Seek(static_cast<int64_t>(offset), 0);
+    s.Read(raw, count * 4);
+    for (size_t i = 0; i < count; ++i) words[i] = GetU32(raw + 4 * i);
+}
+
+uint32_t CVantuFile::ReadIndex() {
+    return FILE_GUARD(L_ERROR_FILE_READ, "", {
+        CFMStreamExcp& s = Io();
+        uint64_t size = s.GetStreamSize();
+        uint64_t at = m_indexOffset;
+        if (at + kIndexHeaderSize > size) FAIL(L_FERROR_FILEFORMAT, "");
+        uint32_t words[3];
+        ReadWords(s, at, words, 3);
+        uint32_t recordCount = words[0], freeCount = words[1], maxId = words[2];
+        if (maxId >= kIndexMaxId) FAIL(L_FERROR_INDEX, "Too many Index");
+        // The whole index must lie in the file before anything is allocated for it.
+        uint64_t need = kIndexHeaderSize + uint64_t{kIndexEntrySize} * recordCount + uint64_t{kFreeEntrySize} * freeCount;
+        if (need > size - at) FAIL(L_FERROR_FILEFORMAT, "");
+        if (!m_owner) FAIL(L_FERROR_INTERNAL, "");
+
+        std::vector<uint8_t> raw(static_cast<size_t>(need - kIndexHeaderSize));
+        if (!raw.empty()) s.Read(raw.data(), raw.size());
+        // Every place must be a block of the block area: a record at 24 or later that ends at
+        // the index offset at the latest.
+        auto inBlocks = [&](uint32_t offset, uint32_t length) {
+            return offset >= kObjectsStart && uint64_t{offset} + kBlockHeadSize + length <= m_indexOffset;
+        };
+        const uint8_t* p = raw.data();
+        uint32_t highest = 0;
+        for (uint32_t i = 0; i < recordCount; ++i, p += kIndexEntrySize) {
+            uint32_t type = GetU32(p + 4);
+            if (type == 0) continue;
+            if (!inBlocks(GetU32(p + 8), GetU32(p + 12)) || GetU32(p + 12) < 8) FAIL(L_FERROR_FILEFORMAT, "");
+            highest = std::max(highest, GetU32(p));
+        }
+        std::vector<VantuFreeBlock> freeBlocks;
+        freeBlocks.reserve(freeCount);
+        for (uint32_t i = 0; i < freeCount; ++i, p += kFreeEntrySize) {
+            VantuFreeBlock fb{GetU32(p), GetU32(p + 4)};
+            if (!inBlocks(fb.offset, fb.size)) FAIL(L_FERROR_FILEFORMAT, "");
+            freeBlocks.push_back(fb);
+        }
+
+        m_owner->ClearIndex();
+        p = raw.data();
+        for (uint32_t i = 0; i < recordCount; ++i, p += kIndexEntrySize) {
+            uint32_t type = GetU32(p + 4);
+            if (type == 0) continue;
+            m_owner->InsertIndexRecord(GetU32(p), type, GetU32(p + 8), GetU32(p + 12));
+        }
+        m_freeBlocks = std::move(freeBlocks);
+        // New ids continue above every id the file holds, whatever max id it stored.
+        return std::max(maxId, highest);
+    });
+}
+
+void CVantuFile::RebuildIndex() {
+    FILE_GUARD(L_ERROR_FILE_READ, "", {
+        CFMStreamExcp& s = Io();
+        if (!m_owner) FAIL(L_FERROR_INTERNAL, "");
+        uint64_t size = s.GetStreamSize();
+        const uint64_t end = m_indexOffset;
+        m_owner->ClearIndex();
+        CLObjData buffer;
+        std::vector<uint32_t> found;
+        // 64-bit positions: every block moves the position on by at least its 8-byte head, and a
+        // block that does not end inside the block area stops the scan.
+        uint64_t pos = m_objectsStart;
+        while (pos < end) {
+            if (pos < kObjectsStart || pos + kBlockHeadSize > end) FAIL(L_FERROR_FILEFORMAT, "");
+            uint32_t head[2];
+            STREAM_STEP(L_ERROR_FILE_READ, "Objects Stream", { ReadWords(s, pos, head, 2); });
+            uint64_t next = pos + kBlockHeadSize + head[1];
+            if (next > end) FAIL(L_FERROR_FILEFORMAT, "");
+            if (head[0] != 0) {
+                uint64_t length = 0;
+                ReadRecordAt(s, buffer, pos, end, &length);
+                found.push_back(buffer.GetLocalId());
+                m_owner->AddLoadedObject(buffer, static_cast<uint32_t>(pos), static_cast<uint32_t>(length));
+            }
+            // A free block's stale bytes are never read: only its length matters here.
+            pos = next;
+        }
+        if (uint64_t{m_indexOffset} + kIndexHeaderSize > size) FAIL(L_FERROR_FILEFORMAT, "");
+        uint32_t words[3];
+        ReadWords(s, m_indexOffset, words, 3);
+        const uint32_t storedFree = words[1];
+        uint32_t maxId = words[2];
+        std::sort(found.begin(), found.end());
+        if (!found.empty()) maxId = std::max(maxId, found.back());
+        if (maxId >= kIdLimit) FAIL(L_FERROR_INDEX, "Too many Index");
+
+        CLAbsentIdSets* sets = m_owner->GetAbsentIdSets();
+        uint16_t page = m_owner->GetPage();
+        if (sets && !sets->HasPage(page)) {
+            if (storedFree == 0) {
+                sets->AddPage(page);
+            } else if (maxId != 0) {
+                // Each gap between the ids found goes in as one range, however long it is.
+                uint32_t prev = 0;
+                for (uint32_t id : found) {
+                    if (id == 0 || id == prev) continue;
+                    if (id > prev + 1) sets->AddRange(page, prev + 1, id - 1);
+                    prev = id;
+                }
+                if (maxId > prev) sets->AddRange(page, prev + 1, maxId);
+            }
+        }
+        m_owner->SetMaxId(maxId);
+    });
+}
+
+RECERR CVantuFile::WriteIndex() {
+    FILE_GUARD(L_ERROR_FILE_WRITE, "", {
+        if (IsReadOnly()) FAIL(L_FERROR_INTERNAL, "ReadOnly");
+        if (!m_owner) FAIL(L_FERROR_INTERNAL, "");
+        std::vector<VantuIndexEntry> entries;
+        m_owner->GetIndexEntries(entries);
+        WriteIndexTo(BeginChange(), entries);
+    });
+    return L_OK;
+}
+
+void CVantuFile::WriteIndexTo(CFMStreamExcp& s, const std::vector<VantuIndexEntry>& entries) {
+    if (IsReadOnly()) FAIL(L_FERROR_INTERNAL, "ReadOnly");
+    uint8_t head[kIndexHeaderSize];
+    PutU32(head, 0);
+    PutU32(head + 4, 0);
+    PutU32(head + 8, m_owner->GetMaxId());
+    std::vector<uint8_t> raw(std::max(entries.size() * kIndexEntrySize, m_freeBlocks.size() * kFreeEntrySize));
+    STREAM_STEP(L_ERROR_FILE_WRITE, "", {
+        s.Seek(m_indexOffset, 0);
+        s.Write(head, sizeof head);
+        uint8_t* p = raw.data();
+        for (const VantuIndexEntry& e : entries) {
+            PutU32(p, e.localId);
+            PutU32(p + 4, e.type);
+            PutU32(p + 8, e.offset);
+            PutU32(p + 12, e.size);
+            p += kIndexEntrySize;
+        }
+        if (!entries.empty()) s.Write(raw.data(), entries.size() * kIndexEntrySize);
+        p = raw.data();
+        for (const VantuFreeBlock& fb : m_freeBlocks) {
+            PutU32(p, fb.offset);
+            PutU32(p + 4, fb.size);
+            p += kFreeEntrySize;
+        }
+        if (!m_freeBlocks.empty()) s.Write(raw.data(), m_freeBlocks.size() * kFreeEntrySize);
+        uint8_t counts[8];
+        PutU32(counts, static_cast<uint32_t>(entries.size()));
+        PutU32(counts + 4, static_cast<uint32_t>(m_freeBlocks.size()));
+        s.Seek(m_indexOffset, 0);
+        s.Write(counts, sizeof counts);
+    });
+}
+
+void CVantuFile::Flush() {
+    PATH_GUARD(L_FERROR_INTERNAL, L_FERROR_INTERNAL, {
+        if (IsReadOnly()) return;
+        WriteIndex();
+        WriteHeader();
+    });
+}
+
+// ---- records ------------------------------------------------------------------------------------------------
+
+uint64_t CVantuFile::ReadLimit(CFMStreamExcp& s) { return std::min<uint64_t>(s.GetStreamSize(), m_indexOffset); }
+
+void CVantuFile::ReadRecordAt(CFMStreamExcp& s, CLObjData& buffer, uint64_t offset, uint64_t limit, uint64_t* size) {
+    if (offset < kObjectsStart || offset + kBlockHeadSize > limit) FAIL(L_ERROR_FILE_READ, "Bad File Format");
+    uint32_t head[2];
+    STREAM_STEP(L_ERROR_FILE_READ, "Objects Stream", { ReadWords(s, offset, head, 2); });
+    buffer.Reset();
+    const uint32_t type = head[0], length = head[1];
+    if (offset + kBlockHeadSize + length > limit) FAIL(L_ERROR_FILE_READ, "Bad File Format");
+    uint32_t localId = 0, parentId = 0, dataLength = length;
+    if (type != 0) {
+        if (length < 8) FAIL(L_ERROR_FILE_READ, "Bad File Format");
+        uint32_t ids[2];
+        STREAM_STEP(L_ERROR_FILE_READ, "Objects Stream", { ReadWords(s, offset + kBlockHeadSize, ids, 2); });
+        localId = ids[0];
+        parentId = ids[1];
+        dataLength = length - 8;
+    }
+    std::vector<uint8_t> data(dataLength);
+    if (dataLength) STREAM_STEP(L_ERROR_FILE_READ, "Objects Stream", { s.Read(data.data(), dataLength); });
+    buffer.SetData(data.data(), dataLength);
+    buffer.SetType(type);
+    buffer.SetLocalId(localId);
+    buffer.SetParentId(parentId);
+    buffer.SetVersion(m_version);
+    *size = length;
+}
+
+void CVantuFile::ReadRecord(CLObjData& buffer, uint32_t* offset, uint64_t* size) {
+    FILE_GUARD(L_ERROR_FILE_READ, "Objects Stream", {
+        CFMStreamExcp& s = Io();
+        ReadRecordAt(s, buffer, *offset, ReadLimit(s), size);
+    });
+}
+
+void CVantuFile::ReadIndexedRecord(CLObjData& buffer, uint32_t offset, uint32_t localId, uint64_t* size) {
+    FILE_GUARD(L_ERROR_FILE_READ, "Objects Stream", {
+        CFMStreamExcp& s = Io();
+        ReadRecordAt(s, buffer, offset, ReadLimit(s), size);
+        // The index named another record or a free block: the index and the blocks disagree.
+        if (buffer.GetType() == 0 || buffer.GetLocalId() != localId) FAIL(L_FERROR_FILEFORMAT, "");
+    });
+}
+
+void CVantuFile::WriteFreeHead(CFMStreamExcp& s, uint32_t offset, uint32_t size) {
+    uint8_t head[kBlockHeadSize];
+    PutU32(head, 0);
+    PutU32(head + 4, size);
+    STREAM_STEP(L_ERROR_FILE_WRITE, "", {
+        s.Seek(offset, 0);
+        s.Write(head, sizeof head);
+    });
+}
+
+void CVantuFile::WriteRecordAt(CFMStreamExcp& s, const CLObjData& buffer, uint32_t offset, uint32_t need) {
+    uint8_t head[kRecordHeadSize];
+    PutU32(head, buffer.GetType());
+    PutU32(head + 4, need);
+    PutU32(head + 8, buffer.GetLocalId());
+    PutU32(head + 12, buffer.GetParentId());
+    STREAM_STEP(L_ERROR_FILE_WRITE, "Objects Stream", {
+        s.Seek(offset, 0);
+        s.Write(head, sizeof head);
+        if (buffer.GetLength()) s.Write(buffer.GetData(), buffer.GetLength());
+    });
+}
+
+uint32_t CVantuFile::PlaceRecord(CFMStreamExcp& s, const CLObjData& buffer, uint32_t need) {
+    // First fit from the front of the list. The list changes only after the writes succeeded,
+    // so a failed placement leaves it as it was.
+    for (size_t i = 0; i < m_freeBlocks.size(); ++i) {
+        const VantuFreeBlock fb = m_freeBlocks[i];
+        if (fb.size == need) {
+            WriteRecordAt(s, buffer, fb.offset, need);
+            m_freeBlocks.erase(m_freeBlocks.begin() + static_cast<ptrdiff_t>(i));
+            return fb.offset;
+        }
+        if (uint64_t{fb.size} > uint64_t{need} + kBlockHeadSize) {
+            const uint32_t rest = fb.size - kBlockHeadSize - need;
+            const uint32_t restOffset = fb.offset + kBlockHeadSize + need;
+            // The rest's head first: at every step the chain of blocks stays whole.
+            WriteFreeHead(s, restOffset, rest);
+            WriteFreeHead(s, fb.offset, need);
+            WriteRecordAt(s, buffer, fb.offset, need);
+            m_freeBlocks[i] = VantuFreeBlock{restOffset, rest};
+            return fb.offset;
+        }
+    }
+    const uint32_t offset = m_indexOffset;
+    // Offsets are 32-bit words: a record that would end beyond them cannot be stored.
+    if (uint64_t{offset} + kBlockHeadSize + need > kU32Max) FAIL(L_ERROR_FILE_WRITE, "Objects Stream");
+    WriteRecordAt(s, buffer, offset, need);
+    return offset;
+}
+
+void CVantuFile::WriteRecord(CLObjData& buffer, uint32_t* offset, uint64_t* size) {
+    FILE_GUARD2(L_ERROR_FILE_WRITE, "Objects Stream", L_FERROR_INTERNAL, {
+        const uint64_t need64 = uint64_t{buffer.GetLength()} + 8;
+        if (need64 > kU32Max) FAIL(L_ERROR_FILE_WRITE, "Objects Stream");
+        const uint32_t need = static_cast<uint32_t>(need64);
+        CFMStreamExcp& s = BeginChange();
+        uint32_t placed;
+        if (*size == need) {
+            if (*offset < kObjectsStart || uint64_t{*offset} + kBlockHeadSize + need > m_indexOffset)
+                FAIL(L_FERROR_INTERNAL, "");
+            WriteRecordAt(s, buffer, *offset, need);
+            placed = *offset;
+        } else if (*size == 0) {
+            placed = PlaceRecord(s, buffer, need);
+        } else {
+            // The old block becomes the last candidate of the free list.
+            FreeBlock(*offset, *size);
+            try {
+                placed = PlaceRecord(s, buffer, need);
+            } catch (...) {
+                if (!m_freeBlocks.empty() && m_freeBlocks.back().offset == *offset) m_freeBlocks.pop_back();
+                throw;
+            }
+        }
+        *offset = placed;
+        *size = need;
+        if (uint64_t{placed} + kBlockHeadSize + need > m_indexOffset) m_indexOffset = placed + kBlockHeadSize + need;
+    });
+}
+
+RECERR CVantuFile::FreeBlock(uint32_t offset, uint64_t size) {
+    FILE_GUARD(L_ERROR_FILE_WRITE, "", {
+        // Only a block of the block area can be freed; anything else would overwrite the header,
+        // the index or bytes beyond the file.
+        if (offset < kObjectsStart || size > kU32Max || uint64_t{offset} + kBlockHeadSize + size > m_indexOffset)
+            FAIL(L_FERROR_INTERNAL, "");
+        WriteFreeHead(BeginChange(), offset, static_cast<uint32_t>(size));
+        m_freeBlocks.push_back(VantuFreeBlock{offset, static_cast<uint32_t>(size)});
+    });
+    return L_OK;
+}
+
+// ---- whole file ---------------------------------------------------------------------------------------------
+
+void CVantuFile::WriteImage(CFMStreamExcp& s, std::vector<VantuIndexEntry>& places) {
+    m_freeBlocks.clear();
+    m_objectsStart = 0;
+    m_indexOffset = 0;
+    WriteHeaderTo(s);
+    CLObjData buffer;
+    buffer.SetVersion(m_version);
+    places.clear();
+    FILE_GUARD2(L_ERROR_FILE_WRITE, "Objects Stream", L_FERROR_INTERNAL, {
+        m_owner->ResetRecordCursor();
+        while (m_owner->NextRecord(buffer)) {
+            const uint64_t need64 = uint64_t{buffer.GetLength()} + 8;
+            if (need64 > kU32Max) FAIL(L_ERROR_FILE_WRITE, "Objects Stream");
+            const uint32_t need = static_cast<uint32_t>(need64);
+            const uint32_t offset = PlaceRecord(s, buffer, need);
+            m_indexOffset = offset + kBlockHeadSize + need;
+            places.push_back(VantuIndexEntry{buffer.GetLocalId(), buffer.GetType(), offset, need});
+        }
+    });
+    // The index lists the owner's live entries with the places they have in the new image.
+    std::vector<VantuIndexEntry> entries;
+    m_owner->GetIndexEntries(entries);
+    std::vector<VantuIndexEntry> sorted = places;
+    std::sort(sorted.begin(), sorted.end(),
+              [](const VantuIndexEntry& a, const VantuIndexEntry& b) { return a.localId < b.localId; });
+    for (VantuIndexEntry& e : entries) {
+        auto it = std::lower_bound(sorted.begin(), sorted.end(), e.localId,
+                                   [](const VantuIndexEntry& a, uint32_t id) { return a.localId < id; });
+        if (it != sorted.end() && it->localId == e.localId) {
+            e.offset = it->offset;
+            e.size = it->size;
+        }
+    }
+    WriteIndexTo(s, entries);
+    WriteHeaderTo(s);
+}
+
+RECERR CVantuFile::Rewrite() {
+    PATH_GUARD(L_ERROR_FILE, L_FERROR_INTERNAL, {
+        if (IsReadOnly()) FAIL(L_FERROR_INTERNAL, "ReadOnly");
+        if (!m_owner) FAIL(L_FERROR_INTERNAL, "");
+        const std::u16string target = TargetName();
+        std::vector<VantuIndexEntry> places;
+        CFMStreamExcp fresh;
+        bool inPlace = false;
+        try {
+            fresh.CreateTempBeside(target.c_str());
+        } catch (const StreamError& e) {
+            if (e.GetOp() != StreamError::Op::Temp) throw;
+            inPlace = true;
+        }
+        if (!inPlace) {
+            const std::vector<VantuFreeBlock> oldFree = m_freeBlocks;
+            const uint32_t oldStart = m_objectsStart, oldIndex = m_indexOffset;
+            try {
+                WriteImage(fresh, places);
+                fresh.Commit();
+                fresh.ReplaceFile(target.c_str());
+            } catch (...) {
+                // The original was not touched: the file goes on as it was.
+                fresh.Discard();
+                m_freeBlocks = oldFree;
+                m_objectsStart = oldStart;
+                m_indexOffset = oldIndex;
+                throw;
+            }
+            m_work.Discard();
+            m_stream.Discard();
+            m_stream = std::move(fresh);
+            m_inPlace = false;
+        } else {
+            // No temporary file can be made beside it: the file is emptied and written again.
+            CFMStreamExcp& s = Io();
+            if (s.IsOpen()) s.SetStreamSize(0);
+            else s.Open(m_path.c_str(), CFMStreamExcp::kModeMakeEmpty, CFMStreamExcp::kOpenDefault);
+            WriteImage(s, places);
+            Publish();
+        }
+        m_streamName = m_stream.GetStreamName();
+        for (const VantuIndexEntry& p : places) m_owner->SetRecordPlace(p.localId, p.offset, p.size);
+    });
+    return L_OK;
+}
+
+RECERR CVantuFile::CopyTo(const VWCHAR* destination) {
+    PATH_GUARD(L_ERROR_FILE, L_ERROR_FILE, { Io().Copy(destination, 0, false); });
+    return L_OK;
+}
+
+RECERR CVantuFile::Commit() {
+    FILE_GUARD(L_ERROR_FILE_WRITE, "", {
+        if (m_work.IsOpen()) Publish();
+        else m_stream.Commit();
+    });
+    return L_OK;
+}
+
+// ---- raw inspection ---------------------------------------------------------------------------------------------
+
+void CVantuFile::ReadIndexHeader(uint32_t* recordCount, uint32_t* freeCount, uint32_t* maxId) {
+    FILE_GUARD(L_ERROR_FILE_READ, "Index stream", {
+        CFMStreamExcp& s = Io();
+        if (uint64_t{m_indexOffset} + kIndexHeaderSize > s.GetStreamSize()) FAIL(L_ERROR_FILE_READ, "Index stream");
+        uint32_t w[3];
+        ReadWords(s, m_indexOffset, w, 3);
+        if (recordCount) *recordCount = w[0];
+        if (freeCount) *freeCount = w[1];
+        if (maxId) *maxId = w[2];
+    });
+}
+
+void CVantuFile::ReadIndexEntry(uint32_t position, uint32_t* localId, uint32_t* type, uint32_t* offset,
+                                uint64_t* size) {
+    FILE_GUARD(L_ERROR_FILE_READ, "Index stream", {
+        CFMStreamExcp& s = Io();
+        if (uint64_t{position} + kIndexEntrySize > s.GetStreamSize()) FAIL(L_ERROR_FILE_READ, "Index stream");
+        uint32_t w[4];
+        ReadWords(s, position, w, 4);
+        if (localId) *localId = w[0];
+        if (type) *type = w[1];
+        if (offset) *offset = w[2];
+        if (size) *size = w[3];
+    });
+}
+
+void CVantuFile::ReadFreeEntry(uint32_t position, uint32_t* offset, uint64_t* size) {
+    FILE_GUARD(L_ERROR_FILE_READ, "Index stream", {
+        CFMStreamExcp& s = Io();
+        if (uint64_t{position} + kFreeEntrySize > s.GetStreamSize()) FAIL(L_ERROR_FILE_READ, "Index stream");
+        uint32_t w[2];
+        ReadWords(s, position, w, 2);
+        if (offset) *offset = w[0];
+        if (size) *size = w[1];
+    });
+}

@@ -1,0 +1,233 @@
+// One "QZT" file: its header, its blocks of object records and free space, and its index.
+//
+// CVantuFile is the only code that touches the bytes of a file (docs/file-format.md gives the
+// layout). It belongs to one owner, the object table of the file, which it calls back through
+// IVantuFileOwner while it reads, scans, indexes and rewrites the file. It has no threads or locks
+// of its own: every call comes from its owner under the manager's critical section.
+//
+// Files are outside input. Every count, length and offset read from a file is checked in 64-bit
+// arithmetic against the file before anything is read or allocated from it; a damaged file gives
+// a CLError (L_FERROR_FILEFORMAT for a structure that cannot be, or the code named at the
+// operation), never a crash, a hang or a giant allocation.
+//
+// Saving never destroys the last good file:
+//   - A save works on a copy. The first change after opening (or after the last save) copies the
+//     file to a temporary file beside it, and every record, free block and index write goes to
+//     that copy. The header write ends the save: the copy is synced and renamed over the
+//     original in one step, and the file goes on with it. Commit and Flush end a save as well.
+//     A save that fails at any point leaves the original as the last completed save left it;
+//     the copy stays the working file so that the owner's state and the file still agree, and
+//     the next save that completes publishes it. An unfinished copy is removed when the file is
+//     closed.
+//   - Rewrite writes the compacted image to a fresh temporary file beside the original, syncs it
+//     and renames it over the original, and only then reports the records' new places to the
+//     owner; a failure leaves the file and the owner's places as they were.
+//   - Only when no temporary file can be made in the file's folder do both write in place.
+// The bytes of the resulting file are exactly those the in-place algorithms give.
+//
+// Errors carry the codes of the file layer: stream failures become L_ERROR_FILE_READ,
+// L_ERROR_FILE_WRITE, L_ERROR_FILE_OPEN or L_ERROR_FILE as named at each operation; a CLError of a
+// called part passes on unchanged.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "VantuError.h"
+#include "VantuTypes.h"
+#include "korvi/FMStream.h"
+
+class CLObjData;
+class CLAbsentIdSets;
+
+// One entry of the stored index: the record of `localId` lies at `offset` and its length word is
+// `size` (the record takes 8 + size bytes).
+struct VantuIndexEntry {
+    uint32_t localId = 0;
+    uint32_t type = 0;
+    uint32_t offset = 0;
+    uint32_t size = 0;
+};
+
+// One free block: at `offset`, with length word `size` (it takes 8 + size bytes).
+struct VantuFreeBlock {
+    uint32_t offset = 0;
+    uint32_t size = 0;
+};
+
+// What a file needs of its owner (the object table). The file calls these, and only these, during
+// ReadIndex, RebuildIndex, WriteIndex and Rewrite; a CLError thrown by the owner passes through
+// the file unchanged.
+class IVantuFileOwner {
+public:
+    // Empties the index, freeing the objects still in memory. Called once before the stored index
+    // is entered or the blocks are scanned, after the stored counts were checked.
+    virtual void ClearIndex() = 0;
+    // Enters an entry read from the stored index: {localId, type, no object, offset, status 2
+    // (live, not in memory), size, lock count 0}. Offsets and sizes are already checked to lie
+    // inside the block area; the owner checks, when it loads the record, that the record is the
+    // one named (ReadIndexedRecord does that).
+    virtual void InsertIndexRecord(uint32_t localId, uint32_t type, uint32_t offset, uint32_t size) = 0;
+    // Takes a record found by the scan: the buffer holds its three header words and its data;
+    // the owner builds the object and enters it with status 6 at `offset` / `size`.
+    virtual void AddLoadedObject(CLObjData& record, uint32_t offset, uint32_t size) = 0;
+    virtual uint32_t GetMaxId() = 0;
+    virtual void SetMaxId(uint32_t maxId) = 0;
+    // Every live entry (not deleted), in ascending local id: what the stored index lists.
+    virtual void GetIndexEntries(std::vector<VantuIndexEntry>& entries) = 0;
+    // The rewrite's walk: ResetRecordCursor, then NextRecord until it returns false. NextRecord
+    // resets the buffer and lets the next live object that is in memory (ascending local id) write
+    // itself into it; entries that are deleted or not in memory are skipped.
+    virtual void ResetRecordCursor() = 0;
+    virtual bool NextRecord(CLObjData& record) = 0;
+    // The rewritten record of `localId` now lies at `offset` with length word `size`. Called for
+    // every record of a rewrite once the new file is in place.
+    virtual void SetRecordPlace(uint32_t localId, uint32_t offset, uint32_t size) = 0;
+    // The absent-identifier sets of the owner's session slot (null when there are none) and the
+    // owner's page number, under which the file records the ids it knows to be absent.
+    virtual CLAbsentIdSets* GetAbsentIdSets() = 0;
+    virtual uint16_t GetPage() = 0;
+
+protected:
+    ~IVantuFileOwner() = default;
+};
+
+class CVantuFile {
+public:
+    static constexpr uint32_t kHeaderSize = 24;
+    static constexpr uint32_t kObjectsStart = 24;
+    static constexpr uint32_t kBlockHeadSize = 8;
+    static constexpr uint32_t kRecordHeadSize = 16; // block head + local id + parent local id
+    static constexpr uint32_t kIndexHeaderSize = 12;
+    static constexpr uint32_t kIndexEntrySize = 16;
+    static constexpr uint32_t kFreeEntrySize = 8;
+    // ReadIndex refuses a stored max id from here on.
+    static constexpr uint32_t kIndexMaxId = 0xFFF0;
+    // Local ids from here on are never handed out.
+    static constexpr uint32_t kIdLimit = 0xFFFFFFF0u;
+    // Open flags.
+    static constexpr uint32_t kFlagReadOnly = 0x1;
+    static constexpr uint32_t kFlagShare = 0x2;
+
+    // The stream is not opened yet; open flags 1, version 0x2005, header fields 0.
+    explicit CVantuFile(const VWCHAR* path);
+    explicit CVantuFile(std::u16string path);
+    // Closes the file without throwing; an unfinished save copy is removed.
+    virtual ~CVantuFile();
+    CVantuFile(const CVantuFile&) = delete;
+    CVantuFile& operator=(const CVantuFile&) = delete;
+
+    // ---- making and opening --------------------------------------------------------------------
+    // Makes a new file (an existing one is emptied) and writes its header with the header object
+    // set so far. Open flags with bit 0 set fail with L_FERROR_INTERNAL.
+    RECERR Create(IVantuFileOwner* owner, uint32_t flags);
+    // Open an existing file (read-only when flags bit 0 is set) and read its header; then read the
+    // stored index into the owner and set its max id / scan the blocks into the owner (the stream
+    // is closed again when that fails) / nothing more. Each returns the header local id.
+    uint32_t OpenWithIndex(IVantuFileOwner* owner, uint32_t flags);
+    uint32_t OpenAndRebuild(IVantuFileOwner* owner, uint32_t flags);
+    uint32_t OpenHeaderOnly(IVantuFileOwner* owner, uint32_t flags);
+    // Without an owner: open the file when needed and read its header; then the stored values.
+    uint32_t GetHeaderType();
+    uint32_t GetVersion();
+    // Closes the stream; an unfinished save copy is removed. L_ERROR_FILE_CLOSE when the system
+    // reports a failure.
+    void Close();
+    bool IsOpen() const { return m_stream.IsOpen(); }
+
+    // ---- header --------------------------------------------------------------------------------
+    void SetHeaderObject(uint32_t localId, uint32_t type);
+    // The file's full name (of any length); empty when the stream reports none.
+    void GetFullPath(std::u16string& fullPath);
+    void GetStreamHdr(uint32_t* objectsStart, uint32_t* indexOffset, uint32_t* headerLocalId) const;
+    void ReadHeader();
+    // Writes the header and ends the save in progress (see the top of this file).
+    RECERR WriteHeader();
+
+    // ---- index ---------------------------------------------------------------------------------
+    // Reads the stored index into the owner and the free-block list; returns the max id.
+    uint32_t ReadIndex();
+    // Scans the blocks into the owner, sets its max id and records absent ids.
+    void RebuildIndex();
+    RECERR WriteIndex();
+    // A writable file: WriteIndex, then WriteHeader. A read-only file is left alone.
+    void Flush();
+
+    // ---- records -------------------------------------------------------------------------------
+    // Reads the block at *offset into the buffer (header words and data; the buffer takes the
+    // file's version) and hands out its length word. A free block gives header words 0.
+    void ReadRecord(CLObjData& buffer, uint32_t* offset, uint64_t* size);
+    // Reads the record that the index names for `localId` at `offset` and checks that it is
+    // that record (L_FERROR_FILEFORMAT otherwise); hands out its length word.
+    void ReadIndexedRecord(CLObjData& buffer, uint32_t offset, uint32_t localId, uint64_t* size);
+    // Writes the buffer as a record: in place when *size equals its length word, else into the
+    // first free block that fits (or at the end); *offset and *size come back as the new place.
+    // *size 0 means the record has no place yet.
+    void WriteRecord(CLObjData& buffer, uint32_t* offset, uint64_t* size);
+    // Makes the block at `offset` a free block of length word `size`.
+    RECERR FreeBlock(uint32_t offset, uint64_t size);
+
+    // ---- whole file ----------------------------------------------------------------------------
+    // Writes the file anew from the owner's objects: records packed from offset 24 in ascending
+    // local id, no free block, the index behind them.
+    RECERR Rewrite();
+    RECERR CopyTo(const VWCHAR* destination);
+    // Makes the file durable; ends the save in progress.
+    RECERR Commit();
+
+    // ---- raw inspection --------------------------------------------------------------------------
+    // `position` is the byte offset of the structure in the file.
+    void ReadIndexHeader(uint32_t* recordCount, uint32_t* freeCount, uint32_t* maxId);
+    void ReadIndexEntry(uint32_t position, uint32_t* localId, uint32_t* type, uint32_t* offset, uint64_t* size);
+    void ReadFreeEntry(uint32_t position, uint32_t* offset, uint64_t* size);
+
+    // ---- state -------------------------------------------------------------------------------------
+    uint32_t GetOpenFlags() const { return m_openFlags; }
+    bool IsReadOnly() const { return (m_openFlags & kFlagReadOnly) != 0; }
+    uint32_t GetObjectsStart() const { return m_objectsStart; }
+    uint32_t GetIndexOffset() const { return m_indexOffset; }
+    uint32_t GetHeaderLocalId() const { return m_headerLocalId; }
+    uint32_t GetStoredHeaderType() const { return m_headerType; }
+    uint32_t GetStoredVersion() const { return m_version; }
+    const std::vector<VantuFreeBlock>& GetFreeBlocks() const { return m_freeBlocks; }
+    const std::u16string& GetPath() const { return m_path; }
+    // The version written at the next header write. New files are 0x2005; this is the seam that
+    // makes files of older versions (tests, conversion).
+    void SetVersion(uint32_t version) { m_version = version; }
+
+private:
+    CFMStreamExcp& Io() { return m_work.IsOpen() ? m_work : m_stream; }
+    // The stream that changes go to: starts a save copy when none is open.
+    CFMStreamExcp& BeginChange();
+    // Ends the save in progress: syncs the copy and renames it over the original.
+    void Publish();
+    void OpenStream(IVantuFileOwner* owner, uint32_t flags);
+    std::u16string TargetName() const;
+
+    void ReadHeaderFrom(CFMStreamExcp& s);
+    void WriteHeaderTo(CFMStreamExcp& s);
+    void WriteIndexTo(CFMStreamExcp& s, const std::vector<VantuIndexEntry>& entries);
+    void ReadRecordAt(CFMStreamExcp& s, CLObjData& buffer, uint64_t offset, uint64_t limit, uint64_t* size);
+    uint32_t PlaceRecord(CFMStreamExcp& s, const CLObjData& buffer, uint32_t need);
+    void WriteRecordAt(CFMStreamExcp& s, const CLObjData& buffer, uint32_t offset, uint32_t need);
+    void WriteFreeHead(CFMStreamExcp& s, uint32_t offset, uint32_t size);
+    // Writes the header, every record and the index to `s`; hands out the records' places.
+    void WriteImage(CFMStreamExcp& s, std::vector<VantuIndexEntry>& places);
+    void ReadWords(CFMStreamExcp& s, uint64_t offset, uint32_t* words, size_t count);
+    uint64_t ReadLimit(CFMStreamExcp& s);
+
+    std::u16string m_path;
+    std::u16string m_streamName;
+    uint32_t m_openFlags = 1;
+    CFMStreamExcp m_stream; // the file under its own name
+    CFMStreamExcp m_work;   // the copy a save in progress writes to (closed between saves)
+    IVantuFileOwner* m_owner = nullptr;
+    uint32_t m_objectsStart = 0;
+    uint32_t m_indexOffset = 0;
+    uint32_t m_headerLocalId = 0;
+    uint32_t m_headerType = 0;
+    uint32_t m_version = L_VANTU_VERSION;
+    std::vector<VantuFreeBlock> m_freeBlocks;
+    bool m_inPlace = false; // this save writes the file itself (no copy could be made)
+};
