@@ -3,6 +3,7 @@
 #include "blocks/LObjData.h"
 
 #include <bit>
+#include <cstddef>
 #include <cstring>
 #include <memory>
 #include <type_traits>
@@ -26,8 +27,8 @@ void Put32(uint8_t* p, uint32_t v) {
 }
 uint16_t Get16(const uint8_t* p) { return static_cast<uint16_t>(p[0] | (p[1] << 8)); }
 uint32_t Get32(const uint8_t* p) {
-    return static_cast<uint32_t>(p[0]) | (static_cast<uint32_t>(p[1]) << 8) | (static_cast<uint32_t>(p[2]) << 16) |
-           (static_cast<uint32_t>(p[3]) << 24);
+    return static_cast<uint32_t>(p[0]) | (static_cast<uint32_t>(p[1]) << 8) |
+           (static_cast<uint32_t>(p[2]) << 16) | (static_cast<uint32_t>(p[3]) << 24);
 }
 
 // The capacity that holds `need` bytes when growing from `capacity`.
@@ -37,8 +38,9 @@ uint64_t GrownCapacity(uint64_t capacity, uint64_t need, uint64_t n) {
 }
 
 // Records without padding are stored as their memory image.
-template <class T>
-constexpr bool kPlain = std::is_trivially_copyable_v<T> && std::has_unique_object_representations_v<T>;
+template <class T> constexpr bool IsPlain() {
+    return std::is_trivially_copyable_v<T> && std::has_unique_object_representations_v<T>;
+}
 
 // The old 28-byte bullets: word1, word2, type, text kind, space, level, number.
 constexpr uint32_t kOldBulletsBytes = 28;
@@ -115,81 +117,30 @@ void GetBullets(const uint8_t* p, _LS_BULLETS& b) {
     b.extra = static_cast<int32_t>(Get32(p + 60));
 }
 
-// The fields of a physical font in stored order, with the layouts that hold each.
-enum PFontField { kSmallCaps, kStyle, kHighCount, kHighSize, kLowCount, kLowSize, kAux1, kAux2, kAux3,
-                  kBColor, kFColor, kSlant, kBoldness, kPad, kUnderline, kStrike, kSubSuper, kAuxFlag,
-                  kAux4, kAux5, kAux6, kPFontFields };
-constexpr int kPFontWidth[kPFontFields] = {1, 1, 2, 2, 2, 2, 2, 2, 2, 4, 4, 1, 1, 2, 4, 4, 4, 4, 4, 4, 4};
-
-bool PFontHolds(int layoutBytes, int field) {
-    switch (field) {
-    case kAux1:
-    case kAux2:
-        return layoutBytes >= 52;
-    case kAux4:
-        return layoutBytes >= 56;
-    case kAux6:
-        return layoutBytes >= 48;
-    default:
-        return true;
-    }
-}
-
-uint32_t PFontGet(const _LS_PFONT& f, int field) {
-    switch (field) {
-    case kSmallCaps: return f.smallCaps;
-    case kStyle: return f.style;
-    case kHighCount: return f.highCount;
-    case kHighSize: return f.highSize;
-    case kLowCount: return f.lowCount;
-    case kLowSize: return f.lowSize;
-    case kAux1: return f.aux1;
-    case kAux2: return f.aux2;
-    case kAux3: return static_cast<uint16_t>(f.aux3);
-    case kBColor: return f.bColor;
-    case kFColor: return f.fColor;
-    case kSlant: return f.slant;
-    case kBoldness: return f.boldness;
-    case kUnderline: return f.underline;
-    case kStrike: return f.strikethrough;
-    case kSubSuper: return static_cast<uint32_t>(f.subSuper);
-    case kAuxFlag: return f.auxFlag;
-    case kAux4: return f.aux4;
-    case kAux5: return f.aux5;
-    case kAux6: return f.aux6;
-    default: return 0; // padding
-    }
-}
-
-void PFontSet(_LS_PFONT& f, int field, uint32_t v) {
-    switch (field) {
-    case kSmallCaps: f.smallCaps = static_cast<uint8_t>(v); break;
-    case kStyle: f.style = static_cast<uint8_t>(v); break;
-    case kHighCount: f.highCount = static_cast<uint16_t>(v); break;
-    case kHighSize: f.highSize = static_cast<uint16_t>(v); break;
-    case kLowCount: f.lowCount = static_cast<uint16_t>(v); break;
-    case kLowSize: f.lowSize = static_cast<uint16_t>(v); break;
-    case kAux1: f.aux1 = static_cast<uint16_t>(v); break;
-    case kAux2: f.aux2 = static_cast<uint16_t>(v); break;
-    case kAux3: f.aux3 = static_cast<int16_t>(static_cast<uint16_t>(v)); break;
-    case kBColor: f.bColor = v; break;
-    case kFColor: f.fColor = v; break;
-    case kSlant: f.slant = static_cast<uint8_t>(v); break;
-    case kBoldness: f.boldness = static_cast<uint8_t>(v); break;
-    case kUnderline: f.underline = v; break;
-    case kStrike: f.strikethrough = v; break;
-    case kSubSuper: f.subSuper = static_cast<_LE_SUPERSCRIPT>(v); break;
-    case kAuxFlag: f.auxFlag = v; break;
-    case kAux4: f.aux4 = v; break;
-    case kAux5: f.aux5 = v; break;
-    case kAux6: f.aux6 = v; break;
-    default: break; // padding is not interpreted
-    }
-}
+// The fields of a physical font in stored order: where each lies in the record (-1 for the padding
+// after boldness, stored as zero), its width, and the smallest layout that holds it.
+struct PFontField {
+    int offset;
+    int width;
+    int minLayout;
+};
+constexpr PFontField kPFontFields[] = {
+    {offsetof(_LS_PFONT, smallCaps), 1, 44}, {offsetof(_LS_PFONT, style), 1, 44},
+    {offsetof(_LS_PFONT, highCount), 2, 44}, {offsetof(_LS_PFONT, highSize), 2, 44},
+    {offsetof(_LS_PFONT, lowCount), 2, 44},  {offsetof(_LS_PFONT, lowSize), 2, 44},
+    {offsetof(_LS_PFONT, aux1), 2, 52},      {offsetof(_LS_PFONT, aux2), 2, 52},
+    {offsetof(_LS_PFONT, aux3), 2, 44},      {offsetof(_LS_PFONT, bColor), 4, 44},
+    {offsetof(_LS_PFONT, fColor), 4, 44},    {offsetof(_LS_PFONT, slant), 1, 44},
+    {offsetof(_LS_PFONT, boldness), 1, 44},  {-1, 2, 44},
+    {offsetof(_LS_PFONT, underline), 4, 44}, {offsetof(_LS_PFONT, strikethrough), 4, 44},
+    {offsetof(_LS_PFONT, subSuper), 4, 44},  {offsetof(_LS_PFONT, auxFlag), 4, 44},
+    {offsetof(_LS_PFONT, aux4), 4, 56},      {offsetof(_LS_PFONT, aux5), 4, 44},
+    {offsetof(_LS_PFONT, aux6), 4, 48},
+};
 
 } // namespace
 
-// ---- buffer ------------------------------------------------------------------------------------------
+// ---- buffer -------------------------------------------------------------------------------------
 
 void CLObjData::Fail(RECERR code, const char* message, int line) {
     ::vantu::Raise(code, message, 0, VANTU_UNIT, line);
@@ -272,7 +223,7 @@ void CLObjData::CheckEntries(uint64_t count, uint64_t width, int line) const {
     if (count * width > GetRemaining()) Fail(L_FERROR_INTERNAL, kDataLength, line);
 }
 
-// ---- plain integers ------------------------------------------------------------------------------------
+// ---- plain integers -----------------------------------------------------------------------------
 
 void CLObjData::WriteU32(uint32_t v) { V_GUARD_WSTR(Append(&v, 4);); }
 bool CLObjData::ReadU32(uint32_t& v) { return V_GUARD_WSTR(return Read(&v, 4);); }
@@ -291,7 +242,7 @@ bool CLObjData::ReadBool(bool& v) {
     return more;
 }
 
-// ---- strings ---------------------------------------------------------------------------------------------
+// ---- strings ------------------------------------------------------------------------------------
 
 void CLObjData::WriteWString(const VWCHAR* text) {
     V_GUARD_WSTR({
@@ -373,10 +324,10 @@ bool CLObjData::ReadString(std::string& text) {
     });
 }
 
-// ---- plain records ---------------------------------------------------------------------------------------
+// ---- plain records ------------------------------------------------------------------------------
 
 #define VANTU_PLAIN_PAIR(Name, Type)                                                                         \
-    static_assert(kPlain<Type>);                                                                             \
+    static_assert(IsPlain<Type>());                                                                          \
     void CLObjData::Write##Name(const Type& v) { V_GUARD_WSTR(Append(&v, sizeof(Type));); }                  \
     bool CLObjData::Read##Name(Type& v) { return V_GUARD_WSTR(return Read(&v, sizeof(Type));); }
 
@@ -407,7 +358,8 @@ void CLObjData::WriteShape(const _LS_SHAPE& v) {
     V_GUARD_WSTR({
         // A shape without an array stores no rectangles: its count is written as 0.
         uint32_t count = (v.count >= 1 && v.rects) ? static_cast<uint32_t>(v.count) : 0;
-        if (static_cast<uint64_t>(count) * sizeof(tagRECT) > 0xFFFFFFFFu) V_RAISE(L_FERROR_MEMORY, kNoMemory, 0);
+        if (static_cast<uint64_t>(count) * sizeof(tagRECT) > 0xFFFFFFFFu)
+            V_RAISE(L_FERROR_MEMORY, kNoMemory, 0);
         Append(&v.bound, sizeof(tagRECT));
         WriteU32(count);
         Append(v.rects, count * static_cast<uint32_t>(sizeof(tagRECT)));
@@ -433,9 +385,9 @@ bool CLObjData::ReadShape(_LS_SHAPE& v) {
     });
 }
 
-// ---- character formats -------------------------------------------------------------------------------------
+// ---- character formats --------------------------------------------------------------------------
 
-static_assert(kPlain<_LS_CHARATTR>);
+static_assert(IsPlain<_LS_CHARATTR>());
 
 void CLObjData::WriteCharWords(const _LS_CHARATTR& v, int words) {
     V_GUARD_WSTR(Append(&v, static_cast<uint32_t>(4 * words)););
@@ -454,7 +406,7 @@ bool CLObjData::ReadCharAttr44(_LS_CHARATTR& v) { return ReadCharWords(v, 11); }
 void CLObjData::WriteCharAttr40(const _LS_CHARATTR& v) { WriteCharWords(v, 10); }
 bool CLObjData::ReadCharAttr40(_LS_CHARATTR& v) { return ReadCharWords(v, 10); }
 
-// ---- paragraph formats -------------------------------------------------------------------------------------
+// ---- paragraph formats --------------------------------------------------------------------------
 
 // The fixed part before the tab count: seven words, line spacing (12 or 8), bullets (64 or the old
 // 28), pagination 12, drop cap (20 or 16).
@@ -497,7 +449,8 @@ void CLObjData::WriteParFixed(const _LS_PARATTR& v, int spacingBytes, bool oldBu
 
 bool CLObjData::ReadParFixed(_LS_PARATTR& v, int spacingBytes, bool oldBullets, bool dropCap16) {
     return V_GUARD_WSTR({
-        uint32_t bytes = 28 + static_cast<uint32_t>(spacingBytes) + (oldBullets ? kOldBulletsBytes : kBulletsBytes) +
+        uint32_t bytes = 28 + static_cast<uint32_t>(spacingBytes) +
+                         (oldBullets ? kOldBulletsBytes : kBulletsBytes) +
                          static_cast<uint32_t>(sizeof(_LS_PAGINATION)) + (dropCap16 ? 16u : 20u);
         uint8_t image[136] = {};
         Read(image, bytes);
@@ -547,21 +500,17 @@ bool CLObjData::ReadParAttr104(_LS_PARATTR& v) { return ReadParFixed(v, 12, true
 void CLObjData::WriteParAttr100(const _LS_PARATTR& v) { WriteParFixed(v, 12, true, true); }
 bool CLObjData::ReadParAttr100(_LS_PARATTR& v) { return ReadParFixed(v, 12, true, true); }
 
-// ---- fonts -----------------------------------------------------------------------------------------------------
+// ---- fonts --------------------------------------------------------------------------------------
 
 void CLObjData::WritePFontLayout(const _LS_PFONT& v, int bytes) {
     V_GUARD_WSTR({
         uint8_t image[56] = {};
         int at = 0;
-        for (int field = 0; field < kPFontFields; ++field) {
-            if (!PFontHolds(bytes, field)) continue;
-            uint32_t value = PFontGet(v, field);
-            switch (kPFontWidth[field]) {
-            case 1: image[at] = static_cast<uint8_t>(value); break;
-            case 2: Put16(image + at, static_cast<uint16_t>(value)); break;
-            default: Put32(image + at, value); break;
-            }
-            at += kPFontWidth[field];
+        for (const PFontField& f : kPFontFields) {
+            if (bytes < f.minLayout) continue;
+            if (f.offset >= 0)
+                std::memcpy(image + at, reinterpret_cast<const uint8_t*>(&v) + f.offset, f.width);
+            at += f.width;
         }
         Append(image, static_cast<uint32_t>(at));
     });
@@ -572,16 +521,10 @@ bool CLObjData::ReadPFontLayout(_LS_PFONT& v, int bytes) {
         uint8_t image[56] = {};
         bool more = Read(image, static_cast<uint32_t>(bytes));
         int at = 0;
-        for (int field = 0; field < kPFontFields; ++field) {
-            if (!PFontHolds(bytes, field)) continue;
-            uint32_t value = 0;
-            switch (kPFontWidth[field]) {
-            case 1: value = image[at]; break;
-            case 2: value = Get16(image + at); break;
-            default: value = Get32(image + at); break;
-            }
-            PFontSet(v, field, value);
-            at += kPFontWidth[field];
+        for (const PFontField& f : kPFontFields) {
+            if (bytes < f.minLayout) continue;
+            if (f.offset >= 0) std::memcpy(reinterpret_cast<uint8_t*>(&v) + f.offset, image + at, f.width);
+            at += f.width;
         }
         return more;
     });

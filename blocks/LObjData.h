@@ -70,7 +70,7 @@ public:
     void SetVersion(uint32_t version) { m_version = version; }
     bool AtLeast(uint32_t threshold) const { return VersionAtLeast(m_version, threshold); }
 
-    // ---- raw data --------------------------------------------------------------------------------
+    // ---- raw data -------------------------------------------------------------------------------
     const uint8_t* GetData() const { return m_data; }
     uint32_t GetLength() const { return m_length; }
     uint32_t GetCapacity() const { return m_capacity; }
@@ -86,7 +86,7 @@ public:
     // Copies the next n bytes to `destination` and advances; returns the data-remains flag.
     bool Read(void* destination, uint32_t n);
 
-    // ---- plain integers and identifiers ----------------------------------------------------------
+    // ---- plain integers and identifiers ---------------------------------------------------------
     void WriteU32(uint32_t v);
     bool ReadU32(uint32_t& v);
     void WriteI32(int32_t v);
@@ -97,7 +97,7 @@ public:
     void WriteObjId(_LS_OBJID id);
     bool ReadObjId(_LS_OBJID& id);
 
-    // ---- strings ----------------------------------------------------------------------------------
+    // ---- strings --------------------------------------------------------------------------------
     // u32 count of units up to the first zero unit, then those units. A null text is empty.
     void WriteWString(const VWCHAR* text);
     void WriteWString(const std::u16string& text);
@@ -108,7 +108,7 @@ public:
     void WriteString(const std::string& text);
     bool ReadString(std::string& text);
 
-    // ---- stored lists -------------------------------------------------------------------------------
+    // ---- stored lists ---------------------------------------------------------------------------
     // The spare-entry form: u32 count = live + spare, the live entries in list order, then `spare`
     // all-zero entries. A Codec describes one entry (see LocalIdCodec below):
     //     using Entry = ...;
@@ -126,17 +126,16 @@ public:
     // set to the number of zero entries. A stored count of 0 that ends the record returns false and
     // leaves `spareCount` as it was; a count of 0 followed by more data sets it to 0.
     template <class Codec, class Add, class Int>
-    bool ReadSpareList(const Codec& codec, Int& spareCount, Add&& add, SpareOrder order = SpareOrder::Anywhere);
+    bool ReadSpareList(const Codec& codec, Int& spareCount, Add&& add,
+                       SpareOrder order = SpareOrder::Anywhere);
 
     // String lists: u32 count, then each string as a 16-bit string; no spare entries. `walk(emit)`
     // calls emit(const std::u16string&) once per string; add(std::u16string&&) receives every string
     // read, empty ones included.
-    template <class Walk>
-    void WriteStringList(uint32_t count, Walk&& walk);
-    template <class Add>
-    bool ReadStringList(Add&& add);
+    template <class Walk> void WriteStringList(uint32_t count, Walk&& walk);
+    template <class Add> bool ReadStringList(Add&& add);
 
-    // ---- typed fields: 4-byte values -----------------------------------------------------------------
+    // ---- typed fields: 4-byte values ------------------------------------------------------------
     void WriteZoneType(_LE_ZONETYPE v) { Write4(v); }
     bool ReadZoneType(_LE_ZONETYPE& v) { return Read4(v); }
     void WriteZoneOrigin(_LE_ZONEORIGIN v) { Write4(v); }
@@ -205,7 +204,7 @@ public:
     void WriteRecognitionModule(uint32_t v) { Write4(v); }
     bool ReadRecognitionModule(uint32_t& v) { return Read4(v); }
 
-    // ---- typed fields: records (byte copies of one layout each) --------------------------------------
+    // ---- typed fields: records (byte copies of one layout each) ---------------------------------
     void WriteRect(const tagRECT& v);
     bool ReadRect(tagRECT& v);
     void WriteSize(const tagSIZE& v);
@@ -294,13 +293,11 @@ public:
     [[noreturn]] static void Fail(RECERR code, const char* message, int line);
 
 private:
-    template <class T>
-    void Write4(T v) {
+    template <class T> void Write4(T v) {
         static_assert(sizeof(T) == 4);
         WriteU32(static_cast<uint32_t>(v));
     }
-    template <class T>
-    bool Read4(T& v) {
+    template <class T> bool Read4(T& v) {
         static_assert(sizeof(T) == 4);
         uint32_t raw = 0;
         bool more = ReadU32(raw);
@@ -328,7 +325,7 @@ private:
     uint32_t m_version = L_VANTU_VERSION;
 };
 
-// ---- entry codecs of the identifier lists -----------------------------------------------------------
+// ---- entry codecs of the identifier lists -------------------------------------------------------
 
 // Local identifiers: 4 bytes.
 struct LocalIdCodec {
@@ -352,7 +349,7 @@ struct ObjIdCodec {
     bool IsSpare(const Entry& e) const { return e == 0; }
 };
 
-// ---- template bodies ---------------------------------------------------------------------------------
+// ---- template bodies ----------------------------------------------------------------------------
 
 namespace vantu {
 inline constexpr const char kObjDataUnit[] = "LObjData";
@@ -413,8 +410,7 @@ bool CLObjData::ReadSpareList(const Codec& codec, Int& spareCount, Add&& add, Sp
     });
 }
 
-template <class Walk>
-void CLObjData::WriteStringList(uint32_t count, Walk&& walk) {
+template <class Walk> void CLObjData::WriteStringList(uint32_t count, Walk&& walk) {
     ::vantu::Guard(::vantu::kObjDataUnit, __LINE__, 0, "objectId list", [&]() {
         WriteU32(count);
         uint32_t written = 0;
@@ -426,8 +422,7 @@ void CLObjData::WriteStringList(uint32_t count, Walk&& walk) {
     });
 }
 
-template <class Add>
-bool CLObjData::ReadStringList(Add&& add) {
+template <class Add> bool CLObjData::ReadStringList(Add&& add) {
     return ::vantu::Guard(::vantu::kObjDataUnit, __LINE__, 0, "Str list", [&]() -> bool {
         uint32_t n = 0;
         if (!ReadU32(n)) {

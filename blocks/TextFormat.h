@@ -19,7 +19,7 @@
 
 namespace vantu {
 
-// ---- version thresholds ---------------------------------------------------------------------------------
+// ---- version thresholds -------------------------------------------------------------------------
 inline constexpr uint32_t kVersionCharAttr52 = 0x2001;
 inline constexpr uint32_t kVersionCharAttr48 = 0x1010;
 inline constexpr uint32_t kVersionCharAttr44 = 0x1002;
@@ -32,7 +32,7 @@ inline constexpr uint32_t kVersionPFont48 = 0x1030;
 // A zone's character filter is stored as it is from this version on, in its old form before.
 inline constexpr uint32_t kVersionZoneFilter = 0x1030;
 
-// ---- set-mask bits ----------------------------------------------------------------------------------------
+// ---- set-mask bits ------------------------------------------------------------------------------
 // Bit i of a format's mask says that field i after the mask carries a value.
 inline constexpr uint32_t kCharSize = 0x1;
 inline constexpr uint32_t kCharStyle = 0x2;
@@ -61,7 +61,7 @@ inline constexpr uint32_t kParTabs = 0x400;
 // A flag with no field of its own; it travels and is stored with the mask.
 inline constexpr uint32_t kParFlag = 0x800;
 
-// ---- layout sizes ------------------------------------------------------------------------------------------
+// ---- layout sizes -------------------------------------------------------------------------------
 // Bytes of the character format at a version: 52, 48, 44 or 40.
 uint32_t CharAttrBytes(uint32_t version);
 // Bytes of the paragraph format before its tabs at a version (tab count included): 140, 136, 104, 100.
@@ -69,7 +69,7 @@ uint32_t ParAttrFixedBytes(uint32_t version);
 // Bytes of the physical font at a version: 56, 52, 48 or 44.
 uint32_t PFontBytes(uint32_t version);
 
-// ---- text formats --------------------------------------------------------------------------------------------
+// ---- text formats -------------------------------------------------------------------------------
 // The older layouts store the mask without the scale bit (the scale value itself stays where the
 // layout holds it). A load takes the mask as stored; missing fields become variant 0, direction 0
 // and, from the 40-byte layout, scale 1000.
@@ -92,7 +92,7 @@ bool LoadPFont(CLObjData& buf, _LS_PFONT& font);
 void StoreFontAttr(CLObjData& buf, const std::u16string& name, const _LS_FONTATTR& attr);
 bool LoadFontAttr(CLObjData& buf, std::u16string& name, _LS_FONTATTR& attr);
 
-// ---- shared records ------------------------------------------------------------------------------------------
+// ---- shared records -----------------------------------------------------------------------------
 // The four line attributes one after the other: top, bottom, left, right.
 void StoreBorder(CLObjData& buf, const _LS_BORDER& border);
 bool LoadBorder(CLObjData& buf, _LS_BORDER& border);

@@ -12,7 +12,7 @@
 #include "VantuEnums.h"
 #include "VantuTypes.h"
 
-// ---- geometry ------------------------------------------------------------------------------------
+// ---- geometry -----------------------------------------------------------------------------------
 
 struct tagRECT {
     int32_t left;
@@ -88,7 +88,7 @@ struct _LS_ANCHOR {
 static_assert(sizeof(_LS_ANCHOR) == 12);
 static_assert(offsetof(_LS_ANCHOR, object) == 4);
 
-// ---- lines and decoration ------------------------------------------------------------------------
+// ---- lines and decoration -----------------------------------------------------------------------
 
 struct _LS_LINEATTR {
     _LE_LINESTYLE style;
@@ -135,7 +135,7 @@ struct _LS_ROUNDCORNER {
 };
 static_assert(sizeof(_LS_ROUNDCORNER) == 8);
 
-// ---- letters -------------------------------------------------------------------------------------
+// ---- letters ------------------------------------------------------------------------------------
 
 // One recognised character. The aux fields are carried as they are, never interpreted.
 struct _LS_LETTER {
@@ -154,7 +154,7 @@ static_assert(offsetof(_LS_LETTER, code) == 16 && offsetof(_LS_LETTER, aux8a) ==
 static_assert(offsetof(_LS_LETTER, aux32a) == 24 && offsetof(_LS_LETTER, makeUp) == 28);
 static_assert(offsetof(_LS_LETTER, baseline) == 32 && offsetof(_LS_LETTER, aux32b) == 36);
 
-// ---- character format ----------------------------------------------------------------------------
+// ---- character format ---------------------------------------------------------------------------
 
 struct _LS_CHARATTR {
     uint32_t set;
@@ -173,7 +173,7 @@ struct _LS_CHARATTR {
 };
 static_assert(sizeof(_LS_CHARATTR) == 52);
 
-// ---- paragraph format ----------------------------------------------------------------------------
+// ---- paragraph format ---------------------------------------------------------------------------
 
 struct _LS_LINESPACING {
     _LE_LINESPACINGTYPE type;
@@ -242,7 +242,7 @@ static_assert(sizeof(_LS_PARATTR) == 152);
 static_assert(offsetof(_LS_PARATTR, bullets) == 40 && offsetof(_LS_PARATTR, dropCap) == 116);
 static_assert(offsetof(_LS_PARATTR, tabs) == 136 && offsetof(_LS_PARATTR, tabCount) == 144);
 
-// ---- fonts ---------------------------------------------------------------------------------------
+// ---- fonts --------------------------------------------------------------------------------------
 
 // name points at the holder's string or at a copy in the caller's result buffer.
 struct _LS_FONTATTR {
@@ -280,7 +280,7 @@ static_assert(offsetof(_LS_PFONT, aux3) == 14 && offsetof(_LS_PFONT, bColor) == 
 static_assert(offsetof(_LS_PFONT, slant) == 24 && offsetof(_LS_PFONT, underline) == 28);
 static_assert(offsetof(_LS_PFONT, aux4) == 44 && offsetof(_LS_PFONT, aux6) == 52);
 
-// ---- line numbering ------------------------------------------------------------------------------
+// ---- line numbering -----------------------------------------------------------------------------
 
 struct _LS_LINENUMBERINGATTR {
     int32_t value1; // negative: no line numbering
@@ -293,7 +293,7 @@ static_assert(sizeof(_LS_LINENUMBERINGATTR) == 12);
 #pragma pack(push, 4)
 struct _LS_OLINENUMBERINGATTR {
     int32_t value1;
-    uint32_t flag; // boolean
+    uint32_t flag;         // boolean
     _LS_CHARATTR charAttr; // the character format of the line numbers
     _LS_OBJID objectId;
 };

@@ -16,8 +16,7 @@ namespace {
 using Bytes = std::vector<uint8_t>;
 
 // Runs f and expects a CLError with this code and message.
-template <class F>
-void ExpectError(F&& f, RECERR code, const char* message) {
+template <class F> void ExpectError(F&& f, RECERR code, const char* message) {
     try {
         f();
         ADD_FAILURE() << "no error, expected \"" << message << "\"";
@@ -31,7 +30,9 @@ void ExpectError(F&& f, RECERR code, const char* message) {
 
 Bytes DataOf(const CLObjData& buf) { return Bytes(buf.GetData(), buf.GetData() + buf.GetLength()); }
 
-void Fill(CLObjData& buf, const Bytes& bytes) { buf.SetData(bytes.data(), static_cast<uint32_t>(bytes.size())); }
+void Fill(CLObjData& buf, const Bytes& bytes) {
+    buf.SetData(bytes.data(), static_cast<uint32_t>(bytes.size()));
+}
 
 Bytes U32(uint32_t v) { return {uint8_t(v), uint8_t(v >> 8), uint8_t(v >> 16), uint8_t(v >> 24)}; }
 
@@ -47,7 +48,7 @@ bool TailIsZero(const CLObjData& buf) {
     return true;
 }
 
-// ---- buffer ----------------------------------------------------------------------------------------------
+// ---- buffer -------------------------------------------------------------------------------------
 
 TEST(ObjDataBuffer, FreshBufferIsEmptyWithAZeroedBlock) {
     CLObjData buf;
@@ -66,12 +67,12 @@ TEST(ObjDataBuffer, GrowthSteps) {
         std::vector<uint32_t> appends;
         uint32_t capacity;
     } cases[] = {
-        {{256}, 256},         // exactly what is left: no resize
-        {{256, 1}, 512},      // one byte more grows by 256
-        {{1000}, 1512},       // more than one step: 256 + 256 + n
-        {{200, 100}, 512},    // growth holds the new length
-        {{300, 300}, 768},    // 512 after the first, 768 holds 600
-        {{1, 700}, 1212},     // 256 + 256 < 701: 256 + 256 + 700
+        {{256}, 256},      // exactly what is left: no resize
+        {{256, 1}, 512},   // one byte more grows by 256
+        {{1000}, 1512},    // more than one step: 256 + 256 + n
+        {{200, 100}, 512}, // growth holds the new length
+        {{300, 300}, 768}, // 512 after the first, 768 holds 600
+        {{1, 700}, 1212},  // 256 + 256 < 701: 256 + 256 + 700
     };
     for (const Case& c : cases) {
         CLObjData buf;
@@ -152,7 +153,7 @@ TEST(ObjDataBuffer, VersionRule) {
     EXPECT_FALSE(VersionAtLeast(0xFFFFFFFFu, 0));
 }
 
-// ---- allocation failures ---------------------------------------------------------------------------------
+// ---- allocation failures ------------------------------------------------------------------------
 
 struct AllocationFailures : ::testing::Test {
     void TearDown() override { korvi::test::ClearAllocationFailure(); }
@@ -205,7 +206,7 @@ TEST_F(AllocationFailures, ResetAndSetDataKeepTheOldBlock) {
     EXPECT_EQ(v, 42u);
 }
 
-// ---- strings -------------------------------------------------------------------------------------------
+// ---- strings ------------------------------------------------------------------------------------
 
 TEST(ObjDataStrings, StoredBytes) {
     CLObjData buf;
@@ -213,7 +214,8 @@ TEST(ObjDataStrings, StoredBytes) {
     buf.WriteString("ab");
     buf.WriteWString(std::u16string(u"x\0y", 3)); // up to the first zero unit
     buf.WriteWString(static_cast<const VWCHAR*>(nullptr));
-    EXPECT_EQ(DataOf(buf), (Bytes{2, 0, 0, 0, 'a', 0, 'b', 0, 2, 0, 0, 0, 'a', 'b', 1, 0, 0, 0, 'x', 0, 0, 0, 0, 0}));
+    EXPECT_EQ(DataOf(buf),
+              (Bytes{2, 0, 0, 0, 'a', 0, 'b', 0, 2, 0, 0, 0, 'a', 'b', 1, 0, 0, 0, 'x', 0, 0, 0, 0, 0}));
 }
 
 TEST(ObjDataStrings, ReadCases) {
@@ -268,9 +270,10 @@ TEST(ObjDataStrings, DamagedCounts) {
         {"count past the end", Cat({U32(5), {'a', 0, 'b', 0}}), L_FERROR_INTERNAL, "Object Data Length",
          "Object Data Length"},
         // Counts that no record can hold must fail before anything is allocated for them.
-        {"huge count", Cat({U32(0xFFFFFFFFu), {1}}), L_FERROR_INTERNAL, "Object Data Length", "Object Data Length"},
-        {"count that overflows 32 bits", Cat({U32(0x80000001u), {1, 2}}), L_FERROR_INTERNAL, "Object Data Length",
+        {"huge count", Cat({U32(0xFFFFFFFFu), {1}}), L_FERROR_INTERNAL, "Object Data Length",
          "Object Data Length"},
+        {"count that overflows 32 bits", Cat({U32(0x80000001u), {1, 2}}), L_FERROR_INTERNAL,
+         "Object Data Length", "Object Data Length"},
         {"truncated count", {1, 0}, L_FERROR_INTERNAL, "Object Data Length", "Object Data Length"},
     };
     for (const Case& c : cases) {
@@ -288,23 +291,22 @@ TEST(ObjDataStrings, DamagedCounts) {
     }
 }
 
-// ---- spare-entry lists -------------------------------------------------------------------------------------
+// ---- spare-entry lists --------------------------------------------------------------------------
 
 // A stand-in list: the entries and the spare count, as the stored lists keep them.
-template <class Entry>
-struct FakeList {
+template <class Entry> struct FakeList {
     std::vector<Entry> entries;
     uint32_t spare = 2;
 
-    template <class Codec>
-    void Write(CLObjData& buf, const Codec& codec) const {
+    template <class Codec> void Write(CLObjData& buf, const Codec& codec) const {
         buf.WriteSpareList(codec, static_cast<uint32_t>(entries.size()), spare, [&](auto emit) {
             for (const Entry& e : entries) emit(e);
         });
     }
     template <class Codec>
     bool Read(CLObjData& buf, const Codec& codec, SpareOrder order = SpareOrder::Anywhere) {
-        return buf.ReadSpareList(codec, spare, [&](const Entry& e) { entries.push_back(e); }, order);
+        return buf.ReadSpareList(
+            codec, spare, [&](const Entry& e) { entries.push_back(e); }, order);
     }
 };
 
@@ -373,11 +375,12 @@ TEST(ObjDataLists, DamagedLists) {
          L_FERROR_FILEFORMAT, "Data Length"},
         {"last entry cut short", Cat({U32(2), U32(1), {2, 0}}), SpareOrder::Anywhere, L_FERROR_INTERNAL,
          "Object Data Length"},
-        {"huge count", Cat({U32(0xFFFFFFFFu), U32(1)}), SpareOrder::Anywhere, L_FERROR_FILEFORMAT, "Data Length"},
+        {"huge count", Cat({U32(0xFFFFFFFFu), U32(1)}), SpareOrder::Anywhere, L_FERROR_FILEFORMAT,
+         "Data Length"},
         {"negative count", Cat({U32(0x80000000u), U32(1), {1}}), SpareOrder::Anywhere, L_FERROR_INTERNAL,
          "Object Data Length"},
-        {"entry after a spare one", Cat({U32(3), U32(4), U32(0), U32(5)}), SpareOrder::Last, L_FERROR_FILEFORMAT,
-         "Empty Item is in the list."},
+        {"entry after a spare one", Cat({U32(3), U32(4), U32(0), U32(5)}), SpareOrder::Last,
+         L_FERROR_FILEFORMAT, "Empty Item is in the list."},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -426,7 +429,7 @@ TEST(ObjDataLists, StringListRoundTrip) {
     ExpectError([&] { huge.ReadStringList([](std::u16string&&) {}); }, L_FERROR_FILEFORMAT, "Data Length");
 }
 
-// ---- typed fields ----------------------------------------------------------------------------------------
+// ---- typed fields -------------------------------------------------------------------------------
 
 // Every 4-byte typed pair stores its value as a u32 and reads it back.
 TEST(ObjDataFields, FourByteFieldsRoundTrip) {
@@ -437,30 +440,46 @@ TEST(ObjDataFields, FourByteFieldsRoundTrip) {
     };
 #define PAIR(Name, Type)                                                                                     \
     Pair {                                                                                                   \
-        #Name, [](CLObjData& b, uint32_t v) { b.Write##Name(static_cast<Type>(v)); },                      \
+#Name, [](CLObjData& b, uint32_t v) { b.Write##Name(static_cast<Type>(v)); },                      \
             [](CLObjData& b) {                                                                               \
                 Type t{};                                                                                    \
                 b.Read##Name(t);                                                                             \
                 return static_cast<uint32_t>(t);                                                             \
-            }                                                                                                \
+            }         \
     }
     const Pair pairs[] = {
-        PAIR(ZoneType, _LE_ZONETYPE),         PAIR(ZoneOrigin, _LE_ZONEORIGIN),
-        PAIR(OldFilter, uint32_t),            PAIR(Direction, _LE_DIRECTION),
-        PAIR(Color, uint32_t),                PAIR(OffsetId, uint32_t),
-        PAIR(LocalId, uint32_t),              PAIR(RangeId, uint32_t),
-        PAIR(Language, LANGUAGES),            PAIR(AreaType, _LE_AREATYPE),
-        PAIR(CollectionType, _LE_COLLECTIONTYPE), PAIR(FieldCodeType, _LE_FIELDCODETYPE),
-        PAIR(GroupType, _LE_GROUPTYPE),       PAIR(PicType, _LE_PICTYPE),
-        PAIR(HdrFooterType, _LE_HDRFOOTERTYPE), PAIR(RenderTableType, _LE_RENDERTABLETYPE),
-        PAIR(WrappingMode, _LE_WRAPPINGMODE), PAIR(SectionStart, _LE_SECTIONSTART),
-        PAIR(VertAlignment, _LE_VERTALIGNMENT), PAIR(Alignment, _LE_ALIGNMENT),
-        PAIR(LeadingChar, _LE_LEADINGCHAR),   PAIR(CellType, _LE_CELLTYPE),
-        PAIR(TableType, _LE_TABLETYPE),       PAIR(CodePage, _LE_CODEPAGE),
-        PAIR(AppId, uint32_t),                PAIR(FrameType, _LE_FRAMETYPE),
-        PAIR(Rotation, _LE_ROTATION),         PAIR(FormType, _LE_FORMTYPE),
-        PAIR(TextDirection, _LE_TEXTDIRECTION), PAIR(FillingMethod, uint32_t),
-        PAIR(RecognitionModule, uint32_t),    PAIR(U32, uint32_t),
+        PAIR(ZoneType, _LE_ZONETYPE),
+        PAIR(ZoneOrigin, _LE_ZONEORIGIN),
+        PAIR(OldFilter, uint32_t),
+        PAIR(Direction, _LE_DIRECTION),
+        PAIR(Color, uint32_t),
+        PAIR(OffsetId, uint32_t),
+        PAIR(LocalId, uint32_t),
+        PAIR(RangeId, uint32_t),
+        PAIR(Language, LANGUAGES),
+        PAIR(AreaType, _LE_AREATYPE),
+        PAIR(CollectionType, _LE_COLLECTIONTYPE),
+        PAIR(FieldCodeType, _LE_FIELDCODETYPE),
+        PAIR(GroupType, _LE_GROUPTYPE),
+        PAIR(PicType, _LE_PICTYPE),
+        PAIR(HdrFooterType, _LE_HDRFOOTERTYPE),
+        PAIR(RenderTableType, _LE_RENDERTABLETYPE),
+        PAIR(WrappingMode, _LE_WRAPPINGMODE),
+        PAIR(SectionStart, _LE_SECTIONSTART),
+        PAIR(VertAlignment, _LE_VERTALIGNMENT),
+        PAIR(Alignment, _LE_ALIGNMENT),
+        PAIR(LeadingChar, _LE_LEADINGCHAR),
+        PAIR(CellType, _LE_CELLTYPE),
+        PAIR(TableType, _LE_TABLETYPE),
+        PAIR(CodePage, _LE_CODEPAGE),
+        PAIR(AppId, uint32_t),
+        PAIR(FrameType, _LE_FRAMETYPE),
+        PAIR(Rotation, _LE_ROTATION),
+        PAIR(FormType, _LE_FORMTYPE),
+        PAIR(TextDirection, _LE_TEXTDIRECTION),
+        PAIR(FillingMethod, uint32_t),
+        PAIR(RecognitionModule, uint32_t),
+        PAIR(U32, uint32_t),
     };
 #undef PAIR
     for (const Pair& p : pairs) {
@@ -493,8 +512,8 @@ TEST(ObjDataFields, Booleans) {
 // Each record pair writes exactly the layout's bytes and reads back the same value; a record one
 // byte short fails cleanly and leaves the read position where it was.
 template <class T>
-void CheckRecord(const char* name, void (CLObjData::*write)(const T&), bool (CLObjData::*read)(T&), const T& value,
-                 const Bytes& expected) {
+void CheckRecord(const char* name, void (CLObjData::*write)(const T&), bool (CLObjData::*read)(T&),
+                 const T& value, const Bytes& expected) {
     SCOPED_TRACE(name);
     CLObjData buf;
     (buf.*write)(value);
@@ -513,15 +532,16 @@ void CheckRecord(const char* name, void (CLObjData::*write)(const T&), bool (CLO
 TEST(ObjDataFields, PlainRecordsMatchTheirLayouts) {
     CheckRecord<tagRECT>("rect", &CLObjData::WriteRect, &CLObjData::ReadRect, {1, 2, 3, -4},
                          Cat({U32(1), U32(2), U32(3), U32(0xFFFFFFFCu)}));
-    CheckRecord<tagSIZE>("size", &CLObjData::WriteSize, &CLObjData::ReadSize, {10, 20}, Cat({U32(10), U32(20)}));
-    CheckRecord<_LS_PAGESIZE>("page size", &CLObjData::WritePageSize, &CLObjData::ReadPageSize, {12240, 15840},
-                              Cat({U32(12240), U32(15840)}));
+    CheckRecord<tagSIZE>("size", &CLObjData::WriteSize, &CLObjData::ReadSize, {10, 20},
+                         Cat({U32(10), U32(20)}));
+    CheckRecord<_LS_PAGESIZE>("page size", &CLObjData::WritePageSize, &CLObjData::ReadPageSize,
+                              {12240, 15840}, Cat({U32(12240), U32(15840)}));
     CheckRecord<_LS_MARGIN>("margin", &CLObjData::WriteMargin, &CLObjData::ReadMargin, {1, 2, 3, 4},
                             Cat({U32(1), U32(2), U32(3), U32(4)}));
     CheckRecord<_LS_POSITION>("position", &CLObjData::WritePosition, &CLObjData::ReadPosition, {5, 6},
                               Cat({U32(5), U32(6)}));
-    CheckRecord<_LS_COUNTRANGE>("count range", &CLObjData::WriteCountRange, &CLObjData::ReadCountRange, {7, 9},
-                                Cat({U32(7), U32(9)}));
+    CheckRecord<_LS_COUNTRANGE>("count range", &CLObjData::WriteCountRange, &CLObjData::ReadCountRange,
+                                {7, 9}, Cat({U32(7), U32(9)}));
     CheckRecord<_LS_COLUMNSIZE>("column size", &CLObjData::WriteColumnSize, &CLObjData::ReadColumnSize,
                                 {3000, 144}, Cat({U32(3000), U32(144)}));
     CheckRecord<_LS_RELATIVETO>("relative to", &CLObjData::WriteRelativeTo, &CLObjData::ReadRelativeTo,
@@ -556,7 +576,8 @@ TEST(ObjDataFields, PlainRecordsMatchTheirLayouts) {
     oln.charAttr.scale = 900;
     oln.charAttr.variant = 7;
     oln.objectId = VantuMakeId(1, 2, 3);
-    Bytes olnBytes = Cat({U32(3), U32(1), U32(0x2FF), Bytes(36, 0), U32(900), U32(0), U32(7), {1, 0, 2, 0, 3, 0, 0, 0}});
+    Bytes olnBytes =
+        Cat({U32(3), U32(1), U32(0x2FF), Bytes(36, 0), U32(900), U32(0), U32(7), {1, 0, 2, 0, 3, 0, 0, 0}});
     CheckRecord<_LS_OLINENUMBERINGATTR>("output line numbering", &CLObjData::WriteOLineNumberingAttr,
                                         &CLObjData::ReadOLineNumberingAttr, oln, olnBytes);
 }
@@ -581,7 +602,7 @@ TEST(ObjDataFields, Shapes) {
     } cases[] = {
         {{{0, 0, 100, 50}, 0, nullptr}, 20, 0},
         {{{0, 0, 100, 50}, 3, rects}, 68, 3},
-        {{{0, 0, 100, 50}, -2, rects}, 20, 0}, // no rectangles for a count below 1
+        {{{0, 0, 100, 50}, -2, rects}, 20, 0},  // no rectangles for a count below 1
         {{{0, 0, 100, 50}, 2, nullptr}, 20, 0}, // no array: nothing to store
     };
     for (const Case& c : cases) {
@@ -605,10 +626,10 @@ TEST(ObjDataFields, Shapes) {
 TEST(ObjDataFields, DamagedShapes) {
     const Bytes bound(16, 1);
     const Bytes cases[] = {
-        Cat({bound, U32(2), Bytes(20, 0)}),        // second rectangle cut short
+        Cat({bound, U32(2), Bytes(20, 0)}),           // second rectangle cut short
         Cat({bound, U32(0xFFFFFFFFu), Bytes(16, 0)}), // negative count
         Cat({bound, U32(0x10000001u), Bytes(16, 0)}), // count whose bytes overflow 32 bits
-        Cat({bound, {1, 0}}),                      // count cut short
+        Cat({bound, {1, 0}}),                         // count cut short
     };
     for (const Bytes& data : cases) {
         CLObjData buf;

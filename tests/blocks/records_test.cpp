@@ -107,7 +107,7 @@ _LS_PFONT FullPFont() {
     return f;
 }
 
-// ---- layouts by version --------------------------------------------------------------------------------
+// ---- layouts by version -------------------------------------------------------------------------
 
 struct VersionRow {
     uint32_t version;
@@ -302,7 +302,7 @@ INSTANTIATE_TEST_SUITE_P(Records, AtVersion, ::testing::ValuesIn(kRows),
                              return std::string(name);
                          });
 
-// ---- byte positions --------------------------------------------------------------------------------------
+// ---- byte positions -----------------------------------------------------------------------------
 
 TEST(RecordBytes, ParAttrCurrentLayout) {
     FullParAttr full;
@@ -312,23 +312,23 @@ TEST(RecordBytes, ParAttrCurrentLayout) {
     EXPECT_EQ(U32At(buf, 4), 3u);
     EXPECT_EQ(U32At(buf, 8), static_cast<uint32_t>(-100));
     EXPECT_EQ(U32At(buf, 24), 50u);
-    EXPECT_EQ(U32At(buf, 28), 5u);  // line spacing type
-    EXPECT_EQ(U32At(buf, 36), 360u); // value2
+    EXPECT_EQ(U32At(buf, 28), 5u);     // line spacing type
+    EXPECT_EQ(U32At(buf, 36), 360u);   // value2
     EXPECT_EQ(U16At(buf, 40), 0x25CF); // bullet character
-    EXPECT_EQ(U16At(buf, 42), 0);   // padding written as zero
-    EXPECT_EQ(U32At(buf, 44), 2u);  // bullet type
-    EXPECT_EQ(U16At(buf, 48), u'('); // prefix
-    EXPECT_EQ(U16At(buf, 56), u')'); // suffix
-    EXPECT_EQ(U16At(buf, 64), u'-'); // separator
-    EXPECT_EQ(U32At(buf, 72), 1u);  // space
-    EXPECT_EQ(U32At(buf, 76), 2u);  // level
-    EXPECT_EQ(U32At(buf, 80), 5u);  // number
-    EXPECT_EQ(U32At(buf, 84), 1u);  // origRect.left
-    EXPECT_EQ(U32At(buf, 100), 6u); // extra
-    EXPECT_EQ(U32At(buf, 104), 1u); // pagination start
-    EXPECT_EQ(U32At(buf, 116), 1u); // drop cap type
-    EXPECT_EQ(U32At(buf, 132), 900u); // FontSize
-    EXPECT_EQ(U32At(buf, 136), 3u); // tab count
+    EXPECT_EQ(U16At(buf, 42), 0);      // padding written as zero
+    EXPECT_EQ(U32At(buf, 44), 2u);     // bullet type
+    EXPECT_EQ(U16At(buf, 48), u'(');   // prefix
+    EXPECT_EQ(U16At(buf, 56), u')');   // suffix
+    EXPECT_EQ(U16At(buf, 64), u'-');   // separator
+    EXPECT_EQ(U32At(buf, 72), 1u);     // space
+    EXPECT_EQ(U32At(buf, 76), 2u);     // level
+    EXPECT_EQ(U32At(buf, 80), 5u);     // number
+    EXPECT_EQ(U32At(buf, 84), 1u);     // origRect.left
+    EXPECT_EQ(U32At(buf, 100), 6u);    // extra
+    EXPECT_EQ(U32At(buf, 104), 1u);    // pagination start
+    EXPECT_EQ(U32At(buf, 116), 1u);    // drop cap type
+    EXPECT_EQ(U32At(buf, 132), 900u);  // FontSize
+    EXPECT_EQ(U32At(buf, 136), 3u);    // tab count
     EXPECT_EQ(U32At(buf, 140), 720u);
 }
 
@@ -337,7 +337,7 @@ TEST(RecordBytes, ParAttrOlderLayouts) {
     CLObjData v136;
     v136.SetVersion(0x1005);
     StoreParAttr(v136, full.attr);
-    EXPECT_EQ(U32At(v136, 32), 240u);   // value1, then straight on to the bullets
+    EXPECT_EQ(U32At(v136, 32), 240u); // value1, then straight on to the bullets
     EXPECT_EQ(U16At(v136, 36), 0x25CF);
     EXPECT_EQ(U32At(v136, 132), 3u);
 
@@ -373,7 +373,7 @@ TEST(RecordBytes, OldBulletTextKinds) {
         const char16_t* suffix;
         const char16_t* separator;
     } cases[] = {
-        {0, u"", u"", u""}, {1, u"", u")", u""}, {2, u"(", u")", u""},
+        {0, u"", u"", u""},  {1, u"", u")", u""},  {2, u"(", u")", u""},
         {3, u"", u".", u""}, {4, u"", u".", u"."}, {9, u"", u"", u""},
     };
     FullParAttr full;
@@ -460,7 +460,7 @@ TEST(RecordBytes, ZoneFilterOldForms) {
         uint32_t stored;
         uint32_t loaded;
     } cases[] = {
-        {0x1020, 33, 0, 33}, {0x1020, 0, 1, 0}, {kOldest, 33, 0, 33},
+        {0x1020, 33, 0, 33},  {0x1020, 0, 1, 0}, {kOldest, 33, 0, 33},
         {0x1030, 33, 33, 33}, {0x1030, 1, 1, 1}, {0x102F, 7, 7, 5}, // no old form: the zone keeps its value
     };
     for (const Case& c : cases) {
@@ -477,7 +477,7 @@ TEST(RecordBytes, ZoneFilterOldForms) {
     EXPECT_EQ(filter, 0u);
 }
 
-// ---- damaged and truncated records -------------------------------------------------------------------------
+// ---- damaged and truncated records --------------------------------------------------------------
 
 // Every record cut short anywhere, at every version, fails with a clean error and hands out nothing.
 TEST(DamagedRecords, EveryTruncationFailsCleanly) {
@@ -511,7 +511,8 @@ TEST(DamagedRecords, EveryTruncationFailsCleanly) {
              _LS_FONTATTR f{};
              LoadFontAttr(b, name, f);
          }},
-        {"shape", [](CLObjData& b) {
+        {"shape",
+         [](CLObjData& b) {
              tagRECT r[2] = {{1, 2, 3, 4}, {5, 6, 7, 8}};
              b.WriteShape(_LS_SHAPE{{0, 0, 9, 9}, 2, r});
          },
@@ -534,7 +535,8 @@ TEST(DamagedRecords, EveryTruncationFailsCleanly) {
                 buf.SetData(bytes.data(), static_cast<uint32_t>(cut));
                 try {
                     k.load(buf);
-                    ADD_FAILURE() << k.name << " at " << std::hex << row.version << " cut at " << std::dec << cut;
+                    ADD_FAILURE() << k.name << " at " << std::hex << row.version << " cut at " << std::dec
+                                  << cut;
                 } catch (CLError* e) {
                     RECERR code = e->GetErrorId();
                     EXPECT_TRUE(code == L_FERROR_INTERNAL || code == L_FERROR_FILEFORMAT) << k.name;
@@ -591,7 +593,7 @@ TEST(DamagedRecords, TabCounts) {
     EXPECT_EQ(out.tabCount, 0);
 }
 
-// ---- defaults ------------------------------------------------------------------------------------------------
+// ---- defaults -----------------------------------------------------------------------------------
 
 TEST(DefaultRecords, Values) {
     _LS_CHARATTR c = DefaultCharFormat();
