@@ -58,7 +58,9 @@ TEST(IdIntervalSetTest, ContainsAgreesWithAPlainSet) {
     bool first = true;
     for (auto [lo, hi] : s.Intervals()) {
         EXPECT_LE(lo, hi);
-        if (!first) EXPECT_GT(lo, prevLast + 1);
+        if (!first) {
+            EXPECT_GT(lo, prevLast + 1);
+        }
         prevLast = hi;
         first = false;
     }

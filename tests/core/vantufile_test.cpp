@@ -1,0 +1,984 @@
+// The QZT file layer: exact bytes of the documented layouts, placement of records in free blocks,
+// the index and the scan, damaged files, and saves and rewrites interrupted by I/O failures.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <map>
+#include <optional>
+#include <tuple>
+
+#include "blocks/LObjData.h"
+#include "core/AbsentIdSets.h"
+#include "core/VantuFile.h"
+#include "korvi/FMStream.h"
+#include "support/TestSupport.h"
+
+namespace {
+
+// ---- helpers ---------------------------------------------------------------------------------------
+
+std::string Slurp(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+void Spit(const std::string& path, const std::string& bytes) {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out << bytes;
+}
+
+size_t FilesIn(const std::string& dir) {
+    return static_cast<size_t>(std::distance(std::filesystem::directory_iterator(dir), {}));
+}
+
+struct Failure {
+    RECERR code = L_OK;
+    std::string message;
+};
+
+template <class F> Failure Catch(F&& f) {
+    try {
+        f();
+    } catch (CLError* e) {
+        Failure r{e->GetErrorId(), e->GetErrorString()};
+        e->Erase();
+        return r;
+    }
+    return {};
+}
+
+// The expected bytes of a file, written out field by field from the documented layout.
+struct Bytes {
+    std::string s;
+    Bytes& u32(uint32_t v) {
+        for (int i = 0; i < 4; ++i) s.push_back(static_cast<char>(v >> (8 * i)));
+        return *this;
+    }
+    Bytes& raw(const std::string& r) {
+        s += r;
+        return *this;
+    }
+    Bytes& header(uint32_t localId, uint32_t type, uint32_t indexOffset, uint32_t version = 0x2005) {
+        s += std::string("QZT\0", 4);
+        return u32(localId).u32(type).u32(version).u32(24).u32(indexOffset);
+    }
+    Bytes& record(uint32_t type, uint32_t localId, uint32_t parentId, const std::string& data) {
+        return u32(type).u32(static_cast<uint32_t>(data.size() + 8)).u32(localId).u32(parentId).raw(data);
+    }
+    Bytes& freeHead(uint32_t size) { return u32(0).u32(size); }
+    Bytes& indexHeader(uint32_t records, uint32_t frees, uint32_t maxId) { return u32(records).u32(frees).u32(maxId); }
+    Bytes& entry(uint32_t localId, uint32_t type, uint32_t offset, uint32_t size) {
+        return u32(localId).u32(type).u32(offset).u32(size);
+    }
+    Bytes& freeEntry(uint32_t offset, uint32_t size) { return u32(offset).u32(size); }
+};
+
+void PokeU32(std::string& bytes, size_t at, uint32_t v) {
+    for (int i = 0; i < 4; ++i) bytes[at + i] = static_cast<char>(v >> (8 * i));
+}
+
+// A stand-in for the object table: objects are the three header words and their data bytes.
+class FakeTable : public IVantuFileOwner {
+public:
+    struct Object {
+        uint32_t type = 0;
+        uint32_t parent = 0;
+        std::string data;
+        uint32_t offset = 0;
+        uint64_t size = 0;
+        bool modified = false;
+        bool deleted = false;
+        bool inMemory = true;
+    };
+
+    std::map<uint32_t, Object> objects;
+    uint32_t maxId = 0;
+    CLAbsentIdSets* sets = nullptr;
+    uint16_t page = 0;
+
+    uint32_t Add(uint32_t type, const std::string& data, uint32_t parent = 0) {
+        Object o;
+        o.type = type;
+        o.parent = parent;
+        o.data = data;
+        o.modified = true;
+        objects[++maxId] = o;
+        return maxId;
+    }
+    void Change(uint32_t id, const std::string& data) {
+        objects.at(id).data = data;
+        objects.at(id).modified = true;
+    }
+    void Delete(uint32_t id) { objects.at(id).deleted = true; }
+
+    // What a save of the table does: modified records written, deleted blocks freed, then the
+    // index, the header and the commit. It stops at the first failure, keeping what was done.
+    void Save(CVantuFile& file) {
+        CLObjData buf;
+        for (auto it = objects.begin(); it != objects.end();) {
+            Object& o = it->second;
+            if (o.deleted) {
+                if (o.size) file.FreeBlock(o.offset, o.size);
+                it = objects.erase(it);
+                continue;
+            }
+            if (o.modified) {
+                Fill(buf, it->first, o);
+                file.WriteRecord(buf, &o.offset, &o.size);
+                o.modified = false;
+            }
+            ++it;
+        }
+        file.WriteIndex();
+        file.WriteHeader();
+        file.Commit();
+    }
+
+    // The content a reader compares: id -> {type, parent, data}.
+    std::map<uint32_t, std::tuple<uint32_t, uint32_t, std::string>> Content() const {
+        std::map<uint32_t, std::tuple<uint32_t, uint32_t, std::string>> c;
+        for (const auto& [id, o] : objects)
+            if (!o.deleted) c[id] = {o.type, o.parent, o.data};
+        return c;
+    }
+
+    // ---- the file's callbacks ----
+    void ClearIndex() override { objects.clear(); }
+    void InsertIndexRecord(uint32_t localId, uint32_t type, uint32_t offset, uint32_t size) override {
+        if (objects.count(localId)) vantu::Raise(L_ERROR_OBJID, "Duplicated Object Id", 0, "Test", __LINE__);
+        Object o;
+        o.type = type;
+        o.offset = offset;
+        o.size = size;
+        o.inMemory = false;
+        objects[localId] = o;
+    }
+    void AddLoadedObject(CLObjData& record, uint32_t offset, uint32_t size) override {
+        if (objects.count(record.GetLocalId()))
+            vantu::Raise(L_ERROR_OBJID, "Duplicated Object Id", 0, "Test", __LINE__);
+        Object o;
+        o.type = record.GetType();
+        o.parent = record.GetParentId();
+        o.data.assign(reinterpret_cast<const char*>(record.GetData()), record.GetLength());
+        o.offset = offset;
+        o.size = size;
+        objects[record.GetLocalId()] = o;
+    }
+    uint32_t GetMaxId() override { return maxId; }
+    void SetMaxId(uint32_t id) override { maxId = id; }
+    void GetIndexEntries(std::vector<VantuIndexEntry>& entries) override {
+        for (const auto& [id, o] : objects)
+            if (!o.deleted) entries.push_back({id, o.type, o.offset, static_cast<uint32_t>(o.size)});
+    }
+    void ResetRecordCursor() override { m_cursor = objects.begin(); }
+    bool NextRecord(CLObjData& record) override {
+        while (m_cursor != objects.end() && (m_cursor->second.deleted || !m_cursor->second.inMemory)) ++m_cursor;
+        if (m_cursor == objects.end()) return false;
+        Fill(record, m_cursor->first, m_cursor->second);
+        ++m_cursor;
+        return true;
+    }
+    void SetRecordPlace(uint32_t localId, uint32_t offset, uint32_t size) override {
+        Object& o = objects.at(localId);
+        o.offset = offset;
+        o.size = size;
+        o.modified = false;
+    }
+    CLAbsentIdSets* GetAbsentIdSets() override { return sets; }
+    uint16_t GetPage() override { return page; }
+
+    // After a rewrite the table keeps only what it has in memory.
+    void DropDeleted() {
+        for (auto it = objects.begin(); it != objects.end();) it = it->second.deleted ? objects.erase(it) : std::next(it);
+    }
+
+private:
+    static void Fill(CLObjData& buf, uint32_t id, const Object& o) {
+        buf.Reset();
+        buf.SetType(o.type);
+        buf.SetLocalId(id);
+        buf.SetParentId(o.parent);
+        if (!o.data.empty()) buf.Append(o.data.data(), static_cast<uint32_t>(o.data.size()));
+    }
+    std::map<uint32_t, Object>::iterator m_cursor;
+};
+
+class VantuFileTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        korvi::test::ClearStreamFailures();
+        korvi::test::ResetStreamCounters();
+    }
+    void TearDown() override { korvi::test::ClearStreamFailures(); }
+
+    std::string Path() const { return dir.file("f.qzt"); }
+    std::u16string WPath() const { return dir.wfile("f.qzt"); }
+
+    // A new file with a header object (local id 1, storage header type 2).
+    std::unique_ptr<CVantuFile> NewFile(FakeTable& t) {
+        auto f = std::make_unique<CVantuFile>(WPath());
+        f->Create(&t, 0);
+        t.Add(2, "header object");
+        f->SetHeaderObject(1, 2);
+        return f;
+    }
+
+    // Opens the file on disk by scanning it (what every table of the library does) and hands out
+    // its content, or the failure.
+    Failure Reopen(std::map<uint32_t, std::tuple<uint32_t, uint32_t, std::string>>* content = nullptr,
+                   uint32_t flags = 1) {
+        FakeTable t;
+        CVantuFile f(WPath());
+        Failure r = Catch([&] { f.OpenAndRebuild(&t, flags); });
+        if (content) *content = t.Content();
+        return r;
+    }
+
+    vtest::TempDir dir;
+};
+
+// ---- byte-exact layouts --------------------------------------------------------------------------------
+
+TEST_F(VantuFileTest, EmptyFileBytes) {
+    FakeTable t;
+    CVantuFile f(WPath());
+    f.Create(&t, 0);
+    // Before the header object exists the header names none and the index offset is 24.
+    EXPECT_EQ(Slurp(Path()), Bytes().header(0, 0, 24).s);
+    f.SetHeaderObject(1, 2);
+    f.Flush();
+    EXPECT_EQ(Slurp(Path()), Bytes().header(1, 2, 24).indexHeader(0, 0, 0).s);
+    f.Close();
+    // An empty file opens both ways.
+    EXPECT_EQ(Reopen().code, L_OK);
+    CVantuFile g(WPath());
+    FakeTable t2;
+    EXPECT_EQ(g.OpenWithIndex(&t2, 1), 1u);
+}
+
+TEST_F(VantuFileTest, NewStorageRecordBytes) {
+    // A storage header record of 130 data bytes: length word 138, index at 170, file of 198.
+    FakeTable t;
+    CVantuFile f(WPath());
+    f.Create(&t, 0);
+    std::string data(130, '\0');
+    for (size_t i = 0; i < data.size(); ++i) data[i] = static_cast<char>(i);
+    t.Add(2, data);
+    f.SetHeaderObject(1, 2);
+    t.Save(f);
+    EXPECT_EQ(f.GetIndexOffset(), 170u);
+    EXPECT_EQ(Slurp(Path()), Bytes().header(1, 2, 170).record(2, 1, 0, data).indexHeader(1, 0, 1).entry(1, 2, 24, 138).s);
+    EXPECT_EQ(std::filesystem::file_size(Path()), 198u);
+}
+
+TEST_F(VantuFileTest, FewRecordsSplitFreeBlockAndRewriteBytes) {
+    FakeTable t;
+    auto f = NewFile(t); // id 1: "header object", 13 bytes
+    t.Add(5, std::string(24, 'a'), 1);
+    t.Add(5, "bbbb", 1);
+    t.Save(*f);
+    // 1 at 24 (length 21), 2 at 53 (32), 3 at 93 (12); index at 113.
+    EXPECT_EQ(Slurp(Path()), Bytes()
+                                 .header(1, 2, 113)
+                                 .record(2, 1, 0, "header object")
+                                 .record(5, 2, 1, std::string(24, 'a'))
+                                 .record(5, 3, 1, "bbbb")
+                                 .indexHeader(3, 0, 3)
+                                 .entry(1, 2, 24, 21)
+                                 .entry(2, 5, 53, 32)
+                                 .entry(3, 5, 93, 12)
+                                 .s);
+
+    // 2 grows: its old block (length 32) is freed and the record goes to the end. The new record 4
+    // (length 16) then splits that block: 16 bytes taken, a free block of 32 - 8 - 16 = 8 left.
+    t.Change(2, std::string(40, 'A'));
+    t.Add(5, "cccccccc", 2);
+    t.Save(*f);
+    ASSERT_EQ(f->GetFreeBlocks().size(), 1u);
+    EXPECT_EQ(f->GetFreeBlocks()[0].offset, 77u);
+    EXPECT_EQ(f->GetFreeBlocks()[0].size, 8u);
+    EXPECT_EQ(Slurp(Path()), Bytes()
+                                 .header(1, 2, 169)
+                                 .record(2, 1, 0, "header object")
+                                 .record(5, 4, 2, "cccccccc")
+                                 .freeHead(8)
+                                 .raw(std::string(8, 'a')) // the stale end of the old record 2
+                                 .record(5, 3, 1, "bbbb")
+                                 .record(5, 2, 1, std::string(40, 'A'))
+                                 .indexHeader(4, 1, 4)
+                                 .entry(1, 2, 24, 21)
+                                 .entry(2, 5, 113, 48)
+                                 .entry(3, 5, 93, 12)
+                                 .entry(4, 5, 53, 16)
+                                 .freeEntry(77, 8)
+                                 .s);
+
+    // A rewrite packs the records in ascending id from 24, leaves no free block and shortens
+    // the file to the end of the new index.
+    t.Delete(3);
+    t.DropDeleted();
+    f->Rewrite();
+    EXPECT_TRUE(f->GetFreeBlocks().empty());
+    EXPECT_EQ(Slurp(Path()), Bytes()
+                                 .header(1, 2, 133)
+                                 .record(2, 1, 0, "header object")
+                                 .record(5, 2, 1, std::string(40, 'A'))
+                                 .record(5, 4, 2, "cccccccc")
+                                 .indexHeader(3, 0, 4)
+                                 .entry(1, 2, 24, 21)
+                                 .entry(2, 5, 53, 48)
+                                 .entry(4, 5, 109, 16)
+                                 .s);
+    EXPECT_EQ(t.objects.at(2).offset, 53u);
+    EXPECT_EQ(t.objects.at(4).offset, 109u);
+    EXPECT_EQ(FilesIn(dir.path()), 1u);
+}
+
+TEST_F(VantuFileTest, SavesGiveTheSameBytesWithOrWithoutACopy) {
+    // The copy-based save must not change a byte of what the in-place algorithm writes.
+    auto build = [&](bool inPlace) {
+        FakeTable t;
+        auto f = NewFile(t);
+        for (int i = 0; i < 6; ++i) t.Add(5, std::string(10 + i * 7, static_cast<char>('a' + i)));
+        t.Save(*f);
+        t.Change(3, "x");
+        t.Change(5, std::string(200, 'y'));
+        t.Delete(4);
+        t.Add(6, "new one");
+        if (inPlace) korvi::test::FailTempAt(1);
+        t.Save(*f);
+        korvi::test::ClearStreamFailures();
+        return Slurp(Path());
+    };
+    std::string viaCopy = build(false);
+    std::string inPlace = build(true);
+    EXPECT_EQ(viaCopy, inPlace);
+    EXPECT_EQ(FilesIn(dir.path()), 1u);
+}
+
+// ---- placement ---------------------------------------------------------------------------------------------
+
+TEST_F(VantuFileTest, FirstFitThresholds) {
+    // One free block of length word `free` and a new record of length word 20 (12 data bytes).
+    struct Case {
+        uint32_t free;
+        bool reused;
+        uint32_t restSize; // 0: no free block remains at the old place
+    } cases[] = {{20, true, 0}, {28, false, 0}, {29, true, 1}, {19, false, 0}, {100, true, 72}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.free);
+        std::filesystem::remove(Path());
+        FakeTable t;
+        auto f = NewFile(t);
+        uint32_t victim = t.Add(5, std::string(c.free - 8, 'v'));
+        t.Add(5, "tail");
+        t.Save(*f);
+        uint32_t victimAt = t.objects.at(victim).offset;
+        uint32_t end = f->GetIndexOffset();
+        t.Delete(victim);
+        t.Save(*f);
+        uint32_t id = t.Add(5, std::string(12, 'n'));
+        t.Save(*f);
+        const auto& o = t.objects.at(id);
+        EXPECT_EQ(o.size, 20u);
+        EXPECT_EQ(o.offset, c.reused ? victimAt : end);
+        if (c.reused && c.restSize) {
+            ASSERT_EQ(f->GetFreeBlocks().size(), 1u);
+            EXPECT_EQ(f->GetFreeBlocks()[0].offset, victimAt + 28);
+            EXPECT_EQ(f->GetFreeBlocks()[0].size, c.restSize);
+        } else {
+            EXPECT_EQ(f->GetFreeBlocks().size(), c.reused ? 0u : 1u);
+        }
+        EXPECT_EQ(f->GetIndexOffset(), c.reused ? end : end + 28);
+        f->Close();
+        std::map<uint32_t, std::tuple<uint32_t, uint32_t, std::string>> content;
+        ASSERT_EQ(Reopen(&content).code, L_OK);
+        EXPECT_EQ(content, t.Content());
+    }
+}
+
+TEST_F(VantuFileTest, SameLengthStaysOtherLengthsMove) {
+    FakeTable t;
+    auto f = NewFile(t);
+    uint32_t a = t.Add(5, "0123456789");
+    t.Add(5, "after");
+    t.Save(*f);
+    uint32_t at = t.objects.at(a).offset;
+    t.Change(a, "abcdefghij");
+    t.Save(*f);
+    EXPECT_EQ(t.objects.at(a).offset, at);
+    EXPECT_TRUE(f->GetFreeBlocks().empty());
+    for (std::string grownOrShrunk : {std::string("0123456789ABCDEF"), std::string("0")}) {
+        uint32_t before = t.objects.at(a).offset;
+        uint64_t oldSize = t.objects.at(a).size;
+        t.Change(a, grownOrShrunk);
+        t.Save(*f);
+        EXPECT_NE(t.objects.at(a).offset, before);
+        // The old block is free with its old length.
+        ASSERT_FALSE(f->GetFreeBlocks().empty());
+        EXPECT_EQ(f->GetFreeBlocks().back().offset, before);
+        EXPECT_EQ(f->GetFreeBlocks().back().size, oldSize);
+    }
+}
+
+// ---- header, flags and read-only files -------------------------------------------------------------------
+
+TEST_F(VantuFileTest, ReadOnlyAndFlagRules) {
+    FakeTable t;
+    {
+        auto f = NewFile(t);
+        t.Save(*f);
+    }
+    std::string before = Slurp(Path());
+    FakeTable r;
+    CVantuFile f(WPath());
+    EXPECT_EQ(f.OpenAndRebuild(&r, 1), 1u);
+    f.Flush(); // silently nothing
+    struct {
+        const char* name;
+        std::function<void()> call;
+    } refused[] = {
+        {"WriteHeader", [&] { f.WriteHeader(); }},
+        {"WriteIndex", [&] { f.WriteIndex(); }},
+        {"Rewrite", [&] { f.Rewrite(); }},
+    };
+    for (auto& c : refused) {
+        SCOPED_TRACE(c.name);
+        Failure e = Catch(c.call);
+        EXPECT_EQ(e.code, L_FERROR_INTERNAL);
+        EXPECT_EQ(e.message, "ReadOnly");
+    }
+    EXPECT_EQ(Slurp(Path()), before);
+    EXPECT_EQ(FilesIn(dir.path()), 1u);
+
+    CVantuFile g(dir.wfile("ro.qzt"));
+    EXPECT_EQ(Catch([&] { g.Create(&r, 1); }).code, L_FERROR_INTERNAL);
+    EXPECT_FALSE(std::filesystem::exists(dir.file("ro.qzt")));
+
+    CVantuFile missing(dir.wfile("missing.qzt"));
+    Failure e = Catch([&] { missing.OpenAndRebuild(&r, 1); });
+    EXPECT_EQ(e.code, L_ERROR_FILE_OPEN);
+    EXPECT_EQ(e.message, dir.file("missing.qzt"));
+}
+
+TEST_F(VantuFileTest, QueriesOfAClosedFile) {
+    FakeTable t;
+    {
+        auto f = NewFile(t);
+        f->SetVersion(0x1021); // the seam for files of older versions
+        t.Save(*f);
+    }
+    CVantuFile q(WPath());
+    EXPECT_EQ(q.GetHeaderType(), 2u);
+    EXPECT_EQ(q.GetVersion(), 0x1021u);
+    std::u16string full;
+    q.GetFullPath(full);
+    EXPECT_EQ(vtest::U8(full), std::filesystem::canonical(Path()).string());
+    uint32_t start, index, header;
+    q.GetStreamHdr(&start, &index, &header);
+    EXPECT_EQ(start, 24u);
+    EXPECT_EQ(header, 1u);
+    EXPECT_EQ(index, 24u + 8 + 21);
+
+    CVantuFile none(dir.wfile("none.qzt"));
+    Failure e = Catch([&] { none.GetHeaderType(); });
+    EXPECT_EQ(e.code, L_ERROR_FILE);
+    EXPECT_EQ(e.message, dir.file("none.qzt"));
+
+    // A copy is the whole file.
+    q.CopyTo(dir.wfile("copy.qzt").c_str());
+    EXPECT_EQ(Slurp(dir.file("copy.qzt")), Slurp(Path()));
+    EXPECT_EQ(Catch([&] { q.CopyTo(dir.wfile("no/such/dir.qzt").c_str()); }).code, L_ERROR_FILE);
+}
+
+TEST_F(VantuFileTest, RawReadersOfIndexAndFreeEntries) {
+    FakeTable t;
+    auto f = NewFile(t);
+    t.Add(5, std::string(30, 'x'));
+    t.Add(5, "y");
+    t.Save(*f);
+    t.Delete(2);
+    t.Save(*f);
+    f->Close();
+    CVantuFile raw(WPath());
+    FakeTable r;
+    EXPECT_EQ(raw.OpenHeaderOnly(&r, 1), 1u);
+    EXPECT_TRUE(r.objects.empty());
+    uint32_t records, frees, maxId;
+    raw.ReadIndexHeader(&records, &frees, &maxId);
+    EXPECT_EQ(records, 2u);
+    EXPECT_EQ(frees, 1u);
+    EXPECT_EQ(maxId, 3u);
+    uint32_t pos = raw.GetIndexOffset() + 12;
+    uint32_t id, type, offset;
+    uint64_t size;
+    raw.ReadIndexEntry(pos, &id, &type, &offset, &size);
+    EXPECT_EQ(id, 1u);
+    EXPECT_EQ(type, 2u);
+    EXPECT_EQ(offset, 24u);
+    EXPECT_EQ(size, 21u);
+    raw.ReadIndexEntry(pos + 16, &id, &type, &offset, &size);
+    EXPECT_EQ(id, 3u);
+    raw.ReadFreeEntry(pos + 32, &offset, &size);
+    EXPECT_EQ(offset, 53u);
+    EXPECT_EQ(size, 38u);
+    // Reading a free block hands out its length and header words of 0.
+    CLObjData buf;
+    raw.ReadRecord(buf, &offset, &size);
+    EXPECT_EQ(buf.GetType(), 0u);
+    EXPECT_EQ(buf.GetLocalId(), 0u);
+    EXPECT_EQ(size, 38u);
+    EXPECT_EQ(buf.GetLength(), 38u);
+    // Entries past the end of the file are refused, not read.
+    const uint32_t fileSize = static_cast<uint32_t>(std::filesystem::file_size(Path()));
+    Failure e = Catch([&] { raw.ReadFreeEntry(fileSize - 4, &offset, &size); });
+    EXPECT_EQ(e.code, L_ERROR_FILE_READ);
+    EXPECT_EQ(e.message, "Index stream");
+    EXPECT_EQ(Catch([&] { raw.ReadIndexEntry(0xFFFFFFF8u, &id, &type, &offset, &size); }).code, L_ERROR_FILE_READ);
+}
+
+// ---- index and scan ---------------------------------------------------------------------------------------
+
+// A file with records 1, 2, 5 and 9, written byte by byte, with a chosen stored max id and free
+// count (the free entries themselves are not read by the scan).
+std::string GappedFile(uint32_t maxId, uint32_t freeCount) {
+    Bytes b;
+    b.header(1, 2, 24 + 4 * 20);
+    for (uint32_t id : {1u, 2u, 5u, 9u}) b.record(5, id, 0, "data");
+    b.indexHeader(0, freeCount, maxId);
+    return b.s;
+}
+
+TEST_F(VantuFileTest, ScanRecordsAbsentIdsAsWholeGaps) {
+    struct Case {
+        const char* name;
+        uint32_t storedMax;
+        uint32_t freeCount;
+        bool preRegistered;
+        uint32_t expectMax;
+        std::vector<std::pair<uint32_t, uint32_t>> expectGaps; // empty + registered: empty set
+        bool expectRegistered;
+    } cases[] = {
+        {"gaps when the index lists free blocks", 12, 1, false, 12, {{3, 4}, {6, 8}, {10, 12}}, true},
+        {"no free blocks: registered, nothing absent", 12, 0, false, 12, {}, true},
+        {"already registered: left alone", 12, 1, true, 12, {}, true},
+        {"stored max below the ids found is raised", 3, 1, false, 9, {{3, 4}, {6, 8}}, true},
+        {"a gap up to the id limit is one interval", 0xFFFFFFEFu, 1, false, 0xFFFFFFEFu,
+         {{3, 4}, {6, 8}, {10, 0xFFFFFFEFu}}, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Spit(Path(), GappedFile(c.storedMax, c.freeCount));
+        CLAbsentIdSets sets;
+        if (c.preRegistered) sets.AddPage(3);
+        FakeTable t;
+        t.sets = &sets;
+        t.page = 3;
+        CVantuFile f(WPath());
+        ASSERT_EQ(Catch([&] { f.OpenAndRebuild(&t, 1); }).code, L_OK);
+        EXPECT_EQ(t.maxId, c.expectMax);
+        EXPECT_EQ(t.objects.size(), 4u);
+        EXPECT_TRUE(f.GetFreeBlocks().empty());
+        EXPECT_EQ(sets.HasPage(3), c.expectRegistered);
+        const CLIdIntervalSet* s = sets.GetPageSet(3);
+        ASSERT_NE(s, nullptr);
+        std::vector<std::pair<uint32_t, uint32_t>> gaps(s->Intervals().begin(), s->Intervals().end());
+        EXPECT_EQ(gaps, c.expectGaps);
+    }
+}
+
+TEST_F(VantuFileTest, MaxIdBounds) {
+    // The stored index refuses 0xFFF0 and more; the scan only the id limit.
+    FakeTable t;
+    {
+        auto f = NewFile(t);
+        t.Save(*f);
+    }
+    std::string bytes = Slurp(Path());
+    uint32_t indexAt = 24 + 8 + 21;
+    PokeU32(bytes, indexAt + 8, 0xFFF0);
+    Spit(Path(), bytes);
+    {
+        FakeTable r;
+        CVantuFile f(WPath());
+        Failure e = Catch([&] { f.OpenWithIndex(&r, 1); });
+        EXPECT_EQ(e.code, L_FERROR_INDEX);
+        EXPECT_EQ(e.message, "Too many Index");
+    }
+    EXPECT_EQ(Reopen().code, L_OK);
+    PokeU32(bytes, indexAt + 8, 0xFFFFFFF0u);
+    Spit(Path(), bytes);
+    EXPECT_EQ(Reopen().code, L_FERROR_INDEX);
+
+    // The stored index hands out a max id that covers every id it lists.
+    PokeU32(bytes, indexAt + 8, 0);
+    Spit(Path(), bytes);
+    FakeTable r;
+    CVantuFile f(WPath());
+    f.OpenWithIndex(&r, 1);
+    EXPECT_EQ(r.maxId, 1u);
+}
+
+TEST_F(VantuFileTest, ScanDropsTheFreeListStoredIndexKeepsIt) {
+    FakeTable t;
+    {
+        auto f = NewFile(t);
+        t.Add(5, std::string(50, 'z'));
+        t.Add(5, "k");
+        t.Save(*f);
+        t.Delete(2);
+        t.Save(*f);
+    }
+    {
+        FakeTable r;
+        CVantuFile f(WPath());
+        f.OpenWithIndex(&r, 1);
+        EXPECT_EQ(f.GetFreeBlocks().size(), 1u);
+        EXPECT_EQ(r.objects.size(), 2u);
+        EXPECT_FALSE(r.objects.at(3).inMemory);
+        // Loading by the index checks that the record is the one named.
+        CLObjData buf;
+        uint64_t size;
+        f.ReadIndexedRecord(buf, r.objects.at(3).offset, 3, &size);
+        EXPECT_EQ(std::string(reinterpret_cast<const char*>(buf.GetData()), buf.GetLength()), "k");
+        EXPECT_EQ(Catch([&] { f.ReadIndexedRecord(buf, r.objects.at(3).offset, 1, &size); }).code,
+                  L_FERROR_FILEFORMAT);
+        EXPECT_EQ(Catch([&] { f.ReadIndexedRecord(buf, 53, 2, &size); }).code, L_FERROR_FILEFORMAT);
+    }
+    // After a scan and a save, the index lists no free block although one remains in the blocks.
+    FakeTable r;
+    CVantuFile f(dir.wfile("f.qzt"));
+    f.OpenAndRebuild(&r, 0);
+    EXPECT_TRUE(f.GetFreeBlocks().empty());
+    r.Save(f);
+    uint32_t records, frees, maxId;
+    f.ReadIndexHeader(&records, &frees, &maxId);
+    EXPECT_EQ(records, 2u);
+    EXPECT_EQ(frees, 0u);
+    EXPECT_EQ(maxId, 3u);
+}
+
+// ---- damaged files --------------------------------------------------------------------------------------------
+
+// The real file the corruption tests damage: records, a split free block, an index with a free
+// entry (the layout of FewRecordsSplitFreeBlockAndRewriteBytes after its second save).
+std::string RealFile() {
+    return Bytes()
+        .header(1, 2, 169)
+        .record(2, 1, 0, "header object")
+        .record(5, 4, 2, "cccccccc")
+        .freeHead(8)
+        .raw(std::string(8, 'a'))
+        .record(5, 3, 1, "bbbb")
+        .record(5, 2, 1, std::string(40, 'A'))
+        .indexHeader(4, 1, 4)
+        .entry(1, 2, 24, 21)
+        .entry(2, 5, 113, 48)
+        .entry(3, 5, 93, 12)
+        .entry(4, 5, 53, 16)
+        .freeEntry(77, 8)
+        .s;
+}
+
+// Opens the bytes both ways and walks every record the index names. Returns the codes.
+std::pair<RECERR, RECERR> OpenBothWays(const std::u16string& path) {
+    RECERR scan, indexed;
+    {
+        FakeTable t;
+        CVantuFile f(path);
+        scan = Catch([&] { f.OpenAndRebuild(&t, 1); }).code;
+    }
+    {
+        FakeTable t;
+        CVantuFile f(path);
+        indexed = Catch([&] {
+                      f.OpenWithIndex(&t, 1);
+                      CLObjData buf;
+                      for (const auto& [id, o] : t.objects) {
+                          uint64_t size;
+                          f.ReadIndexedRecord(buf, o.offset, id, &size);
+                      }
+                  }).code;
+    }
+    return {scan, indexed};
+}
+
+bool CleanCode(RECERR c) {
+    return c == L_OK || c == L_FERROR_FILEFORMAT || c == L_ERROR_FILE_READ || c == L_FERROR_INDEX ||
+           c == L_ERROR_OBJID;
+}
+
+TEST_F(VantuFileTest, TargetedDamageGivesTheNamedCodes) {
+    const std::string good = RealFile();
+    ASSERT_EQ(good.size(), 169u + 12 + 64 + 8);
+    struct Case {
+        const char* name;
+        size_t at;
+        uint32_t value;
+        RECERR scan;
+        RECERR indexed;
+    } cases[] = {
+        {"magic", 0, 0x0054FF51, L_FERROR_FILEFORMAT, L_FERROR_FILEFORMAT},
+        {"reserved byte is not looked at", 0, 0x7F545A51, L_OK, L_OK},
+        {"header local id 0", 4, 0, L_FERROR_FILEFORMAT, L_FERROR_FILEFORMAT},
+        {"objects start at the file size", 16, 253, L_FERROR_FILEFORMAT, L_FERROR_FILEFORMAT},
+        {"index offset at the file size", 20, 253, L_FERROR_FILEFORMAT, L_FERROR_FILEFORMAT},
+        {"index offset inside a block", 20, 97, L_FERROR_FILEFORMAT, L_FERROR_FILEFORMAT},
+        {"record length beyond the blocks", 28, 0xFFFFFFF0u, L_FERROR_FILEFORMAT, L_ERROR_FILE_READ},
+        {"record length below 8", 28, 4, L_ERROR_FILE_READ, L_ERROR_FILE_READ},
+        {"free block length beyond the blocks", 81, 0x7FFFFFFF, L_FERROR_FILEFORMAT, L_OK},
+        {"record count beyond the file", 169, 0x10000000, L_OK, L_FERROR_FILEFORMAT},
+        {"free count beyond the file", 173, 0xFFFFFFFFu, L_OK, L_FERROR_FILEFORMAT},
+        {"max id 0xFFF0", 177, 0xFFF0, L_OK, L_FERROR_INDEX},
+        {"max id at the id limit", 177, 0xFFFFFFF0u, L_FERROR_INDEX, L_FERROR_INDEX},
+        {"entry offset beyond the blocks", 181 + 8, 0xFFFFFF00u, L_OK, L_FERROR_FILEFORMAT},
+        {"entry offset inside the header", 181 + 8, 4, L_OK, L_FERROR_FILEFORMAT},
+        {"entry size beyond the blocks", 181 + 12, 0x80000000u, L_OK, L_FERROR_FILEFORMAT},
+        {"entry naming another record", 181 + 16 + 8, 24, L_OK, L_FERROR_FILEFORMAT},
+        {"entry naming a free block", 181 + 16 + 8, 77, L_OK, L_FERROR_FILEFORMAT},
+        {"entry of type 0 is skipped", 181 + 4, 0, L_OK, L_OK},
+        {"free entry in the header", 245, 8, L_OK, L_FERROR_FILEFORMAT},
+        {"free entry beyond the blocks", 249, 0xFFFFFFFFu, L_OK, L_FERROR_FILEFORMAT},
+        {"duplicated record id", 53 + 8, 1, L_ERROR_OBJID, L_FERROR_FILEFORMAT},
+        {"duplicated index id", 181 + 16, 1, L_OK, L_ERROR_OBJID},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string bad = good;
+        PokeU32(bad, c.at, c.value);
+        Spit(Path(), bad);
+        auto [scan, indexed] = OpenBothWays(WPath());
+        EXPECT_EQ(scan, c.scan);
+        EXPECT_EQ(indexed, c.indexed);
+    }
+}
+
+TEST_F(VantuFileTest, EveryDamagedByteAndTruncationIsACleanError) {
+    const std::string good = RealFile();
+    struct Region {
+        const char* name;
+        size_t begin, end;
+    } regions[] = {
+        {"header", 0, 24},          {"block heads", 24, 40},  {"free block head", 77, 85},
+        {"later block heads", 93, 129}, {"index header", 169, 181}, {"index entries", 181, 245},
+        {"free entries", 245, 253},
+    };
+    const uint8_t flips[] = {0x01, 0x80, 0xFF};
+    for (const Region& r : regions) {
+        SCOPED_TRACE(r.name);
+        for (size_t at = r.begin; at < r.end; ++at) {
+            for (uint8_t flip : flips) {
+                std::string bad = good;
+                bad[at] = static_cast<char>(bad[at] ^ flip);
+                Spit(Path(), bad);
+                auto [scan, indexed] = OpenBothWays(WPath());
+                EXPECT_TRUE(CleanCode(scan)) << "byte " << at << " scan " << std::hex << scan;
+                EXPECT_TRUE(CleanCode(indexed)) << "byte " << at << " index " << std::hex << indexed;
+            }
+        }
+    }
+    for (size_t length = 0; length < good.size(); ++length) {
+        Spit(Path(), good.substr(0, length));
+        auto [scan, indexed] = OpenBothWays(WPath());
+        EXPECT_TRUE(CleanCode(scan)) << "length " << length;
+        EXPECT_TRUE(CleanCode(indexed)) << "length " << length;
+        // Cut inside the header, the blocks or the index: never a success through the index.
+        EXPECT_NE(indexed, L_OK) << "length " << length;
+    }
+    EXPECT_EQ(korvi::test::OpenStreamCount(), 0);
+}
+
+// ---- interrupted saves and rewrites ----------------------------------------------------------------------
+
+// The last good save, and a second one that grows, shrinks and rewrites records, deletes one and
+// adds one, so that it frees, splits and appends blocks.
+struct SaveScenario {
+    static void First(FakeTable& t, CVantuFile& f) {
+        f.Create(&t, 0);
+        t.Add(2, "header object");
+        f.SetHeaderObject(1, 2);
+        t.Add(5, std::string(20, 'b'), 1);
+        t.Add(5, std::string(60, 'c'), 1);
+        t.Add(5, std::string(8, 'd'), 1);
+        t.Add(5, std::string(12, 'e'), 1);
+        t.Save(f);
+    }
+    static void ChangeSecond(FakeTable& t) {
+        t.Change(2, std::string(30, 'B'));
+        t.Change(3, std::string(10, 'C'));
+        t.Change(4, std::string(8, 'D'));
+        t.Delete(5);
+        t.Add(5, std::string(16, 'F'), 2);
+    }
+};
+
+class InterruptedSaveTest : public VantuFileTest {
+protected:
+    // Bytes and content after the first save, and after a second save that did not fail.
+    void SetUp() override {
+        VantuFileTest::SetUp();
+        {
+            FakeTable t;
+            CVantuFile f(WPath());
+            SaveScenario::First(t, f);
+            firstBytes = Slurp(Path());
+            firstContent = t.Content();
+            SaveScenario::ChangeSecond(t);
+            korvi::test::ResetStreamCounters();
+            t.Save(f);
+            counters = korvi::test::GetStreamCounters();
+            secondBytes = Slurp(Path());
+            secondContent = t.Content();
+        }
+        std::filesystem::remove(Path());
+    }
+
+    std::string firstBytes, secondBytes;
+    std::map<uint32_t, std::tuple<uint32_t, uint32_t, std::string>> firstContent, secondContent;
+    korvi::test::StreamCounters counters;
+};
+
+TEST_F(InterruptedSaveTest, EveryFailingStepOfASaveKeepsTheLastGoodFile) {
+    ASSERT_GT(counters.writes, 5);
+    ASSERT_EQ(counters.syncs, 2); // the header write's and the commit's
+    ASSERT_EQ(counters.renames, 1);
+    struct Step {
+        const char* kind;
+        int count;
+        std::function<void(int)> arm;
+    } steps[] = {
+        {"write", counters.writes, [](int n) { korvi::test::FailWriteAt(n); }},
+        {"torn write", counters.writes, [](int n) { korvi::test::FailWriteAt(n, true); }},
+        {"sync", counters.syncs, [](int n) { korvi::test::FailSyncAt(n); }},
+        {"rename", counters.renames, [](int n) { korvi::test::FailRenameAt(n); }},
+    };
+    for (const Step& step : steps) {
+        for (int n = 1; n <= step.count; ++n) {
+            SCOPED_TRACE(std::string(step.kind) + " " + std::to_string(n));
+            std::filesystem::remove(Path());
+            FakeTable t;
+            {
+                CVantuFile f(WPath());
+                SaveScenario::First(t, f);
+                SaveScenario::ChangeSecond(t);
+                step.arm(n);
+                Failure e = Catch([&] { t.Save(f); });
+                korvi::test::ClearStreamFailures();
+                EXPECT_NE(e.code, L_OK);
+                EXPECT_TRUE(e.code == L_ERROR_FILE_WRITE || e.code == L_FERROR_INTERNAL) << std::hex << e.code;
+                // On disk: exactly the last good save, which opens with all its records; only a
+                // failure after the header made the new file durable leaves the new one.
+                std::string now = Slurp(Path());
+                bool isNew = now == secondBytes;
+                EXPECT_TRUE(now == firstBytes || (isNew && std::string(step.kind) == "sync"));
+                std::map<uint32_t, std::tuple<uint32_t, uint32_t, std::string>> content;
+                EXPECT_EQ(Reopen(&content).code, L_OK);
+                EXPECT_EQ(content, isNew ? secondContent : firstContent);
+
+                // The same file and table go on: the next save completes the interrupted one.
+                ASSERT_EQ(Catch([&] { t.Save(f); }).code, L_OK);
+                EXPECT_EQ(Slurp(Path()), secondBytes);
+            }
+            EXPECT_EQ(FilesIn(dir.path()), 1u);
+        }
+    }
+}
+
+TEST_F(InterruptedSaveTest, AnUnfinishedSaveIsDroppedAtClose) {
+    FakeTable t;
+    {
+        CVantuFile f(WPath());
+        SaveScenario::First(t, f);
+        SaveScenario::ChangeSecond(t);
+        // Records written, but the save never reaches its header.
+        CLObjData buf;
+        auto& o = t.objects.at(2);
+        buf.SetType(o.type);
+        buf.SetLocalId(2);
+        buf.Append(o.data.data(), static_cast<uint32_t>(o.data.size()));
+        f.WriteRecord(buf, &o.offset, &o.size);
+        EXPECT_EQ(FilesIn(dir.path()), 2u); // the file and its working copy
+    }
+    EXPECT_EQ(Slurp(Path()), firstBytes);
+    EXPECT_EQ(FilesIn(dir.path()), 1u);
+}
+
+TEST_F(InterruptedSaveTest, EveryFailingStepOfARewriteKeepsTheLastGoodFile) {
+    // The rewrite of the changed table, without failure, for its counts and its bytes.
+    std::string rewritten;
+    korvi::test::StreamCounters rc;
+    {
+        FakeTable t;
+        CVantuFile f(WPath());
+        SaveScenario::First(t, f);
+        SaveScenario::ChangeSecond(t);
+        t.DropDeleted();
+        korvi::test::ResetStreamCounters();
+        f.Rewrite();
+        rc = korvi::test::GetStreamCounters();
+        rewritten = Slurp(Path());
+        std::map<uint32_t, std::tuple<uint32_t, uint32_t, std::string>> content;
+        f.Close();
+        ASSERT_EQ(Reopen(&content).code, L_OK);
+        EXPECT_EQ(content, secondContent);
+        std::filesystem::remove(Path());
+    }
+    ASSERT_GT(rc.writes, 5);
+    struct Step {
+        const char* kind;
+        int count;
+        std::function<void(int)> arm;
+    } steps[] = {
+        {"write", rc.writes, [](int n) { korvi::test::FailWriteAt(n); }},
+        {"torn write", rc.writes, [](int n) { korvi::test::FailWriteAt(n, true); }},
+        {"sync", rc.syncs, [](int n) { korvi::test::FailSyncAt(n); }},
+        {"rename", rc.renames, [](int n) { korvi::test::FailRenameAt(n); }},
+    };
+    for (const Step& step : steps) {
+        for (int n = 1; n <= step.count; ++n) {
+            SCOPED_TRACE(std::string(step.kind) + " " + std::to_string(n));
+            std::filesystem::remove(Path());
+            FakeTable t;
+            {
+                CVantuFile f(WPath());
+                SaveScenario::First(t, f);
+                SaveScenario::ChangeSecond(t);
+                t.DropDeleted();
+                auto places = t.objects;
+                step.arm(n);
+                Failure e = Catch([&] { f.Rewrite(); });
+                korvi::test::ClearStreamFailures();
+                EXPECT_TRUE(e.code == L_ERROR_FILE_WRITE || e.code == L_ERROR_FILE) << std::hex << e.code;
+                EXPECT_EQ(Slurp(Path()), firstBytes);
+                std::map<uint32_t, std::tuple<uint32_t, uint32_t, std::string>> content;
+                EXPECT_EQ(Reopen(&content).code, L_OK);
+                EXPECT_EQ(content, firstContent);
+                // The owner's places were not touched, and a second attempt succeeds.
+                for (const auto& [id, o] : t.objects) EXPECT_EQ(o.offset, places.at(id).offset) << id;
+                ASSERT_EQ(Catch([&] { f.Rewrite(); }).code, L_OK);
+                EXPECT_EQ(Slurp(Path()), rewritten);
+            }
+            EXPECT_EQ(FilesIn(dir.path()), 1u);
+        }
+    }
+}
+
+TEST_F(InterruptedSaveTest, WithoutATemporaryTheRewriteWorksInPlace) {
+    FakeTable t;
+    CVantuFile f(WPath());
+    SaveScenario::First(t, f);
+    SaveScenario::ChangeSecond(t);
+    t.DropDeleted();
+    korvi::test::FailTempAt(1);
+    f.Rewrite();
+    f.Close();
+    std::map<uint32_t, std::tuple<uint32_t, uint32_t, std::string>> content;
+    ASSERT_EQ(Reopen(&content).code, L_OK);
+    EXPECT_EQ(content, secondContent);
+    EXPECT_EQ(FilesIn(dir.path()), 1u);
+}
+
+} // namespace
