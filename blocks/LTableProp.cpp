@@ -7,6 +7,7 @@
 #include <stdexcept>
 #include <utility>
 
+#include "VantuDump.h"
 #include "blocks/LObjData.h"
 #include "core/ErrorUtil.h"
 #include "core/VantuMgr.h"
@@ -536,3 +537,61 @@ bool CLTableProp::Read(CLObjData& buffer) {
         return more;
     });
 }
+
+// ---- dumps -------------------------------------------------------------------------------------------------
+
+void CLTableProp::DumpCells(char* text, size_t* remaining) const {
+    for (const RowEntry& row : m_rows) {
+        for (const Cell& cell : row.cells) {
+            L_AddUIntStr(text, cell.id, remaining);
+            L_AddStr(text, " , ", remaining);
+        }
+        L_AddStr(text, "\n", remaining);
+    }
+}
+
+void CLTableProp::DumpBorders(char* text, size_t* remaining) const {
+    for (int32_t r = 0; r < RowCount(); ++r) {
+        const RowEntry& row = m_rows[r];
+        int32_t n = static_cast<int32_t>(row.cells.size());
+        L_AddStr(text, "  ", remaining);
+        for (int32_t c = 0; c < n; ++c) {
+            L_AddLineAttrStr(text, Top(r, c), remaining);
+            L_AddStr(text, "   ", remaining);
+        }
+        L_AddStr(text, "\n", remaining);
+        for (int32_t c = 0; c < n; ++c) {
+            L_AddLineAttrStr(text, Left(r, c), remaining);
+            L_AddStr(text, " : ", remaining);
+        }
+        if (n > 0) L_AddLineAttrStr(text, row.cells[n - 1].right, remaining);
+        L_AddStr(text, "\n", remaining);
+    }
+    L_AddStr(text, "  ", remaining);
+    if (!m_rows.empty()) {
+        for (const Cell& cell : m_rows.back().cells) {
+            L_AddLineAttrStr(text, cell.bottom, remaining);
+            L_AddStr(text, "   ", remaining);
+        }
+    }
+    L_AddStr(text, "\n", remaining);
+}
+
+void CLTableProp::DumpSizes(bool rows, char* text, size_t* remaining) const {
+    // Through the getters, as the holders see the sizes (this replaces the thread's result buffer).
+    int32_t count = 0;
+    const int32_t* sizes = nullptr;
+    if (rows) GetRows(&count, &sizes);
+    else GetCols(&count, &sizes);
+    L_AddUIntStr(text, static_cast<uint32_t>(count), remaining);
+    L_AddStr(text, "{ ", remaining);
+    for (int32_t i = 0; i < count; ++i) {
+        if (i > 0) L_AddStr(text, ", ", remaining);
+        L_AddIntStr(text, sizes[i], remaining);
+    }
+    L_AddStr(text, " }", remaining);
+}
+
+void CLTableProp::DumpRows(char* text, size_t* remaining) const { DumpSizes(true, text, remaining); }
+
+void CLTableProp::DumpCols(char* text, size_t* remaining) const { DumpSizes(false, text, remaining); }

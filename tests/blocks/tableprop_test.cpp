@@ -197,6 +197,40 @@ TEST_F(TableGridResult, SizesAreCopiedIntoTheThreadsResultBuffer) {
     EXPECT_EQ(g_pVantuManager->ResultLength(), 12u); // reset before the copy
 }
 
+TEST_F(TableGridResult, Dumps) {
+    std::vector<char> buf(4096, 0);
+    auto dump = [&](auto&& f) {
+        buf[0] = 0;
+        size_t remaining = buf.size();
+        f(buf.data(), &remaining);
+        EXPECT_EQ(remaining, buf.size() - strlen(buf.data()));
+        return std::string(buf.data());
+    };
+    CLTableProp g(nullptr);
+    EXPECT_EQ(dump([&](char* t, size_t* n) { g.DumpRows(t, n); }), "0{  }");
+    EXPECT_EQ(dump([&](char* t, size_t* n) { g.DumpBorders(t, n); }), "  \n");
+    int32_t rs[] = {10, 20}, cs[] = {-3, 4};
+    g.SetRows(2, rs);
+    g.SetCols(2, cs);
+    g.MergeCells(7, R{0, 1}, R{0, 0});
+    g.SetCellInGrid(1, 1, 4000000000u);
+    g.SetRightLine(0, 1, _LS_LINEATTR{L_LS_SIMPLE, 5, 0xabc});
+    EXPECT_EQ(dump([&](char* t, size_t* n) { g.DumpRows(t, n); }), "2{ 10, 20 }");
+    EXPECT_EQ(dump([&](char* t, size_t* n) { g.DumpCols(t, n); }), "2{ -3, 4 }");
+    EXPECT_EQ(dump([&](char* t, size_t* n) { g.DumpCells(t, n); }), "7 , 0 , \n0 , -294967296 , \n");
+    const std::string no = "(L_LS_NO,0,0)", in = "(L_LS_INSIDE_CELL,0,0)";
+    EXPECT_EQ(dump([&](char* t, size_t* n) { g.DumpBorders(t, n); }),
+              "  " + no + "   " + no + "   \n" + no + " : " + no + " : (L_LS_SIMPLE,5,abc)\n" + //
+                  "  " + in + "   " + no + "   \n" + no + " : " + no + " : " + no + "\n" +        //
+                  "  " + no + "   " + no + "   \n");
+    // A short buffer ends the dump at a piece boundary.
+    std::vector<char> small(90, 0);
+    size_t remaining = small.size();
+    g.DumpBorders(small.data(), &remaining);
+    EXPECT_LT(strlen(small.data()), small.size());
+    EXPECT_EQ(remaining, 0u);
+}
+
 // ---- line segments --------------------------------------------------------------------------------------
 
 TEST(TableGridLines, SegmentsAreSharedBetweenNeighbours) {
