@@ -1,0 +1,29 @@
+#!/usr/bin/env bash
+# Builds the file fuzzer with clang in the folder $1 (default /tmp/vantu-fuzz), writes its seed
+# corpus and runs it for about a minute (VANTU_FUZZ_TIME seconds). Exits non-zero on any finding
+# (crash, sanitizer report, leak, timeout) and on a failed build.
+set -euo pipefail
+
+here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
+root="$(dirname "$here")"
+build="${1:-/tmp/vantu-fuzz}"
+seconds="${VANTU_FUZZ_TIME:-60}"
+
+# A folder configured with another compiler cannot be switched to clang in place.
+if [[ -f "$build/CMakeCache.txt" ]] && ! grep -q '^CMAKE_CXX_COMPILER:[A-Z]*=.*clang++' "$build/CMakeCache.txt"; then
+    rm -rf "$build/CMakeCache.txt" "$build/CMakeFiles"
+fi
+
+cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+    -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
+    -DVANTU_FUZZ=ON -DVANTU_TESTS=OFF -DVANTU_BENCH=OFF -DVANTU_SANITIZE=OFF
+ninja -C "$build" vantufile_fuzz
+
+corpus="$build/fuzz-corpus"
+artifacts="$build/fuzz-artifacts"
+mkdir -p "$corpus" "$artifacts"
+python3 "$here/make_seeds.py" "$corpus"
+
+# The corpus grows across runs in the same folder; findings land in $artifacts.
+"$build/fuzz/vantufile_fuzz" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -max_len=16384 \
+    -artifact_prefix="$artifacts/" -print_final_stats=1 "$corpus"
