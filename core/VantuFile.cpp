@@ -27,15 +27,14 @@ void PutU32(uint8_t* p, uint32_t v) {
 }
 
 uint32_t GetU32(const uint8_t* p) {
-    return static_cast<uint32_t>(p[0]) | (static_cast<uint32_t>(p[1]) << 8) | (static_cast<uint32_t>(p[2]) << 16) |
-           (static_cast<uint32_t>(p[3]) << 24);
+    return static_cast<uint32_t>(p[0]) | (static_cast<uint32_t>(p[1]) << 8) |
+           (static_cast<uint32_t>(p[2]) << 16) | (static_cast<uint32_t>(p[3]) << 24);
 }
 
 // Runs f. A CLError passes on stamped with this unit and line; a stream failure becomes `code`
 // with `message`; with `others` set, any other failure becomes `otherCode` with an empty message.
 // The path form gives the 16-bit path as the message.
-template <class F>
-decltype(auto) Guard(int line, RECERR code, const char* message, RECERR otherCode, F&& f) {
+template <class F> decltype(auto) Guard(int line, RECERR code, const char* message, RECERR otherCode, F&& f) {
     try {
         return f();
     } catch (CLError* e) {
@@ -66,8 +65,7 @@ decltype(auto) GuardPath(int line, RECERR code, const std::u16string& path, RECE
 
 // Only stream failures are translated; everything else goes on as it is (the caller's guard
 // decides). Used for the steps of an operation whose stream failures carry their own code.
-template <class F>
-decltype(auto) StreamStep(int line, RECERR code, const char* message, F&& f) {
+template <class F> decltype(auto) StreamStep(int line, RECERR code, const char* message, F&& f) {
     try {
         return f();
     } catch (const StreamError&) {
@@ -78,12 +76,13 @@ decltype(auto) StreamStep(int line, RECERR code, const char* message, F&& f) {
 } // namespace
 
 #define FILE_GUARD(code, message, ...) Guard(__LINE__, (code), (message), (code), [&]() { __VA_ARGS__ })
-#define FILE_GUARD2(code, message, other, ...) Guard(__LINE__, (code), (message), (other), [&]() { __VA_ARGS__ })
+#define FILE_GUARD2(code, message, other, ...)                                                               \
+    Guard(__LINE__, (code), (message), (other), [&]() { __VA_ARGS__ })
 #define PATH_GUARD(code, other, ...) GuardPath(__LINE__, (code), m_path, (other), [&]() { __VA_ARGS__ })
 #define STREAM_STEP(code, message, ...) StreamStep(__LINE__, (code), (message), [&]() { __VA_ARGS__ })
 #define FAIL(code, message) V_RAISE((code), (message), 0)
 
-// ---- life ------------------------------------------------------------------------------------------
+// ---- life ---------------------------------------------------------------------------------------
 
 CVantuFile::CVantuFile(const VWCHAR* path) : m_path(path ? path : u"") {}
 
@@ -94,8 +93,8 @@ CVantuFile::~CVantuFile() {
         Close();
     } catch (CLError* e) {
         if (g_pVantuManager && g_pVantuManager->GetLog())
-            g_pVantuManager->GetLog()->NewError("TRV", VANTU_UNIT, __LINE__, e->GetErrorString(), e->GetErrorId(),
-                                                e->GetObjId(), 2);
+            g_pVantuManager->GetLog()->NewError("TRV", VANTU_UNIT, __LINE__, e->GetErrorString(),
+                                                e->GetErrorId(), e->GetObjId(), 2);
         e->Erase();
     } catch (...) {
         if (g_pVantuManager && g_pVantuManager->GetLog())
@@ -113,7 +112,7 @@ void CVantuFile::Close() {
 
 std::u16string CVantuFile::TargetName() const { return m_streamName.empty() ? m_path : m_streamName; }
 
-// ---- the save copy ----------------------------------------------------------------------------------
+// ---- the save copy ------------------------------------------------------------------------------
 
 CFMStreamExcp& CVantuFile::BeginChange() {
     if (m_work.IsOpen()) return m_work;
@@ -150,7 +149,7 @@ void CVantuFile::Publish() {
     m_inPlace = false;
 }
 
-// ---- opening ---------------------------------------------------------------------------------------------
+// ---- opening ------------------------------------------------------------------------------------
 
 void CVantuFile::OpenStream(IVantuFileOwner* owner, uint32_t flags) {
     m_openFlags = flags;
@@ -220,7 +219,8 @@ uint32_t CVantuFile::GetHeaderType() {
     if (!m_owner) {
         PATH_GUARD(L_ERROR_FILE, L_ERROR_FILE, {
             if (!m_stream.IsOpen()) {
-                uint32_t mode = (m_openFlags & kFlagReadOnly) ? CFMStreamExcp::kModeRead : CFMStreamExcp::kModeReadWrite;
+                uint32_t mode =
+                    (m_openFlags & kFlagReadOnly) ? CFMStreamExcp::kModeRead : CFMStreamExcp::kModeReadWrite;
                 if (m_openFlags & kFlagShare) mode += CFMStreamExcp::kModeShareFlag;
                 m_stream.Open(m_path.c_str(), mode, CFMStreamExcp::kOpenDefault);
             }
@@ -234,7 +234,8 @@ uint32_t CVantuFile::GetVersion() {
     if (!m_owner) {
         PATH_GUARD(L_ERROR_FILE, L_ERROR_FILE, {
             if (!m_stream.IsOpen()) {
-                uint32_t mode = (m_openFlags & kFlagReadOnly) ? CFMStreamExcp::kModeRead : CFMStreamExcp::kModeReadWrite;
+                uint32_t mode =
+                    (m_openFlags & kFlagReadOnly) ? CFMStreamExcp::kModeRead : CFMStreamExcp::kModeReadWrite;
                 m_stream.Open(m_path.c_str(), mode, CFMStreamExcp::kOpenDefault);
             }
             ReadHeader();
@@ -243,7 +244,7 @@ uint32_t CVantuFile::GetVersion() {
     return m_version;
 }
 
-// ---- header ---------------------------------------------------------------------------------------------
+// ---- header -------------------------------------------------------------------------------------
 
 void CVantuFile::SetHeaderObject(uint32_t localId, uint32_t type) {
     m_headerLocalId = localId;
@@ -317,7 +318,7 @@ void CVantuFile::WriteHeaderTo(CFMStreamExcp& s) {
     });
 }
 
-// ---- index ---------------------------------------------------------------------------------------------------
+// ---- index --------------------------------------------------------------------------------------
 
 void CVantuFile::ReadWords(CFMStreamExcp& s, uint64_t offset, uint32_t* words, size_t count) {
     uint8_t raw[16];
@@ -337,7 +338,8 @@ uint32_t CVantuFile::ReadIndex() {
         uint32_t recordCount = words[0], freeCount = words[1], maxId = words[2];
         if (maxId >= kIndexMaxId) FAIL(L_FERROR_INDEX, "Too many Index");
         // The whole index must lie in the file before anything is allocated for it.
-        uint64_t need = kIndexHeaderSize + uint64_t{kIndexEntrySize} * recordCount + uint64_t{kFreeEntrySize} * freeCount;
+        uint64_t need =
+            kIndexHeaderSize + uint64_t{kIndexEntrySize} * recordCount + uint64_t{kFreeEntrySize} * freeCount;
         if (need > size - at) FAIL(L_FERROR_FILEFORMAT, "");
         if (!m_owner) FAIL(L_FERROR_INTERNAL, "");
 
@@ -450,7 +452,8 @@ void CVantuFile::WriteIndexTo(CFMStreamExcp& s, const std::vector<VantuIndexEntr
     PutU32(head, 0);
     PutU32(head + 4, 0);
     PutU32(head + 8, m_owner->GetMaxId());
-    std::vector<uint8_t> raw(std::max(entries.size() * kIndexEntrySize, m_freeBlocks.size() * kFreeEntrySize));
+    std::vector<uint8_t> raw(
+        std::max(entries.size() * kIndexEntrySize, m_freeBlocks.size() * kFreeEntrySize));
     STREAM_STEP(L_ERROR_FILE_WRITE, "", {
         s.Seek(m_indexOffset, 0);
         s.Write(head, sizeof head);
@@ -486,11 +489,14 @@ void CVantuFile::Flush() {
     });
 }
 
-// ---- records ------------------------------------------------------------------------------------------------
+// ---- records ------------------------------------------------------------------------------------
 
-uint64_t CVantuFile::ReadLimit(CFMStreamExcp& s) { return std::min<uint64_t>(s.GetStreamSize(), m_indexOffset); }
+uint64_t CVantuFile::ReadLimit(CFMStreamExcp& s) {
+    return std::min<uint64_t>(s.GetStreamSize(), m_indexOffset);
+}
 
-void CVantuFile::ReadRecordAt(CFMStreamExcp& s, CLObjData& buffer, uint64_t offset, uint64_t limit, uint64_t* size) {
+void CVantuFile::ReadRecordAt(CFMStreamExcp& s, CLObjData& buffer, uint64_t offset, uint64_t limit,
+                              uint64_t* size) {
     if (offset < kObjectsStart || offset + kBlockHeadSize > limit) FAIL(L_ERROR_FILE_READ, "Bad File Format");
     uint32_t head[2];
     STREAM_STEP(L_ERROR_FILE_READ, "Objects Stream", { ReadWords(s, offset, head, 2); });
@@ -609,7 +615,8 @@ void CVantuFile::WriteRecord(CLObjData& buffer, uint32_t* offset, uint64_t* size
         }
         *offset = placed;
         *size = need;
-        if (uint64_t{placed} + kBlockHeadSize + need > m_indexOffset) m_indexOffset = placed + kBlockHeadSize + need;
+        if (uint64_t{placed} + kBlockHeadSize + need > m_indexOffset)
+            m_indexOffset = placed + kBlockHeadSize + need;
     });
 }
 
@@ -617,7 +624,8 @@ RECERR CVantuFile::FreeBlock(uint32_t offset, uint64_t size) {
     FILE_GUARD(L_ERROR_FILE_WRITE, "", {
         // Only a block of the block area can be freed; anything else would overwrite the header,
         // the index or bytes beyond the file.
-        if (offset < kObjectsStart || size > kU32Max || uint64_t{offset} + kBlockHeadSize + size > m_indexOffset)
+        if (offset < kObjectsStart || size > kU32Max ||
+            uint64_t{offset} + kBlockHeadSize + size > m_indexOffset)
             FAIL(L_FERROR_INTERNAL, "");
         WriteFreeHead(BeginChange(), offset, static_cast<uint32_t>(size));
         m_freeBlocks.push_back(VantuFreeBlock{offset, static_cast<uint32_t>(size)});
@@ -625,7 +633,7 @@ RECERR CVantuFile::FreeBlock(uint32_t offset, uint64_t size) {
     return L_OK;
 }
 
-// ---- whole file ---------------------------------------------------------------------------------------------
+// ---- whole file ---------------------------------------------------------------------------------
 
 void CVantuFile::WriteImage(CFMStreamExcp& s, std::vector<VantuIndexEntry>& places) {
     m_freeBlocks.clear();
@@ -700,8 +708,10 @@ RECERR CVantuFile::Rewrite() {
         } else {
             // No temporary file can be made beside it: the file is emptied and written again.
             CFMStreamExcp& s = Io();
-            if (s.IsOpen()) s.SetStreamSize(0);
-            else s.Open(m_path.c_str(), CFMStreamExcp::kModeMakeEmpty, CFMStreamExcp::kOpenDefault);
+            if (s.IsOpen())
+                s.SetStreamSize(0);
+            else
+                s.Open(m_path.c_str(), CFMStreamExcp::kModeMakeEmpty, CFMStreamExcp::kOpenDefault);
             WriteImage(s, places);
             Publish();
         }
@@ -718,18 +728,21 @@ RECERR CVantuFile::CopyTo(const VWCHAR* destination) {
 
 RECERR CVantuFile::Commit() {
     FILE_GUARD(L_ERROR_FILE_WRITE, "", {
-        if (m_work.IsOpen()) Publish();
-        else m_stream.Commit();
+        if (m_work.IsOpen())
+            Publish();
+        else
+            m_stream.Commit();
     });
     return L_OK;
 }
 
-// ---- raw inspection ---------------------------------------------------------------------------------------------
+// ---- raw inspection -----------------------------------------------------------------------------
 
 void CVantuFile::ReadIndexHeader(uint32_t* recordCount, uint32_t* freeCount, uint32_t* maxId) {
     FILE_GUARD(L_ERROR_FILE_READ, "Index stream", {
         CFMStreamExcp& s = Io();
-        if (uint64_t{m_indexOffset} + kIndexHeaderSize > s.GetStreamSize()) FAIL(L_ERROR_FILE_READ, "Index stream");
+        if (uint64_t{m_indexOffset} + kIndexHeaderSize > s.GetStreamSize())
+            FAIL(L_ERROR_FILE_READ, "Index stream");
         uint32_t w[3];
         ReadWords(s, m_indexOffset, w, 3);
         if (recordCount) *recordCount = w[0];

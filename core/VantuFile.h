@@ -176,13 +176,14 @@ public:
     // Makes the file durable; ends the save in progress.
     RECERR Commit();
 
-    // ---- raw inspection --------------------------------------------------------------------------
+    // ---- raw inspection -------------------------------------------------------------------------
     // `position` is the byte offset of the structure in the file.
     void ReadIndexHeader(uint32_t* recordCount, uint32_t* freeCount, uint32_t* maxId);
-    void ReadIndexEntry(uint32_t position, uint32_t* localId, uint32_t* type, uint32_t* offset, uint64_t* size);
+    void ReadIndexEntry(uint32_t position, uint32_t* localId, uint32_t* type, uint32_t* offset,
+                        uint64_t* size);
     void ReadFreeEntry(uint32_t position, uint32_t* offset, uint64_t* size);
 
-    // ---- state -------------------------------------------------------------------------------------
+    // ---- state ----------------------------------------------------------------------------------
     uint32_t GetOpenFlags() const { return m_openFlags; }
     bool IsReadOnly() const { return (m_openFlags & kFlagReadOnly) != 0; }
     uint32_t GetObjectsStart() const { return m_objectsStart; }

@@ -40,8 +40,12 @@ public:
         if (objects.count(record.GetLocalId()))
             vantu::Raise(L_ERROR_OBJID, "Duplicated Object Id", 0, "Fuzz", __LINE__);
         objects[record.GetLocalId()] =
-            Object{record.GetType(), record.GetParentId(), offset, size,
-                   std::string(reinterpret_cast<const char*>(record.GetData()), record.GetLength()), true};
+            Object{record.GetType(),
+                   record.GetParentId(),
+                   offset,
+                   size,
+                   std::string(reinterpret_cast<const char*>(record.GetData()), record.GetLength()),
+                   true};
     }
     uint32_t GetMaxId() override { return maxId; }
     void SetMaxId(uint32_t id) override { maxId = id; }
@@ -137,8 +141,9 @@ void Walk(const std::u16string& path) {
         for (uint64_t i = 0; i < uint64_t{records} + frees && at <= 0xFFFFFFFFu; ++i) {
             uint32_t a, b, c;
             uint64_t d;
-            bool ok = i < records ? Try([&] { file.ReadIndexEntry(static_cast<uint32_t>(at), &a, &b, &c, &d); })
-                                  : Try([&] { file.ReadFreeEntry(static_cast<uint32_t>(at), &c, &d); });
+            bool ok = i < records
+                          ? Try([&] { file.ReadIndexEntry(static_cast<uint32_t>(at), &a, &b, &c, &d); })
+                          : Try([&] { file.ReadFreeEntry(static_cast<uint32_t>(at), &c, &d); });
             if (!ok) break;
             at += i < records ? 16 : 8;
         }

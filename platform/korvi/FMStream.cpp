@@ -170,7 +170,7 @@ void CFMStreamExcp::CheckOpen(Op op) const {
     if (m_fd < 0) throw StreamError(op, EBADF, "stream not open");
 }
 
-// ---- open and close ------------------------------------------------------------------------------
+// ---- open and close -----------------------------------------------------------------------------
 
 void CFMStreamExcp::Open(const char16_t* path, uint32_t mode, uint32_t /*options*/) {
     if (IsOpen()) Close();
@@ -230,7 +230,7 @@ void CFMStreamExcp::Close() {
     if (::close(fd) != 0 && errno != EINTR) Throw(Op::Close, errno, "close");
 }
 
-// ---- size and position ----------------------------------------------------------------------------
+// ---- size and position --------------------------------------------------------------------------
 
 uint64_t CFMStreamExcp::GetStreamSize() {
     CheckOpen(Op::Size);
@@ -257,7 +257,7 @@ uint64_t CFMStreamExcp::Seek(int64_t offset, int origin) {
 
 uint64_t CFMStreamExcp::Tell() { return Seek(0, 1); }
 
-// ---- reading and writing ----------------------------------------------------------------------------
+// ---- reading and writing ------------------------------------------------------------------------
 
 void CFMStreamExcp::Read(void* buffer, size_t count) {
     CheckOpen(Op::Read);
@@ -313,7 +313,7 @@ void CFMStreamExcp::Copy(const char16_t* destination, uint32_t /*flags*/, bool f
     if (::close(to) != 0 && errno != EINTR) Throw(Op::Copy, errno, "copy close");
 }
 
-// ---- safe replacement ----------------------------------------------------------------------------------
+// ---- safe replacement ---------------------------------------------------------------------------
 
 void CFMStreamExcp::CreateTempBeside(const char16_t* target) {
     if (IsOpen()) Close();
@@ -369,7 +369,7 @@ void CFMStreamExcp::Discard() noexcept {
     Reset();
 }
 
-// ---- hooks ----------------------------------------------------------------------------------------------
+// ---- hooks --------------------------------------------------------------------------------------
 
 namespace korvi::test {
 

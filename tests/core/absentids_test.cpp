@@ -34,8 +34,10 @@ TEST(IdIntervalSetTest, AddsJoinTouchingIntervals) {
         SCOPED_TRACE(c.name);
         CLIdIntervalSet s;
         for (auto [first, last] : c.adds) {
-            if (first == last) s.Add(first);
-            else s.AddRange(first, last);
+            if (first == last)
+                s.Add(first);
+            else
+                s.AddRange(first, last);
         }
         EXPECT_EQ(Of(s), c.expect);
     }

@@ -18,7 +18,7 @@
 
 namespace {
 
-// ---- helpers ---------------------------------------------------------------------------------------
+// ---- helpers ------------------------------------------------------------------------------------
 
 std::string Slurp(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
@@ -69,7 +69,9 @@ struct Bytes {
         return u32(type).u32(static_cast<uint32_t>(data.size() + 8)).u32(localId).u32(parentId).raw(data);
     }
     Bytes& freeHead(uint32_t size) { return u32(0).u32(size); }
-    Bytes& indexHeader(uint32_t records, uint32_t frees, uint32_t maxId) { return u32(records).u32(frees).u32(maxId); }
+    Bytes& indexHeader(uint32_t records, uint32_t frees, uint32_t maxId) {
+        return u32(records).u32(frees).u32(maxId);
+    }
     Bytes& entry(uint32_t localId, uint32_t type, uint32_t offset, uint32_t size) {
         return u32(localId).u32(type).u32(offset).u32(size);
     }
@@ -175,7 +177,8 @@ public:
     }
     void ResetRecordCursor() override { m_cursor = objects.begin(); }
     bool NextRecord(CLObjData& record) override {
-        while (m_cursor != objects.end() && (m_cursor->second.deleted || !m_cursor->second.inMemory)) ++m_cursor;
+        while (m_cursor != objects.end() && (m_cursor->second.deleted || !m_cursor->second.inMemory))
+            ++m_cursor;
         if (m_cursor == objects.end()) return false;
         Fill(record, m_cursor->first, m_cursor->second);
         ++m_cursor;
@@ -192,7 +195,8 @@ public:
 
     // After a rewrite the table keeps only what it has in memory.
     void DropDeleted() {
-        for (auto it = objects.begin(); it != objects.end();) it = it->second.deleted ? objects.erase(it) : std::next(it);
+        for (auto it = objects.begin(); it != objects.end();)
+            it = it->second.deleted ? objects.erase(it) : std::next(it);
     }
 
 private:
@@ -240,7 +244,7 @@ protected:
     vtest::TempDir dir;
 };
 
-// ---- byte-exact layouts --------------------------------------------------------------------------------
+// ---- byte-exact layouts -------------------------------------------------------------------------
 
 TEST_F(VantuFileTest, EmptyFileBytes) {
     FakeTable t;
@@ -270,7 +274,8 @@ TEST_F(VantuFileTest, NewStorageRecordBytes) {
     f.SetHeaderObject(1, 2);
     t.Save(f);
     EXPECT_EQ(f.GetIndexOffset(), 170u);
-    EXPECT_EQ(Slurp(Path()), Bytes().header(1, 2, 170).record(2, 1, 0, data).indexHeader(1, 0, 1).entry(1, 2, 24, 138).s);
+    EXPECT_EQ(Slurp(Path()),
+              Bytes().header(1, 2, 170).record(2, 1, 0, data).indexHeader(1, 0, 1).entry(1, 2, 24, 138).s);
     EXPECT_EQ(std::filesystem::file_size(Path()), 198u);
 }
 
@@ -359,7 +364,7 @@ TEST_F(VantuFileTest, SavesGiveTheSameBytesWithOrWithoutACopy) {
     EXPECT_EQ(FilesIn(dir.path()), 1u);
 }
 
-// ---- placement ---------------------------------------------------------------------------------------------
+// ---- placement ----------------------------------------------------------------------------------
 
 TEST_F(VantuFileTest, FirstFitThresholds) {
     // One free block of length word `free` and a new record of length word 20 (12 data bytes).
@@ -424,7 +429,7 @@ TEST_F(VantuFileTest, SameLengthStaysOtherLengthsMove) {
     }
 }
 
-// ---- header, flags and read-only files -------------------------------------------------------------------
+// ---- header, flags and read-only files ----------------------------------------------------------
 
 TEST_F(VantuFileTest, ReadOnlyAndFlagRules) {
     FakeTable t;
@@ -537,10 +542,11 @@ TEST_F(VantuFileTest, RawReadersOfIndexAndFreeEntries) {
     Failure e = Catch([&] { raw.ReadFreeEntry(fileSize - 4, &offset, &size); });
     EXPECT_EQ(e.code, L_ERROR_FILE_READ);
     EXPECT_EQ(e.message, "Index stream");
-    EXPECT_EQ(Catch([&] { raw.ReadIndexEntry(0xFFFFFFF8u, &id, &type, &offset, &size); }).code, L_ERROR_FILE_READ);
+    EXPECT_EQ(Catch([&] { raw.ReadIndexEntry(0xFFFFFFF8u, &id, &type, &offset, &size); }).code,
+              L_ERROR_FILE_READ);
 }
 
-// ---- index and scan ---------------------------------------------------------------------------------------
+// ---- index and scan -----------------------------------------------------------------------------
 
 // A file with records 1, 2, 5 and 9, written byte by byte, with a chosen stored max id and free
 // count (the free entries themselves are not read by the scan).
@@ -566,8 +572,13 @@ TEST_F(VantuFileTest, ScanRecordsAbsentIdsAsWholeGaps) {
         {"no free blocks: registered, nothing absent", 12, 0, false, 12, {}, true},
         {"already registered: left alone", 12, 1, true, 12, {}, true},
         {"stored max below the ids found is raised", 3, 1, false, 9, {{3, 4}, {6, 8}}, true},
-        {"a gap up to the id limit is one interval", 0xFFFFFFEFu, 1, false, 0xFFFFFFEFu,
-         {{3, 4}, {6, 8}, {10, 0xFFFFFFEFu}}, true},
+        {"a gap up to the id limit is one interval",
+         0xFFFFFFEFu,
+         1,
+         false,
+         0xFFFFFFEFu,
+         {{3, 4}, {6, 8}, {10, 0xFFFFFFEFu}},
+         true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -661,7 +672,7 @@ TEST_F(VantuFileTest, ScanDropsTheFreeListStoredIndexKeepsIt) {
     EXPECT_EQ(maxId, 3u);
 }
 
-// ---- damaged files --------------------------------------------------------------------------------------------
+// ---- damaged files ------------------------------------------------------------------------------
 
 // The real file the corruption tests damage: records, a split free block, an index with a free
 // entry (the layout of FewRecordsSplitFreeBlockAndRewriteBytes after its second save).
@@ -762,8 +773,9 @@ TEST_F(VantuFileTest, EveryDamagedByteAndTruncationIsACleanError) {
         const char* name;
         size_t begin, end;
     } regions[] = {
-        {"header", 0, 24},          {"block heads", 24, 40},  {"free block head", 77, 85},
-        {"later block heads", 93, 129}, {"index header", 169, 181}, {"index entries", 181, 245},
+        {"header", 0, 24},           {"block heads", 24, 40},
+        {"free block head", 77, 85}, {"later block heads", 93, 129},
+        {"index header", 169, 181},  {"index entries", 181, 245},
         {"free entries", 245, 253},
     };
     const uint8_t flips[] = {0x01, 0x80, 0xFF};
@@ -791,7 +803,7 @@ TEST_F(VantuFileTest, EveryDamagedByteAndTruncationIsACleanError) {
     EXPECT_EQ(korvi::test::OpenStreamCount(), 0);
 }
 
-// ---- interrupted saves and rewrites ----------------------------------------------------------------------
+// ---- interrupted saves and rewrites -------------------------------------------------------------
 
 // The last good save, and a second one that grows, shrinks and rewrites records, deletes one and
 // adds one, so that it frees, splits and appends blocks.
@@ -868,7 +880,8 @@ TEST_F(InterruptedSaveTest, EveryFailingStepOfASaveKeepsTheLastGoodFile) {
                 Failure e = Catch([&] { t.Save(f); });
                 korvi::test::ClearStreamFailures();
                 EXPECT_NE(e.code, L_OK);
-                EXPECT_TRUE(e.code == L_ERROR_FILE_WRITE || e.code == L_FERROR_INTERNAL) << std::hex << e.code;
+                EXPECT_TRUE(e.code == L_ERROR_FILE_WRITE || e.code == L_FERROR_INTERNAL)
+                    << std::hex << e.code;
                 // On disk: exactly the last good save, which opens with all its records; only a
                 // failure after the header made the new file durable leaves the new one.
                 std::string now = Slurp(Path());

@@ -185,7 +185,8 @@ TEST_F(FMStreamTest, ReplaceFileSwapsContentsAtOnce) {
     tmp.Commit();
     tmp.ReplaceFile(vtest::U16(target).c_str());
     EXPECT_FALSE(tmp.IsTemporary());
-    EXPECT_EQ(vtest::U8(tmp.GetStreamName()), vtest::U8(vtest::U16(std::filesystem::canonical(target).string())));
+    EXPECT_EQ(vtest::U8(tmp.GetStreamName()),
+              vtest::U8(vtest::U16(std::filesystem::canonical(target).string())));
     EXPECT_FALSE(std::filesystem::exists(tmpName));
     // The stream goes on working on the file it now names.
     tmp.Write("er", 2);

@@ -34,7 +34,8 @@ namespace korvi {
 class StreamError : public std::runtime_error {
 public:
     enum class Op { Open, Close, Read, Write, Seek, Size, Sync, Rename, Copy, Temp };
-    StreamError(Op op, int error, const std::string& what) : std::runtime_error(what), m_op(op), m_errno(error) {}
+    StreamError(Op op, int error, const std::string& what)
+        : std::runtime_error(what), m_op(op), m_errno(error) {}
     Op GetOp() const { return m_op; }
     int Errno() const { return m_errno; }
 
