@@ -7,6 +7,8 @@
 #include <ctime>
 
 #include "core/ErrorUtil.h"
+#include "core/VantuObjList.h"
+#include "core/VantuObject.h"
 
 CVantuManager::CVantuManager() {
     nsW32_InitializeCriticalSection(&m_cs);
@@ -108,6 +110,7 @@ uint16_t CVantuManager::AllocSlot(CVantuObjList* table) {
             if (!mutex) V_RAISE(L_FERROR_MEMORY, "", 0);
             m_slots[i].table = table;
             m_slots[i].mutex = mutex;
+            m_slots[i].absent.Clear();
             return i;
         }
         return static_cast<uint16_t>(0);
@@ -122,6 +125,7 @@ void CVantuManager::ReleaseSlot(uint16_t slot) {
     m_slots[slot].table = nullptr;
     if (m_slots[slot].mutex) nsW32_CloseHandle(m_slots[slot].mutex);
     m_slots[slot].mutex = nullptr;
+    m_slots[slot].absent.Clear();
 }
 
 CVantuObjList* CVantuManager::GetSlotTable(uint16_t slot) {
@@ -249,4 +253,81 @@ uint64_t CVantuManager::ResultLength() {
 void CVantuManager::FreeResultBuffer() {
     Hold hold(*this);
     m_resultBuffers.erase(nsW32_GetCurrentThreadId());
+}
+
+// ---- objects by identifier ----------------------------------------------------------------------
+
+namespace {
+// Lookups report anything but a CLError as L_FERROR_MEMORY, like the other slot and object methods.
+template <class F>
+decltype(auto) ObjectGuard(int line, _LS_OBJID id, F&& f) {
+    try {
+        return f();
+    } catch (CLError* e) {
+        e->PassError(static_cast<_LS_OBJID>(0), VANTU_UNIT, line, g_pVantuManager);
+    } catch (abi::__forced_unwind&) {
+        throw;
+    } catch (...) {
+        ::vantu::Raise(L_FERROR_MEMORY, "", id, VANTU_UNIT, line);
+    }
+}
+} // namespace
+
+CVantuObjList* CVantuManager::TableOf(_LS_OBJID id) const {
+    uint16_t slot = VantuIdSlot(id);
+    return slot < kSlotCount ? m_slots[slot].table : nullptr;
+}
+
+CLAbsentIdSets* CVantuManager::GetAbsentIdSets(uint16_t slot) {
+    Hold hold(*this);
+    return slot != 0 && slot < kSlotCount ? &m_slots[slot].absent : nullptr;
+}
+
+CVantuObject* CVantuManager::GetObject(_LS_OBJID id) {
+    Hold hold(*this);
+    return ObjectGuard(__LINE__, id, [&]() -> CVantuObject* {
+        CVantuObjList* table = TableOf(id);
+        if (!table) V_RAISE(L_ERROR_OBJID, "Bad documentId", id);
+        return table->GetObject(id);
+    });
+}
+
+L_OBJTYPE CVantuManager::GetObjType(_LS_OBJID id) {
+    Hold hold(*this);
+    return ObjectGuard(__LINE__, id, [&]() -> L_OBJTYPE {
+        uint32_t local = VantuIdLocal(id);
+        if (local == L_LOCALID_NEWLINE) return OBJTYP_CONST_NEWLINE;
+        if (local == L_LOCALID_TAB) return OBJTYP_CONST_TAB;
+        if (id == 0) return OBJTYP_NOOBJ;
+        CVantuObjList* table = TableOf(id);
+        return table ? table->GetObjType(id) : OBJTYP_NOOBJ;
+    });
+}
+
+bool CVantuManager::IsValidObj(_LS_OBJID id) {
+    Hold hold(*this);
+    return ObjectGuard(__LINE__, id, [&]() -> bool {
+        if (id == 0) return false;
+        uint16_t slot = VantuIdSlot(id);
+        // The absent sets are sure only of absence; every other id is asked of its table.
+        if (slot < kSlotCount && m_slots[slot].absent.IsAbsent(id)) return false;
+        CVantuObjList* table = TableOf(id);
+        return table && table->Exists(id);
+    });
+}
+
+uint32_t CVantuManager::GetObjStatus(_LS_OBJID id) {
+    Hold hold(*this);
+    return ObjectGuard(__LINE__, id, [&]() -> uint32_t {
+        CVantuObjList* table = id ? TableOf(id) : nullptr;
+        return table ? table->GetStatus(id) : 0u;
+    });
+}
+
+int32_t CVantuManager::GetLockCount(_LS_OBJID id) {
+    Hold hold(*this);
+    return ObjectGuard(__LINE__, id, [&]() -> int32_t {
+        CVantuObjList* table = id ? TableOf(id) : nullptr;
+        return table ? table->GetLockCount(id) : 0;
+    });
 }

@@ -14,9 +14,11 @@
 
 #include "VantuError.h"
 #include "VantuRecords.h"
+#include "core/AbsentIdSets.h"
 #include "korvi/korvi.h"
 
 class CVantuObjList;
+class CVantuObject;
 
 class CVantuManager {
 public:
@@ -43,6 +45,21 @@ public:
     // The table of a slot, null for a free slot or a number outside the slots.
     CVantuObjList* GetSlotTable(uint16_t slot);
     HANDLE GetSlotMutex(uint16_t slot);
+    // The absent-identifier sets of a slot from 1 to 239; null for slot 0 and numbers outside.
+    CLAbsentIdSets* GetAbsentIdSets(uint16_t slot);
+
+    // ---- objects by identifier, answered by the table of the identifier's slot -----------------
+    // The object, loaded when needed and locked once more; null when the id names no live object.
+    // A slot without a table fails with L_ERROR_OBJID "Bad documentId".
+    CVantuObject* GetObject(_LS_OBJID id);
+    // 54 / 55 for the tab and new-line ids (whatever the slot), 0 for the null id, a slot without a
+    // table and ids that name nothing.
+    L_OBJTYPE GetObjType(_LS_OBJID id);
+    // An id recorded absent is invalid; any other is asked of its table.
+    bool IsValidObj(_LS_OBJID id);
+    // The entry's status bits / lock count; 0 for the null id and a slot without a table.
+    uint32_t GetObjStatus(_LS_OBJID id);
+    int32_t GetLockCount(_LS_OBJID id);
 
     // ---- last error -----------------------------------------------------------------------------
     void SetLastError(RECERR code, const char* message, _LS_OBJID id, const char* sourceFile,
@@ -75,6 +92,7 @@ private:
     struct Slot {
         CVantuObjList* table = nullptr;
         HANDLE mutex = nullptr;
+        CLAbsentIdSets absent;
     };
     struct LastError {
         RECERR code = 0;
@@ -97,6 +115,7 @@ private:
     HANDLE CreateSlotMutex(uint16_t slot);
     ResultBuffer& ThreadBuffer();
     void DestroyTables() noexcept;
+    CVantuObjList* TableOf(_LS_OBJID id) const;
 
     CLLog* m_log = nullptr;
     Slot m_slots[kSlotCount];

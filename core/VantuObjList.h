@@ -1,10 +1,326 @@
-// The object table of one open file. (Grows into the full table: identifiers, loading, locking,
-// saving and closing.)
+// The object table of one open file: a storage, a page, an output document or a file opened for
+// raw inspection.
+//
+// The table owns its file (CVantuFile), an index from every local id of the file to an entry
+// (type, object in memory, place of the record, status, lock count) and the objects loaded from
+// the file. It hands out local ids (never twice), builds objects from their records through the
+// object factory, counts locks, records changes and deletions, and routes an identifier that names
+// another page of the same storage to the table that owns it.
+//
+// Two ways to keep objects:
+//   - cached (every table the library opens): every object of the file is built when the file is
+//     opened and stays in memory until the table is rewritten or closed;
+//   - uncached (after a rewrite, or made so by a caller): the stored index is read at opening and
+//     each object is read from its record when it is first locked, written back when modified and
+//     dropped when its last lock goes. Opening reads no record at all.
+//
+// Closing: a root table closes itself when its last lock goes (ReleaseUse); a writable cached
+// table with changes rewrites its whole file, an unchanged one writes nothing. Close() runs the
+// closing steps and reports the first failure; the destructor runs them too when Close() was not
+// called, and only logs what fails. A caller never touches a root table after releasing its last
+// lock.
+//
+// A storage's table reaches the tables of its pages through its page table (IVantuPageTable,
+// installed by the storage header), and those of its virtual page and output document through
+// the two child records below. Child tables share the storage's slot and carry their page number.
+//
+// No locking of its own: every call comes under the manager's critical section.
 #pragma once
 
-#include "VantuTypes.h"
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
 
-class CVantuObjList {
+#include "VantuError.h"
+#include "VantuTypes.h"
+#include "blocks/LObjData.h"
+#include "core/VantuFile.h"
+
+class CVantuObject;
+class CVantuObjList;
+class CLAbsentIdSets;
+class CLLocalIdList;
+
+// What a storage's table needs of its page table. The page table (with its stored form) comes with
+// the storage header, which installs it with SetPageTable; a table without one has no pages. Each
+// operation may throw a CLError, which the table passes on (or remembers while closing).
+class IVantuPageTable {
 public:
-    virtual ~CVantuObjList() = default;
+    virtual ~IVantuPageTable() = default;
+    // SaveAll of every open page table and of every table in the closed-page cache.
+    virtual void SaveAll() = 0;
+    // The same operation on every open page table.
+    virtual void SaveAndUnloadAll() = 0;
+    virtual void RewriteAll() = 0;
+    virtual void UnloadAll() = 0;
+    virtual void CloseUnused() = 0;
+    // Closes (destroys) the tables of the closed-page cache / the open page tables; with `noSave`
+    // their no-save flags are set first, so nothing is written.
+    virtual void CloseCachedPages(bool noSave) = 0;
+    virtual void CloseOpenPages(bool noSave) = 0;
+    // The open table of `page`, opened when needed; null when the page is not in the page table.
+    virtual CVantuObjList* GetPageList(uint16_t page) = 0;
+    // The table of `page` is going away: its entry forgets it. L_ERROR_OBJID "Id not found" when
+    // the page has no entry.
+    virtual void ForgetPageList(uint16_t page) = 0;
+    // The last use of the page's table went: the page table moves it to its closed-page cache and
+    // may close it there. False when the page has no entry (nothing is done then).
+    virtual bool ClosePage(uint16_t page) = 0;
 };
+
+class CVantuObjList : public IVantuFileOwner {
+public:
+    // Entry status bits.
+    static constexpr uint32_t kModified = 0x1;
+    static constexpr uint32_t kLive = 0x2;
+    static constexpr uint32_t kInMemory = 0x4;
+    // The whole status of a deleted entry (kept by a cached table until its next save or rewrite).
+    static constexpr uint32_t kDeleted = 0x8;
+    // Local ids from here on are never handed out.
+    static constexpr uint32_t kIdLimit = 0xFFFFFFF0u;
+
+    struct Entry {
+        uint32_t localId = 0;
+        uint32_t type = 0;
+        CVantuObject* object = nullptr; // owned; null while not in memory
+        uint32_t offset = 0;            // place of the record; 0 with size 0: no place yet
+        uint32_t status = 0;
+        uint32_t size = 0; // the record's length word
+        int32_t lockCount = 0;
+    };
+
+    // The virtual page or the output document of a storage.
+    struct ChildRecord {
+        uint16_t page = 0;
+        uint32_t headerLocalId = 0;
+        std::u16string streamName;
+        CVantuObjList* table = nullptr; // owned while open
+    };
+
+    // State kept for the raw inspection functions (a record buffer and three positions).
+    struct RawState {
+        CLObjData record;
+        uint32_t position[3] = {0, 0, 0};
+    };
+
+    // An empty root table without a path (for tables that never open a file).
+    CVantuObjList();
+    // Root form: a storage, a page opened by itself, a file opened for raw inspection.
+    CVantuObjList(const VWCHAR* path, int32_t cache);
+    // Child forms: a file reached through the storage's table `parent`.
+    CVantuObjList(const VWCHAR* path, CVantuObjList* parent, int32_t cache);
+    CVantuObjList(const std::u16string& path, CVantuObjList* parent, int32_t cache);
+    // Closes the table as Close() does when that was not called, logging any failure.
+    virtual ~CVantuObjList();
+    CVantuObjList(const CVantuObjList&) = delete;
+    CVantuObjList& operator=(const CVantuObjList&) = delete;
+
+    // ---- making and opening the file -----------------------------------------------------------
+    // Each stores `flags` as the open flags first. The create forms make the file and its header
+    // object (through the object factory: a type without a class is refused before any file is
+    // made), give it a new id, lock it once and name it in the file header; they return its local
+    // id. The open forms return the header's local id, or 0 (nothing written, stream closed, path
+    // cleared) when the file's header names another kind of file.
+    uint32_t CreateStorageFile(uint32_t flags);
+    uint32_t CreatePageFile(uint32_t flags);
+    uint32_t CreateOutputDocFile(uint32_t flags);
+    uint32_t OpenStorageFile(uint32_t flags);
+    uint32_t OpenPageFile(uint32_t flags);
+    uint32_t OpenOutputDocFile(uint32_t flags);
+    // Opens the file and reads its header only; no object is built, no header id kept.
+    void OpenRawFile(uint32_t flags);
+    void Commit();
+
+    // ---- identifiers and properties --------------------------------------------------------------
+    // Enters the new object under a new local id (calls its SetId) and returns the id.
+    uint32_t NewId(CVantuObject* object);
+    // slot | page << 16 | local << 32; local ids 0, 0xFFFFFFFE and 0xFFFFFFFF get slot and page 0.
+    _LS_OBJID MakeObjId(uint32_t localId) const;
+    // The identifier re-based on the slot and page of the table that owns it.
+    _LS_OBJID NormalizeObjId(_LS_OBJID id);
+    uint16_t GetSlot() const { return m_slot; }
+    void SetSlot(uint16_t slot) { m_slot = slot; }
+    uint16_t GetPage() override { return m_page; }
+    // Sets the page number and records the ids below the max id that name nothing as absent.
+    void SetPage(uint16_t page);
+    uint32_t GetFlags() const { return m_openFlags; }
+    bool IsReadOnly() const { return (m_openFlags & 0x1u) != 0; }
+    bool HasParent() const { return m_parent != nullptr; }
+    CVantuObjList* GetParent() const { return m_parent; }
+    // Page header id, else storage header id, else output document id; 0 (logged) when none.
+    uint32_t GetHeaderLocalId();
+    // L_FERROR_INTERNAL when the table has no header.
+    _LS_OBJID GetHeaderObjId();
+    // The parent's header identifier; 0 for a root table.
+    _LS_OBJID GetParentHeaderObjId();
+    uint32_t GetStorageHeaderId() const { return m_storageHeaderId; }
+    uint32_t GetPageHeaderId() const { return m_pageHeaderId; }
+    uint32_t GetOutputDocId() const { return m_outputDocId; }
+    // The file-format version every record of the file is read and written at.
+    uint32_t GetVersion() const;
+    // The file's name as the stream gave it; empty before opening and after a rewrite or close.
+    const std::u16string& GetPath() const { return m_path; }
+    // A path relative to this table's file made full, and the reverse; empty when it cannot be done.
+    std::u16string GetFullPath(const std::u16string& relative) const;
+    std::u16string GetRelativePath(const std::u16string& full) const;
+
+    // ---- objects: local id of this table, and identifiers routed to the owning table ----------------
+    // The object with one more lock, built from its record when not in memory; null (warning
+    // logged) for a missing or deleted id and for the two text constants.
+    CVantuObject* GetObject(uint32_t localId);
+    CVantuObject* GetObject(_LS_OBJID id);
+    int32_t Lock(uint32_t localId);
+    int32_t Lock(_LS_OBJID id);
+    int32_t Unlock(uint32_t localId);
+    int32_t Unlock(_LS_OBJID id);
+    void SetModified(uint32_t localId);
+    void SetModified(_LS_OBJID id);
+    bool CanModify(uint32_t localId);
+    bool CanModify(_LS_OBJID id);
+    void DeleteObject(uint32_t localId);
+    void DeleteById(_LS_OBJID id);
+    bool Exists(uint32_t localId);
+    bool Exists(_LS_OBJID id);
+    uint32_t GetStatus(uint32_t localId);
+    uint32_t GetStatus(_LS_OBJID id);
+    int32_t GetLockCount(uint32_t localId);
+    int32_t GetLockCount(_LS_OBJID id);
+    L_OBJTYPE GetObjType(uint32_t localId);
+    L_OBJTYPE GetObjType(_LS_OBJID id);
+    // One use of the table more / less. When the last use goes, a root table closes and frees
+    // itself; a child table goes back to its parent's page table.
+    void AddUse() { ++m_useCount; }
+    void ReleaseUse();
+
+    // The object factory: a new object of the record's class, built by its load form. The caller
+    // owns it; it has no lock, no index entry and no OnOpen call yet.
+    CVantuObject* CreateObject(CLObjData& record);
+
+    // ---- saving and closing --------------------------------------------------------------------------
+    // Saves the child tables, then (when this table has changes) writes its modified records, frees
+    // the blocks of its deleted ones, writes index and header and commits. Objects stay loaded.
+    void SaveAll();
+    // The session save: every child table saves its own changes, this table its own when it has any.
+    void SaveIfDirty();
+    RECERR SaveAndCopy(const VWCHAR* target);
+    void SaveAndUnloadAll();
+    void RewriteAll();
+    void UnloadAll();
+    // The closing steps (parked object, cached pages, detaching, saving, child tables), each on its
+    // own; the first failure is thrown once all of them ran. Afterwards the table only waits to be
+    // destroyed. Calling it again does nothing.
+    void Close();
+    void SetNoSave(bool noSave) { m_noSave = noSave ? 1 : 0; }
+    bool GetNoSave() const { return m_noSave != 0; }
+    // Closes open page tables without locked objects, and this table when none of its objects is
+    // locked.
+    void CloseUnused();
+
+    // ---- child tables ----------------------------------------------------------------------------------
+    // The table of `page`, opened when needed: the table itself, its output document, its virtual
+    // page, or a page of the page table; null when there is none.
+    CVantuObjList* GetPageList(uint16_t page);
+    // The child's header identifier, its stream name and its open table (which takes this table's
+    // slot and the page, and whose page leaves the absent-identifier sets).
+    void SetVirtualPageList(_LS_OBJID headerId, const VWCHAR* streamName, CVantuObjList* table);
+    void SetOutputDocList(_LS_OBJID headerId, const VWCHAR* streamName, CVantuObjList* table);
+    // Fills a record from a stored storage header; no table is opened.
+    void SetVirtualPageRecord(_LS_OBJID headerId, const VWCHAR* streamName);
+    void SetOutputDocRecord(_LS_OBJID headerId, const VWCHAR* streamName);
+    const ChildRecord& GetVirtualPageRecord() const { return m_virtualPage; }
+    const ChildRecord& GetOutputDocRecord() const { return m_outputDoc; }
+    // Closes the virtual page's table with saving / the output document's without, and clears the
+    // record.
+    void CloseVirtualPageList();
+    void CloseOutputDocList();
+    // The detaching step of closing on its own: the parent (or the manager) forgets this table.
+    void ForgetPageList();
+    void SetPageTable(std::unique_ptr<IVantuPageTable> pageTable);
+    IVantuPageTable* GetPageTable() const { return m_pageTable.get(); }
+
+    // ---- parked identifier -----------------------------------------------------------------------------
+    // The root table keeps slot, page and local id of this table's object, replacing the last one.
+    void PutToScratch(uint32_t localId);
+    // Takes the parked identifier out of the root table; 0 when nothing is parked.
+    _LS_OBJID GetFromScratch();
+    // DeleteObject for every id of the list, from its start.
+    void DeleteAll(CLLocalIdList& list);
+
+    // ---- the file layer's side ---------------------------------------------------------------------------
+    void ClearIndex() override;
+    void InsertIndexRecord(uint32_t localId, uint32_t type, uint32_t offset, uint32_t size) override;
+    void AddLoadedObject(CLObjData& record, uint32_t offset, uint32_t size) override;
+    uint32_t GetMaxId() override { return m_maxId; }
+    void SetMaxId(uint32_t maxId) override { m_maxId = maxId; }
+    void GetIndexEntries(std::vector<VantuIndexEntry>& entries) override;
+    void ResetRecordCursor() override;
+    bool NextRecord(CLObjData& record) override;
+    void SetRecordPlace(uint32_t localId, uint32_t offset, uint32_t size) override;
+    CLAbsentIdSets* GetAbsentIdSets() override;
+    // The four stored values of a live entry; false (and zeros) for a deleted or missing id.
+    bool GetIndexEntry(uint32_t localId, VantuIndexEntry& entry);
+
+    // ---- state ------------------------------------------------------------------------------------------
+    bool IsCached() const { return m_cache != 0; }
+    int32_t GetUseCount() const { return m_useCount; }
+    uint32_t GetDirtyCount() const { return m_dirtyCount; }
+    size_t GetEntryCount() const { return m_index.size(); }
+    // The entry of a local id, null when there is none.
+    const Entry* FindEntry(uint32_t localId) const;
+    CVantuFile& GetFile() { return m_file; }
+    // Made on first use.
+    RawState& GetRawState();
+
+private:
+    using Index = std::map<uint32_t, Entry>;
+    struct Failures;
+
+    void Init(CVantuObjList* parent, int32_t cache);
+    uint32_t CreateWithHeader(uint32_t flags, uint32_t type, uint32_t& headerField);
+    uint32_t OpenWithHeader(uint32_t flags, uint32_t type, uint32_t& headerField);
+    // Empties the index without the log entries of ClearIndex.
+    void DropIndex() noexcept;
+    // The table that answers for `id`, null when no table is there for its page. `viaPage` is set
+    // when the table was reached as another page of the storage.
+    CVantuObjList* Route(_LS_OBJID id, bool* viaPage = nullptr);
+    CVantuObjList& RouteOrFail(_LS_OBJID id);
+    bool IsAbsent(_LS_OBJID id);
+    CVantuObject* Load(Entry& entry);
+    void WriteEntry(Entry& entry, CLObjData& buffer);
+    void SaveOwn();
+    void CloseChild(ChildRecord& record, bool noSave);
+    void SetChildList(ChildRecord& record, _LS_OBJID headerId, const VWCHAR* streamName, CVantuObjList* table);
+    CVantuObjList* OpenChild(ChildRecord& record, bool outputDoc);
+    void Detach();
+    void RunClosing(Failures& failures) noexcept;
+    bool CanWriteFile() const;
+
+    uint8_t m_noSave = 0;
+    std::u16string m_path;
+    uint32_t m_openFlags = 0x40;
+    uint16_t m_slot = 0;
+    uint16_t m_page = 0;
+    std::unique_ptr<IVantuPageTable> m_pageTable;
+    CVantuObjList* m_parent = nullptr;
+    ChildRecord m_virtualPage;
+    ChildRecord m_outputDoc;
+    uint32_t m_storageHeaderId = 0;
+    uint32_t m_pageHeaderId = 0;
+    uint32_t m_outputDocId = 0;
+    int32_t m_cache = 1;
+    int32_t m_useCount = 0;
+    Index m_index;
+    uint32_t m_maxId = 0;
+    CVantuFile m_file;
+    _LS_OBJID m_scratchId = 0;
+    std::unique_ptr<RawState> m_raw;
+    uint32_t m_dirtyCount = 0;
+    Index::iterator m_cursor;
+    bool m_closing = false; // the closing steps run (or ran): no self-closing from inside them
+    bool m_closed = false;
+};
+
+// Destroys an object table that a slot still holds when the manager goes away.
+void VantuDestroyTable(CVantuObjList* table);

@@ -1,0 +1,38 @@
+#define VANTU_UNIT "ObjectFactory"
+
+#include "core/ObjectFactory.h"
+
+namespace vantu {
+
+ObjectFactory& ObjectFactory::Get() {
+    // Built and filled on first use; the families' registration runs exactly once.
+    static ObjectFactory* const factory = [] {
+        static ObjectFactory instance;
+        RegisterObjectClasses(instance);
+        return &instance;
+    }();
+    return *factory;
+}
+
+ObjectClass ObjectFactory::Register(uint32_t type, ObjectClass cls) {
+    if (!CanHaveClass(type)) return ObjectClass{};
+    ObjectClass previous = m_classes[type];
+    m_classes[type] = cls;
+    return previous;
+}
+
+ObjectLoader ObjectFactory::Loader(uint32_t type) const {
+    return CanHaveClass(type) ? m_classes[type].load : nullptr;
+}
+
+ObjectMaker ObjectFactory::Maker(uint32_t type) const {
+    return CanHaveClass(type) ? m_classes[type].makeNew : nullptr;
+}
+
+// Each family adds the call of its own registration function here, one line per family, e.g.
+//     RegisterPhysicalClasses(factory);
+// A family's function registers the load form (and, for the header types, the new form) of every
+// class it owns: factory.Register(OBJTYP_PZONE, {LoadObject<CLPZone>, nullptr}).
+void RegisterObjectClasses(ObjectFactory& factory) { (void)factory; }
+
+} // namespace vantu

@@ -1,0 +1,71 @@
+// The object factory's registry: which class each object type is built as.
+//
+// It is the only place that maps an object type number to a class. Each family registers its
+// classes in a registration function of its own; RegisterObjectClasses calls every one of them
+// explicitly (no static initialisers, so the static archive keeps them all) and runs once, the
+// first time the factory is asked. A type without a registered class is refused by the table's
+// CreateObject like a type the library does not know.
+//
+// A class gives up to two ways of building an object:
+//   - `load`: the class's load form, from the table and one record (every stored type has one);
+//   - `makeNew`: a new, empty object of the class for the table of a new file (the header types:
+//     storage header, page header, output document).
+// LoadObject<T> and MakeNewObject<T> are the usual forms: `new T(&table, record)` and
+// `new T(&table)`.
+//
+// The registry is filled once and then only read; tests may replace an entry (Register returns
+// the one replaced) and put it back afterwards.
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+class CVantuObject;
+class CVantuObjList;
+class CLObjData;
+
+namespace vantu {
+
+using ObjectLoader = CVantuObject* (*)(CVantuObjList& table, CLObjData& record);
+using ObjectMaker = CVantuObject* (*)(CVantuObjList& table);
+
+struct ObjectClass {
+    ObjectLoader load = nullptr;
+    ObjectMaker makeNew = nullptr;
+};
+
+template <class T>
+CVantuObject* LoadObject(CVantuObjList& table, CLObjData& record) {
+    return new T(&table, record);
+}
+
+template <class T>
+CVantuObject* MakeNewObject(CVantuObjList& table) {
+    return new T(&table);
+}
+
+class ObjectFactory {
+public:
+    // Types 0 to 60; 0, 54 and 55 never have a class.
+    static constexpr uint32_t kTypeCount = 61;
+
+    // The factory, with every family's classes registered.
+    static ObjectFactory& Get();
+
+    // Sets the class of `type` and returns the class it replaces. Types that can have no class
+    // (0, 54, 55, 61 and above) are left alone and give an empty class.
+    ObjectClass Register(uint32_t type, ObjectClass cls);
+    // The loader / maker of `type`; null when the type has none.
+    ObjectLoader Loader(uint32_t type) const;
+    ObjectMaker Maker(uint32_t type) const;
+    static bool CanHaveClass(uint32_t type) { return type >= 1 && type < kTypeCount && type != 54 && type != 55; }
+
+private:
+    ObjectFactory() = default;
+    std::array<ObjectClass, kTypeCount> m_classes{};
+};
+
+// Calls the registration function of every family; run once by ObjectFactory::Get.
+void RegisterObjectClasses(ObjectFactory& factory);
+
+} // namespace vantu
