@@ -2,6 +2,8 @@
 
 #include "core/ObjectFactory.h"
 
+#include "blocks/LUserDefined.h"
+
 namespace vantu {
 
 ObjectFactory& ObjectFactory::Get() {
@@ -33,6 +35,8 @@ ObjectMaker ObjectFactory::Maker(uint32_t type) const {
 //     RegisterPhysicalClasses(factory);
 // A family's function registers the load form (and, for the header types, the new form) of every
 // class it owns: factory.Register(OBJTYP_PZONE, {LoadObject<CLPZone>, nullptr}).
-void RegisterObjectClasses(ObjectFactory& factory) { (void)factory; }
+void RegisterObjectClasses(ObjectFactory& factory) {
+    RegisterUserDefinedClasses(factory);
+}
 
 } // namespace vantu

@@ -8,7 +8,10 @@
 //
 // Modifying methods refuse a read-only file with L_ERROR_READONLY "Can't Modify object" before
 // they change anything, and mark the object modified in its table afterwards. Iterating an object
-// that the caller has not opened records the warning "Object Not Opend" and goes on.
+// that the caller has not opened records the warning "Object Not Opend" and goes on. A null
+// out-argument where a result must be written fails with L_ERROR_PARAMETER before anything is done.
+// Failures of the lists and the table pass on stamped with this unit; anything else becomes
+// L_FERROR_INTERNAL with the object's identifier.
 #pragma once
 
 #include <cstddef>
@@ -40,9 +43,13 @@ public:
     // Appends the object's text form to the zero-terminated text in buffer (size bytes in all).
     virtual void Dump(char* buffer, size_t size);
     // Detaches the object from its parent, deletes its children and then the object itself:
-    // nothing of the object may be used after it returns.
+    // nothing of the object may be used after it returns. A parent that no longer exists fails
+    // with L_ERROR_OBJID "Parent PhysicalPage not exist" before anything changes; the parent's lock
+    // is given back whatever fails in between. An object without a parent just deletes its
+    // children and itself.
     virtual void Delete();
-    // Takes the object out of its parent's child list; returns the parent's lock count after.
+    // Takes the object out of its parent's child list; returns the parent's lock count after (0,
+    // with nothing done, for an object without a parent). The object stays in its table.
     virtual int32_t Detach();
     // Removes a child from the list that holds children of that type.
     virtual void RemoveChild(uint32_t childType, uint32_t childLocalId) {}
@@ -63,8 +70,10 @@ public:
     void SetParentId(uint32_t parentLocalId) { m_parentId = parentLocalId; }
     // The object's identifier in its table (slot and page of the table).
     _LS_OBJID GetObjId() const;
-    // The identifier of the parent in the object's table, 0 without a parent.
+    // The identifier of the parent in the object's table, 0 without a parent. The second form
+    // stores it through the pointer (L_ERROR_PARAMETER for a null one); the parent is not opened.
     _LS_OBJID GetParentObjId() const;
+    void GetParentObjId(_LS_OBJID* parent) const;
 
     // ---- helpers for every family ----------------------------------------------------------------
     // Refuses a read-only file: L_ERROR_READONLY "Can't Modify object" with the local id.
@@ -101,6 +110,11 @@ public:
 
     CLLocalIdList& UserDefinedList() { return m_userDefined; }
     CLObjIdList& ObjectRefs() { return m_objRefs; }
+
+private:
+    uint32_t StepObjRef(_LS_OBJID* reference, L_OBJTYPE* type, L_ITERATOR handle, bool forward);
+    _LS_OBJID StepUserDefined(_LS_OBJID* id, L_ITERATOR handle, bool forward);
+    _LS_OBJID NewUserDefined(uint32_t afterLocalId, bool append);
 
 protected:
     CVantuObjList* m_owner;
