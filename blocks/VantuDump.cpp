@@ -9,6 +9,8 @@
 #include <cstring>
 
 #include "VantuNames.h"
+#include "blocks/LLocalIdList.h"
+#include "blocks/LObjIdList.h"
 #include "korvi/korvi.h"
 
 namespace {
@@ -504,4 +506,26 @@ void L_AddLetterStrIdx(char* dst, size_t* remaining, int32_t index, _LS_LETTER l
                 utf8.c_str(), letter.code, letter.aux8b, letter.aux32a, letter.rect.left, letter.rect.top,
                 letter.rect.right, letter.rect.bottom, letter.baseline, letter.aux8a, letter.makeUp,
                 static_cast<int32_t>(letter.aux32b));
+}
+
+// ---- identifier lists ------------------------------------------------------------------------------------
+
+void L_AddLocalIdListStr(char* dst, const CLLocalIdList& list, size_t* remaining) {
+    DumpText out(dst, remaining);
+    out.Piece("{");
+    list.ForEach([&](uint32_t id) {
+        out.Int(id);
+        out.Piece(",");
+    });
+    out.Piece("}");
+}
+
+void L_AddObjIdListStr(char* dst, const CLObjIdList& list, size_t* remaining) {
+    DumpText out(dst, remaining);
+    out.Piece("{");
+    list.ForEach([&](_LS_OBJID id) {
+        ObjId(out, id);
+        out.Piece(",");
+    });
+    out.Piece("}");
 }

@@ -27,6 +27,9 @@
 #include "VantuRecords.h"
 #include "VantuTypes.h"
 
+class CLLocalIdList;
+class CLObjIdList;
+
 extern "C" {
 
 // ---- texts and scalars -----------------------------------------------------------------------------
@@ -79,5 +82,12 @@ VANTU_API void L_AddParAttrStr(char* dst, size_t* remaining, _LS_PARATTR attr);
 VANTU_API void L_AddLetterStr(char* dst, size_t* remaining, _LS_LETTER letter);
 // One line: the index, the letter as UTF-8 and its fields in fixed-width columns.
 VANTU_API void L_AddLetterStrIdx(char* dst, size_t* remaining, int32_t index, _LS_LETTER letter);
+
+// ---- identifier lists -----------------------------------------------------------------------------
+// "{", every identifier followed by ",", "}": {3,5,} and {} for an empty list. The entries print
+// as they stand, without asking whether their objects still exist, and the lists stay unchanged.
+VANTU_API void L_AddLocalIdListStr(char* dst, const CLLocalIdList& list, size_t* remaining);
+// Each identifier as L_AddObjIdStr prints it, in the slot of the list's own storage.
+VANTU_API void L_AddObjIdListStr(char* dst, const CLObjIdList& list, size_t* remaining);
 
 } // extern "C"

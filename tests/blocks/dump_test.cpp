@@ -11,6 +11,8 @@
 
 #include "VantuDump.h"
 #include "blocks/Defaults.h"
+#include "blocks/LLocalIdList.h"
+#include "blocks/LObjIdList.h"
 
 namespace {
 
@@ -444,6 +446,52 @@ TEST(Dump, TextFromTheBufferItself) {
     L_AddStr(buffer, buffer, &left);
     EXPECT_STREQ(buffer, "abcabc");
     EXPECT_EQ(left, sizeof buffer - 6);
+}
+
+// The lists print every entry followed by a comma, the last one included, and stay as they were.
+TEST(Dump, IdentifierLists) {
+    CLLocalIdList empty(nullptr);
+    CLLocalIdList locals(nullptr);
+    locals.Add(3);
+    locals.Add(5);
+    locals.Add(0xFFFFFFFFu); // the tab stands for no object and prints as the number it is
+    CLObjIdList noIds(nullptr);
+    CLObjIdList ids(nullptr);
+    ids.Add(VantuMakeId(1, 2, 3));
+    ids.Add(VantuMakeId(4, 0xFFFF, 0x80000000u));
+    const DumpCase cases[] = {
+        {"local ids", [&](char* d, size_t* n) { L_AddLocalIdListStr(d, locals, n); }, "{3,5,-1,}"},
+        {"no local ids", [&](char* d, size_t* n) { L_AddLocalIdListStr(d, empty, n); }, "{}"},
+        {"object ids", [&](char* d, size_t* n) { L_AddObjIdListStr(d, ids, n); },
+         "{(1,2,3),(4,65535,-2147483648),}"},
+        {"no object ids", [&](char* d, size_t* n) { L_AddObjIdListStr(d, noIds, n); }, "{}"},
+    };
+    for (const DumpCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(RunDump(c.dump, 1000).text, c.text);
+        for (size_t size = 0; size <= c.text.size() + 82; ++size) {
+            const Outcome out = RunDump(c.dump, size);
+            ASSERT_TRUE(out.guardIntact);
+            ASSERT_EQ(c.text.compare(0, out.text.size(), out.text), 0) << size;
+        }
+    }
+    EXPECT_EQ(locals.GetCount(), 3u);
+    EXPECT_EQ(locals.GetSpareCount(), 2u);
+    EXPECT_EQ(ids.GetCount(), 2u);
+}
+
+// A long list comes out whole when the buffer holds it.
+TEST(Dump, LongListIsWhole) {
+    CLLocalIdList list(nullptr);
+    std::string expected = "{";
+    for (uint32_t id = 1; id <= 20000; ++id) {
+        list.Add(id);
+        expected += std::to_string(id) + ",";
+    }
+    expected += "}";
+    const Outcome out = RunDump([&](char* d, size_t* n) { L_AddLocalIdListStr(d, list, n); }, expected.size() + 81);
+    EXPECT_EQ(out.text, expected);
+    EXPECT_EQ(out.remaining, 81u);
 }
 
 } // namespace
