@@ -14,6 +14,9 @@ namespace tesmo::detail {
 struct Settings {
     std::array<uint32_t, CHR_LANGUAGE_COUNT> languages{};
     int activeCodePage = 0;
+    // Image settings (image.h): the three pixel-area format values and the conversion mode.
+    std::array<uint32_t, 3> imgFormat{};
+    int imgConvMode = 0;
 };
 
 struct State {

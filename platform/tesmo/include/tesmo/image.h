@@ -1,0 +1,249 @@
+// Kernel image services used by the store: page images held in memory, their description,
+// cuts and conversions, raw pixel areas and palettes, and image files (BMP always; PNG and
+// multi-page TIFF when the build found libpng and libtiff).
+//
+// Contract, said once for every function below:
+// - Each returns 0 (TESMO_OK) on success and a non-zero TESMO_* code on failure; none throws.
+//   A failure changes nothing and sets every out-argument it was given (image, file, pixels) to
+//   null; records it was given (IMG_INFO) are left as they were.
+// - Every handle (image handle, CImage, file handle, pixel area) is looked up in a registry of
+//   live objects before it is used: a null, freed or foreign handle gives TESMO_ERR_HANDLE,
+//   never a dereference.
+// - The `sid` argument names the settings collection whose image settings apply (the format of
+//   pixel areas, the conversion mode); an id that is not a live collection stands for the
+//   process defaults, as for the other settings calls of tesmo.h.
+// - All state is process-global behind one lock: any thread may call.
+//
+// Pixels. An image is 1, 8 or 24 bits per pixel, rows top-down, each row padded to 4 bytes
+// (BytesPerLine). 1 bit: the most significant bit is the leftmost pixel, 1 is black, 0 white,
+// no palette. 8 bits: a grey level (0 black) or, for an image with a palette, an index into
+// 256 RGB triples. 24 bits: R, G, B bytes. Where pixels change depth, the grey level of a
+// colour is (299 R + 587 G + 114 B + 500) / 1000 and 1 bit is black below grey 128.
+//
+// Colours (filler colour of a region cut) are 0x00BBGGRR: red in the low byte; the top byte is
+// ignored.
+//
+// Slots. An image handle is a CPage whose slots hold CImage objects shared by reference. Every
+// image the kernel makes or loads lies in IMG_SLOT_MAIN. Reading a slot gives the image in it;
+// IMG_SLOT_WORK when empty gives IMG_SLOT_MAIN instead. Any other empty slot gives
+// TESMO_ERR_SLOT to the k* calls and null to CPage::GetImage.
+//
+// Test hooks (counters, the call log, failure injection, making and probing images) live in
+// namespace tesmo::test at the end.
+#pragma once
+
+#include "tesmo/tesmo.h"
+
+#include <VantuRecords.h> // tagRECT, tagSIZE
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+constexpr int TESMO_ERR_HANDLE = 10;      // not a live image handle, CImage, file handle or pixel area
+constexpr int TESMO_ERR_SLOT = 11;        // the slot holds no image
+constexpr int TESMO_ERR_FILE = 12;        // the file cannot be opened, read or written
+constexpr int TESMO_ERR_FORMAT = 13;      // not an image file the kernel reads, or a damaged or truncated one
+constexpr int TESMO_ERR_UNSUPPORTED = 14; // a file format this build lacks, or a pixel form it cannot make
+constexpr int TESMO_ERR_INDEX = 15;       // an image number beyond the images of the file
+constexpr int TESMO_ERR_MEMORY = 16;      // the image would be larger than the kernel holds
+constexpr int TESMO_ERR_NO_PALETTE = 17;  // the image has no palette
+
+// The image description. Callers use the first 34 bytes; the 8 reserved bytes are always 0.
+struct IMG_INFO {
+    tagSIZE Size;          // width and height in pixels
+    tagSIZE DPI;           // horizontal and vertical resolution, dots per inch
+    uint32_t BytesPerLine; // bytes of one row
+    uint32_t IsPalette;    // not 0 when the image has a palette (8 bits per pixel only)
+    uint16_t BitsPerPixel; // 1, 8 or 24
+    uint8_t Reserved[8];
+};
+static_assert(offsetof(IMG_INFO, BytesPerLine) == 16 && offsetof(IMG_INFO, IsPalette) == 20);
+static_assert(offsetof(IMG_INFO, BitsPerPixel) == 24 && offsetof(IMG_INFO, Reserved) == 26);
+static_assert(sizeof(IMG_INFO) == 36);
+
+// Slots of a page image; any value 0..IMG_SLOT_COUNT-1 may be used.
+enum IMAGEINDEX : int32_t {
+    IMG_SLOT_MAIN = 2,    // where every image made or loaded by the kernel lies
+    IMG_SLOT_BILEVEL = 3, // the copy for recognition; empty until attached
+    IMG_SLOT_WORK = 6,    // the working image: this slot when set, else IMG_SLOT_MAIN
+};
+constexpr int IMG_SLOT_COUNT = 8;
+
+// Largest image the kernel makes or loads: sides and pixel bytes.
+constexpr int32_t IMG_MAX_SIDE = 65536;
+constexpr uint64_t IMG_MAX_BYTES = 512ull << 20;
+
+// File formats of kRecSaveImgFW. Loading recognises the format from the file's first bytes.
+constexpr uint32_t IMG_FILE_BMP = 1;  // uncompressed Windows bitmap, one image
+constexpr uint32_t IMG_FILE_PNG = 2;  // one image
+constexpr uint32_t IMG_FILE_TIFF = 3; // uncompressed, one image per page
+// The last argument of kRecSaveImgFW.
+constexpr int IMG_SAVE_REPLACE = 0; // the file holds this image only
+constexpr int IMG_SAVE_APPEND = 1;  // TIFF: the image becomes a further page (a missing file is made)
+// Image number of kRecLoadImg that stands for the file's first image.
+constexpr uint32_t IMG_NUMBER_DEFAULT = 0xFFFFFFFFu;
+
+// Pixel-area format values of kRecSetImgFormat (all 0: the image's own layout).
+// value 1: row alignment in bytes, 1, 2 or 4 (0 means 4)
+constexpr uint32_t IMG_ROWS_TOP_DOWN = 0; // value 2
+constexpr uint32_t IMG_ROWS_BOTTOM_UP = 1;
+constexpr uint32_t IMG_BITS_AS_IS = 0; // value 3: 1-bit images only
+constexpr uint32_t IMG_BITS_INVERTED = 1;
+
+class CImage; // an image of one slot; opaque, shared by reference between pages
+
+// A page image: the object behind an image handle. Made by the kernel or with new; a page made
+// with new is freed with kRecFreeImg (which frees the images no other page holds).
+class CPage {
+public:
+    CPage();
+    ~CPage();
+    CPage(const CPage&) = delete;
+    CPage& operator=(const CPage&) = delete;
+
+    static void* operator new(std::size_t size);
+    static void operator delete(void* block) noexcept;
+
+    // The image in a slot (IMG_SLOT_WORK falls back to IMG_SLOT_MAIN); null for an empty slot,
+    // a slot out of range or a page that is not live.
+    CImage* GetImage(IMAGEINDEX index) const;
+    // Puts `image` into a slot, the page holding one reference; the image that was there loses
+    // the page's reference. Null empties the slot. TESMO_ERR_PARAMETER for a slot out of range,
+    // TESMO_ERR_HANDLE for an image or page that is not live (nothing changes).
+    int Attach(IMAGEINDEX index, CImage* image);
+
+private:
+    CImage* m_slots[IMG_SLOT_COUNT] = {};
+};
+
+typedef CPage* HIMAGE;
+typedef struct IMGFILE* HIMGFILE; // an open image file
+
+// ---- description, cuts and conversions -------------------------------------------------------
+// The description of the image in a slot.
+int kRecGetImgInfo(KSID sid, HIMAGE image, IMAGEINDEX index, IMG_INFO* info);
+
+// A new image (IMG_SLOT_MAIN of a new handle in *out) of the rectangle (source pixels, right
+// and bottom exclusive, clipped to the image; TESMO_ERR_PARAMETER when nothing is left) scaled
+// to `size` (1..IMG_MAX_SIDE each) by nearest pixel, at `bitsPerPixel` 1, 8 (grey) or 24. Its
+// resolution is the source's scaled by size / rectangle. The Palette form makes 8 bits with a
+// palette: a source palette and its indices are kept; grey and 1-bit sources get a grey ramp,
+// 24-bit ones a 3-3-2 colour cube.
+int kRecTransformImg(KSID sid, HIMAGE image, IMAGEINDEX index, const tagRECT* rect, const tagSIZE* size,
+                     uint16_t bitsPerPixel, HIMAGE* out);
+int kRecTransformImgPalette(KSID sid, HIMAGE image, IMAGEINDEX index, const tagRECT* rect,
+                            const tagSIZE* size, HIMAGE* out);
+
+// A new unattached CImage (the caller attaches it to a page) of a region: the union of `count`
+// rectangles (source pixels, each clipped; those left empty are skipped, none left is
+// TESMO_ERR_PARAMETER), whose bounding box is scaled to `size` as above; pixels outside the
+// union get `colour` (nearest palette entry for a palette result).
+int ImgTransformRegion(const CImage* source, const tagRECT* rects, int count, const tagSIZE* size,
+                       int bitsPerPixel, uint32_t colour, CImage** out);
+int ImgTransformRegionPalette(const CImage* source, const tagRECT* rects, int count, const tagSIZE* size,
+                              uint32_t colour, CImage** out);
+// The description the region cut would have (the Palette form when `palette` is not 0 and
+// bitsPerPixel is 8), with the same checks and without making it.
+int ImgGetTransformRegionInfo(const CImage* source, const tagRECT* rects, int count, const tagSIZE* size,
+                              int bitsPerPixel, int palette, IMG_INFO* info);
+
+// ---- pixel areas and palettes ------------------------------------------------------------------
+// Stores the three pixel-area format values (the constants above) in collection `sid`; an
+// unknown value gives TESMO_ERR_PARAMETER and nothing is stored.
+int kRecSetImgFormat(KSID sid, uint32_t rowAlignment, uint32_t rowOrder, uint32_t bitOrder);
+// A copy of the pixels of a slot in the format of collection `sid`, in a new block freed with
+// kRecFree; `info` describes the block (its BytesPerLine follows the row alignment). The two
+// reserved arguments must be null.
+int kRecGetImgArea(KSID sid, HIMAGE image, IMAGEINDEX index, const void* reserved1, const void* reserved2,
+                   IMG_INFO* info, void** pixels);
+// The 256 RGB triples of the palette of a slot into 768 bytes; TESMO_ERR_NO_PALETTE without one.
+int kRecGetImgPalette(KSID sid, HIMAGE image, IMAGEINDEX index, uint8_t* palette);
+// Frees a pixel area of kRecGetImgArea.
+int kRecFree(void* pixels);
+
+// ---- files -------------------------------------------------------------------------------------
+// The conversion mode of collection `sid`; any value is accepted and kept (loading ignores it).
+int kRecSetImgConvMode(KSID sid, int mode);
+// Opens an image file for loading: TESMO_ERR_FILE when it cannot be read, TESMO_ERR_FORMAT when
+// it is no BMP, PNG or TIFF file (or its TIFF header is damaged), TESMO_ERR_UNSUPPORTED for a
+// format this build lacks. `reserved` and `mode` are accepted as given.
+int kRecOpenImgFileW(const char16_t* path, HIMGFILE* file, int reserved, int mode);
+// Loads image `number` (from 0; IMG_NUMBER_DEFAULT is the first) of an open file into IMG_SLOT_MAIN
+// of a new handle. TESMO_ERR_INDEX beyond the file's images, TESMO_ERR_FORMAT for a damaged or
+// truncated image, TESMO_ERR_MEMORY for one larger than the kernel holds.
+int kRecLoadImg(KSID sid, HIMGFILE file, HIMAGE* out, uint32_t number);
+int kRecCloseImgFile(HIMGFILE file);
+// Writes the image of a slot to `path` in `format` (TESMO_ERR_PARAMETER for an unknown one,
+// TESMO_ERR_UNSUPPORTED when this build lacks it). A replacement is written beside the file and
+// renamed over it, so a failed save leaves the old file as it was.
+int kRecSaveImgFW(KSID sid, const char16_t* path, uint32_t format, HIMAGE image, IMAGEINDEX index, int mode);
+// Frees a handle made by the kernel or with new, and every image no other page holds.
+int kRecFreeImg(HIMAGE image);
+
+namespace tesmo::test {
+
+// Clears the call log, the call counts and armed failures, and gives the process defaults
+// their initial image settings. Live objects stay (the counters below show what leaked).
+void ResetImages();
+
+// Objects alive now: image handles (CPage), images (CImage, attached or not), pixel areas not
+// freed, image files not closed.
+int LiveImages();
+int LiveImageData();
+int LiveAreas();
+int OpenImageFiles();
+// Calls of a function (by its name, e.g. "kRecLoadImg") since ResetImages, and those that
+// succeeded; ImageLoads and ImageFrees are the successful kRecLoadImg and kRecFreeImg calls.
+int CallCount(const char* function);
+int SuccessCount(const char* function);
+int ImageLoads();
+int ImageFrees();
+
+// Makes the nth call from now (1: the next) of `function` fail with `rc` before it does
+// anything. Several may be armed. False for a name that is not a function of this header.
+bool FailCall(const char* function, int nth = 1, int rc = TESMO_ERR_FORCED);
+
+// One call of a function of this header, with what it was given (fields it has no use for stay
+// at their defaults). Kept in call order since ResetImages (at most 100000).
+struct ImageCall {
+    std::string function;
+    KSID sid = 0;
+    bool sidLive = false;         // sid was a live settings collection
+    const void* handle = nullptr; // image handle, CImage, file handle or pixel area
+    int index = -1;               // slot
+    std::vector<tagRECT> rects;   // rectangle(s) as passed
+    tagSIZE size{};
+    int bitsPerPixel = -1;
+    int palette = -1;  // 1 for the Palette forms, else the palette argument
+    uint32_t colour = 0;
+    uint32_t values[3] = {}; // kRecSetImgFormat; kRecOpenImgFileW reserved and mode
+    std::u16string path;
+    uint32_t number = 0; // image number, file format or conversion mode
+    int mode = 0;        // kRecSaveImgFW
+    int result = 0;
+};
+std::vector<ImageCall> Calls();
+
+// Makes an image in IMG_SLOT_MAIN of a new handle (freed with kRecFreeImg), every pixel `fill`.
+struct ImageSpec {
+    int32_t width = 1;
+    int32_t height = 1;
+    uint16_t bitsPerPixel = 8; // 1, 8 or 24
+    int32_t dpiX = 300;
+    int32_t dpiY = 300;
+    const uint8_t* palette = nullptr; // 768 bytes for an 8-bit image with a palette
+    uint32_t fill = 0;
+};
+int CreateImage(const ImageSpec& spec, HIMAGE* out);
+// A pixel of a slot: 0/1 for 1 bit, the grey level or palette index for 8, 0x00BBGGRR for 24.
+int SetPixel(HIMAGE image, IMAGEINDEX index, int32_t x, int32_t y, uint32_t value);
+int GetPixel(HIMAGE image, IMAGEINDEX index, int32_t x, int32_t y, uint32_t* value);
+// The file and image number that the image in IMG_SLOT_MAIN was loaded from (false when it was
+// not loaded from a file).
+bool ImageOrigin(HIMAGE image, std::u16string* path, uint32_t* number);
+// Whether this build reads and writes a file format.
+bool FormatAvailable(uint32_t format);
+
+} // namespace tesmo::test
