@@ -4,6 +4,8 @@
 
 #include <atomic>
 
+#include "core/Protocol.h"
+
 namespace vantu {
 
 namespace {
@@ -54,10 +56,8 @@ RECERR RouteSetNextTab(L_OBJTYPE type, _LS_OBJID object, _LS_OBJID neighbour) {
 }
 
 L_OBJTYPE TabObjectType(_LS_OBJID id) {
-    // The manager cannot tell an object's type yet, so no identifier names an object with a tab
-    // order; the answer is the one for an identifier without an object.
-    (void)id;
-    return OBJTYP_NOOBJ;
+    // The quiet query behind L_GetObjType: no manager, any failure and no object all give 0.
+    return V_QUIET(L_OBJTYPE, OBJTYP_NOOBJ, m.GetObjType(id));
 }
 
 } // namespace vantu

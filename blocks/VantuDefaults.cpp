@@ -26,8 +26,7 @@ namespace {
 // What a free function returns for a failure that travels as an exception: a CLError gives its
 // code (it was recorded as the last error when it was raised) and is freed here; anything else is
 // an internal failure.
-template <class F>
-RECERR Free(F&& work) {
+template <class F> RECERR Free(F&& work) {
     try {
         return work();
     } catch (CLError* e) {
@@ -53,7 +52,8 @@ void AppendField(std::u16string& out, const VWCHAR (&field)[4]) {
 // of its place; the patterns name them 0, 1 and 2.
 RECERR AppendRoman(std::u16string& out, int n, const char* letters) {
     if (n < 1 || n > 3999) return L_ERROR_PARAMETER;
-    static const char* const kDigitPatterns[10] = {"", "0", "00", "000", "01", "1", "10", "100", "1000", "02"};
+    static const char* const kDigitPatterns[10] = {"",  "0",  "00",  "000",  "01",
+                                                   "1", "10", "100", "1000", "02"};
     const int digits[4] = {n / 1000, n / 100 % 10, n / 10 % 10, n % 10};
     for (int place = 3; place >= 0; --place) {
         for (const char* p = kDigitPatterns[digits[3 - place]]; *p; ++p)

@@ -72,7 +72,8 @@ VANTU_API RECERR L_Bullets2Str(const _LS_BULLETS* bullets, const VWCHAR** text, 
 // wide, followed by a tab or space letter when the bullet space asks for one. An empty text, a
 // rectangle too narrow, a layout outside 32-bit coordinates or a bullet space above 2 is
 // L_ERROR_PARAMETER. On failure *letters is null and *count 0.
-VANTU_API RECERR L_Bullets2Letters(const _LS_BULLETS* bullets, _LS_LETTER** letters, int* count, const int* numbers);
+VANTU_API RECERR L_Bullets2Letters(const _LS_BULLETS* bullets, _LS_LETTER** letters, int* count,
+                                   const int* numbers);
 
 // An engine zone kind (with the pre-document flag) as a zone type. Always L_OK for valid pointers.
 VANTU_API RECERR L_ConvertOCRZoneType2VantuZoneType(ZONETYPE kind, int predoc, _LE_ZONETYPE* type);
@@ -83,8 +84,8 @@ VANTU_API RECERR L_ConvertVantuZoneType2OcrZoneType(_LE_ZONETYPE type, int* pred
 
 // The five layout flags of a text direction (1 to 6) under an image rotation (1 to 4); any other
 // direction or rotation leaves the flags untouched. Always L_OK.
-VANTU_API RECERR L_GetTextDirectionAttribute(_LE_TEXTDIRECTION direction, IMG_ROTATE rotation, bool& f1, bool& f2,
-                                             bool& f3, bool& f4, bool& f5);
+VANTU_API RECERR L_GetTextDirectionAttribute(_LE_TEXTDIRECTION direction, IMG_ROTATE rotation, bool& f1,
+                                             bool& f2, bool& f3, bool& f4, bool& f5);
 
 // Set the tab-order neighbour of a logical table or form object through its family's setter, with
 // that setter's result. Any other object type, the null identifier, an identifier without an

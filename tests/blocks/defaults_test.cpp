@@ -11,19 +11,22 @@
 #include "VantuDefaults.h"
 #include "VantuStorage.h"
 #include "blocks/TabRouting.h"
+#include "blocks/LObjData.h"
 #include "core/VantuMgr.h"
+#include "core/VantuObjList.h"
+#include "core/VantuObject.h"
 
 namespace {
 
 // Every default writes the whole record: fill it with a pattern first.
-template <class T>
-T Garbage() {
+template <class T> T Garbage() {
     T value;
     std::memset(static_cast<void*>(&value), 0xA5, sizeof value);
     return value;
 }
 
-void ExpectCharAttr(const _LS_CHARATTR& a, uint32_t set, uint32_t fColor, uint32_t bColor, uint32_t direction) {
+void ExpectCharAttr(const _LS_CHARATTR& a, uint32_t set, uint32_t fColor, uint32_t bColor,
+                    uint32_t direction) {
     EXPECT_EQ(a.set, set);
     EXPECT_EQ(a.size, 1000);
     EXPECT_EQ(a.style, 0u);
@@ -128,9 +131,10 @@ TEST(DefaultRecords, LibraryDefaultsMarkNothingSetAndUseReservedColours) {
 
     _LS_PFONT f = Garbage<_LS_PFONT>();
     L_GetDefPFont(&f);
-    const uint32_t narrow[] = {f.smallCaps, f.style,    f.highCount, f.highSize, f.lowCount, f.lowSize,
-                               f.aux1,      f.aux2,     f.bColor,    f.fColor,   f.slant,    f.boldness,
-                               f.underline, f.strikethrough, f.subSuper, f.auxFlag, f.aux4, f.aux5, f.aux6};
+    const uint32_t narrow[] = {f.smallCaps, f.style,    f.highCount, f.highSize,      f.lowCount,
+                               f.lowSize,   f.aux1,     f.aux2,      f.bColor,        f.fColor,
+                               f.slant,     f.boldness, f.underline, f.strikethrough, f.subSuper,
+                               f.auxFlag,   f.aux4,     f.aux5,      f.aux6};
     for (uint32_t v : narrow) EXPECT_EQ(v, 0u);
     EXPECT_EQ(f.aux3, 0);
 
@@ -187,12 +191,12 @@ TEST(DefaultRecords, WorkWithoutInitialisationAndRefuseNullRecords) {
 // ---- bullets ----------------------------------------------------------------------------------------
 
 // A bullets record from plain texts (at most four units are copied into each field).
-_LS_BULLETS MakeBullets(_LE_BULLETSTYPE type, std::u16string prefix, std::u16string suffix, std::u16string separator,
-                        int32_t level, int32_t number) {
+_LS_BULLETS MakeBullets(_LE_BULLETSTYPE type, std::u16string prefix, std::u16string suffix,
+                        std::u16string separator, int32_t level, int32_t number) {
     _LS_BULLETS b{};
     b.character = 0x2022;
     b.type = type;
-    auto put = [](VWCHAR (&field)[4], const std::u16string& text) {
+    auto put = [](VWCHAR(&field)[4], const std::u16string& text) {
         for (size_t i = 0; i < 4 && i < text.size(); ++i) field[i] = text[i];
     };
     put(b.prefix, prefix);
@@ -225,34 +229,67 @@ TEST_F(Bullets, TextsOfEveryTypeAndTheirFailures) {
         {"negative level reads no numbers", MakeBullets(N, u"(", u")", u".", -1, 0), {}, L_OK, u"()"},
         {"record number without array", MakeBullets(N, u"", u".", u"", 0, 7), {}, L_OK, u"7."},
         {"missing array", MakeBullets(N, u"", u"", u"", 0, 0), {}, L_ERROR_PARAMETER, u""},
-        {"missing array below the last level", MakeBullets(N, u"", u"", u".", 1, 5), {}, L_ERROR_PARAMETER, u""},
-        {"negative numbers print", MakeBullets(N, u"", u"", u"", 0, -4), {std::numeric_limits<int>::min()}, L_OK,
+        {"missing array below the last level",
+         MakeBullets(N, u"", u"", u".", 1, 5),
+         {},
+         L_ERROR_PARAMETER,
+         u""},
+        {"negative numbers print",
+         MakeBullets(N, u"", u"", u"", 0, -4),
+         {std::numeric_limits<int>::min()},
+         L_OK,
          u"-2147483648"},
-        {"three levels with separators", MakeBullets(L_BULT_SMALLROMAN, u"", u")", u"-", 2, 0), {1, 4, 9}, L_OK,
+        {"three levels with separators",
+         MakeBullets(L_BULT_SMALLROMAN, u"", u")", u"-", 2, 0),
+         {1, 4, 9},
+         L_OK,
          u"i-iv-ix)"},
         {"capital roman", MakeBullets(L_BULT_CAPROMAN, u"", u"", u"", 0, 1994), {}, L_OK, u"MCMXCIV"},
         {"largest roman", MakeBullets(L_BULT_CAPROMAN, u"", u"", u"", 0, 3999), {}, L_OK, u"MMMCMXCIX"},
         {"roman 3888", MakeBullets(L_BULT_SMALLROMAN, u"", u"", u"", 0, 3888), {}, L_OK, u"mmmdccclxxxviii"},
-        {"roman above range", MakeBullets(L_BULT_CAPROMAN, u"", u"", u"", 0, 4000), {}, L_ERROR_PARAMETER, u""},
-        {"roman zero from the array", MakeBullets(L_BULT_SMALLROMAN, u"", u"", u"", 0, 0), {0}, L_ERROR_PARAMETER,
+        {"roman above range",
+         MakeBullets(L_BULT_CAPROMAN, u"", u"", u"", 0, 4000),
+         {},
+         L_ERROR_PARAMETER,
+         u""},
+        {"roman zero from the array",
+         MakeBullets(L_BULT_SMALLROMAN, u"", u"", u"", 0, 0),
+         {0},
+         L_ERROR_PARAMETER,
          u""},
         {"last letter", MakeBullets(L_BULT_SMALLLETTER, u"", u"", u"", 0, 26), {}, L_OK, u"z"},
         {"first capital letter", MakeBullets(L_BULT_CAPLETTER, u"", u".", u"", 0, 1), {}, L_OK, u"A."},
-        {"letter above range", MakeBullets(L_BULT_SMALLLETTER, u"", u"", u"", 0, 27), {}, L_ERROR_PARAMETER, u""},
+        {"letter above range",
+         MakeBullets(L_BULT_SMALLLETTER, u"", u"", u"", 0, 27),
+         {},
+         L_ERROR_PARAMETER,
+         u""},
         {"letter zero", MakeBullets(L_BULT_SMALLLETTER, u"", u"", u"", 0, 0), {0}, L_ERROR_PARAMETER, u""},
-        {"bad number after good levels", MakeBullets(L_BULT_CAPLETTER, u"", u"", u".", 1, 30), {1}, L_ERROR_PARAMETER,
+        {"bad number after good levels",
+         MakeBullets(L_BULT_CAPLETTER, u"", u"", u".", 1, 30),
+         {1},
+         L_ERROR_PARAMETER,
          u""},
         {"bullet character", MakeBullets(L_BULT_BULLET, u"", u"", u"", 0, 0), {}, L_OK, u"\u2022"},
         {"katakana with texts", MakeBullets(L_BULT_KATAKANA, u"<", u">", u"", 5, 5), {}, L_OK, u"<\u2022>"},
         {"asian number", MakeBullets(L_BULT_ASIANNUMBER, u"", u"", u"", 0, 0), {}, L_OK, u"\u2022"},
         {"no bullet", MakeBullets(L_BULT_NONE, u"(", u")", u"", 0, 0), {}, L_OK, u""},
         // A field without its terminator gives three units, never the fourth.
-        {"fields without terminator", MakeBullets(N, u"abcd", u"efgh", u"ijkl", 1, 2), {1}, L_OK,
+        {"fields without terminator",
+         MakeBullets(N, u"abcd", u"efgh", u"ijkl", 1, 2),
+         {1},
+         L_OK,
          u"abc1ijk2efg"},
-        {"field cut at its first zero", MakeBullets(N, std::u16string(u"a\0b", 3), u"", u"", 0, 1), {}, L_OK,
+        {"field cut at its first zero",
+         MakeBullets(N, std::u16string(u"a\0b", 3), u"", u"", 0, 1),
+         {},
+         L_OK,
          u"a1"},
-        {"undefined bullet type", MakeBullets(static_cast<_LE_BULLETSTYPE>(9), u"", u"", u"", 0, 1), {},
-         L_ERROR_PARAMETER, u""},
+        {"undefined bullet type",
+         MakeBullets(static_cast<_LE_BULLETSTYPE>(9), u"", u"", u"", 0, 1),
+         {},
+         L_ERROR_PARAMETER,
+         u""},
     };
     for (const TextCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -304,23 +341,48 @@ TEST_F(Bullets, LettersAcrossTheRectangle) {
     const int32_t kMax = std::numeric_limits<int32_t>::max();
     const int32_t kMin = std::numeric_limits<int32_t>::min();
     const LetterCase cases[] = {
-        {"tab after the text", u"1.", L_BULS_TAB, {0, 0, 100, 18}, L_OK,
+        {"tab after the text",
+         u"1.",
+         L_BULS_TAB,
+         {0, 0, 100, 18},
+         L_OK,
          {L(0, 0, 10, 18, '1'), L(11, 0, 20, 18, '.'), L(21, 0, 100, 18, 9)}},
-        {"space after the text", u"1.", L_BULS_SPACE, {0, 0, 100, 18}, L_OK,
+        {"space after the text",
+         u"1.",
+         L_BULS_SPACE,
+         {0, 0, 100, 18},
+         L_OK,
          {L(0, 0, 33, 18, '1'), L(34, 0, 67, 18, '.'), L(68, 0, 100, 18, 32)}},
-        {"text across the whole width", u"ab", L_BULS_NONE, {10, 5, 110, 25}, L_OK,
+        {"text across the whole width",
+         u"ab",
+         L_BULS_NONE,
+         {10, 5, 110, 25},
+         L_OK,
          {L(10, 5, 60, 25, 'a'), L(61, 5, 110, 25, 'b')}},
-        {"exactly two units per letter", u"ab", L_BULS_NONE, {0, 0, 4, 10}, L_OK,
+        {"exactly two units per letter",
+         u"ab",
+         L_BULS_NONE,
+         {0, 0, 4, 10},
+         L_OK,
          {L(0, 0, 2, 10, 'a'), L(3, 0, 4, 10, 'b')}},
         {"below two units per letter", u"ab", L_BULS_TAB, {0, 0, 3, 10}, L_ERROR_PARAMETER, {}},
         {"inverted rectangle", u"a", L_BULS_NONE, {10, 0, 0, 10}, L_ERROR_PARAMETER, {}},
         {"empty text", u"", L_BULS_TAB, {0, 0, 100, 18}, L_ERROR_PARAMETER, {}},
         // 5 x height x length overflows 32 bits, the tab's position does not.
-        {"tall tab in 64 bits", u"ab", L_BULS_TAB, {0, 0, 2000000000, 1000000000}, L_OK,
+        {"tall tab in 64 bits",
+         u"ab",
+         L_BULS_TAB,
+         {0, 0, 2000000000, 1000000000},
+         L_OK,
          {L(0, 0, 555555555, 1000000000, 'a'), L(555555556, 0, 1111111111, 1000000000, 'b'),
           L(1111111112, 0, 2000000000, 1000000000, 9)}},
         {"tab beyond 32-bit coordinates", u"ab", L_BULS_TAB, {0, kMin, kMax, kMax}, L_ERROR_PARAMETER, {}},
-        {"undefined bullet space", u"ab", static_cast<_LE_BULLETSSPACE>(3), {0, 0, 100, 18}, L_ERROR_PARAMETER, {}},
+        {"undefined bullet space",
+         u"ab",
+         static_cast<_LE_BULLETSSPACE>(3),
+         {0, 0, 100, 18},
+         L_ERROR_PARAMETER,
+         {}},
     };
     for (const LetterCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -423,17 +485,18 @@ TEST(ZoneKinds, ZoneTypesToEngineKinds) {
         int predoc;
     };
     const Row rows[] = {
-        {L_ZONE_TEXT, 0, 0},           {L_ZONE_TABLE, 1, 0},         {L_ZONE_GRAPHICS, 2, 0},
-        {L_ZONE_MULTICOL, 0, 0},       {L_ZONE_REVERSETEXT, 0, 0},   {L_ZONE_IGNORE, 4, 0},
-        {L_ZONE_AUTO, 3, 0},           {L_ZONE_FRAME, kUnwritten, 0}, {L_ZONE_PREDOC_TEXT, 0, 1},
-        {L_ZONE_PREDOC_TABLE, 1, 1},   {L_ZONE_PREDOC_GRAPHICS, 2, 1}, {L_ZONE_FORM, kUnwritten, 0},
-        {12, kUnwritten, 0},           {0xFFFFFFFFu, kUnwritten, 0},
+        {L_ZONE_TEXT, 0, 0},         {L_ZONE_TABLE, 1, 0},           {L_ZONE_GRAPHICS, 2, 0},
+        {L_ZONE_MULTICOL, 0, 0},     {L_ZONE_REVERSETEXT, 0, 0},     {L_ZONE_IGNORE, 4, 0},
+        {L_ZONE_AUTO, 3, 0},         {L_ZONE_FRAME, kUnwritten, 0},  {L_ZONE_PREDOC_TEXT, 0, 1},
+        {L_ZONE_PREDOC_TABLE, 1, 1}, {L_ZONE_PREDOC_GRAPHICS, 2, 1}, {L_ZONE_FORM, kUnwritten, 0},
+        {12, kUnwritten, 0},         {0xFFFFFFFFu, kUnwritten, 0},
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.type);
         int predoc = 7;
         ZONETYPE kind = static_cast<ZONETYPE>(kUnwritten);
-        EXPECT_EQ(L_ConvertVantuZoneType2OcrZoneType(static_cast<_LE_ZONETYPE>(r.type), &predoc, &kind), L_OK);
+        EXPECT_EQ(L_ConvertVantuZoneType2OcrZoneType(static_cast<_LE_ZONETYPE>(r.type), &predoc, &kind),
+                  L_OK);
         EXPECT_EQ(static_cast<uint32_t>(kind), r.kind);
         EXPECT_EQ(predoc, r.predoc);
     }
@@ -464,8 +527,8 @@ TEST(TextDirection, FlagsForEveryRotationAndDirection) {
                 bool f[5] = {start, !start, start, !start, start};
                 const bool before[5] = {f[0], f[1], f[2], f[3], f[4]};
                 EXPECT_EQ(L_GetTextDirectionAttribute(static_cast<_LE_TEXTDIRECTION>(direction),
-                                                      static_cast<IMG_ROTATE>(rotation), f[0], f[1], f[2], f[3],
-                                                      f[4]),
+                                                      static_cast<IMG_ROTATE>(rotation), f[0], f[1], f[2],
+                                                      f[3], f[4]),
                           L_OK);
                 for (int i = 0; i < 5; ++i) {
                     const bool want = known ? table[rotation - 1][direction - 1][i] == '1' : before[i];
@@ -571,6 +634,44 @@ TEST_F(TabRouting, ExportedSettersRefuseObjectsWithoutATabOrder) {
     EXPECT_EQ(L_LSetNextTab(VantuMakeId(1, 0, L_LOCALID_TAB), 0), L_ERROR_OBJTYPE);
     EXPECT_EQ(L_QuitVantu(), L_OK);
     EXPECT_EQ(g_prevCall.calls + g_nextCall.calls, 0);
+}
+
+// An object of any type, enough for the table to know its type.
+class Typed : public CVantuObject {
+public:
+    Typed(CVantuObjList* table, uint32_t type) : CVantuObject(table, type, 0) {}
+    void Write(CLObjData& buffer) override { WriteBase(buffer); }
+};
+
+TEST_F(TabRouting, ExportedSettersRouteByTheTypeOfTheObject) {
+    ASSERT_EQ(L_InitVantu(nullptr), L_OK);
+    {
+        CVantuObjList table;
+        const uint16_t slot = g_pVantuManager->AllocSlot(&table);
+        ASSERT_NE(slot, 0);
+        table.SetSlot(slot);
+        const _LS_OBJID lTable = table.MakeObjId(table.NewId(new Typed(&table, OBJTYP_LTABLE)));
+        const _LS_OBJID checkBox = table.MakeObjId(table.NewId(new Typed(&table, OBJTYP_LCHECKBOX)));
+        const _LS_OBJID para = table.MakeObjId(table.NewId(new Typed(&table, OBJTYP_LPARA)));
+        ASSERT_EQ(g_pVantuManager->GetObjType(lTable), OBJTYP_LTABLE);
+
+        // The check box's family is not registered: its objects have no route yet.
+        ASSERT_TRUE(vantu::RegisterTabSetters(OBJTYP_LTABLE, FakeSetPrev, FakeSetNext));
+        EXPECT_EQ(L_LSetPrevTab(lTable, checkBox), kPrevResult);
+        EXPECT_EQ(g_prevCall.object, lTable);
+        EXPECT_EQ(g_prevCall.neighbour, checkBox);
+        EXPECT_EQ(L_LSetNextTab(lTable, 0), kNextResult);
+        EXPECT_EQ(g_nextCall.object, lTable);
+        EXPECT_EQ(g_nextCall.neighbour, 0u);
+        EXPECT_EQ(L_LSetPrevTab(checkBox, lTable), L_ERROR_OBJTYPE);
+        EXPECT_EQ(L_LSetNextTab(para, lTable), L_ERROR_OBJTYPE);
+        // A local id beyond the table names nothing.
+        EXPECT_EQ(L_LSetPrevTab(table.MakeObjId(999), lTable), L_ERROR_OBJTYPE);
+        EXPECT_EQ(g_prevCall.calls, 1);
+        EXPECT_EQ(g_nextCall.calls, 1);
+        g_pVantuManager->ReleaseSlot(slot);
+    }
+    EXPECT_EQ(L_QuitVantu(), L_OK);
 }
 
 } // namespace
