@@ -365,6 +365,13 @@ TEST_F(Bullets, LettersAcrossTheRectangle) {
          {0, 0, 4, 10},
          L_OK,
          {L(0, 0, 2, 10, 'a'), L(3, 0, 4, 10, 'b')}},
+        // A flat rectangle puts the tab's start before the last letters: they stop there.
+        {"letters held at the tab",
+         u"abc",
+         L_BULS_TAB,
+         {0, 0, 100, 1},
+         L_OK,
+         {L(0, 0, 0, 1, 'a'), L(1, 0, 1, 1, 'b'), L(1, 0, 1, 1, 'c'), L(2, 0, 100, 1, 9)}},
         {"below two units per letter", u"ab", L_BULS_TAB, {0, 0, 3, 10}, L_ERROR_PARAMETER, {}},
         {"inverted rectangle", u"a", L_BULS_NONE, {10, 0, 0, 10}, L_ERROR_PARAMETER, {}},
         {"empty text", u"", L_BULS_TAB, {0, 0, 100, 18}, L_ERROR_PARAMETER, {}},
