@@ -230,54 +230,86 @@ void Bullets(DumpText& out, const _LS_BULLETS& b) {
     out.Piece(")");
 }
 
+// A star before a field whose mask bit is set.
+void Star(DumpText& out, uint32_t set, uint32_t bit) {
+    if (set & bit) out.Piece("*");
+}
+
 void CharAttr(DumpText& out, const _LS_CHARATTR& a) {
-    constexpr int kFields = 11;
     out.Piece("(");
     out.Hex(a.set);
     out.Piece(",");
-    for (int field = 0; field < kFields; ++field) {
-        if (a.set & (1u << field)) out.Piece("*");
-        switch (field) {
-        case 0: out.Int(a.size); break;
-        case 1: out.Piece(L_GetFontStyleName(a.style)); break;
-        case 2: out.Piece(L_GetUnderlineName(a.under)); break;
-        case 3: out.Piece(L_GetStrikethroughName(a.strike)); break;
-        case 4: out.Piece(L_GetSuperScriptName(a.subSuper)); break;
-        case 5: out.Hex(a.fColor); break;
-        case 6: out.Hex(a.bColor); break;
-        case 7: out.Piece(L_GetLanguageName(a.lang)); break;
-        case 8: out.Int(a.spacing); break;
-        case 9: out.Int(a.scale); break;
-        case 10: out.Piece(L_GetTextDirectionName(a.direction)); break;
-        }
-        if (field + 1 < kFields) out.Piece(",");
-    }
-    out.Piece(")");
+    Star(out, a.set, 0x1);
+    out.Int(a.size);
+    out.Piece(",");
+    Star(out, a.set, 0x2);
+    out.Piece(L_GetFontStyleName(a.style));
+    out.Piece(",");
+    Star(out, a.set, 0x4);
+    out.Piece(L_GetUnderlineName(a.under));
+    out.Piece(",");
+    Star(out, a.set, 0x8);
+    out.Piece(L_GetStrikethroughName(a.strike));
+    out.Piece(",");
+    Star(out, a.set, 0x10);
+    out.Piece(L_GetSuperScriptName(a.subSuper));
+    out.Piece(",");
+    Star(out, a.set, 0x20);
+    out.Hex(a.fColor);
+    out.Piece(",");
+    Star(out, a.set, 0x40);
+    out.Hex(a.bColor);
+    out.Piece(",");
+    Star(out, a.set, 0x80);
+    out.Piece(L_GetLanguageName(a.lang));
+    out.Piece(",");
+    Star(out, a.set, 0x100);
+    out.Int(a.spacing);
+    out.Piece(",");
+    Star(out, a.set, 0x200);
+    out.Int(a.scale);
+    out.Piece(",");
+    Star(out, a.set, 0x400);
+    out.Piece(L_GetTextDirectionName(a.direction));
+    out.Piece(")"); // the variant is not printed
 }
 
 void ParAttr(DumpText& out, const _LS_PARATTR& a) {
-    constexpr uint32_t kTabsBit = 0x400;
     constexpr uint32_t kAnchorBit = 0x800;
     out.Piece("(");
     out.Hex(a.set);
     out.Piece(",");
-    for (int field = 0; field < 10; ++field) {
-        if (a.set & (1u << field)) out.Piece("*");
-        switch (field) {
-        case 0: out.Piece(L_GetAlignmentName(a.alignment)); break;
-        case 1: out.Int(a.firstLineIndent); break;
-        case 2: out.Int(a.leftIndent); break;
-        case 3: out.Int(a.rightIndent); break;
-        case 4: out.Int(a.spaceBefore); break;
-        case 5: out.Int(a.spaceAfter); break;
-        case 6: LineSpacing(out, a.lineSpacing); break;
-        case 7: Bullets(out, a.bullets); break;
-        case 8: Pagination(out, a.pagination); break;
-        case 9: DropCap(out, a.dropCap); break;
-        }
-        out.Piece(",");
-    }
-    if (a.set & kTabsBit) out.Piece("*");
+    Star(out, a.set, 0x1);
+    out.Piece(L_GetAlignmentName(a.alignment));
+    out.Piece(",");
+    Star(out, a.set, 0x2);
+    out.Int(a.firstLineIndent);
+    out.Piece(",");
+    Star(out, a.set, 0x4);
+    out.Int(a.leftIndent);
+    out.Piece(",");
+    Star(out, a.set, 0x8);
+    out.Int(a.rightIndent);
+    out.Piece(",");
+    Star(out, a.set, 0x10);
+    out.Int(a.spaceBefore);
+    out.Piece(",");
+    Star(out, a.set, 0x20);
+    out.Int(a.spaceAfter);
+    out.Piece(",");
+    Star(out, a.set, 0x40);
+    LineSpacing(out, a.lineSpacing);
+    out.Piece(",");
+    Star(out, a.set, 0x80);
+    Bullets(out, a.bullets);
+    out.Piece(",");
+    Star(out, a.set, 0x100);
+    Pagination(out, a.pagination);
+    out.Piece(",");
+    Star(out, a.set, 0x200);
+    DropCap(out, a.dropCap);
+    out.Piece(",");
+    Star(out, a.set, 0x400);
     out.Int(a.tabCount);
     out.Piece(":[");
     // The count is printed as held; the tabs only when there is an array to read them from.
@@ -287,6 +319,7 @@ void ParAttr(DumpText& out, const _LS_PARATTR& a) {
             out.Piece(" , ");
         }
     out.Piece("],");
+    // One bit stands for both names: a clear bit leaves only the comma between them.
     if (a.set & kAnchorBit) out.Piece("L_PS_ANCHOR");
     out.Piece(",");
     if (a.set & kAnchorBit) out.Piece("L_PS_FLOWING_PUSHED");
@@ -325,7 +358,8 @@ void L_AddPageSizeStr(char* dst, _LS_PAGESIZE size, size_t* remaining) {
 }
 
 void L_AddMarginStr(char* dst, _LS_MARGIN margin, size_t* remaining) {
-    DumpText(dst, remaining).Printf("( %d, %d, %d, %d )", margin.left, margin.top, margin.right, margin.bottom);
+    DumpText(dst, remaining)
+        .Printf("( %d, %d, %d, %d )", margin.left, margin.top, margin.right, margin.bottom);
 }
 
 void L_AddRectStr(char* dst, tagRECT rect, size_t* remaining) {
@@ -467,9 +501,9 @@ void L_AddBulletsStr(char* dst, size_t* remaining, _LS_BULLETS bullets) {
 void L_AddPFontStr(char* dst, size_t* remaining, _LS_PFONT font) {
     DumpText out(dst, remaining);
     // The longest form of this piece is 82 characters: the reserve rule cuts it to fit.
-    out.Printf("( %d, 0x%x, %d, %d, %d; %d, %d, 0x%x, 0x%x, %d, %d ", font.smallCaps, font.style, font.highCount,
-               font.highSize, font.lowCount, font.lowSize, font.aux3, font.bColor, font.fColor, font.slant,
-               font.boldness);
+    out.Printf("( %d, 0x%x, %d, %d, %d; %d, %d, 0x%x, 0x%x, %d, %d ", font.smallCaps, font.style,
+               font.highCount, font.highSize, font.lowCount, font.lowSize, font.aux3, font.bColor,
+               font.fColor, font.slant, font.boldness);
     out.Bool(font.underline);
     out.Piece(", ");
     out.Bool(font.strikethrough);

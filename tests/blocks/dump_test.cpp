@@ -126,69 +126,181 @@ std::vector<DumpCase> Cases() {
         c.push_back(DumpCase{name, std::move(fn), std::move(text), reserveOnly});
     };
     // texts and scalars
-    add("AddStr", [](char* d, size_t* n) { L_AddStr(d, "Status: ", n); }, "Status: ");
-    add("AddString", [](char* d, size_t* n) { L_AddString(d, std::string("hello"), n); }, "hello");
-    add("AddString stops at a 0", [](char* d, size_t* n) { L_AddString(d, std::string("ab\0cd", 5), n); }, "ab");
-    add("AddWStr", [](char* d, size_t* n) { L_AddWStr(d, u"h\u00e9llo", n); }, "h\xc3\xa9llo", false);
-    add("AddWStr pair", [](char* d, size_t* n) { L_AddWStr(d, u"\U0001F600", n); }, "\xf0\x9f\x98\x80", false);
-    add("AddWString", [](char* d, size_t* n) { L_AddWString(d, u"A\u0142B", n); }, "ABB");
-    add("AddWString low 0", [](char* d, size_t* n) { L_AddWString(d, u"ab\u0100cd", n); }, "ab");
-    add("AddIntStr", [](char* d, size_t* n) { L_AddIntStr(d, -5, n); }, "-5");
-    add("AddUIntStr", [](char* d, size_t* n) { L_AddUIntStr(d, 0x80000000u, n); }, "-2147483648");
-    add("AddHexUIntStr", [](char* d, size_t* n) { L_AddHexUIntStr(d, 0xABCDEFu, n); }, "abcdef");
-    add("AddColorStr", [](char* d, size_t* n) { L_AddColorStr(d, 0xFF000002u, n); }, "ff000002");
-    add("AddBoolStr -1", [](char* d, size_t* n) { L_AddBoolStr(d, -1, n); }, "TRUE");
-    add("AddBoolStr 0", [](char* d, size_t* n) { L_AddBoolStr(d, 0, n); }, "FALSE");
+    add(
+        "AddStr", [](char* d, size_t* n) { L_AddStr(d, "Status: ", n); }, "Status: ");
+    add(
+        "AddString", [](char* d, size_t* n) { L_AddString(d, std::string("hello"), n); }, "hello");
+    add(
+        "AddString stops at a 0", [](char* d, size_t* n) { L_AddString(d, std::string("ab\0cd", 5), n); },
+        "ab");
+    add(
+        "AddWStr", [](char* d, size_t* n) { L_AddWStr(d, u"h\u00e9llo", n); }, "h\xc3\xa9llo", false);
+    add(
+        "AddWStr pair", [](char* d, size_t* n) { L_AddWStr(d, u"\U0001F600", n); }, "\xf0\x9f\x98\x80",
+        false);
+    add(
+        "AddWString", [](char* d, size_t* n) { L_AddWString(d, u"A\u0142B", n); }, "ABB");
+    add(
+        "AddWString low 0", [](char* d, size_t* n) { L_AddWString(d, u"ab\u0100cd", n); }, "ab");
+    add(
+        "AddIntStr", [](char* d, size_t* n) { L_AddIntStr(d, -5, n); }, "-5");
+    add(
+        "AddUIntStr", [](char* d, size_t* n) { L_AddUIntStr(d, 0x80000000u, n); }, "-2147483648");
+    add(
+        "AddHexUIntStr", [](char* d, size_t* n) { L_AddHexUIntStr(d, 0xABCDEFu, n); }, "abcdef");
+    add(
+        "AddColorStr", [](char* d, size_t* n) { L_AddColorStr(d, 0xFF000002u, n); }, "ff000002");
+    add(
+        "AddBoolStr -1", [](char* d, size_t* n) { L_AddBoolStr(d, -1, n); }, "TRUE");
+    add(
+        "AddBoolStr 0", [](char* d, size_t* n) { L_AddBoolStr(d, 0, n); }, "FALSE");
     // geometry and decoration
-    add("AddPageSizeStr", [](char* d, size_t* n) { L_AddPageSizeStr(d, {12240, 15840}, n); }, "( 12240, 15840 )");
-    add("AddMarginStr", [](char* d, size_t* n) { L_AddMarginStr(d, {1, 2, 3, 4}, n); }, "( 4, 1, 3, 2 )");
-    add("AddRectStr", [](char* d, size_t* n) { L_AddRectStr(d, R(1, 2, 3, 4), n); }, "(1,2,3,4)");
-    add("AddPositionStr", [](char* d, size_t* n) { L_AddPositionStr(d, {-1, 7}, n); }, "(-1,7)");
-    add("AddCountRangeStr", [](char* d, size_t* n) { L_AddCountRangeStr(d, {0, 5}, n); }, "(0,5)");
-    add("AddColumnSizeStr", [](char* d, size_t* n) { L_AddColumnSizeStr(d, {100, 20}, n); }, "(100,20)");
-    add("AddSize", [](char* d, size_t* n) { L_AddSize(d, {3, 4}, n); }, "(3,4)");
-    add("AddRoundCornerStr", [](char* d, size_t* n) { L_AddRoundCornerStr(d, {(_LE_RECTCORNER)15, 30}, n); },
+    add(
+        "AddPageSizeStr",
+        [](char* d, size_t* n) {
+            L_AddPageSizeStr(d, {12240, 15840}, n);
+        },
+        "( 12240, 15840 )");
+    add(
+        "AddMarginStr",
+        [](char* d, size_t* n) {
+            L_AddMarginStr(d, {1, 2, 3, 4}, n);
+        },
+        "( 4, 1, 3, 2 )");
+    add(
+        "AddRectStr", [](char* d, size_t* n) { L_AddRectStr(d, R(1, 2, 3, 4), n); }, "(1,2,3,4)");
+    add(
+        "AddPositionStr",
+        [](char* d, size_t* n) {
+            L_AddPositionStr(d, {-1, 7}, n);
+        },
+        "(-1,7)");
+    add(
+        "AddCountRangeStr",
+        [](char* d, size_t* n) {
+            L_AddCountRangeStr(d, {0, 5}, n);
+        },
+        "(0,5)");
+    add(
+        "AddColumnSizeStr",
+        [](char* d, size_t* n) {
+            L_AddColumnSizeStr(d, {100, 20}, n);
+        },
+        "(100,20)");
+    add(
+        "AddSize",
+        [](char* d, size_t* n) {
+            L_AddSize(d, {3, 4}, n);
+        },
+        "(3,4)");
+    add(
+        "AddRoundCornerStr",
+        [](char* d, size_t* n) {
+            L_AddRoundCornerStr(d, {(_LE_RECTCORNER)15, 30}, n);
+        },
         "(15, 30)");
-    add("AddShadowStr", [](char* d, size_t* n) { L_AddShadowStr(d, {L_RC_BOTTOMRIGHT, 50}, n); },
+    add(
+        "AddShadowStr",
+        [](char* d, size_t* n) {
+            L_AddShadowStr(d, {L_RC_BOTTOMRIGHT, 50}, n);
+        },
         "(L_RC_BOTTOMRIGHT, 50)");
-    add("AddShadowStr no corner", [](char* d, size_t* n) { L_AddShadowStr(d, {(_LE_RECTCORNER)3, 50}, n); },
+    add(
+        "AddShadowStr no corner",
+        [](char* d, size_t* n) {
+            L_AddShadowStr(d, {(_LE_RECTCORNER)3, 50}, n);
+        },
         "(Unknown Type, 50)");
-    add("AddPatternStr", [](char* d, size_t* n) { L_AddPatternStr(d, {L_P_CROSS, 0xff00}, n); }, "(L_P_CROSS, ff00)");
-    add("AddLineAttrStr", [](char* d, size_t* n) { L_AddLineAttrStr(d, {L_LS_SIMPLE, 20, 0x80000000u}, n); },
+    add(
+        "AddPatternStr",
+        [](char* d, size_t* n) {
+            L_AddPatternStr(d, {L_P_CROSS, 0xff00}, n);
+        },
+        "(L_P_CROSS, ff00)");
+    add(
+        "AddLineAttrStr",
+        [](char* d, size_t* n) {
+            L_AddLineAttrStr(d, {L_LS_SIMPLE, 20, 0x80000000u}, n);
+        },
         "(L_LS_SIMPLE,20,80000000)");
-    add("AddLineAttrStr style 9", [](char* d, size_t* n) { L_AddLineAttrStr(d, {(_LE_LINESTYLE)9, 20, 0}, n); },
+    add(
+        "AddLineAttrStr style 9",
+        [](char* d, size_t* n) {
+            L_AddLineAttrStr(d, {(_LE_LINESTYLE)9, 20, 0}, n);
+        },
         "(Unknown Type,20,0)");
-    add("AddRelativeToStr",
-        [](char* d, size_t* n) { L_AddRelativeToStr(d, {L_RELTO_PAGE, L_RELTO_PARAGRAPH}, n); },
+    add(
+        "AddRelativeToStr",
+        [](char* d, size_t* n) {
+            L_AddRelativeToStr(d, {L_RELTO_PAGE, L_RELTO_PARAGRAPH}, n);
+        },
         "(L_RELTO_PAGE,L_RELTO_PARAGRAPH)");
-    add("AddObjIdStr", [](char* d, size_t* n) { L_AddObjIdStr(d, VantuMakeId(1, 2, 0xFFFFFFFFu), n); },
+    add(
+        "AddObjIdStr", [](char* d, size_t* n) { L_AddObjIdStr(d, VantuMakeId(1, 2, 0xFFFFFFFFu), n); },
         "(1,2,-1)");
-    add("AddObjIdStr wide", [](char* d, size_t* n) { L_AddObjIdStr(d, VantuMakeId(65535, 65534, 7), n); },
+    add(
+        "AddObjIdStr wide", [](char* d, size_t* n) { L_AddObjIdStr(d, VantuMakeId(65535, 65534, 7), n); },
         "(65535,65534,7)");
-    add("AddAnchorStr", [](char* d, size_t* n) { L_AddAnchorStr(d, {L_FLOW_FIXED, VantuMakeId(3, 0, 7)}, n); },
+    add(
+        "AddAnchorStr",
+        [](char* d, size_t* n) {
+            L_AddAnchorStr(d, {L_FLOW_FIXED, VantuMakeId(3, 0, 7)}, n);
+        },
         "(L_FLOW_FIXED,(3,0,7))");
-    add("AddShapeStr",
-        [](char* d, size_t* n) { L_AddShapeStr(d, n, {R(0, 0, 10, 10), 2, const_cast<tagRECT*>(kParts)}); },
+    add(
+        "AddShapeStr",
+        [](char* d, size_t* n) {
+            L_AddShapeStr(d, n, {R(0, 0, 10, 10), 2, const_cast<tagRECT*>(kParts)});
+        },
         "((0,0,10,10),2(0,0,5,5)(5,5,10,10))");
-    add("AddShapeStr empty", [](char* d, size_t* n) { L_AddShapeStr(d, n, {R(0, 0, 1, 1), 0, nullptr}); },
+    add(
+        "AddShapeStr empty",
+        [](char* d, size_t* n) {
+            L_AddShapeStr(d, n, {R(0, 0, 1, 1), 0, nullptr});
+        },
         "((0,0,1,1),0)");
     // format records
-    add("AddLineSpaceingStr", [](char* d, size_t* n) { L_AddLineSpaceingStr(d, {L_LST_EXACTLY, 240, -1}, n); },
+    add(
+        "AddLineSpaceingStr",
+        [](char* d, size_t* n) {
+            L_AddLineSpaceingStr(d, {L_LST_EXACTLY, 240, -1}, n);
+        },
         "(L_LST_EXACTLY,240,-1)");
-    add("AddPaginationStr", [](char* d, size_t* n) { L_AddPaginationStr(d, {L_SP_NEWPAGE, 1, 0}, n); },
+    add(
+        "AddPaginationStr",
+        [](char* d, size_t* n) {
+            L_AddPaginationStr(d, {L_SP_NEWPAGE, 1, 0}, n);
+        },
         "(L_SP_NEWPAGE,TRUE,FALSE)");
-    add("AddDropCap", [](char* d, size_t* n) { L_AddDropCap(d, n, {L_DROP_DROPPED, 3, 144, 1, 1000}); },
+    add(
+        "AddDropCap",
+        [](char* d, size_t* n) {
+            L_AddDropCap(d, n, {L_DROP_DROPPED, 3, 144, 1, 1000});
+        },
         "(Type,SizeInLine,Distance,CharNumber,FontSize),(L_DROP_DROPPED,3,144,1,1000)");
-    add("AddTabStr", [](char* d, size_t* n) { L_AddTabStr(d, {1440, L_ALIGN_DECIMAL, L_LEADER_DOTTED}, n); },
+    add(
+        "AddTabStr",
+        [](char* d, size_t* n) {
+            L_AddTabStr(d, {1440, L_ALIGN_DECIMAL, L_LEADER_DOTTED}, n);
+        },
         "(1440,L_ALIGN_DECIMAL,L_LEADER_DOTTED)");
-    add("AddFontAttrStr", [](char* d, size_t* n) { L_AddFontAttrStr(d, {kArial, L_FF_SWISS, L_FP_VARIABLE}, n); },
+    add(
+        "AddFontAttrStr",
+        [](char* d, size_t* n) {
+            L_AddFontAttrStr(d, {kArial, L_FF_SWISS, L_FP_VARIABLE}, n);
+        },
         "(L_FF_SWISS, L_FP_VARIABLE, Arial)", false);
-    add("AddFontAttrStr no name",
-        [](char* d, size_t* n) { L_AddFontAttrStr(d, {nullptr, L_FF_SWISS, L_FP_VARIABLE}, n); },
+    add(
+        "AddFontAttrStr no name",
+        [](char* d, size_t* n) {
+            L_AddFontAttrStr(d, {nullptr, L_FF_SWISS, L_FP_VARIABLE}, n);
+        },
         "(L_FF_SWISS, L_FP_VARIABLE, )", false);
-    add("AddBulletsStr", [](char* d, size_t* n) { L_AddBulletsStr(d, n, NumberBullets()); },
+    add(
+        "AddBulletsStr", [](char* d, size_t* n) { L_AddBulletsStr(d, n, NumberBullets()); },
         "(0x2022,L_BULT_NUMBER,\"(\",\")\",\".\",L_BULS_TAB,1,3,origRect(1,2,3,4),5)", false);
-    add("AddPFontStr",
+    add(
+        "AddPFontStr",
         [](char* d, size_t* n) {
             _LS_PFONT f{};
             f.smallCaps = 1;
@@ -209,26 +321,33 @@ std::vector<DumpCase> Cases() {
             L_AddPFontStr(d, n, f);
         },
         "( 1, 0x2, 30, 40, 50; 60, -7, 0xffffff, 0x0, 3, 4 TRUE, FALSE, L_SU_SUPERSCRIPT, TRUE)");
-    add("AddPFontStr widest", [](char* d, size_t* n) { L_AddPFontStr(d, n, WidestPFont()); },
+    add(
+        "AddPFontStr widest", [](char* d, size_t* n) { L_AddPFontStr(d, n, WidestPFont()); },
         kWidestPFontPiece + "FALSE, FALSE, L_SU_DROPCAP, FALSE)");
-    add("AddCharAttrStr default", [](char* d, size_t* n) { L_AddCharAttrStr(d, n, vantu::DefaultCharFormat()); },
+    add(
+        "AddCharAttrStr default",
+        [](char* d, size_t* n) { L_AddCharAttrStr(d, n, vantu::DefaultCharFormat()); },
         "(0,1000,L_FS_NONE,L_UL_NONE,L_ST_NONE,L_SU_NONE,80000000,ff000002,LANG_NO,0,1000,L_TD_DEFAULT)");
-    add("AddCharAttrStr mask 3",
+    add(
+        "AddCharAttrStr mask 3",
         [](char* d, size_t* n) {
             _LS_CHARATTR a = vantu::DefaultCharFormat();
             a.set = 0x3;
             L_AddCharAttrStr(d, n, a);
         },
         "(3,*1000,*L_FS_NONE,L_UL_NONE,L_ST_NONE,L_SU_NONE,80000000,ff000002,LANG_NO,0,1000,L_TD_DEFAULT)");
-    add("AddCharAttrStr every bit",
+    add(
+        "AddCharAttrStr every bit",
         [](char* d, size_t* n) {
-            _LS_CHARATTR a{0xFFF, 240, L_FS_BOLD, L_UL_DOUBLE, L_ST_SINGLE, L_SU_SUBSCRIPT, 0xff, 0, LANG_AUTO,
-                           -20, 900, (_LE_TEXTDIRECTION)7, 5};
+            _LS_CHARATTR a{0xFFF, 240, L_FS_BOLD, L_UL_DOUBLE, L_ST_SINGLE, L_SU_SUBSCRIPT,
+                           0xff,  0,   LANG_AUTO, -20,         900,         (_LE_TEXTDIRECTION)7,
+                           5};
             L_AddCharAttrStr(d, n, a);
         },
         "(fff,*240,*L_FS_BOLD,*L_UL_DOUBLE,*L_ST_SINGLE,*L_SU_SUBSCRIPT,*ff,*0,*LANG_AUTO,*-20,*900,"
         "*Unknown Type)");
-    add("AddCharAttrStr unnamed language",
+    add(
+        "AddCharAttrStr unnamed language",
         [](char* d, size_t* n) {
             _LS_CHARATTR a = vantu::DefaultCharFormat();
             a.lang = 200;
@@ -236,9 +355,12 @@ std::vector<DumpCase> Cases() {
         },
         "(0,1000,L_FS_NONE,L_UL_NONE,L_ST_NONE,L_SU_NONE,80000000,ff000002,Unknown Type (0x000000c8),0,1000,"
         "L_TD_DEFAULT)");
-    add("AddParAttrStr default", [](char* d, size_t* n) { L_AddParAttrStr(d, n, vantu::DefaultParaFormat()); },
+    add(
+        "AddParAttrStr default",
+        [](char* d, size_t* n) { L_AddParAttrStr(d, n, vantu::DefaultParaFormat()); },
         "(0," + kDefaultParBody + "0:[],,)", false);
-    add("AddParAttrStr every bit",
+    add(
+        "AddParAttrStr every bit",
         [](char* d, size_t* n) {
             _LS_PARATTR p = vantu::DefaultParaFormat();
             p.set = 0xFFF;
@@ -247,20 +369,29 @@ std::vector<DumpCase> Cases() {
             L_AddParAttrStr(d, n, p);
         },
         "(fff,*L_ALIGN_LEFT,*720,*720,*720,*720,*720,*(L_LST_SINGLE,0,0),*" + kDefaultBullets +
-            ",*(L_SP_CONTINUE,FALSE,FALSE),*(Type,SizeInLine,Distance,CharNumber,FontSize),(L_DROP_NONE,2,144,0,"
+            ",*(L_SP_CONTINUE,FALSE,FALSE),*(Type,SizeInLine,Distance,CharNumber,FontSize),(L_DROP_NONE,2,"
+            "144,0,"
             "1000),*2:[(100,L_ALIGN_LEFT,L_LEADER_DOTTED) , (200,L_ALIGN_RIGHT,L_LEADER_NOT) , ],L_PS_ANCHOR,"
             "L_PS_FLOWING_PUSHED)",
         false);
-    add("AddLetterStr", [](char* d, size_t* n) { L_AddLetterStr(d, n, Letter(u'A')); },
+    add(
+        "AddLetterStr", [](char* d, size_t* n) { L_AddLetterStr(d, n, Letter(u'A')); },
         "( 65='A', 8, 9, ( 10, 20; 30, 40 ), 38, 7, 0x1f, -1 )");
-    add("AddLetterStr low byte 0", [](char* d, size_t* n) { L_AddLetterStr(d, n, Letter(0x100)); }, "( 256='");
-    add("AddLetterStr widest", [](char* d, size_t* n) { L_AddLetterStr(d, n, WidestLetter()); },
+    add(
+        "AddLetterStr low byte 0", [](char* d, size_t* n) { L_AddLetterStr(d, n, Letter(0x100)); },
+        "( 256='");
+    add(
+        "AddLetterStr widest", [](char* d, size_t* n) { L_AddLetterStr(d, n, WidestLetter()); },
         kWidestLetterText);
-    add("AddLetterStrIdx", [](char* d, size_t* n) { L_AddLetterStrIdx(d, n, 3, Letter(u'A')); },
+    add(
+        "AddLetterStrIdx", [](char* d, size_t* n) { L_AddLetterStrIdx(d, n, 3, Letter(u'A')); },
         "   3: 'A', 0x0041,   8, 0x0009, (   10,    20;    30,    40),    38,   7, 0x1f,  -1\n");
-    add("AddLetterStrIdx euro", [](char* d, size_t* n) { L_AddLetterStrIdx(d, n, -12, Letter(0x20AC)); },
+    add(
+        "AddLetterStrIdx euro", [](char* d, size_t* n) { L_AddLetterStrIdx(d, n, -12, Letter(0x20AC)); },
         " -12: '\xe2\x82\xac', 0x20ac,   8, 0x0009, (   10,    20;    30,    40),    38,   7, 0x1f,  -1\n");
-    add("AddLetterStrIdx widest", [](char* d, size_t* n) { L_AddLetterStrIdx(d, n, INT32_MIN, WidestLetter()); },
+    add(
+        "AddLetterStrIdx widest",
+        [](char* d, size_t* n) { L_AddLetterStrIdx(d, n, INT32_MIN, WidestLetter()); },
         "-2147483648: '\xef\xbf\xbf', 0xffff, 255, 0x80000000, (-2147483648, -2147483648; -2147483648, "
         "-2147483648), -32768, 255, 0xffffffff, -2147483648\n");
     return c;
@@ -338,17 +469,17 @@ TEST(Dump, ReserveRule) {
     };
     const std::string longText(200, 'x');
     const Step steps[] = {
-        {"rect in 1000", [](char* d, size_t* n) { L_AddRectStr(d, R(1, 2, 3, 4), n); }, 1000, "(1,2,3,4)", 991},
+        {"rect in 1000", [](char* d, size_t* n) { L_AddRectStr(d, R(1, 2, 3, 4), n); }, 1000, "(1,2,3,4)",
+         991},
         {"rect in 81", [](char* d, size_t* n) { L_AddRectStr(d, R(1, 2, 3, 4), n); }, 81, "(", 0},
         {"rect in 80", [](char* d, size_t* n) { L_AddRectStr(d, R(1, 2, 3, 4), n); }, 80, "", 0},
         {"bool -1", [](char* d, size_t* n) { L_AddBoolStr(d, -1, n); }, 100, "TRUE", 96},
         {"text after 0", [](char* d, size_t* n) { L_AddStr(d, "abc", n); }, 0, "", 0},
         {"null text", [](char* d, size_t* n) { L_AddStr(d, nullptr, n); }, 100, "", 100},
         // A piece that does not leave room for the terminator is cut to fit.
-        {"long text cut", [&](char* d, size_t* n) { L_AddStr(d, longText.c_str(), n); }, 100, longText.substr(0, 99),
-         1},
-        {"82-character font piece in 82",
-         [](char* d, size_t* n) { L_AddPFontStr(d, n, WidestPFont()); }, 82,
+        {"long text cut", [&](char* d, size_t* n) { L_AddStr(d, longText.c_str(), n); }, 100,
+         longText.substr(0, 99), 1},
+        {"82-character font piece in 82", [](char* d, size_t* n) { L_AddPFontStr(d, n, WidestPFont()); }, 82,
          kWidestPFontPiece.substr(0, 81), 0},
         {"letter cut", [](char* d, size_t* n) { L_AddLetterStr(d, n, WidestLetter()); }, 90,
          kWidestLetterText.substr(0, 89), 1},
@@ -369,7 +500,10 @@ TEST(Dump, FitRule) {
         bool appended;
     };
     const Step steps[] = {
-        {10, true}, {6, true}, {5, false}, {0, false},
+        {10, true},
+        {6, true},
+        {5, false},
+        {0, false},
         {size_t(0x80000000u) + 100, false}, // negative as a 32-bit number
         {size_t(0xFFFFFFFFu), false},
         {(size_t(1) << 32) + 10, true}, // 10 as a 32-bit number
@@ -417,7 +551,8 @@ TEST(Dump, BulletTextsStopAtThreeUnits) {
     std::memcpy(b.suffix, suffix, sizeof suffix);
     std::memcpy(b.separator, separator, sizeof separator);
     const Outcome out = RunDump([&](char* d, size_t* n) { L_AddBulletsStr(d, n, b); }, 1000);
-    EXPECT_EQ(out.text, "(0x2022,L_BULT_NUMBER,\"abc\",\"xyz\",\"\xc3\xa9\",L_BULS_TAB,1,3,origRect(1,2,3,4),5)");
+    EXPECT_EQ(out.text,
+              "(0x2022,L_BULT_NUMBER,\"abc\",\"xyz\",\"\xc3\xa9\",L_BULS_TAB,1,3,origRect(1,2,3,4),5)");
 }
 
 // Counts that promise more than the record carries print as held, without reading an array that
@@ -489,7 +624,8 @@ TEST(Dump, LongListIsWhole) {
         expected += std::to_string(id) + ",";
     }
     expected += "}";
-    const Outcome out = RunDump([&](char* d, size_t* n) { L_AddLocalIdListStr(d, list, n); }, expected.size() + 81);
+    const Outcome out =
+        RunDump([&](char* d, size_t* n) { L_AddLocalIdListStr(d, list, n); }, expected.size() + 81);
     EXPECT_EQ(out.text, expected);
     EXPECT_EQ(out.remaining, 81u);
 }
