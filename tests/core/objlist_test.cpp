@@ -1,0 +1,800 @@
+// The object table: identifiers, loading, locking, deleting, routing, saving and closing, driven
+// through a small stored test class registered in the object factory for the test.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "VantuStorage.h"
+#include "blocks/LLocalIdList.h"
+#include "blocks/LObjData.h"
+#include "blocks/LObjIdList.h"
+#include "core/AbsentIdSets.h"
+#include "core/LogCapture.h"
+#include "core/ObjectFactory.h"
+#include "core/VantuMgr.h"
+#include "core/VantuObjList.h"
+#include "core/VantuObject.h"
+#include "korvi/FMStream.h"
+#include "support/TestSupport.h"
+
+namespace {
+
+// A file's header object: nothing beyond the base part.
+template <uint32_t Type>
+class TestHeader : public CVantuObject {
+public:
+    static constexpr uint32_t kObjType = Type;
+    explicit TestHeader(CVantuObjList* table) : CVantuObject(table, Type, 0) {}
+    TestHeader(CVantuObjList* table, CLObjData& record) : CVantuObject(table, Type, record) {}
+    void Write(CLObjData& buffer) override { WriteBase(buffer); }
+};
+
+// A stored object with a number, a text and a list of children (objects of the same class).
+class Item : public CVantuObject {
+public:
+    static constexpr uint32_t kObjType = OBJTYP_PZONE;
+    Item(CVantuObjList* table, uint32_t parent) : CVantuObject(table, kObjType, parent), children(table) {}
+    Item(CVantuObjList* table, CLObjData& record) : CVantuObject(table, kObjType, record), children(table) {
+        record.ReadU32(value);
+        record.ReadWString(name);
+        ReadLocalIdList(record, children);
+    }
+    void Write(CLObjData& buffer) override {
+        WriteBase(buffer);
+        buffer.WriteU32(value);
+        buffer.WriteWString(name);
+        WriteLocalIdList(buffer, children);
+    }
+    void OnOpen() override { ++opens; }
+    void OnClose() override { ++closes; }
+    void DeleteChildren() override { children.DeleteAll(); }
+    void RemoveChild(uint32_t, uint32_t childLocalId) override { children.Remove(childLocalId); }
+
+    uint32_t value = 0;
+    std::u16string name;
+    CLLocalIdList children;
+    int opens = 0;
+    int closes = 0;
+};
+
+std::vector<char> Bytes(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::vector<char>(std::istreambuf_iterator<char>(in), {});
+}
+
+uint32_t U32At(const std::vector<char>& bytes, size_t at) {
+    uint32_t v = 0;
+    for (int i = 3; i >= 0; --i) v = (v << 8) | static_cast<uint8_t>(bytes.at(at + i));
+    return v;
+}
+
+void PutU32At(const std::string& path, size_t at, uint32_t v) {
+    std::fstream f(path, std::ios::binary | std::ios::in | std::ios::out);
+    f.seekp(static_cast<std::streamoff>(at));
+    for (int i = 0; i < 4; ++i) f.put(static_cast<char>((v >> (8 * i)) & 0xFF));
+}
+
+// Runs `f` and hands back the CLError it throws (code and message), or code 0.
+template <class F>
+std::pair<RECERR, std::string> Failure(F&& f) {
+    try {
+        f();
+    } catch (CLError* e) {
+        std::pair<RECERR, std::string> r{e->GetErrorId(), e->GetErrorString()};
+        e->Erase();
+        return r;
+    }
+    return {0, ""};
+}
+
+class Table : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_EQ(L_InitVantu(nullptr), L_OK);
+        auto& f = vantu::ObjectFactory::Get();
+        saved[0] = f.Register(OBJTYP_STORAGEHDR, {vantu::LoadObject<TestHeader<OBJTYP_STORAGEHDR>>,
+                                                  vantu::MakeNewObject<TestHeader<OBJTYP_STORAGEHDR>>});
+        saved[1] = f.Register(OBJTYP_PAGEHDR,
+                              {vantu::LoadObject<TestHeader<OBJTYP_PAGEHDR>>, vantu::MakeNewObject<TestHeader<OBJTYP_PAGEHDR>>});
+        saved[2] = f.Register(OBJTYP_OUTPUTDOCUMENT, {vantu::LoadObject<TestHeader<OBJTYP_OUTPUTDOCUMENT>>,
+                                                      vantu::MakeNewObject<TestHeader<OBJTYP_OUTPUTDOCUMENT>>});
+        saved[3] = f.Register(OBJTYP_PZONE, {vantu::LoadObject<Item>, nullptr});
+    }
+    void TearDown() override {
+        vantu::test::SetLogCapture(nullptr);
+        korvi::test::ClearStreamFailures();
+        while (g_pVantuManager) L_QuitVantu();
+        auto& f = vantu::ObjectFactory::Get();
+        f.Register(OBJTYP_STORAGEHDR, saved[0]);
+        f.Register(OBJTYP_PAGEHDR, saved[1]);
+        f.Register(OBJTYP_OUTPUTDOCUMENT, saved[2]);
+        f.Register(OBJTYP_PZONE, saved[3]);
+    }
+
+    CVantuManager& m() { return *g_pVantuManager; }
+
+    // A table in its own slot, as the manager makes them.
+    CVantuObjList* Slotted(const std::string& name, int32_t cache = 1) {
+        auto* t = new CVantuObjList(dir.wfile(name).c_str(), cache);
+        t->SetSlot(m().AllocSlot(t));
+        return t;
+    }
+    // A new storage: its header (local id 1) locked once, as an open storage keeps it.
+    CVantuObjList* NewStorage(const std::string& name = "s.qzt") {
+        CVantuObjList* t = Slotted(name);
+        EXPECT_EQ(t->CreateStorageFile(0x40), 1u);
+        return t;
+    }
+    // An existing storage, its header locked once.
+    CVantuObjList* OpenStorage(const std::string& name, uint32_t flags = 0x40, int32_t cache = 1) {
+        CVantuObjList* t = Slotted(name, cache);
+        EXPECT_EQ(t->OpenStorageFile(flags), 1u);
+        EXPECT_NE(t->GetObject(1u), nullptr);
+        return t;
+    }
+    // A new item under `parent`, entered in the table (unlocked, as NewId leaves it).
+    Item* NewItem(CVantuObjList* t, uint32_t value, const std::u16string& name = u"", uint32_t parent = 0) {
+        auto* item = new Item(t, parent);
+        item->value = value;
+        item->name = name;
+        t->NewId(item);
+        return item;
+    }
+    // Closes a root table by giving back the header lock that keeps it open.
+    void Release(CVantuObjList* t) { t->Unlock(t->GetStorageHeaderId() ? t->GetStorageHeaderId() : 1u); }
+
+    void Capture() {
+        lines.clear();
+        vantu::test::SetLogCapture([this](const char* line) { lines.emplace_back(line); });
+    }
+    bool Logged(const std::string& text) const {
+        for (const std::string& l : lines)
+            if (l.find(text) != std::string::npos) return true;
+        return false;
+    }
+
+    vtest::TempDir dir;
+    vantu::ObjectClass saved[4];
+    std::vector<std::string> lines;
+};
+
+TEST_F(Table, IdentifiersAreMadeFromSlotPageAndLocalId) {
+    CVantuObjList t;
+    t.SetSlot(3);
+    t.SetPage(2);
+    EXPECT_EQ(t.MakeObjId(7), 7ull * (1ull << 32) + 2ull * (1ull << 16) + 3ull);
+    EXPECT_EQ(t.MakeObjId(0), 0u);
+    EXPECT_EQ(t.MakeObjId(L_LOCALID_TAB), 0xFFFFFFFF00000000ull);
+    EXPECT_EQ(t.MakeObjId(L_LOCALID_NEWLINE), 0xFFFFFFFE00000000ull);
+}
+
+TEST_F(Table, IdsAreHandedOutOnceAndNeverReused) {
+    CVantuObjList* t = NewStorage();
+    for (uint32_t i = 2; i <= 9; ++i) EXPECT_EQ(NewItem(t, i)->GetLocalId(), i);
+    t->DeleteObject(5u);
+    EXPECT_EQ(NewItem(t, 10)->GetLocalId(), 10u);
+    EXPECT_EQ(t->GetMaxId(), 10u);
+    Release(t);
+}
+
+TEST_F(Table, TheIdLimitRefusesEveryLaterRequest) {
+    CVantuObjList t;
+    t.SetMaxId(CVantuObjList::kIdLimit - 2);
+    Item* last = new Item(&t, 0);
+    EXPECT_EQ(t.NewId(last), 0xFFFFFFEFu);
+    for (int i = 0; i < 2; ++i) {
+        Item extra(&t, 0);
+        auto [code, message] = Failure([&] { t.NewId(&extra); });
+        EXPECT_EQ(code, L_ERROR_OBJID);
+        EXPECT_EQ(message, "Too Big Id, there isn't free ObjId");
+    }
+    EXPECT_EQ(t.GetEntryCount(), 1u) << "a refused id adds no entry";
+}
+
+TEST_F(Table, TextConstantsExistEverywhereAndNameNoObject) {
+    CVantuObjList* t = NewStorage();
+    for (uint32_t local : {L_LOCALID_TAB, L_LOCALID_NEWLINE}) {
+        _LS_OBJID id = t->MakeObjId(local);
+        EXPECT_EQ(t->GetObject(local), nullptr);
+        EXPECT_EQ(t->GetObject(id), nullptr);
+        EXPECT_TRUE(t->Exists(id));
+        EXPECT_EQ(t->GetStatus(id), 2u);
+        EXPECT_EQ(t->GetLockCount(id), 0);
+        EXPECT_EQ(t->GetObjType(id), local == L_LOCALID_TAB ? OBJTYP_CONST_TAB : OBJTYP_CONST_NEWLINE);
+        EXPECT_EQ(t->Lock(id), 0);
+        EXPECT_EQ(t->Unlock(id), 0);
+        EXPECT_FALSE(t->CanModify(id));
+        EXPECT_EQ(t->NormalizeObjId(id | 5), static_cast<_LS_OBJID>(local) << 32);
+        t->SetModified(id);
+        t->DeleteById(id);
+    }
+    EXPECT_EQ(t->GetDirtyCount(), 1u) << "only the header counts";
+    Release(t);
+}
+
+TEST_F(Table, LockAndUseCountsAndTheRootTableClosingItself) {
+    CVantuObjList* t = NewStorage();
+    const uint16_t slot = t->GetSlot();
+    Item* item = NewItem(t, 1);
+    const uint32_t id = item->GetLocalId();
+    EXPECT_EQ(t->GetUseCount(), 1) << "the header's lock";
+    std::vector<int> locks, uses;
+    ASSERT_EQ(t->GetObject(id), item);
+    locks.push_back(t->GetLockCount(id)), uses.push_back(t->GetUseCount());
+    t->Lock(id);
+    locks.push_back(t->GetLockCount(id)), uses.push_back(t->GetUseCount());
+    t->Unlock(id);
+    locks.push_back(t->GetLockCount(id)), uses.push_back(t->GetUseCount());
+    t->Unlock(id);
+    locks.push_back(t->GetLockCount(id)), uses.push_back(t->GetUseCount());
+    EXPECT_EQ(locks, (std::vector<int>{1, 2, 1, 0}));
+    EXPECT_EQ(uses, (std::vector<int>{2, 2, 2, 1}));
+    EXPECT_EQ(item->opens, 2);
+    EXPECT_EQ(item->closes, 2);
+    // Unlock at 0 changes nothing at all.
+    EXPECT_EQ(t->Unlock(id), 0);
+    EXPECT_EQ(t->GetUseCount(), 1);
+    EXPECT_EQ(item->closes, 2);
+
+    // The last lock of the file goes: the table closes, saves and frees its slot.
+    EXPECT_EQ(m().GetSlotTable(slot), t);
+    Release(t);
+    EXPECT_EQ(m().GetSlotTable(slot), nullptr);
+    EXPECT_EQ(Bytes(dir.file("s.qzt")).size() > 24, true);
+}
+
+TEST_F(Table, LockAndUnlockRefuseMissingAndDeletedIds) {
+    CVantuObjList* t = NewStorage();
+    uint32_t id = NewItem(t, 1)->GetLocalId();
+    t->DeleteObject(id);
+    struct Case {
+        uint32_t local;
+        const char* message;
+    } cases[] = {{77, "Not found"}, {id, "Object is deleted"}};
+    for (const Case& c : cases) {
+        for (bool lock : {true, false}) {
+            auto [code, message] = Failure([&] { lock ? t->Lock(c.local) : t->Unlock(c.local); });
+            EXPECT_EQ(code, L_ERROR_OBJID) << c.local;
+            EXPECT_EQ(message, c.message);
+        }
+    }
+    auto [code, message] = Failure([&] { t->Lock(t->MakeObjId(3) | _LS_OBJID{9} << 16); });
+    EXPECT_EQ(code, L_ERROR_OBJID);
+    EXPECT_EQ(message, "Can't find the page");
+    Release(t);
+}
+
+TEST_F(Table, ModifiedMarksCountOnceUntilTheNextSave) {
+    CVantuObjList* t = NewStorage();
+    uint32_t id = NewItem(t, 1)->GetLocalId();
+    t->SaveAll();
+    EXPECT_EQ(t->GetDirtyCount(), 0u);
+    EXPECT_EQ(t->GetStatus(id), 2u | 4u);
+    t->SetModified(id);
+    t->SetModified(t->MakeObjId(id));
+    EXPECT_EQ(t->GetDirtyCount(), 1u);
+    EXPECT_EQ(t->GetStatus(id), 7u);
+    t->SetModified(99u); // missing: nothing
+    EXPECT_EQ(t->GetDirtyCount(), 1u);
+    t->SaveAll();
+    EXPECT_EQ(t->GetDirtyCount(), 0u);
+    Release(t);
+}
+
+TEST_F(Table, DeletingInACachedTableKeepsTheEntryUntilTheSave) {
+    CVantuObjList* t = NewStorage();
+    uint32_t kept = NewItem(t, 1)->GetLocalId();
+    uint32_t gone = NewItem(t, 2)->GetLocalId();
+    t->SaveAll();
+    const VantuIndexEntry before = [&] {
+        VantuIndexEntry e;
+        t->GetIndexEntry(gone, e);
+        return e;
+    }();
+    Capture();
+    t->DeleteObject(gone);
+    t->SetModified(kept);
+    ASSERT_NE(t->FindEntry(gone), nullptr);
+    EXPECT_EQ(t->FindEntry(gone)->status, CVantuObjList::kDeleted);
+    EXPECT_FALSE(t->Exists(gone));
+    EXPECT_EQ(t->GetStatus(gone), 0u);
+    EXPECT_EQ(t->GetObject(gone), nullptr);
+    EXPECT_TRUE(Logged("Object was deleted: " + std::to_string(gone)));
+    // The full identifier is recorded absent: the identifier forms answer without asking the entry.
+    lines.clear();
+    _LS_OBJID full = t->MakeObjId(gone);
+    EXPECT_TRUE(m().GetAbsentIdSets(t->GetSlot())->IsAbsent(full));
+    EXPECT_EQ(t->GetObject(full), nullptr);
+    EXPECT_EQ(t->GetObjType(full), OBJTYP_NOOBJ);
+    EXPECT_FALSE(m().IsValidObj(full));
+    EXPECT_FALSE(Logged("Object was deleted"));
+
+    t->SaveAll();
+    EXPECT_EQ(t->FindEntry(gone), nullptr) << "the save drops the entry";
+    ASSERT_EQ(t->GetFile().GetFreeBlocks().size(), 1u);
+    EXPECT_EQ(t->GetFile().GetFreeBlocks()[0].offset, before.offset);
+    EXPECT_EQ(t->GetFile().GetFreeBlocks()[0].size, before.size);
+    EXPECT_NE(t->FindEntry(kept)->object, nullptr) << "objects stay loaded";
+    EXPECT_EQ(t->FindEntry(kept)->status & CVantuObjList::kModified, 0u);
+    Release(t);
+}
+
+TEST_F(Table, ADeletionAloneIsSavedAndSurvivesReopening) {
+    CVantuObjList* t = NewStorage();
+    uint32_t id = NewItem(t, 1)->GetLocalId();
+    t->SaveAll();
+    t->DeleteObject(id);
+    EXPECT_EQ(t->GetDirtyCount(), 1u);
+    Release(t);
+    CVantuObjList* again = OpenStorage("s.qzt");
+    EXPECT_FALSE(again->Exists(id));
+    Release(again);
+}
+
+TEST_F(Table, DeleteTakesTheChildrenAlongAndDetachKeepsTheObject) {
+    CVantuObjList* t = NewStorage();
+    Item* parent = NewItem(t, 1);
+    Item* a = NewItem(t, 2, u"", parent->GetLocalId());
+    Item* b = NewItem(t, 3, u"", parent->GetLocalId());
+    Item* c = NewItem(t, 4, u"", a->GetLocalId());
+    parent->children.Add(a->GetLocalId());
+    parent->children.Add(b->GetLocalId());
+    a->children.Add(c->GetLocalId());
+    const uint32_t ids[] = {parent->GetLocalId(), a->GetLocalId(), b->GetLocalId(), c->GetLocalId()};
+
+    // Detach b: it leaves its parent's list but stays in the table with its parent id.
+    ASSERT_EQ(t->GetObject(ids[2]), b);
+    EXPECT_EQ(b->Detach(), 0) << "the parent's lock count after its unlock";
+    EXPECT_EQ(parent->children.GetNumberOfIds(), 1u);
+    EXPECT_TRUE(t->Exists(ids[2]));
+    EXPECT_EQ(b->GetParentId(), ids[0]);
+    t->Unlock(ids[2]);
+
+    ASSERT_EQ(t->GetObject(ids[0]), parent);
+    parent->Delete();
+    for (uint32_t id : {ids[0], ids[1], ids[3]}) EXPECT_FALSE(t->Exists(id)) << id;
+    EXPECT_TRUE(t->Exists(ids[2]));
+    EXPECT_EQ(t->GetUseCount(), 1) << "the deleted parent's lock went with it";
+    Release(t);
+}
+
+TEST_F(Table, SavedAndReopenedObjectsKeepEveryFieldParentAndList) {
+    CVantuObjList* t = NewStorage();
+    Item* parent = NewItem(t, 0xDEADBEEF, u"Überschrift ✓");
+    Item* child = NewItem(t, 7, u"child", parent->GetLocalId());
+    parent->children.Add(child->GetLocalId());
+    parent->ObjectRefs().Add(t->MakeObjId(child->GetLocalId()));
+    const uint32_t pid = parent->GetLocalId(), cid = child->GetLocalId();
+    Release(t);
+
+    CVantuObjList* again = OpenStorage("s.qzt");
+    EXPECT_EQ(again->GetStatus(pid), 6u);
+    auto* p = static_cast<Item*>(again->GetObject(pid));
+    auto* c = static_cast<Item*>(again->GetObject(cid));
+    ASSERT_TRUE(p && c);
+    EXPECT_EQ(p->value, 0xDEADBEEFu);
+    EXPECT_EQ(p->name, u"Überschrift ✓");
+    EXPECT_EQ(p->GetParentId(), 0u);
+    EXPECT_EQ(c->value, 7u);
+    EXPECT_EQ(c->name, u"child");
+    EXPECT_EQ(c->GetParentId(), pid);
+    std::vector<uint32_t> children;
+    p->children.ForEach([&](uint32_t id) { children.push_back(id); });
+    EXPECT_EQ(children, std::vector<uint32_t>{cid});
+    std::vector<_LS_OBJID> refs;
+    p->ObjectRefs().ForEach([&](_LS_OBJID id) { refs.push_back(id); });
+    EXPECT_EQ(refs, std::vector<_LS_OBJID>{again->MakeObjId(cid)});
+    EXPECT_EQ(again->GetMaxId(), 3u);
+    EXPECT_EQ(again->GetObjType(pid), OBJTYP_PZONE);
+    again->Unlock(pid);
+    again->Unlock(cid);
+    Release(again);
+}
+
+TEST_F(Table, AnUncachedTableLoadsOneRecordOnDemandAndDropsItAtTheLastUnlock) {
+    CVantuObjList* t = NewStorage();
+    uint32_t a = NewItem(t, 11, u"a")->GetLocalId();
+    uint32_t b = NewItem(t, 22, u"b")->GetLocalId();
+    Release(t);
+
+    CVantuObjList* u = OpenStorage("s.qzt", 0x40, 0);
+    EXPECT_FALSE(u->IsCached());
+    EXPECT_EQ(u->GetStatus(a), 2u) << "read from the stored index, not loaded";
+    EXPECT_EQ(u->FindEntry(b)->object, nullptr);
+    auto* item = static_cast<Item*>(u->GetObject(a));
+    ASSERT_NE(item, nullptr);
+    EXPECT_EQ(item->value, 11u);
+    EXPECT_EQ(item->opens, 1);
+    EXPECT_EQ(u->GetStatus(a), 6u);
+    EXPECT_EQ(u->FindEntry(b)->object, nullptr) << "only the asked record is read";
+    item->value = 12;
+    u->SetModified(a);
+    EXPECT_EQ(u->Unlock(a), 0);
+    EXPECT_EQ(u->FindEntry(a)->object, nullptr) << "dropped at its last unlock";
+    EXPECT_EQ(u->GetStatus(a), 2u);
+    item = static_cast<Item*>(u->GetObject(a));
+    ASSERT_NE(item, nullptr);
+    EXPECT_EQ(item->value, 12u) << "written back before it was dropped";
+    u->Unlock(a);
+    Release(u);
+
+    CVantuObjList* again = OpenStorage("s.qzt");
+    EXPECT_EQ(static_cast<Item*>(again->GetObject(a))->value, 12u);
+    again->Unlock(a);
+    Release(again);
+}
+
+TEST_F(Table, ARewriteMakesTheTableReadOnDemand) {
+    CVantuObjList* t = NewStorage();
+    uint32_t a = NewItem(t, 1, u"one")->GetLocalId();
+    uint32_t gone = NewItem(t, 2)->GetLocalId();
+    t->DeleteObject(gone);
+    Capture();
+    t->RewriteAll();
+    EXPECT_TRUE(Logged("Destructor UnLock ObjId: (" + std::to_string(t->GetSlot()) + ",0,1) lock: 1"))
+        << "the header was still locked";
+    EXPECT_FALSE(t->IsCached());
+    EXPECT_EQ(t->GetPath(), u"");
+    EXPECT_EQ(t->FindEntry(gone), nullptr);
+    EXPECT_EQ(t->FindEntry(a)->object, nullptr);
+    EXPECT_TRUE(t->GetFile().GetFreeBlocks().empty());
+    // The rewrite took the header's lock too; the caller takes it again to keep the table open.
+    ASSERT_NE(t->GetObject(1u), nullptr);
+    auto* item = static_cast<Item*>(t->GetObject(a));
+    ASSERT_NE(item, nullptr);
+    EXPECT_EQ(item->name, u"one");
+    t->Unlock(a);
+    EXPECT_EQ(t->FindEntry(a)->object, nullptr);
+    lines.clear();
+    t->RewriteAll();
+    EXPECT_TRUE(Logged("There isn't lock"));
+    uint16_t slot = t->GetSlot();
+    Release(t);
+    EXPECT_EQ(m().GetSlotTable(slot), nullptr);
+}
+
+TEST_F(Table, ARecordOfAnotherTypeThanItsIndexEntryIsRefused) {
+    CVantuObjList* t = NewStorage();
+    uint32_t id = NewItem(t, 1)->GetLocalId();
+    Release(t);
+    // The index lists the item (second entry) as a page header.
+    std::vector<char> bytes = Bytes(dir.file("s.qzt"));
+    uint32_t index = U32At(bytes, 20);
+    ASSERT_EQ(U32At(bytes, index + 12 + 16), id);
+    PutU32At(dir.file("s.qzt"), index + 12 + 16 + 4, OBJTYP_PAGEHDR);
+    CVantuObjList* u = OpenStorage("s.qzt", 0x40, 0);
+    auto [code, message] = Failure([&] { u->GetObject(id); });
+    EXPECT_EQ(code, L_ERROR_OBJID);
+    EXPECT_EQ(message, "Wrong Object Type");
+    EXPECT_EQ(u->GetStatus(id), 2u) << "the entry is as it was";
+    EXPECT_EQ(u->GetUseCount(), 1);
+    u->SetNoSave(true);
+    Release(u);
+}
+
+TEST_F(Table, OpeningAFileOfAnotherKindWritesNothing) {
+    CVantuObjList* t = NewStorage();
+    NewItem(t, 1);
+    Release(t);
+    const std::vector<char> before = Bytes(dir.file("s.qzt"));
+    for (bool cached : {true, false}) {
+        CVantuObjList* p = Slotted("s.qzt", cached);
+        EXPECT_EQ(p->OpenPageFile(0x40), 0u);
+        EXPECT_EQ(p->GetPath(), u"");
+        EXPECT_EQ(p->GetPageHeaderId(), 0u);
+        EXPECT_EQ(p->GetEntryCount(), 0u);
+        delete p;
+        EXPECT_EQ(Bytes(dir.file("s.qzt")), before);
+    }
+}
+
+TEST_F(Table, AReadOnlyTableRefusesEveryChange) {
+    CVantuObjList* t = NewStorage();
+    uint32_t id = NewItem(t, 1)->GetLocalId();
+    Release(t);
+    const std::vector<char> before = Bytes(dir.file("s.qzt"));
+    CVantuObjList* r = OpenStorage("s.qzt", 0x41);
+    EXPECT_TRUE(r->IsReadOnly());
+    {
+        Item extra(r, 0);
+        struct Case {
+            std::function<void()> call;
+            const char* message;
+        } cases[] = {
+            {[&] { r->NewId(&extra); }, "Cant Create New Id, readonly stream"},
+            {[&] { r->SetModified(id); }, "Cant Modify object"},
+            {[&] { r->DeleteObject(id); }, "Can't Delete object"},
+        };
+        for (const Case& c : cases) {
+            auto [code, message] = Failure(c.call);
+            EXPECT_EQ(code, L_ERROR_READONLY);
+            EXPECT_EQ(message, c.message);
+        }
+    }
+    EXPECT_FALSE(r->CanModify(id));
+    EXPECT_FALSE(r->CanModify(1u));
+    Release(r);
+    EXPECT_EQ(Bytes(dir.file("s.qzt")), before) << "closing a read-only table writes nothing";
+}
+
+TEST_F(Table, ClosingRewritesChangedFilesAndLeavesUnchangedOnesAlone) {
+    CVantuObjList* t = NewStorage();
+    NewItem(t, 1, u"x");
+    NewItem(t, 2, u"y");
+    Release(t);
+    std::vector<char> bytes = Bytes(dir.file("s.qzt"));
+    // Records back to back from the start of the objects, in ascending local id; no free block.
+    uint32_t pos = 24;
+    for (uint32_t id = 1; id <= 3; ++id) {
+        ASSERT_EQ(U32At(bytes, pos + 8), id);
+        pos += 8 + U32At(bytes, pos + 4);
+    }
+    EXPECT_EQ(U32At(bytes, 20), pos) << "the index follows the last record";
+    EXPECT_EQ(U32At(bytes, pos + 4), 0u) << "free count";
+
+    const auto stamp = std::filesystem::last_write_time(dir.file("s.qzt"));
+    CVantuObjList* same = OpenStorage("s.qzt");
+    Release(same);
+    EXPECT_EQ(Bytes(dir.file("s.qzt")), bytes);
+    EXPECT_EQ(std::filesystem::last_write_time(dir.file("s.qzt")), stamp);
+
+    // With the no-save flag nothing is written, whatever changed.
+    CVantuObjList* dropped = OpenStorage("s.qzt");
+    NewItem(dropped, 3);
+    dropped->SetNoSave(true);
+    Release(dropped);
+    EXPECT_EQ(Bytes(dir.file("s.qzt")), bytes);
+
+    // An uncached writable table writes at least its index and header.
+    CVantuObjList* u = OpenStorage("s.qzt", 0x40, 0);
+    korvi::test::ResetStreamCounters();
+    Release(u);
+    EXPECT_GT(korvi::test::GetStreamCounters().writes, 0);
+}
+
+TEST_F(Table, SavingTwiceWritesNothingTheSecondTime) {
+    CVantuObjList* t = NewStorage();
+    NewItem(t, 1);
+    t->SaveAll();
+    korvi::test::ResetStreamCounters();
+    t->SaveAll();
+    t->SaveIfDirty();
+    EXPECT_EQ(korvi::test::GetStreamCounters().writes, 0);
+    Release(t);
+}
+
+TEST_F(Table, AnObjectStillLockedAtClosingIsUnlockedAndFreed) {
+    CVantuObjList* t = NewStorage();
+    uint32_t id = NewItem(t, 1)->GetLocalId();
+    t->SaveAll();
+    t->GetObject(id);
+    Capture();
+    t->Close();
+    EXPECT_TRUE(Logged("Destructor UnLock ObjId: (" + std::to_string(t->GetSlot()) + ",0," + std::to_string(id) +
+                       ") lock: 1"));
+    delete t;
+}
+
+TEST_F(Table, TheParkedObjectDoesNotSurviveTheClosing) {
+    CVantuObjList* t = NewStorage();
+    uint32_t id = NewItem(t, 1)->GetLocalId();
+    t->SaveAll();
+    t->PutToScratch(id);
+    EXPECT_EQ(t->GetFromScratch(), t->MakeObjId(id));
+    EXPECT_EQ(t->GetFromScratch(), 0u) << "taken once";
+    t->PutToScratch(id);
+    Release(t);
+    CVantuObjList* again = OpenStorage("s.qzt");
+    EXPECT_FALSE(again->Exists(id));
+    Release(again);
+}
+
+TEST_F(Table, CloseReportsTheFirstFailureAndStillFreesTheSlot) {
+    CVantuObjList* t = NewStorage();
+    NewItem(t, 1);
+    const uint16_t slot = t->GetSlot();
+    korvi::test::FailWriteAt(1);
+    auto [code, message] = Failure([&] { t->Close(); });
+    EXPECT_LT(code, 0) << message;
+    EXPECT_EQ(m().GetSlotTable(slot), nullptr);
+    EXPECT_NO_THROW(t->Close()) << "a second call does nothing";
+    delete t;
+    // The destructor alone logs and goes on.
+    CVantuObjList* d = NewStorage("d.qzt");
+    NewItem(d, 1);
+    const uint16_t dslot = d->GetSlot();
+    korvi::test::FailWriteAt(1);
+    delete d;
+    EXPECT_EQ(m().GetSlotTable(dslot), nullptr);
+}
+
+TEST_F(Table, SetPageRecordsTheIdsWithoutLiveEntries) {
+    CVantuObjList* t = NewStorage();
+    for (uint32_t v = 0; v < 8; ++v) NewItem(t, v); // ids 2..9
+    t->DeleteObject(4u);
+    t->DeleteObject(5u);
+    CLAbsentIdSets* sets = m().GetAbsentIdSets(t->GetSlot());
+    sets->RemovePage(7);
+    t->SetPage(7);
+    const CLIdIntervalSet* page = sets->GetPageSet(7);
+    ASSERT_NE(page, nullptr);
+    EXPECT_EQ(page->Intervals(), (std::map<uint32_t, uint32_t>{{4, 5}}));
+    t->SetPage(0);
+    t->SetNoSave(true);
+    Release(t);
+}
+
+// A page table that knows one page and counts how it is used.
+struct FakePages : IVantuPageTable {
+    CVantuObjList* page = nullptr;
+    uint16_t number = 0;
+    int closed = 0, forgotten = 0, saved = 0;
+    void SaveAll() override { ++saved; }
+    void SaveAndUnloadAll() override {}
+    void RewriteAll() override {}
+    void UnloadAll() override {}
+    void CloseUnused() override {}
+    void CloseCachedPages(bool) override {}
+    void CloseOpenPages(bool) override { delete std::exchange(page, nullptr); }
+    CVantuObjList* GetPageList(uint16_t p) override { return p == number ? page : nullptr; }
+    void ForgetPageList(uint16_t p) override {
+        if (p != number) CLError::Create(L_ERROR_OBJID, "Id not found", _LS_OBJID{0}, "test", 0, g_pVantuManager);
+        ++forgotten;
+        page = nullptr;
+    }
+    bool ClosePage(uint16_t p) override { return p == number && ++closed; }
+};
+
+TEST_F(Table, IdentifiersOfOtherPagesGoToThePageTables) {
+    CVantuObjList* s = NewStorage();
+    auto pages = std::make_unique<FakePages>();
+    FakePages* fake = pages.get();
+    auto* page = new CVantuObjList(dir.wfile("p.qzt"), s, 1);
+    page->SetSlot(s->GetSlot());
+    page->SetPage(4);
+    ASSERT_EQ(page->CreatePageFile(0x40), 1u);
+    uint32_t item = NewItem(page, 5)->GetLocalId();
+    fake->page = page;
+    fake->number = 4;
+    s->SetPageTable(std::move(pages));
+
+    const _LS_OBJID onPage = VantuMakeId(s->GetSlot() + 100, 4, item); // the slot is not compared
+    EXPECT_TRUE(s->Exists(onPage));
+    EXPECT_EQ(s->GetObjType(onPage), OBJTYP_PZONE);
+    EXPECT_EQ(s->NormalizeObjId(onPage), VantuMakeId(s->GetSlot(), 4, item));
+    EXPECT_EQ(s->GetObject(onPage), page->FindEntry(item)->object);
+    EXPECT_EQ(page->GetLockCount(item), 1);
+    s->Unlock(onPage);
+    // A page's own page-0 identifiers are the storage's objects.
+    EXPECT_EQ(page->GetObjType(VantuMakeId(s->GetSlot(), 0, 1)), OBJTYP_STORAGEHDR);
+    EXPECT_EQ(page->NormalizeObjId(VantuMakeId(9, 0, 1)), s->MakeObjId(1));
+    // A page the page table does not know.
+    const _LS_OBJID nowhere = VantuMakeId(s->GetSlot(), 6, 1);
+    EXPECT_FALSE(s->Exists(nowhere));
+    EXPECT_EQ(s->GetStatus(nowhere), 0u);
+    for (auto call : std::vector<std::function<void()>>{[&] { s->GetObject(nowhere); }, [&] { s->Lock(nowhere); },
+                                                        [&] { s->DeleteById(nowhere); },
+                                                        [&] { s->NormalizeObjId(nowhere); }}) {
+        auto [code, message] = Failure(call);
+        EXPECT_EQ(code, L_ERROR_OBJID);
+        EXPECT_EQ(message, "Can't find the page");
+    }
+    // The page's last use goes back to the page table; saving the storage asks the page table.
+    page->Lock(1u);
+    page->Unlock(1u);
+    EXPECT_EQ(fake->closed, 0) << "the page header is still locked";
+    page->Unlock(1u);
+    EXPECT_EQ(fake->closed, 1);
+    s->SaveIfDirty();
+    EXPECT_EQ(fake->saved, 1);
+    // The storage closes its open pages; each page's table tells the page table it is gone.
+    Release(s);
+}
+
+TEST_F(Table, TheVirtualPageAndOutputDocumentOpenOnDemand) {
+    // Files of their own, named relative to the storage (virtual page) and as stored (output doc).
+    std::filesystem::create_directory(dir.file("sub"));
+    for (auto [name, make] : {std::pair{"sub/v.qzt", 1}, std::pair{"o.qzt", 2}}) {
+        auto* child = new CVantuObjList(dir.wfile(name).c_str(), 1);
+        make == 1 ? child->CreatePageFile(0x40) : child->CreateOutputDocFile(0x40);
+        NewItem(child, 9);
+        child->Close();
+        delete child;
+    }
+    CVantuObjList* s = NewStorage("s.qzt");
+    s->SetVirtualPageRecord(VantuMakeId(0, L_PAGE_VIRTUAL, 1), u"sub/v.qzt");
+    s->SetOutputDocRecord(VantuMakeId(0, L_PAGE_OUTPUTDOC, 1), dir.wfile("o.qzt").c_str());
+
+    CVantuObjList* v = s->GetPageList(L_PAGE_VIRTUAL);
+    ASSERT_NE(v, nullptr);
+    EXPECT_EQ(s->GetPageList(L_PAGE_VIRTUAL), v);
+    EXPECT_EQ(v->GetPage(), L_PAGE_VIRTUAL);
+    EXPECT_EQ(v->GetSlot(), s->GetSlot());
+    EXPECT_EQ(v->GetPageHeaderId(), 1u);
+    CVantuObjList* o = s->GetPageList(L_PAGE_OUTPUTDOC);
+    ASSERT_NE(o, nullptr);
+    EXPECT_EQ(o->GetOutputDocId(), 1u);
+
+    // Questions through the storage: such a table stays open even without uses.
+    Capture();
+    const _LS_OBJID inV = VantuMakeId(s->GetSlot(), L_PAGE_VIRTUAL, 2);
+    EXPECT_TRUE(s->Exists(inV));
+    EXPECT_EQ(s->GetPageList(L_PAGE_VIRTUAL), v);
+    EXPECT_TRUE(Logged("Object Not found: 65534"));
+    EXPECT_EQ(v->GetParentHeaderObjId(), s->MakeObjId(1));
+
+    // The output document closes without saving, the virtual page with.
+    NewItem(o, 10);
+    NewItem(v, 11);
+    s->CloseOutputDocList();
+    EXPECT_EQ(s->GetOutputDocRecord().table, nullptr);
+    EXPECT_EQ(s->GetOutputDocRecord().streamName, u"");
+    s->CloseVirtualPageList();
+    CVantuObjList check(dir.wfile("sub/v.qzt").c_str(), 1);
+    EXPECT_EQ(check.OpenPageFile(0x41), 1u);
+    EXPECT_TRUE(check.Exists(3u));
+    CVantuObjList checkO(dir.wfile("o.qzt").c_str(), 1);
+    EXPECT_EQ(checkO.OpenOutputDocFile(0x41), 1u);
+    EXPECT_FALSE(checkO.Exists(3u));
+    Release(s);
+}
+
+TEST_F(Table, TheFileLayersCallbacksCheckWhatTheyAreGiven) {
+    CVantuObjList t;
+    t.InsertIndexRecord(3, OBJTYP_PZONE, 24, 40);
+    const uint32_t deleted = t.NewId(new Item(&t, 0));
+    t.DeleteObject(deleted);
+    t.InsertIndexRecord(5, OBJTYP_PZONE, 72, 40);
+    struct Case {
+        std::function<void()> call;
+        RECERR code;
+        const char* message;
+    } cases[] = {
+        {[&] { t.InsertIndexRecord(3, OBJTYP_PZONE, 24, 40); }, L_ERROR_OBJID, "Duplicated Object Id"},
+        {[&] { t.InsertIndexRecord(0, OBJTYP_PZONE, 24, 40); }, L_FERROR_FILEFORMAT, ""},
+        {[&] { t.InsertIndexRecord(0xFFFFFFFF, OBJTYP_PZONE, 24, 40); }, L_FERROR_FILEFORMAT, ""},
+        {[&] { t.SetRecordPlace(4, 24, 40); }, L_FERROR_INTERNAL, "List container failure"},
+        {[&] { t.SetRecordPlace(deleted, 24, 40); }, L_FERROR_INTERNAL, "It is deleted"},
+        {[&] { t.GetHeaderObjId(); }, L_FERROR_INTERNAL, ""},
+    };
+    for (const Case& c : cases) {
+        auto [code, message] = Failure(c.call);
+        EXPECT_EQ(code, c.code);
+        EXPECT_EQ(message, c.message);
+    }
+    EXPECT_EQ(t.GetStatus(4u), 0u);
+    EXPECT_EQ(t.GetStatus(3u), 2u);
+    std::vector<VantuIndexEntry> entries;
+    t.GetIndexEntries(entries);
+    ASSERT_EQ(entries.size(), 2u);
+    EXPECT_EQ(entries[1].localId, 5u);
+    EXPECT_EQ(t.GetHeaderLocalId(), 0u);
+}
+
+TEST_F(Table, AFileWithAClassTheLibraryLacksIsRefusedCleanly) {
+    CVantuObjList* t = NewStorage();
+    NewItem(t, 1);
+    Release(t);
+    vantu::ObjectFactory::Get().Register(OBJTYP_PZONE, {});
+    CVantuObjList* u = Slotted("s.qzt");
+    auto [code, message] = Failure([&] { u->OpenStorageFile(0x40); });
+    EXPECT_EQ(code, L_ERROR_OBJTYPE);
+    EXPECT_EQ(u->GetEntryCount(), 0u);
+    EXPECT_EQ(u->GetPath(), u"");
+    delete u;
+    // No header class: no file is made at all.
+    vantu::ObjectFactory::Get().Register(OBJTYP_STORAGEHDR, {});
+    CVantuObjList* n = Slotted("new.qzt");
+    auto [code2, message2] = Failure([&] { n->CreateStorageFile(0x40); });
+    EXPECT_EQ(code2, L_ERROR_OBJTYPE);
+    EXPECT_FALSE(std::filesystem::exists(dir.file("new.qzt")));
+    delete n;
+}
+
+} // namespace
