@@ -4,6 +4,8 @@
 
 #include "blocks/LUserDefined.h"
 
+#include "blocks/LUserDefined.h"
+
 namespace vantu {
 
 ObjectFactory& ObjectFactory::Get() {

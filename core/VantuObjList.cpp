@@ -704,6 +704,9 @@ void CVantuObjList::ReleaseUse() {
             Note("%s%u", "Object Not found: ", static_cast<unsigned>(m_page));
         return;
     }
+    // Only a table that the manager holds in a slot belongs to nobody else; a table that its
+    // creator owns (one not in a slot) is closed by that owner.
+    if (!g_pVantuManager || m_slot == 0 || g_pVantuManager->GetSlotTable(m_slot) != this) return;
     delete this;
 }
 

@@ -14,7 +14,8 @@
 //     each object is read from its record when it is first locked, written back when modified and
 //     dropped when its last lock goes. Opening reads no record at all.
 //
-// Closing: a root table closes itself when its last lock goes (ReleaseUse); a writable cached
+// Closing: a root table in a manager slot closes itself when its last lock goes (ReleaseUse);
+// a table outside the slots belongs to its creator, who deletes it. A writable cached
 // table with changes rewrites its whole file, an unchanged one writes nothing. Close() runs the
 // closing steps and reports the first failure; the destructor runs them too when Close() was not
 // called, and only logs what fails. A caller never touches a root table after releasing its last
@@ -189,8 +190,9 @@ public:
     int32_t GetLockCount(_LS_OBJID id);
     L_OBJTYPE GetObjType(uint32_t localId);
     L_OBJTYPE GetObjType(_LS_OBJID id);
-    // One use of the table more / less. When the last use goes, a root table closes and frees
-    // itself; a child table goes back to its parent's page table.
+    // One use of the table more / less. When the last use goes, a root table that the manager
+    // holds in a slot closes and frees itself; a child table goes back to its parent's page table.
+    // A table outside the slots is closed by whoever made it.
     void AddUse() { ++m_useCount; }
     void ReleaseUse();
 

@@ -247,6 +247,14 @@ TEST_F(Table, LockAndUseCountsAndTheRootTableClosingItself) {
     Release(t);
     EXPECT_EQ(m().GetSlotTable(slot), nullptr);
     EXPECT_EQ(Bytes(dir.file("s.qzt")).size() > 24, true);
+
+    // A table outside the slots belongs to whoever made it: its last use does not free it.
+    CVantuObjList owned;
+    uint32_t local = owned.NewId(new Item(&owned, 0));
+    owned.GetObject(local);
+    owned.Unlock(local);
+    EXPECT_EQ(owned.GetUseCount(), 0);
+    EXPECT_EQ(owned.GetEntryCount(), 1u);
 }
 
 TEST_F(Table, LockAndUnlockRefuseMissingAndDeletedIds) {
