@@ -124,7 +124,8 @@ void BM_IndexOfAMillion(benchmark::State& state) {
     constexpr uint32_t kEntries = 1000000;
     for (auto _ : state) {
         CVantuObjList table(u"", 0);
-        for (uint32_t id = 1; id <= kEntries; ++id) table.InsertIndexRecord(id, OBJTYP_PZONE, 24 + 48 * id, 40);
+        for (uint32_t id = 1; id <= kEntries; ++id)
+            table.InsertIndexRecord(id, OBJTYP_PZONE, 24 + 48 * id, 40);
         table.SetMaxId(kEntries);
         benchmark::DoNotOptimize(table.GetStatus(kEntries / 2));
         state.PauseTiming();

@@ -37,8 +37,6 @@ ObjectMaker ObjectFactory::Maker(uint32_t type) const {
 //     RegisterPhysicalClasses(factory);
 // A family's function registers the load form (and, for the header types, the new form) of every
 // class it owns: factory.Register(OBJTYP_PZONE, {LoadObject<CLPZone>, nullptr}).
-void RegisterObjectClasses(ObjectFactory& factory) {
-    RegisterUserDefinedClasses(factory);
-}
+void RegisterObjectClasses(ObjectFactory& factory) { RegisterUserDefinedClasses(factory); }
 
 } // namespace vantu

@@ -34,15 +34,11 @@ struct ObjectClass {
     ObjectMaker makeNew = nullptr;
 };
 
-template <class T>
-CVantuObject* LoadObject(CVantuObjList& table, CLObjData& record) {
+template <class T> CVantuObject* LoadObject(CVantuObjList& table, CLObjData& record) {
     return new T(&table, record);
 }
 
-template <class T>
-CVantuObject* MakeNewObject(CVantuObjList& table) {
-    return new T(&table);
-}
+template <class T> CVantuObject* MakeNewObject(CVantuObjList& table) { return new T(&table); }
 
 class ObjectFactory {
 public:
@@ -58,7 +54,9 @@ public:
     // The loader / maker of `type`; null when the type has none.
     ObjectLoader Loader(uint32_t type) const;
     ObjectMaker Maker(uint32_t type) const;
-    static bool CanHaveClass(uint32_t type) { return type >= 1 && type < kTypeCount && type != 54 && type != 55; }
+    static bool CanHaveClass(uint32_t type) {
+        return type >= 1 && type < kTypeCount && type != 54 && type != 55;
+    }
 
 private:
     ObjectFactory() = default;

@@ -28,8 +28,7 @@ constexpr _LS_OBJID LocalErr(uint32_t localId) { return static_cast<_LS_OBJID>(l
 CLLog* TableLog() { return g_pVantuManager ? g_pVantuManager->GetLog() : nullptr; }
 
 // The log formats lines only when a test reads them; otherwise nothing is built at all.
-template <class... A>
-void Note(const char* format, A... args) noexcept {
+template <class... A> void Note(const char* format, A... args) noexcept {
     try {
         CLLog* log = TableLog();
         if (!log || !log->Formats()) return;
@@ -83,8 +82,7 @@ struct CVantuObjList::Failures {
     Failures& operator=(const Failures&) = delete;
     ~Failures() { LogAndErase(first); }
 
-    template <class F>
-    void Run(F&& step) noexcept {
+    template <class F> void Run(F&& step) noexcept {
         try {
             step();
         } catch (CLError* e) {
@@ -108,13 +106,16 @@ struct CVantuObjList::Failures {
     void Rethrow(int line, RECERR otherCode, const char* otherMessage) {
         if (!any) return;
         any = false;
-        if (CLError* e = std::exchange(first, nullptr)) e->PassError(static_cast<_LS_OBJID>(0), VANTU_UNIT, line, g_pVantuManager);
+        if (CLError* e = std::exchange(first, nullptr))
+            e->PassError(static_cast<_LS_OBJID>(0), VANTU_UNIT, line, g_pVantuManager);
         ::vantu::Raise(otherCode, otherMessage, 0, VANTU_UNIT, line);
     }
     // Logs what was kept, for callers that have nobody to report to.
     void LogAll() noexcept {
-        if (first) LogAndErase(std::exchange(first, nullptr));
-        else if (firstIsOther) LogError(__LINE__, "", L_FERROR_INTERNAL, 0);
+        if (first)
+            LogAndErase(std::exchange(first, nullptr));
+        else if (firstIsOther)
+            LogError(__LINE__, "", L_FERROR_INTERNAL, 0);
         any = firstIsOther = false;
     }
 };
@@ -132,7 +133,8 @@ CVantuObjList::CVantuObjList(const VWCHAR* path, CVantuObjList* parent, int32_t 
     Init(parent, cache);
 }
 
-CVantuObjList::CVantuObjList(const std::u16string& path, CVantuObjList* parent, int32_t cache) : m_file(path) {
+CVantuObjList::CVantuObjList(const std::u16string& path, CVantuObjList* parent, int32_t cache)
+    : m_file(path) {
     Init(parent, cache);
 }
 
@@ -233,7 +235,9 @@ uint32_t CVantuObjList::OpenStorageFile(uint32_t flags) {
     return OpenWithHeader(flags, OBJTYP_STORAGEHDR, m_storageHeaderId);
 }
 
-uint32_t CVantuObjList::OpenPageFile(uint32_t flags) { return OpenWithHeader(flags, OBJTYP_PAGEHDR, m_pageHeaderId); }
+uint32_t CVantuObjList::OpenPageFile(uint32_t flags) {
+    return OpenWithHeader(flags, OBJTYP_PAGEHDR, m_pageHeaderId);
+}
 
 uint32_t CVantuObjList::OpenOutputDocFile(uint32_t flags) {
     return OpenWithHeader(flags, OBJTYP_OUTPUTDOCUMENT, m_outputDocId);
@@ -247,7 +251,9 @@ void CVantuObjList::OpenRawFile(uint32_t flags) {
     });
 }
 
-void CVantuObjList::Commit() { V_GUARD(0, { m_file.Commit(); }); }
+void CVantuObjList::Commit() {
+    V_GUARD(0, { m_file.Commit(); });
+}
 
 // ---- identifiers and properties -------------------------------------------------------------------
 
@@ -732,7 +738,8 @@ CVantuObject* CVantuObjList::CreateObject(CLObjData& record) {
     }
 }
 
-// ---- saving -------------------------------------------------------------------------------------------------
+// ---- saving
+// -------------------------------------------------------------------------------------------------
 
 bool CVantuObjList::CanWriteFile() const { return m_file.IsOpen() && !IsReadOnly(); }
 
@@ -856,8 +863,8 @@ void CVantuObjList::RewriteAll() {
             }
             if (e.lockCount > 0) {
                 Note("%s", "May be Error");
-                NoteId("Destructor UnLock ObjId: ", VantuMakeId(m_slot, m_page, e.localId), " lock: %d Status: %u",
-                       e.lockCount, e.status);
+                NoteId("Destructor UnLock ObjId: ", VantuMakeId(m_slot, m_page, e.localId),
+                       " lock: %d Status: %u", e.lockCount, e.status);
                 e.lockCount = 0;
             }
             if (e.object) {
@@ -890,16 +897,18 @@ void CVantuObjList::UnloadAll() {
     });
 }
 
-// ---- closing ---------------------------------------------------------------------------------------------------
+// ---- closing
+// ---------------------------------------------------------------------------------------------------
 
 void CVantuObjList::RunClosing(Failures& failures) noexcept {
     if (m_closing) return;
     m_closing = true;
     // An object cut and never inserted again does not survive the closing.
-    if (!m_parent && m_scratchId) failures.Run([&] {
-        _LS_OBJID parked = std::exchange(m_scratchId, static_cast<_LS_OBJID>(0));
-        if (Exists(parked)) DeleteById(parked);
-    });
+    if (!m_parent && m_scratchId)
+        failures.Run([&] {
+            _LS_OBJID parked = std::exchange(m_scratchId, static_cast<_LS_OBJID>(0));
+            if (Exists(parked)) DeleteById(parked);
+        });
     failures.Run([&] {
         if (m_pageTable) m_pageTable->CloseCachedPages(m_noSave != 0);
     });
@@ -950,7 +959,8 @@ void CVantuObjList::Detach() {
             return;
         }
         // A child of a record that never took it (its opening failed) has nothing to forget.
-        if (m_page != 0 && (m_page == parent->m_outputDoc.page || m_page == parent->m_virtualPage.page)) return;
+        if (m_page != 0 && (m_page == parent->m_outputDoc.page || m_page == parent->m_virtualPage.page))
+            return;
         if (!parent->m_pageTable) V_RAISE(L_ERROR_OBJID, "Id not found", VantuMakeId(m_slot, m_page, 0));
         parent->m_pageTable->ForgetPageList(m_page);
         return;
@@ -959,7 +969,9 @@ void CVantuObjList::Detach() {
         g_pVantuManager->ReleaseSlot(m_slot);
 }
 
-void CVantuObjList::ForgetPageList() { V_GUARD(0, { Detach(); }); }
+void CVantuObjList::ForgetPageList() {
+    V_GUARD(0, { Detach(); });
+}
 
 void CVantuObjList::CloseUnused() {
     V_GUARD_LIST({
@@ -970,7 +982,8 @@ void CVantuObjList::CloseUnused() {
     });
 }
 
-// ---- child tables ------------------------------------------------------------------------------------------------
+// ---- child tables
+// ------------------------------------------------------------------------------------------------
 
 void CVantuObjList::CloseChild(ChildRecord& record, bool noSave) {
     CVantuObjList* child = std::exchange(record.table, nullptr);
@@ -1018,7 +1031,8 @@ void CVantuObjList::SetChildList(ChildRecord& record, _LS_OBJID headerId, const 
     table->m_slot = m_slot;
     table->SetPage(record.page);
     if (g_pVantuManager)
-        if (CLAbsentIdSets* sets = g_pVantuManager->GetAbsentIdSets(VantuIdSlot(headerId))) sets->RemovePage(record.page);
+        if (CLAbsentIdSets* sets = g_pVantuManager->GetAbsentIdSets(VantuIdSlot(headerId)))
+            sets->RemovePage(record.page);
 }
 
 void CVantuObjList::SetVirtualPageList(_LS_OBJID headerId, const VWCHAR* streamName, CVantuObjList* table) {
@@ -1067,9 +1081,12 @@ void CVantuObjList::CloseOutputDocList() {
     });
 }
 
-void CVantuObjList::SetPageTable(std::unique_ptr<IVantuPageTable> pageTable) { m_pageTable = std::move(pageTable); }
+void CVantuObjList::SetPageTable(std::unique_ptr<IVantuPageTable> pageTable) {
+    m_pageTable = std::move(pageTable);
+}
 
-// ---- parked identifier ----------------------------------------------------------------------------------------------
+// ---- parked identifier
+// ----------------------------------------------------------------------------------------------
 
 void CVantuObjList::PutToScratch(uint32_t localId) {
     CVantuObjList* root = this;
@@ -1091,7 +1108,8 @@ void CVantuObjList::DeleteAll(CLLocalIdList& list) {
     });
 }
 
-// ---- the file layer's side ----------------------------------------------------------------------------------------
+// ---- the file layer's side
+// ----------------------------------------------------------------------------------------
 
 void CVantuObjList::DropIndex() noexcept {
     for (auto& [id, e] : m_index) delete e.object;
@@ -1136,8 +1154,9 @@ void CVantuObjList::AddLoadedObject(CLObjData& record, uint32_t offset, uint32_t
         if (m_index.count(localId)) V_RAISE(L_ERROR_OBJID, "Duplicated Object Id", LocalErr(localId));
         std::unique_ptr<CVantuObject> object(CreateObject(record));
         Note("Insert ObjId: (%d,%d,%u)", static_cast<int>(m_slot), static_cast<int>(m_page), localId);
-        m_index.emplace_hint(m_index.end(), localId,
-                             Entry{localId, record.GetType(), object.get(), offset, kLive | kInMemory, size, 0});
+        m_index.emplace_hint(
+            m_index.end(), localId,
+            Entry{localId, record.GetType(), object.get(), offset, kLive | kInMemory, size, 0});
         object.release();
     });
 }

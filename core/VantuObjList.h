@@ -293,7 +293,8 @@ private:
     void WriteEntry(Entry& entry, CLObjData& buffer);
     void SaveOwn();
     void CloseChild(ChildRecord& record, bool noSave);
-    void SetChildList(ChildRecord& record, _LS_OBJID headerId, const VWCHAR* streamName, CVantuObjList* table);
+    void SetChildList(ChildRecord& record, _LS_OBJID headerId, const VWCHAR* streamName,
+                      CVantuObjList* table);
     CVantuObjList* OpenChild(ChildRecord& record, bool outputDoc);
     void Detach();
     void RunClosing(Failures& failures) noexcept;

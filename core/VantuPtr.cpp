@@ -11,8 +11,7 @@
 namespace {
 
 // A CLError passes on stamped with this unit; anything else becomes L_ERROR_OBJID, empty message.
-template <class F>
-decltype(auto) PtrGuard(int line, _LS_OBJID id, F&& f) {
+template <class F> decltype(auto) PtrGuard(int line, _LS_OBJID id, F&& f) {
     try {
         return f();
     } catch (CLError* e) {
@@ -34,7 +33,8 @@ void LogEntry(int line, const char* message, _LS_OBJID id) noexcept {
 
 } // namespace
 
-CVantuObjectPtr::CVantuObjectPtr(L_OBJTYPE expectedType) : m_id(0), m_expectedType(expectedType), m_object(nullptr) {}
+CVantuObjectPtr::CVantuObjectPtr(L_OBJTYPE expectedType)
+    : m_id(0), m_expectedType(expectedType), m_object(nullptr) {}
 
 CVantuObjectPtr::CVantuObjectPtr(_LS_OBJID id, L_OBJTYPE expectedType)
     : m_id(id), m_expectedType(expectedType), m_object(nullptr) {

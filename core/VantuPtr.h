@@ -9,13 +9,11 @@
 #include "VantuObjectPtr.h"
 #include "core/VantuObject.h"
 
-template <class T>
-struct VantuObjTypeOf {
+template <class T> struct VantuObjTypeOf {
     static constexpr L_OBJTYPE value = static_cast<L_OBJTYPE>(T::kObjType);
 };
 
-template <class T>
-class CVantuTypedPtr : public CVantuObjectPtr {
+template <class T> class CVantuTypedPtr : public CVantuObjectPtr {
 public:
     explicit CVantuTypedPtr(_LS_OBJID id) : CVantuObjectPtr(VantuObjTypeOf<T>::value) { Acquire(id); }
 

@@ -48,8 +48,8 @@ protected:
 };
 
 TEST_F(Factory, ARecordBecomesAnObjectOfItsClass) {
-    static const uint8_t bytes[] = {2, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 2, 0, 0, 0, 0, 0, 0, 0, 0, 0,
-                                    0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 9, 0, 0, 0};
+    static const uint8_t bytes[] = {2, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 2, 0, 0, 0, 0, 0,
+                                    0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 9, 0, 0, 0};
     buffer.SetType(L_OBJTYPE_ORULELINE);
     buffer.SetLocalId(12);
     buffer.SetParentId(4);
@@ -65,8 +65,8 @@ TEST_F(Factory, ARecordBecomesAnObjectOfItsClass) {
 
 TEST_F(Factory, RecordsItCannotBuildAreRefused) {
     // Both base lists, empty; nothing of a class's own fields.
-    static const uint8_t bytes[] = {2, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 2, 0, 0, 0, 0, 0, 0, 0,
-                                    0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0};
+    static const uint8_t bytes[] = {2, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 2, 0, 0, 0,
+                                    0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0};
     struct Case {
         uint32_t type;
         vantu::ObjectLoader load; // registered for the type during the case, when set
@@ -79,9 +79,9 @@ TEST_F(Factory, RecordsItCannotBuildAreRefused) {
         {OBJTYP_CONST_NEWLINE, nullptr, L_ERROR_OBJTYPE, "Impossible!!", 0},
         {61, nullptr, L_ERROR_OBJTYPE, "", 12ull << 32},
         {0xFFFFFFFF, nullptr, L_ERROR_OBJTYPE, "", 12ull << 32},
-        {OBJTYP_LAREA, nullptr, L_ERROR_OBJTYPE, "", 12ull << 32},          // no class registered
-        {OBJTYP_LPARA, NoMemory, L_FERROR_MEMORY, "", 12ull << 32},         // not a CLError
-        {OBJTYP_LTABLE, AsRule, L_ERROR_OBJTYPE, "Bad object Type", 0},     // the base's type check
+        {OBJTYP_LAREA, nullptr, L_ERROR_OBJTYPE, "", 12ull << 32},                  // no class registered
+        {OBJTYP_LPARA, NoMemory, L_FERROR_MEMORY, "", 12ull << 32},                 // not a CLError
+        {OBJTYP_LTABLE, AsRule, L_ERROR_OBJTYPE, "Bad object Type", 0},             // the base's type check
         {L_OBJTYPE_ORULELINE, nullptr, L_FERROR_INTERNAL, "Object Data Length", 0}, // short record
     };
     for (const Case& c : cases) {

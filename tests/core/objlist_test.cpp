@@ -26,8 +26,7 @@
 namespace {
 
 // A file's header object: nothing beyond the base part.
-template <uint32_t Type>
-class TestHeader : public CVantuObject {
+template <uint32_t Type> class TestHeader : public CVantuObject {
 public:
     static constexpr uint32_t kObjType = Type;
     explicit TestHeader(CVantuObjList* table) : CVantuObject(table, Type, 0) {}
@@ -81,8 +80,7 @@ void PutU32At(const std::string& path, size_t at, uint32_t v) {
 }
 
 // Runs `f` and hands back the CLError it throws (code and message), or code 0.
-template <class F>
-std::pair<RECERR, std::string> Failure(F&& f) {
+template <class F> std::pair<RECERR, std::string> Failure(F&& f) {
     try {
         f();
     } catch (CLError* e) {
@@ -100,10 +98,11 @@ protected:
         auto& f = vantu::ObjectFactory::Get();
         saved[0] = f.Register(OBJTYP_STORAGEHDR, {vantu::LoadObject<TestHeader<OBJTYP_STORAGEHDR>>,
                                                   vantu::MakeNewObject<TestHeader<OBJTYP_STORAGEHDR>>});
-        saved[1] = f.Register(OBJTYP_PAGEHDR,
-                              {vantu::LoadObject<TestHeader<OBJTYP_PAGEHDR>>, vantu::MakeNewObject<TestHeader<OBJTYP_PAGEHDR>>});
-        saved[2] = f.Register(OBJTYP_OUTPUTDOCUMENT, {vantu::LoadObject<TestHeader<OBJTYP_OUTPUTDOCUMENT>>,
-                                                      vantu::MakeNewObject<TestHeader<OBJTYP_OUTPUTDOCUMENT>>});
+        saved[1] = f.Register(OBJTYP_PAGEHDR, {vantu::LoadObject<TestHeader<OBJTYP_PAGEHDR>>,
+                                               vantu::MakeNewObject<TestHeader<OBJTYP_PAGEHDR>>});
+        saved[2] =
+            f.Register(OBJTYP_OUTPUTDOCUMENT, {vantu::LoadObject<TestHeader<OBJTYP_OUTPUTDOCUMENT>>,
+                                               vantu::MakeNewObject<TestHeader<OBJTYP_OUTPUTDOCUMENT>>});
         saved[3] = f.Register(OBJTYP_PZONE, {vantu::LoadObject<Item>, nullptr});
     }
     void TearDown() override {
@@ -584,8 +583,8 @@ TEST_F(Table, AnObjectStillLockedAtClosingIsUnlockedAndFreed) {
     t->GetObject(id);
     Capture();
     t->Close();
-    EXPECT_TRUE(Logged("Destructor UnLock ObjId: (" + std::to_string(t->GetSlot()) + ",0," + std::to_string(id) +
-                       ") lock: 1"));
+    EXPECT_TRUE(Logged("Destructor UnLock ObjId: (" + std::to_string(t->GetSlot()) + ",0," +
+                       std::to_string(id) + ") lock: 1"));
     delete t;
 }
 
@@ -652,7 +651,8 @@ struct FakePages : IVantuPageTable {
     void CloseOpenPages(bool) override { delete std::exchange(page, nullptr); }
     CVantuObjList* GetPageList(uint16_t p) override { return p == number ? page : nullptr; }
     void ForgetPageList(uint16_t p) override {
-        if (p != number) CLError::Create(L_ERROR_OBJID, "Id not found", _LS_OBJID{0}, "test", 0, g_pVantuManager);
+        if (p != number)
+            CLError::Create(L_ERROR_OBJID, "Id not found", _LS_OBJID{0}, "test", 0, g_pVantuManager);
         ++forgotten;
         page = nullptr;
     }
@@ -686,9 +686,9 @@ TEST_F(Table, IdentifiersOfOtherPagesGoToThePageTables) {
     const _LS_OBJID nowhere = VantuMakeId(s->GetSlot(), 6, 1);
     EXPECT_FALSE(s->Exists(nowhere));
     EXPECT_EQ(s->GetStatus(nowhere), 0u);
-    for (auto call : std::vector<std::function<void()>>{[&] { s->GetObject(nowhere); }, [&] { s->Lock(nowhere); },
-                                                        [&] { s->DeleteById(nowhere); },
-                                                        [&] { s->NormalizeObjId(nowhere); }}) {
+    for (auto call : std::vector<std::function<void()>>{
+             [&] { s->GetObject(nowhere); }, [&] { s->Lock(nowhere); }, [&] { s->DeleteById(nowhere); },
+             [&] { s->NormalizeObjId(nowhere); }}) {
         auto [code, message] = Failure(call);
         EXPECT_EQ(code, L_ERROR_OBJID);
         EXPECT_EQ(message, "Can't find the page");
@@ -803,6 +803,50 @@ TEST_F(Table, AFileWithAClassTheLibraryLacksIsRefusedCleanly) {
     EXPECT_EQ(code2, L_ERROR_OBJTYPE);
     EXPECT_FALSE(std::filesystem::exists(dir.file("new.qzt")));
     delete n;
+}
+
+TEST_F(Table, TheManagersLookupsAskTheTableOfTheSlot) {
+    CVantuObjList* t = NewStorage();
+    const uint16_t slot = t->GetSlot();
+    const _LS_OBJID item = t->MakeObjId(NewItem(t, 1)->GetLocalId());
+    EXPECT_EQ(m().GetObjType(item), OBJTYP_PZONE);
+    EXPECT_TRUE(m().IsValidObj(item));
+    EXPECT_EQ(m().GetObjStatus(item), 7u);
+    ASSERT_NE(m().GetObject(item), nullptr);
+    EXPECT_EQ(m().GetLockCount(item), 1);
+    t->Unlock(item);
+    // Ids of a slot without a file, and the null id.
+    const _LS_OBJID elsewhere = VantuMakeId(slot + 1, 0, 2);
+    EXPECT_EQ(m().GetObjType(VantuMakeId(slot + 1, 0, L_LOCALID_TAB)), OBJTYP_CONST_TAB);
+    EXPECT_EQ(m().GetObjType(VantuMakeId(300, 0, L_LOCALID_NEWLINE)), OBJTYP_CONST_NEWLINE);
+    EXPECT_EQ(m().GetObjType(elsewhere), OBJTYP_NOOBJ);
+    EXPECT_FALSE(m().IsValidObj(elsewhere));
+    EXPECT_FALSE(m().IsValidObj(0));
+    EXPECT_EQ(m().GetObjStatus(0), 0u);
+    EXPECT_EQ(m().GetLockCount(elsewhere), 0);
+    auto [code, message] = Failure([&] { m().GetObject(elsewhere); });
+    EXPECT_EQ(code, L_ERROR_OBJID);
+    EXPECT_EQ(message, "Bad documentId");
+    // A registered page with nothing recorded says nothing: the table still answers.
+    ASSERT_TRUE(m().GetAbsentIdSets(slot)->HasPage(0));
+    EXPECT_FALSE(m().IsValidObj(VantuMakeId(slot, 0, 50)));
+    Release(t);
+}
+
+TEST_F(Table, CloseUnusedClosesATableWithoutLockedObjects) {
+    CVantuObjList* t = NewStorage();
+    const uint16_t slot = t->GetSlot();
+    t->CloseUnused();
+    EXPECT_EQ(m().GetSlotTable(slot), t) << "the header is locked";
+    t->Unlock(1u);
+    ASSERT_EQ(m().GetSlotTable(slot), nullptr) << "the last lock closed it";
+    // Opened, but nothing of it locked: the table is closed at once.
+    CVantuObjList* idle = Slotted("s.qzt");
+    ASSERT_EQ(idle->OpenStorageFile(0x40), 1u);
+    const uint16_t idleSlot = idle->GetSlot();
+    ASSERT_EQ(m().GetSlotTable(idleSlot), idle);
+    idle->CloseUnused();
+    EXPECT_EQ(m().GetSlotTable(idleSlot), nullptr);
 }
 
 } // namespace

@@ -17,8 +17,7 @@
 
 namespace {
 
-template <uint32_t Type>
-class Stored : public CVantuObject {
+template <uint32_t Type> class Stored : public CVantuObject {
 public:
     static constexpr uint32_t kObjType = Type;
     explicit Stored(CVantuObjList* table, uint32_t parent = 0) : CVantuObject(table, Type, parent) {}
@@ -38,8 +37,7 @@ std::string LastMessage() {
     return message ? message : "";
 }
 
-template <class F>
-std::pair<RECERR, std::string> Failure(F&& f) {
+template <class F> std::pair<RECERR, std::string> Failure(F&& f) {
     try {
         f();
     } catch (CLError* e) {
@@ -167,7 +165,8 @@ TEST_F(Ptr, ReleaseGoesThroughTheIdentifierNotTheStoredObject) {
         table->UnloadAll();
     }
     bool logged = false;
-    for (const std::string& l : lines) logged |= l.find("The locked object there isn't in memory: ") != std::string::npos;
+    for (const std::string& l : lines)
+        logged |= l.find("The locked object there isn't in memory: ") != std::string::npos;
     EXPECT_TRUE(logged) << "nothing to give back, and the freed object is not touched";
 
     // A rewrite during the call drops the object, and the id is loaded again as a new object.
