@@ -13,8 +13,8 @@
 
 // The template bodies of both identifier lists live here; the two instantiations are at the end,
 // so every error carries the source unit of the list it comes from (Traits::kUnit).
-#define LIST_GUARD(...)                                                                                         \
-    ::vantu::Guard(Traits::kUnit, __LINE__, static_cast<_LS_OBJID>(0), ::vantu::kListFailure,                 \
+#define LIST_GUARD(...)                                                                                      \
+    ::vantu::Guard(Traits::kUnit, __LINE__, static_cast<_LS_OBJID>(0), ::vantu::kListFailure,                \
                    [&]() { __VA_ARGS__ })
 #define LIST_RAISE(code, message, id) ::vantu::Raise((code), (message), (id), Traits::kUnit, __LINE__)
 
@@ -66,14 +66,13 @@ bool ObjIdTraits::Exists(CVantuObjList& table, Entry id) {
 
 // ---- construction -------------------------------------------------------------------------------
 
-template <class Traits>
-CIdList<Traits>::CIdList(CVantuObjList* table) : m_table(table) {
+template <class Traits> CIdList<Traits>::CIdList(CVantuObjList* table) : m_table(table) {
     m_own.pos = m_entries.end();
-    if (!table) LogNote(Traits::kUnit, __LINE__, "May be Error: NULL pointer to Vantu Document", L_FERROR_INTERNAL);
+    if (!table)
+        LogNote(Traits::kUnit, __LINE__, "May be Error: NULL pointer to Vantu Document", L_FERROR_INTERNAL);
 }
 
-template <class Traits>
-CIdList<Traits>::~CIdList() {
+template <class Traits> CIdList<Traits>::~CIdList() {
     // Cursors still registered are the callers' leak: they go with the list.
     for (Slot& slot : m_registry) {
         if (slot.token == 0) continue;
@@ -84,20 +83,17 @@ CIdList<Traits>::~CIdList() {
 
 // ---- positions and the removal rule -------------------------------------------------------------
 
-template <class Traits>
-typename CIdList<Traits>::Pos CIdList<Traits>::Find(Entry id) {
+template <class Traits> typename CIdList<Traits>::Pos CIdList<Traits>::Find(Entry id) {
     for (Pos p = m_entries.begin(); p != m_entries.end(); ++p)
         if (Traits::Matches(*p, id)) return p;
     return m_entries.end();
 }
 
-template <class Traits>
-bool CIdList<Traits>::IsLive(const Entry& stored) {
+template <class Traits> bool CIdList<Traits>::IsLive(const Entry& stored) {
     return !m_table || Traits::Exists(*m_table, Traits::Output(m_table, stored));
 }
 
-template <class Traits>
-void CIdList<Traits>::MoveCursorsOff(Pos at) {
+template <class Traits> void CIdList<Traits>::MoveCursorsOff(Pos at) {
     Pos next = std::next(at);
     if (m_own.pos == at) m_own.pos = next;
     for (Slot& slot : m_registry)
@@ -106,14 +102,12 @@ void CIdList<Traits>::MoveCursorsOff(Pos at) {
         if (walk->pos == at) walk->pos = next;
 }
 
-template <class Traits>
-void CIdList<Traits>::Erase(Pos at) {
+template <class Traits> void CIdList<Traits>::Erase(Pos at) {
     MoveCursorsOff(at);
     m_entries.erase(at);
 }
 
-template <class Traits>
-uint32_t CIdList<Traits>::EraseAll() {
+template <class Traits> uint32_t CIdList<Traits>::EraseAll() {
     uint32_t count = static_cast<uint32_t>(m_entries.size());
     m_entries.clear();
     m_own.pos = m_entries.end();
@@ -124,16 +118,14 @@ uint32_t CIdList<Traits>::EraseAll() {
 
 // ---- changes ------------------------------------------------------------------------------------
 
-template <class Traits>
-void CIdList<Traits>::Add(Entry id) {
+template <class Traits> void CIdList<Traits>::Add(Entry id) {
     LIST_GUARD({
         m_entries.push_back(id);
         AfterAdd();
     });
 }
 
-template <class Traits>
-void CIdList<Traits>::Insert(Entry afterId, Entry id) {
+template <class Traits> void CIdList<Traits>::Insert(Entry afterId, Entry id) {
     LIST_GUARD({
         if (Traits::IsNull(afterId)) {
             m_entries.push_front(id);
@@ -151,8 +143,7 @@ void CIdList<Traits>::Insert(Entry afterId, Entry id) {
     });
 }
 
-template <class Traits>
-void CIdList<Traits>::Remove(Entry id) {
+template <class Traits> void CIdList<Traits>::Remove(Entry id) {
     LIST_GUARD({
         Pos at = Find(id);
         if (at == m_entries.end()) LIST_RAISE(L_ERROR_OBJID, "Id not Search", Traits::ErrorId(id));
@@ -161,8 +152,7 @@ void CIdList<Traits>::Remove(Entry id) {
     });
 }
 
-template <class Traits>
-void CIdList<Traits>::MoveAfter(Entry id, Entry afterId) {
+template <class Traits> void CIdList<Traits>::MoveAfter(Entry id, Entry afterId) {
     LIST_GUARD({
         Pos at = Find(id);
         if (at == m_entries.end()) LIST_RAISE(L_ERROR_OBJID, "Id not Search", Traits::ErrorId(id));
@@ -173,7 +163,8 @@ void CIdList<Traits>::MoveAfter(Entry id, Entry afterId) {
         Pos dest = m_entries.begin();
         if (!Traits::IsNull(afterId)) {
             Pos after = Find(afterId);
-            if (after == m_entries.end()) LIST_RAISE(L_ERROR_OBJID, "Id not Search", Traits::ErrorId(afterId));
+            if (after == m_entries.end())
+                LIST_RAISE(L_ERROR_OBJID, "Id not Search", Traits::ErrorId(afterId));
             if (!IsLive(*after)) {
                 Erase(after);
                 LIST_RAISE(L_ERROR_PARAMETER, "Object was deleted", Traits::ErrorId(afterId));
@@ -188,8 +179,7 @@ void CIdList<Traits>::MoveAfter(Entry id, Entry afterId) {
     });
 }
 
-template <class Traits>
-void CIdList<Traits>::ChangeOrder(Entry id1, Entry id2) {
+template <class Traits> void CIdList<Traits>::ChangeOrder(Entry id1, Entry id2) {
     LIST_GUARD({
         Pos first = Find(id1);
         if (first == m_entries.end()) LIST_RAISE(L_ERROR_OBJID, "Id not Search", Traits::ErrorId(id1));
@@ -208,8 +198,7 @@ void CIdList<Traits>::ChangeOrder(Entry id1, Entry id2) {
     });
 }
 
-template <class Traits>
-uint32_t CIdList<Traits>::GetNumberOfIds() {
+template <class Traits> uint32_t CIdList<Traits>::GetNumberOfIds() {
     return LIST_GUARD({
         for (Pos p = m_entries.begin(); p != m_entries.end();) {
             if (IsLive(*p)) {
@@ -227,16 +216,14 @@ uint32_t CIdList<Traits>::GetNumberOfIds() {
 
 // ---- cursors ------------------------------------------------------------------------------------
 
-template <class Traits>
-typename CIdList<Traits>::Cell& CIdList<Traits>::Resolve(L_ITERATOR handle) {
+template <class Traits> typename CIdList<Traits>::Cell& CIdList<Traits>::Resolve(L_ITERATOR handle) {
     if (!handle) return m_own;
     int32_t index = FindIterator(handle);
     if (index < 0) LIST_RAISE(L_ERROR_PARAMETER, "Unknown iterator", 0);
     return m_registry[static_cast<size_t>(index)].cell;
 }
 
-template <class Traits>
-int32_t CIdList<Traits>::FindIterator(L_ITERATOR handle) const {
+template <class Traits> int32_t CIdList<Traits>::FindIterator(L_ITERATOR handle) const {
     uint64_t token = TokenOf(handle);
     if (token == 0) return -1;
     uint64_t index = token & kIndexMask;
@@ -244,8 +231,7 @@ int32_t CIdList<Traits>::FindIterator(L_ITERATOR handle) const {
     return static_cast<int32_t>(index);
 }
 
-template <class Traits>
-void CIdList<Traits>::CreateIterator(L_ITERATOR* handle) {
+template <class Traits> void CIdList<Traits>::CreateIterator(L_ITERATOR* handle) {
     LIST_GUARD({
         if (!handle) return;
         size_t index = 0;
@@ -263,8 +249,7 @@ void CIdList<Traits>::CreateIterator(L_ITERATOR* handle) {
     });
 }
 
-template <class Traits>
-void CIdList<Traits>::DeleteIterator(L_ITERATOR handle) {
+template <class Traits> void CIdList<Traits>::DeleteIterator(L_ITERATOR handle) {
     int32_t index = FindIterator(handle);
     if (index < 0) return;
     Slot& slot = m_registry[static_cast<size_t>(index)];
@@ -272,16 +257,14 @@ void CIdList<Traits>::DeleteIterator(L_ITERATOR handle) {
     slot.cell.pos = m_entries.end();
 }
 
-template <class Traits>
-void CIdList<Traits>::InitIterator(L_ITERATOR handle, bool fromEnd) {
+template <class Traits> void CIdList<Traits>::InitIterator(L_ITERATOR handle, bool fromEnd) {
     LIST_GUARD({
         Cell& cell = Resolve(handle);
         cell.pos = fromEnd && !m_entries.empty() ? std::prev(m_entries.end()) : m_entries.begin();
     });
 }
 
-template <class Traits>
-bool CIdList<Traits>::Step(Entry& id, L_ITERATOR handle, bool forward, bool check) {
+template <class Traits> bool CIdList<Traits>::Step(Entry& id, L_ITERATOR handle, bool forward, bool check) {
     return LIST_GUARD({
         Cell& cell = Resolve(handle);
         const Pos end = m_entries.end();
@@ -306,20 +289,16 @@ bool CIdList<Traits>::Step(Entry& id, L_ITERATOR handle, bool forward, bool chec
     });
 }
 
-template <class Traits>
-bool CIdList<Traits>::NextId(Entry& id, L_ITERATOR handle) {
+template <class Traits> bool CIdList<Traits>::NextId(Entry& id, L_ITERATOR handle) {
     return Step(id, handle, true, true);
 }
-template <class Traits>
-bool CIdList<Traits>::PrevId(Entry& id, L_ITERATOR handle) {
+template <class Traits> bool CIdList<Traits>::PrevId(Entry& id, L_ITERATOR handle) {
     return Step(id, handle, false, true);
 }
-template <class Traits>
-bool CIdList<Traits>::NextIdNoCheck(Entry& id, L_ITERATOR handle) {
+template <class Traits> bool CIdList<Traits>::NextIdNoCheck(Entry& id, L_ITERATOR handle) {
     return Step(id, handle, true, false);
 }
-template <class Traits>
-bool CIdList<Traits>::PrevIdNoCheck(Entry& id, L_ITERATOR handle) {
+template <class Traits> bool CIdList<Traits>::PrevIdNoCheck(Entry& id, L_ITERATOR handle) {
     return Step(id, handle, false, false);
 }
 

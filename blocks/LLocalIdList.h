@@ -44,8 +44,7 @@ class CLObjData;
 
 namespace vantu {
 
-template <class Traits>
-class CIdList {
+template <class Traits> class CIdList {
 public:
     using Entry = typename Traits::Entry;
 
@@ -95,8 +94,7 @@ public:
     uint32_t GetSpareCount() const { return m_spareCount; }
     void SetSpareCount(uint32_t spare) { m_spareCount = spare; }
     // Calls f(entry) for every entry in order, as handed out by the NoCheck steps; no purge.
-    template <class F>
-    void ForEach(F&& f) const {
+    template <class F> void ForEach(F&& f) const {
         for (const Entry& e : m_entries) f(Traits::Output(m_table, e));
     }
 

@@ -15,7 +15,8 @@ void CLObjIdList::Clear() {
 void WriteObjIdList(CLObjData& buffer, const CLObjIdList& list) {
     ObjIdCodec codec;
     if (CVantuObjList* table = list.GetTable()) codec.ownerSlot = table->GetSlot();
-    buffer.WriteSpareList(codec, list.GetCount(), list.GetSpareCount(), [&](auto&& emit) { list.ForEach(emit); });
+    buffer.WriteSpareList(codec, list.GetCount(), list.GetSpareCount(),
+                          [&](auto&& emit) { list.ForEach(emit); });
 }
 
 bool ReadObjIdList(CLObjData& buffer, CLObjIdList& list) {

@@ -6,10 +6,7 @@
 #include "core/VantuPtr.h"
 
 // The LO functions hold an object of any type.
-template <>
-struct VantuObjTypeOf<CVantuObject> {
-    static constexpr L_OBJTYPE value = OBJTYP_NOOBJ;
-};
+template <> struct VantuObjTypeOf<CVantuObject> { static constexpr L_OBJTYPE value = OBJTYP_NOOBJ; };
 
 using Obj = CVantuObject;
 
@@ -39,9 +36,13 @@ RECERR L_LOPrevObjRefId(_LS_OBJID id, _LS_OBJID* reference, L_OBJTYPE* type, L_I
 RECERR L_LOChangeObjRefOrder(_LS_OBJID id, _LS_OBJID first, _LS_OBJID second) {
     return V_OBJ(Obj, id, o.ChangeObjRefOrder(first, second));
 }
-RECERR L_LOGetNumberOfObjRef(_LS_OBJID id, uint32_t* count) { return V_OBJ(Obj, id, o.GetNumberOfObjRef(count)); }
+RECERR L_LOGetNumberOfObjRef(_LS_OBJID id, uint32_t* count) {
+    return V_OBJ(Obj, id, o.GetNumberOfObjRef(count));
+}
 
-_LS_OBJID L_LOInsertUserDefined(_LS_OBJID id, _LS_OBJID after) { return V_ID(Obj, id, o.InsertUserDefined(after)); }
+_LS_OBJID L_LOInsertUserDefined(_LS_OBJID id, _LS_OBJID after) {
+    return V_ID(Obj, id, o.InsertUserDefined(after));
+}
 _LS_OBJID L_LOAddUserDefined(_LS_OBJID id) { return V_ID(Obj, id, o.AddUserDefined()); }
 RECERR L_LOCreateUserDefinedIterator(_LS_OBJID id, L_ITERATOR* handle) {
     return V_OBJ(Obj, id, o.CreateUserDefinedIterator(handle));

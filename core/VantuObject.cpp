@@ -53,8 +53,8 @@ CVantuObject::CVantuObject(CVantuObjList* owner, uint32_t type, uint32_t parentL
     : m_owner(owner), m_type(type), m_parentId(parentLocalId), m_userDefined(owner), m_objRefs(owner) {}
 
 CVantuObject::CVantuObject(CVantuObjList* owner, uint32_t expectedType, CLObjData& record)
-    : m_owner(owner), m_type(record.GetType()), m_localId(record.GetLocalId()), m_parentId(record.GetParentId()),
-      m_userDefined(owner), m_objRefs(owner) {
+    : m_owner(owner), m_type(record.GetType()), m_localId(record.GetLocalId()),
+      m_parentId(record.GetParentId()), m_userDefined(owner), m_objRefs(owner) {
     V_GUARD(GetObjId(), {
         if (m_type != expectedType) V_RAISE(L_ERROR_OBJTYPE, "Bad object Type", GetObjId());
         // The user-defined list comes first in every record, the object references second.
@@ -150,7 +150,8 @@ void CVantuObject::MarkModified() {
 void CVantuObject::WarnIfNotOpened() const {
     if (!m_owner || m_owner->GetLockCount(m_localId) >= 2) return;
     // A warning is recorded and logged when it is made; the call goes on.
-    (new CLError(L_WARNING_NOTOPENED, "Object Not Opend", GetObjId(), VANTU_UNIT, __LINE__, g_pVantuManager))->Erase();
+    (new CLError(L_WARNING_NOTOPENED, "Object Not Opend", GetObjId(), VANTU_UNIT, __LINE__, g_pVantuManager))
+        ->Erase();
 }
 
 void CVantuObject::WriteBase(CLObjData& buffer) {
@@ -271,7 +272,9 @@ _LS_OBJID CVantuObject::NewUserDefined(uint32_t afterLocalId, bool append) {
     });
 }
 
-_LS_OBJID CVantuObject::InsertUserDefined(_LS_OBJID after) { return NewUserDefined(VantuIdLocal(after), false); }
+_LS_OBJID CVantuObject::InsertUserDefined(_LS_OBJID after) {
+    return NewUserDefined(VantuIdLocal(after), false);
+}
 
 _LS_OBJID CVantuObject::AddUserDefined() { return NewUserDefined(0, true); }
 
@@ -309,7 +312,9 @@ _LS_OBJID CVantuObject::StepUserDefined(_LS_OBJID* id, L_ITERATOR handle, bool f
     });
 }
 
-_LS_OBJID CVantuObject::NextUserDefinedId(_LS_OBJID* id, L_ITERATOR handle) { return StepUserDefined(id, handle, true); }
+_LS_OBJID CVantuObject::NextUserDefinedId(_LS_OBJID* id, L_ITERATOR handle) {
+    return StepUserDefined(id, handle, true);
+}
 
 _LS_OBJID CVantuObject::PrevUserDefinedId(_LS_OBJID* id, L_ITERATOR handle) {
     return StepUserDefined(id, handle, false);

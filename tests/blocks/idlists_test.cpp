@@ -17,8 +17,7 @@
 
 namespace {
 
-template <class F>
-std::pair<RECERR, std::string> Failure(F&& f) {
+template <class F> std::pair<RECERR, std::string> Failure(F&& f) {
     try {
         f();
     } catch (CLError* e) {
@@ -49,8 +48,7 @@ struct ObjList {
     static Entry Id(uint32_t n) { return VantuMakeId(0, 0, n); }
 };
 
-template <class L>
-class IdLists : public ::testing::Test {
+template <class L> class IdLists : public ::testing::Test {
 protected:
     using List = typename L::List;
     using Entry = typename L::Entry;
@@ -129,8 +127,8 @@ TYPED_TEST(IdLists, IdentifiersNotInTheListAreRefused) {
     list.Add(id(1));
     list.Add(id(2));
     const std::vector<std::function<void()>> calls = {
-        [&] { list.Insert(id(9), id(3)); },     [&] { list.Remove(id(9)); },
-        [&] { list.MoveAfter(id(9), id(1)); }, [&] { list.MoveAfter(id(1), id(9)); },
+        [&] { list.Insert(id(9), id(3)); },      [&] { list.Remove(id(9)); },
+        [&] { list.MoveAfter(id(9), id(1)); },   [&] { list.MoveAfter(id(1), id(9)); },
         [&] { list.ChangeOrder(id(9), id(1)); }, [&] { list.ChangeOrder(id(1), id(9)); },
     };
     for (size_t i = 0; i < calls.size(); ++i) {
@@ -217,7 +215,8 @@ TYPED_TEST(IdLists, RegistryGrowsBySixteenAndNeverReusesHandles) {
     typename TestFixture::List list(nullptr);
     std::vector<L_ITERATOR> handles(17);
     for (auto& h : handles) list.CreateIterator(&h);
-    for (size_t i = 0; i < handles.size(); ++i) EXPECT_EQ(list.FindIterator(handles[i]), static_cast<int32_t>(i));
+    for (size_t i = 0; i < handles.size(); ++i)
+        EXPECT_EQ(list.FindIterator(handles[i]), static_cast<int32_t>(i));
     list.DeleteIterator(handles[3]);
     L_ITERATOR again = nullptr;
     list.CreateIterator(&again);
@@ -366,7 +365,8 @@ TEST_F(Purge, ObjectIdsMatchWhateverTheirSlotAndComeOutInTheTablesSlot) {
     _LS_OBJID e = 0;
     list.InitIterator(nullptr, false);
     while (list.NextId(e)) out.push_back(e);
-    EXPECT_EQ(out, (std::vector<_LS_OBJID>{VantuMakeId(5, 0, 1), VantuMakeId(5, 0, 2), VantuMakeId(5, 0, 3)}));
+    EXPECT_EQ(out,
+              (std::vector<_LS_OBJID>{VantuMakeId(5, 0, 1), VantuMakeId(5, 0, 2), VantuMakeId(5, 0, 3)}));
     // Found with any slot; the entries then hold the identifiers as passed.
     list.ChangeOrder(VantuMakeId(9, 0, 1), VantuMakeId(7, 0, 3));
     list.MoveAfter(VantuMakeId(8, 0, 2), VantuMakeId(1, 0, 1));
@@ -375,7 +375,8 @@ TEST_F(Purge, ObjectIdsMatchWhateverTheirSlotAndComeOutInTheTablesSlot) {
     out.clear();
     list.InitIterator(nullptr, false);
     while (list.NextIdNoCheck(e)) out.push_back(e);
-    EXPECT_EQ(out, (std::vector<_LS_OBJID>{VantuMakeId(5, 0, 3), VantuMakeId(5, 0, 1), VantuMakeId(5, 0, 2)}));
+    EXPECT_EQ(out,
+              (std::vector<_LS_OBJID>{VantuMakeId(5, 0, 3), VantuMakeId(5, 0, 1), VantuMakeId(5, 0, 2)}));
 }
 
 TEST_F(Purge, ClearGivesEveryEntryBackToTheSpareCount) {
@@ -537,7 +538,8 @@ TEST(IdListForm, DamagedFormsFailCleanly) {
         in.SetData(c.bytes.data(), static_cast<uint32_t>(c.bytes.size()));
         CLLocalIdList local(nullptr);
         CLObjIdList obj(nullptr);
-        auto [code, message] = Failure([&] { c.objIds ? ReadObjIdList(in, obj) : ReadLocalIdList(in, local); });
+        auto [code, message] =
+            Failure([&] { c.objIds ? ReadObjIdList(in, obj) : ReadLocalIdList(in, local); });
         EXPECT_EQ(code, c.code) << c.what << ": " << message;
     }
 }

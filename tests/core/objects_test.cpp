@@ -23,8 +23,7 @@
 
 namespace {
 
-template <class F>
-std::pair<RECERR, std::string> Failure(F&& f) {
+template <class F> std::pair<RECERR, std::string> Failure(F&& f) {
     try {
         f();
     } catch (CLError* e) {
@@ -84,7 +83,10 @@ TEST(ObjectBase, SetIdOnceAndTheTextForm) {
         size_t size;
         const char* after;
     } cases[] = {
-        {"", 64, "CVantuObject\n"}, {"abc", 8, "abcCVan"}, {"abcdefg", 8, "abcdefg"}, {"", 1, ""},
+        {"", 64, "CVantuObject\n"},
+        {"abc", 8, "abcCVan"},
+        {"abcdefg", 8, "abcdefg"},
+        {"", 1, ""},
     };
     for (const Case& c : cases) {
         std::vector<char> buffer(c.size + 4, 'X');
@@ -151,7 +153,8 @@ TEST(ObjectBase, DamagedRecordsBuildNoObject) {
         {"list count without entries", record(OBJTYP_USERDEFINED, {3}), L_FERROR_FILEFORMAT, "Data Length"},
         {"size beyond the record", record(OBJTYP_USERDEFINED, {0, 0, 1000}, {1, 2, 3}), L_FERROR_INTERNAL,
          "Object Data Length"},
-        {"huge size", record(OBJTYP_USERDEFINED, {0, 0, 0xFFFFFFFFu}, {1}), L_FERROR_INTERNAL, "Object Data Length"},
+        {"huge size", record(OBJTYP_USERDEFINED, {0, 0, 0xFFFFFFFFu}, {1}), L_FERROR_INTERNAL,
+         "Object Data Length"},
         {"no size", record(OBJTYP_USERDEFINED, {0, 0}, {1, 2}), L_FERROR_INTERNAL, "Object Data Length"},
     };
     for (Case& c : cases) {
@@ -404,7 +407,8 @@ TEST_F(Objects, MissingArgumentsAndIdentifiersAreRefused) {
         {"null handle pointer", [&] { return L_LOCreateObjRefIterator(a, nullptr); }, L_OK},
         {"null identifier", [&] { return L_LOAddObjRef(0, a); }, L_ERROR_OBJID},
         {"not a user-defined object", [&] { return L_LUDClearBinData(a); }, L_ERROR_OBJTYPE},
-        {"unknown reference to insert after", [&] { return L_LOInsertObjRef(a, t->MakeObjId(77), a); }, L_ERROR_OBJID},
+        {"unknown reference to insert after", [&] { return L_LOInsertObjRef(a, t->MakeObjId(77), a); },
+         L_ERROR_OBJID},
         {"unknown reference to swap", [&] { return L_LOChangeObjRefOrder(a, a, a); }, L_ERROR_OBJID},
     };
     ASSERT_EQ(L_LUDSetBinData(ud, "abc", 3), L_OK);
@@ -503,11 +507,15 @@ TEST_F(Objects, UserDefinedDataIsACopyBothWays) {
     CLObjData record;
     object->Write(record);
     ASSERT_EQ(record.GetLength(), 32u + 4 + 5);
-    EXPECT_EQ(std::memcmp(record.GetData() + 32, "\x05\0\0\0" "12345", 9), 0);
+    EXPECT_EQ(std::memcmp(record.GetData() + 32,
+                          "\x05\0\0\0"
+                          "12345",
+                          9),
+              0);
     char text[200] = "";
     object->Dump(text, sizeof text);
-    EXPECT_EQ(std::string(text), "********** CLUserDefined **********\nLocalId: " + std::to_string(local) +
-                                     "\nDataSize: 5\n");
+    EXPECT_EQ(std::string(text),
+              "********** CLUserDefined **********\nLocalId: " + std::to_string(local) + "\nDataSize: 5\n");
     t->Unlock(local);
     Release(t);
 }
