@@ -47,6 +47,8 @@ class CLLocalIdList;
 // What a storage's table needs of its page table. The page table (with its stored form) comes with
 // the storage header, which installs it with SetPageTable; a table without one has no pages. Each
 // operation may throw a CLError, which the table passes on (or remembers while closing).
+// Re-entrancy: a page's table calls ForgetPageList while it is destroyed, also from inside
+// CloseOpenPages and CloseCachedPages, and ClosePage when its last use goes.
 class IVantuPageTable {
 public:
     virtual ~IVantuPageTable() = default;
