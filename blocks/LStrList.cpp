@@ -19,18 +19,14 @@ CLStrList::CLStrList() : m_cursor(m_entries.end()) {}
 
 CLStrList::~CLStrList() = default;
 
-void CLStrList::Clear() {
-    V_GUARD_LIST(m_entries.clear(); m_cursor = m_entries.end(););
-}
+void CLStrList::Clear() { V_GUARD_LIST(m_entries.clear(); m_cursor = m_entries.end();); }
 
 void CLStrList::Add(const VWCHAR* text) {
     if (text == nullptr) V_RAISE(L_ERROR_PARAMETER, "", 0);
     Add(std::u16string_view(text));
 }
 
-void CLStrList::Add(std::u16string_view text) {
-    V_GUARD_LIST(m_entries.emplace_back(CutAtZero(text)););
-}
+void CLStrList::Add(std::u16string_view text) { V_GUARD_LIST(m_entries.emplace_back(CutAtZero(text));); }
 
 void CLStrList::Remove(const VWCHAR* text) {
     if (text == nullptr) V_RAISE(L_ERROR_PARAMETER, "", 0);

@@ -11,6 +11,8 @@
 #include "blocks/LObjData.h"
 #include "core/ErrorUtil.h"
 #include "core/VantuMgr.h"
+#include "core/VantuObjList.h"
+#include "core/VantuObject.h"
 
 static_assert(sizeof(CLTableProp::Cell) == 44);
 
@@ -67,7 +69,8 @@ void CLTableProp::CheckSlot(int32_t row, int32_t col) const {
 }
 
 void CLTableProp::CheckRect(_LS_COUNTRANGE rows, _LS_COUNTRANGE cols) const {
-    if (!InGrid(rows.first, cols.first) || !InGrid(rows.last, cols.last)) V_RAISE(L_ERROR_PARAMETER, kWrongRange, 0);
+    if (!InGrid(rows.first, cols.first) || !InGrid(rows.last, cols.last))
+        V_RAISE(L_ERROR_PARAMETER, kWrongRange, 0);
 }
 
 _LS_LINEATTR& CLTableProp::Top(int32_t row, int32_t col) {
@@ -96,7 +99,8 @@ void CLTableProp::MakeCells() {
     }
 }
 
-// ---- setup ----------------------------------------------------------------------------------------------------
+// ---- setup
+// ----------------------------------------------------------------------------------------------------
 
 void CLTableProp::SetRows(int32_t count, const int32_t* sizes) {
     V_GUARD(0, {
@@ -189,8 +193,9 @@ void CLTableProp::SetBorderStyle(_LS_COUNTRANGE rows, _LS_COUNTRANGE cols, const
     V_GUARD(0, {
         // The checks in their order; each failure is the same "wrong range".
         int32_t nr = RowCount(), nc = HasCells() ? ColCount() : 0;
-        if (rows.first < 0 || rows.first >= nr || rows.last < 0 || rows.last >= nr || rows.first > rows.last ||
-            cols.first < 0 || cols.first >= nc || cols.last < 0 || cols.last >= nc || cols.first > cols.last)
+        if (rows.first < 0 || rows.first >= nr || rows.last < 0 || rows.last >= nr ||
+            rows.first > rows.last || cols.first < 0 || cols.first >= nc || cols.last < 0 ||
+            cols.last >= nc || cols.first > cols.last)
             V_RAISE(L_ERROR_PARAMETER, kWrongRange, 0);
         // The steps touch disjoint segments, so their order has no effect.
         for (int32_t r = rows.first; r <= rows.last; ++r) {
@@ -251,7 +256,8 @@ void CLTableProp::SetRightLine(int32_t row, int32_t col, const _LS_LINEATTR& lin
     if (static_cast<uint32_t>(line.style) != L_LS_NOSET) At(row, col).right = line;
 }
 
-// ---- cells ---------------------------------------------------------------------------------------------------
+// ---- cells
+// ---------------------------------------------------------------------------------------------------
 
 void CLTableProp::GetCell(int32_t row, int32_t col, uint32_t* id) const {
     CheckSlot(row, col);
@@ -276,9 +282,7 @@ void CLTableProp::SetCellInGrid(int32_t row, int32_t col, uint32_t id) {
     At(row, col).id = id;
 }
 
-void CLTableProp::InitCellIterator() {
-    m_iter = Iterator{0, 0, 0, RowCount() - 1, 0, ColCount() - 1};
-}
+void CLTableProp::InitCellIterator() { m_iter = Iterator{0, 0, 0, RowCount() - 1, 0, ColCount() - 1}; }
 
 void CLTableProp::InitCellIteratorInRange(_LS_COUNTRANGE rows, _LS_COUNTRANGE cols) {
     // The walk reads the slots of the rectangle, so it must lie inside the grid.
@@ -310,7 +314,8 @@ void CLTableProp::NextCell(uint32_t* id) {
     if (id) *id = found;
 }
 
-// ---- shape editing ------------------------------------------------------------------------------------------
+// ---- shape editing
+// ------------------------------------------------------------------------------------------
 
 bool CLTableProp::Crossed(_LS_COUNTRANGE rows, _LS_COUNTRANGE cols) const {
     for (int32_t r = rows.first; r <= rows.last; ++r)
@@ -326,7 +331,9 @@ bool CLTableProp::IsRangeCrossed(_LS_COUNTRANGE rows, _LS_COUNTRANGE cols) const
     return Crossed(rows, cols);
 }
 
-bool CLTableProp::CanMerge(_LS_COUNTRANGE rows, _LS_COUNTRANGE cols) const { return !IsRangeCrossed(rows, cols); }
+bool CLTableProp::CanMerge(_LS_COUNTRANGE rows, _LS_COUNTRANGE cols) const {
+    return !IsRangeCrossed(rows, cols);
+}
 
 void CLTableProp::MarkMerged(uint32_t id, _LS_COUNTRANGE rows, _LS_COUNTRANGE cols) {
     CheckRect(rows, cols);
@@ -538,7 +545,8 @@ bool CLTableProp::Read(CLObjData& buffer) {
     });
 }
 
-// ---- dumps -------------------------------------------------------------------------------------------------
+// ---- dumps
+// -------------------------------------------------------------------------------------------------
 
 void CLTableProp::DumpCells(char* text, size_t* remaining) const {
     for (const RowEntry& row : m_rows) {
@@ -581,8 +589,10 @@ void CLTableProp::DumpSizes(bool rows, char* text, size_t* remaining) const {
     // Through the getters, as the holders see the sizes (this replaces the thread's result buffer).
     int32_t count = 0;
     const int32_t* sizes = nullptr;
-    if (rows) GetRows(&count, &sizes);
-    else GetCols(&count, &sizes);
+    if (rows)
+        GetRows(&count, &sizes);
+    else
+        GetCols(&count, &sizes);
     L_AddUIntStr(text, static_cast<uint32_t>(count), remaining);
     L_AddStr(text, "{ ", remaining);
     for (int32_t i = 0; i < count; ++i) {
@@ -595,3 +605,31 @@ void CLTableProp::DumpSizes(bool rows, char* text, size_t* remaining) const {
 void CLTableProp::DumpRows(char* text, size_t* remaining) const { DumpSizes(true, text, remaining); }
 
 void CLTableProp::DumpCols(char* text, size_t* remaining) const { DumpSizes(false, text, remaining); }
+
+// ---- links of the cells
+// ------------------------------------------------------------------------------------
+
+void CLTableProp::ResetCellLinks() {
+    V_GUARD(0, {
+        InitCellIterator();
+        if (m_table == nullptr) return;
+        uint32_t id = 0;
+        for (NextCell(&id); id != 0; NextCell(&id)) {
+            CVantuObject* cell = m_table->GetObject(id);
+            if (cell == nullptr) {
+                // A slot whose cell is gone has nothing to reset; the walk goes on.
+                if (g_pVantuManager && g_pVantuManager->GetLog())
+                    g_pVantuManager->GetLog()->NewError("TRV", VANTU_UNIT, __LINE__, "", L_FERROR_INTERNAL,
+                                                        m_table->MakeObjId(id), 2);
+                continue;
+            }
+            try {
+                cell->ResetLinks();
+            } catch (...) {
+                m_table->Unlock(id);
+                throw;
+            }
+            m_table->Unlock(id);
+        }
+    });
+}

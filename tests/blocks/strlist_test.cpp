@@ -13,8 +13,7 @@ namespace {
 
 using Strings = std::vector<std::u16string>;
 
-template <class F>
-void ExpectError(F&& f, RECERR code, const char* message) {
+template <class F> void ExpectError(F&& f, RECERR code, const char* message) {
     try {
         f();
         ADD_FAILURE() << "no error, expected \"" << message << "\"";
@@ -141,8 +140,8 @@ TEST(StrListStored, RoundTripKeepsOrderEmptyStringsAndDuplicates) {
     for (auto s : {u"b", u"", u"b", u"\u00e9\u4e2d"}) list.Add(s);
     CLObjData buf;
     list.Write(buf);
-    const uint8_t expected[] = {4, 0, 0, 0, 1, 0, 0, 0, 'b', 0, 0, 0, 0, 0,    1,    0,    0,   0,
-                                'b', 0, 2, 0, 0, 0, 0xe9, 0, 0x2d, 0x4e};
+    const uint8_t expected[] = {4, 0, 0, 0, 1,   0, 0, 0, 'b', 0, 0,    0, 0,    0,
+                                1, 0, 0, 0, 'b', 0, 2, 0, 0,   0, 0xe9, 0, 0x2d, 0x4e};
     ASSERT_EQ(buf.GetLength(), sizeof expected);
     EXPECT_EQ(0, memcmp(buf.GetData(), expected, sizeof expected));
 

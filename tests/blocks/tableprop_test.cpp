@@ -14,7 +14,10 @@
 #include "VantuStorage.h"
 #include "blocks/LObjData.h"
 #include "blocks/LTableProp.h"
+#include "core/LogCapture.h"
 #include "core/VantuMgr.h"
+#include "core/VantuObjList.h"
+#include "core/VantuObject.h"
 
 namespace {
 
@@ -35,14 +38,15 @@ bool Same(const _LS_LINEATTR& a, const _LS_LINEATTR& b) {
 bool Same(const Cell& a, const Cell& b) { return std::memcmp(&a, &b, sizeof a) == 0; }
 
 std::string Str(const _LS_LINEATTR& l) {
-    return "{" + std::to_string(l.style) + "," + std::to_string(l.width) + "," + std::to_string(l.color) + "}";
+    return "{" + std::to_string(l.style) + "," + std::to_string(l.width) + "," + std::to_string(l.color) +
+           "}";
 }
 
-#define EXPECT_LINE(actual, expected) EXPECT_PRED2(Same_, actual, expected) << Str(actual) << " vs " << Str(expected)
+#define EXPECT_LINE(actual, expected)                                                                        \
+    EXPECT_PRED2(Same_, actual, expected) << Str(actual) << " vs " << Str(expected)
 bool Same_(const _LS_LINEATTR& a, const _LS_LINEATTR& b) { return Same(a, b); }
 
-template <class F>
-void ExpectError(F&& f, RECERR code, const char* message) {
+template <class F> void ExpectError(F&& f, RECERR code, const char* message) {
     try {
         f();
         ADD_FAILURE() << "no error, expected \"" << message << "\"";
@@ -163,7 +167,8 @@ TEST(TableGridSetup, RepeatedCountsReplaceSizesOtherCountsFail) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        ExpectError([&] { c.rows ? g.SetRows(c.count, again) : g.SetCols(c.count, again); }, c.code, c.message);
+        ExpectError([&] { c.rows ? g.SetRows(c.count, again) : g.SetCols(c.count, again); }, c.code,
+                    c.message);
         EXPECT_EQ(RowSizes(g), (std::vector<int32_t>{1, 2, 3}));
         EXPECT_EQ(ColSizes(g), (std::vector<int32_t>{1, 2}));
     }
@@ -221,7 +226,7 @@ TEST_F(TableGridResult, Dumps) {
     const std::string no = "(L_LS_NO,0,0)", in = "(L_LS_INSIDE_CELL,0,0)";
     EXPECT_EQ(dump([&](char* t, size_t* n) { g.DumpBorders(t, n); }),
               "  " + no + "   " + no + "   \n" + no + " : " + no + " : (L_LS_SIMPLE,5,abc)\n" + //
-                  "  " + in + "   " + no + "   \n" + no + " : " + no + " : " + no + "\n" +        //
+                  "  " + in + "   " + no + "   \n" + no + " : " + no + " : " + no + "\n" +      //
                   "  " + no + "   " + no + "   \n");
     // A short buffer ends the dump at a piece boundary.
     std::vector<char> small(90, 0);
@@ -229,6 +234,42 @@ TEST_F(TableGridResult, Dumps) {
     g.DumpBorders(small.data(), &remaining);
     EXPECT_LT(strlen(small.data()), small.size());
     EXPECT_EQ(remaining, 0u);
+}
+
+// A cell object that counts the resets of its links.
+class CountingCell : public CVantuObject {
+public:
+    explicit CountingCell(CVantuObjList* table) : CVantuObject(table, OBJTYP_PCELL, 0) {}
+    void ResetLinks() override { ++resets; }
+    void Write(CLObjData& buf) override { WriteBase(buf); }
+    int resets = 0;
+};
+
+TEST_F(TableGridResult, ResetCellLinksVisitsEveryCellOnceAndSkipsMissingOnes) {
+    CVantuObjList table;
+    CLTableProp g(&table);
+    Make(g, 2, 3, false);
+    std::vector<CountingCell*> cells;
+    for (int r = 0; r < 2; ++r)
+        for (int c = 0; c < 3; ++c) {
+            if (r == 1 && c == 2) continue;
+            auto* cell = new CountingCell(&table);
+            g.SetCellInGrid(r, c, table.NewId(cell));
+            cells.push_back(cell);
+        }
+    g.MergeCells(cells[0]->GetLocalId(), R{0, 1}, R{0, 0}); // covers the cell of (1, 0)
+    g.SetCellInGrid(1, 2, 4242);                            // a slot whose cell is gone
+    std::vector<std::string> lines;
+    vantu::test::SetLogCapture([&](const char* line) { lines.push_back(line); });
+    g.ResetCellLinks();
+    vantu::test::SetLogCapture(nullptr);
+    for (CountingCell* cell : cells) {
+        bool covered = cell == cells[3];
+        EXPECT_EQ(cell->resets, covered ? 0 : 1) << cell->GetLocalId();
+        EXPECT_EQ(table.GetLockCount(cell->GetLocalId()), 0);
+    }
+    EXPECT_FALSE(lines.empty());
+    EXPECT_EQ(Walk(g), std::vector<uint32_t>{}); // the walk was used up
 }
 
 // ---- line segments --------------------------------------------------------------------------------------
@@ -285,8 +326,10 @@ TEST(TableGridLines, BorderStyleGoesToTheEdgesAndTheInnerLinesOfTheRange) {
             g.GetBorderStyle(r, c, &s);
             if (!in) {
                 // Only the sides shared with the range changed.
-                if (c == 1 && r >= 1 && r <= 2) EXPECT_LINE(s.right, L);
-                else EXPECT_LINE(s.right, kNew);
+                if (c == 1 && r >= 1 && r <= 2)
+                    EXPECT_LINE(s.right, L);
+                else
+                    EXPECT_LINE(s.right, kNew);
                 continue;
             }
             EXPECT_LINE(s.top, r == 1 ? T : H);
@@ -480,8 +523,10 @@ TEST(TableGridShape, AddingRowsAndColumnsKeepsExistingSlots) {
     for (int r = 0; r < 2; ++r) {
         for (int c = 0; c < 4; ++c) {
             const Cell& cell = g.Rows()[r].cells[c];
-            if (c < 2) EXPECT_TRUE(Same(cell, before[r * 2 + c]));
-            else EXPECT_TRUE(Same(cell, (Cell{0, {r, r}, {c, c}, kNew, kNew})));
+            if (c < 2)
+                EXPECT_TRUE(Same(cell, before[r * 2 + c]));
+            else
+                EXPECT_TRUE(Same(cell, (Cell{0, {r, r}, {c, c}, kNew, kNew})));
         }
     }
     EXPECT_LINE(g.Columns()[3].top, kNew);
@@ -489,7 +534,8 @@ TEST(TableGridShape, AddingRowsAndColumnsKeepsExistingSlots) {
     g.AddRows(1, more);
     ASSERT_EQ(g.Rows().size(), 3u);
     EXPECT_EQ(RowSizes(g), (std::vector<int32_t>{100, 200, 31}));
-    for (int c = 0; c < 4; ++c) EXPECT_TRUE(Same(g.Rows()[2].cells[c], (Cell{0, {2, 2}, {c, c}, kNew, kNew})));
+    for (int c = 0; c < 4; ++c)
+        EXPECT_TRUE(Same(g.Rows()[2].cells[c], (Cell{0, {2, 2}, {c, c}, kNew, kNew})));
     // The segment between the old last row and the new one is the old bottom line.
     EXPECT_LINE(g.GetTopLine(2, 1), drawn);
 
@@ -588,8 +634,9 @@ TEST(TableGridStored, RoundTripIsFieldByField) {
     CLTableProp g(nullptr);
     Make(g, 3, 4);
     g.MergeCells(77, R{0, 1}, R{1, 2});
-    g.SetBorderStyle(R{2, 2}, R{0, 3}, Style(Line(3, 1, 1), Line(4, 2, 2), Line(5, 3, 3), Line(6, 4, 4), Line(3, 5, 5),
-                                             Line(4, 6, 6)));
+    g.SetBorderStyle(
+        R{2, 2}, R{0, 3},
+        Style(Line(3, 1, 1), Line(4, 2, 2), Line(5, 3, 3), Line(6, 4, 4), Line(3, 5, 5), Line(4, 6, 6)));
     CLObjData buf;
     g.Write(buf);
     CLTableProp back(nullptr);
@@ -810,16 +857,18 @@ TEST(TableGridRandom, AnySequenceOfEditsKeepsCellsRectangular) {
             case 6:
                 if (pick(0, 3) != 0) break; // crops are rare, they shrink the grid
                 if (crossed) {
-                    ExpectError([&] { g.DeleteOutsideGrids(rs, csr); }, L_ERROR_PARAMETER, "It can't unmerge");
+                    ExpectError([&] { g.DeleteOutsideGrids(rs, csr); }, L_ERROR_PARAMETER,
+                                "It can't unmerge");
                 } else {
                     g.DeleteOutsideGrids(rs, csr);
                     std::vector<std::vector<uint32_t>> kept;
                     for (int r = rs.first; r <= rs.last; ++r)
                         kept.emplace_back(m.owner[r].begin() + csr.first, m.owner[r].begin() + csr.last + 1);
                     m.owner = kept;
-                    m.rowSizes = std::vector<int32_t>(m.rowSizes.begin() + rs.first, m.rowSizes.begin() + rs.last + 1);
-                    m.colSizes =
-                        std::vector<int32_t>(m.colSizes.begin() + csr.first, m.colSizes.begin() + csr.last + 1);
+                    m.rowSizes =
+                        std::vector<int32_t>(m.rowSizes.begin() + rs.first, m.rowSizes.begin() + rs.last + 1);
+                    m.colSizes = std::vector<int32_t>(m.colSizes.begin() + csr.first,
+                                                      m.colSizes.begin() + csr.last + 1);
                 }
                 break;
             }

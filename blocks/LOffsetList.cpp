@@ -1,0 +1,169 @@
+#define VANTU_UNIT "LOffsetList"
+
+#include "blocks/LOffsetList.h"
+
+#include <cstring>
+#include <utility>
+
+#include "VantuDump.h"
+#include "blocks/LObjData.h"
+#include "core/ErrorUtil.h"
+#include "core/VantuMgr.h"
+#include "core/VantuObjList.h"
+
+namespace {
+
+constexpr const char kNotFound[] = "Not found";
+
+// One stored entry: the key and the position; the spare entry has key 0.
+struct AnchorCodec {
+    using Entry = std::pair<uint32_t, int32_t>;
+    uint32_t Width() const { return 8; }
+    void Write(CLObjData& buf, const Entry& e) const {
+        buf.WriteOffsetId(e.first);
+        buf.WriteU32(static_cast<uint32_t>(e.second));
+    }
+    bool Read(CLObjData& buf, Entry& e) const {
+        if (!buf.ReadOffsetId(e.first)) V_RAISE(L_FERROR_FILEFORMAT, "Data Length", 0);
+        uint32_t position = 0;
+        bool more = buf.ReadU32(position);
+        e.second = static_cast<int32_t>(position);
+        return more;
+    }
+    bool IsSpare(const Entry& e) const { return e.first == 0; }
+};
+
+} // namespace
+
+CLOffsetList::CLOffsetList(CVantuObjList* table, uint32_t parentLocalId)
+    : CVantuObject(table, OBJTYP_OFFSETLIST, parentLocalId), m_cursor(m_anchors.end()) {}
+
+CLOffsetList::CLOffsetList(CVantuObjList* table, uint32_t expectedType, CLObjData& record)
+    : CVantuObject(table, expectedType, record), m_cursor(m_anchors.end()), m_spare(0) {
+    V_GUARD(GetObjId(), {
+        record.ReadSpareList(
+            AnchorCodec{}, m_spare,
+            [&](const AnchorCodec::Entry& e) {
+                m_anchors[e.first] = e.second;
+                // Key 0xFFFFFFFF leaves no key to hand out: the counter stays at 2^32.
+                uint64_t after = static_cast<uint64_t>(e.first) + 1;
+                if (after > m_nextKey) m_nextKey = after;
+            },
+            SpareOrder::Last);
+        m_cursor = m_anchors.begin();
+    });
+}
+
+CLOffsetList::~CLOffsetList() = default;
+
+void CLOffsetList::Erase(Map::iterator at) {
+    if (m_cursor == at) ++m_cursor;
+    m_anchors.erase(at);
+}
+
+uint32_t CLOffsetList::Add(int32_t position) {
+    return V_GUARD_LIST({
+        MarkModified();
+        // Keys are never reused: once the last one is issued the list takes no new anchor.
+        if (m_nextKey > 0xFFFFFFFFu) V_RAISE(L_FERROR_INTERNAL, "offset list", GetObjId());
+        uint32_t key = static_cast<uint32_t>(m_nextKey);
+        m_anchors.emplace(key, position);
+        ++m_nextKey;
+        m_spare = m_spare == 0 ? 2 : m_spare - 1;
+        return key;
+    });
+}
+
+void CLOffsetList::Remove(uint32_t key) {
+    V_GUARD_LIST({
+        MarkModified();
+        Map::iterator it = m_anchors.find(key);
+        if (it == m_anchors.end()) V_RAISE(L_ERROR_RANGE, kNotFound, GetObjId());
+        Erase(it);
+        ++m_spare;
+    });
+}
+
+int32_t CLOffsetList::Get(uint32_t key) {
+    return V_GUARD_LIST({
+        Map::iterator it = m_anchors.find(key);
+        if (it == m_anchors.end()) V_RAISE(L_ERROR_RANGE, kNotFound, GetObjId());
+        return it->second;
+    });
+}
+
+int32_t CLOffsetList::Next(uint32_t* key, int32_t* position) {
+    if (m_cursor == m_anchors.end()) return 0;
+    if (key) *key = m_cursor->first;
+    if (position) *position = m_cursor->second;
+    ++m_cursor;
+    return 1;
+}
+
+void CLOffsetList::ShiftAfterInsert(int32_t pos, uint32_t n) {
+    V_GUARD_LIST({
+        MarkModified();
+        for (auto& [key, p] : m_anchors)
+            if (p >= pos) p = static_cast<int32_t>(static_cast<uint32_t>(p) + n);
+    });
+}
+
+void CLOffsetList::AdjustAfterDelete(_LS_COUNTRANGE deleted) {
+    V_GUARD_LIST({
+        MarkModified();
+        const int32_t f = deleted.first, l = deleted.last;
+        const uint32_t gone = static_cast<uint32_t>(l) - static_cast<uint32_t>(f);
+        for (auto& [key, p] : m_anchors) {
+            if (f < p && p < l)
+                p = f;
+            else if (p >= l)
+                p = static_cast<int32_t>(static_cast<uint32_t>(p) - gone);
+        }
+    });
+}
+
+void CLOffsetList::Dump(char* buffer, size_t size) {
+    if (buffer == nullptr || size == 0) return;
+    try {
+        size_t remaining = size - strnlen(buffer, size);
+        L_AddStr(buffer, "********** CLOffsetList **********\n", &remaining);
+        L_AddStr(buffer, "LocalId: ", &remaining);
+        L_AddUIntStr(buffer, GetLocalId(), &remaining);
+        L_AddStr(buffer, "\n", &remaining);
+        L_AddStr(buffer, "Offset List: \n{", &remaining);
+        for (const auto& [key, p] : m_anchors) {
+            L_AddStr(buffer, "(", &remaining);
+            L_AddUIntStr(buffer, key, &remaining);
+            L_AddStr(buffer, ",", &remaining);
+            L_AddIntStr(buffer, p, &remaining);
+            L_AddStr(buffer, ")", &remaining);
+            L_AddStr(buffer, ",", &remaining);
+        }
+        L_AddStr(buffer, "}\n", &remaining);
+    } catch (CLError* e) {
+        e->Erase();
+        if (g_pVantuManager && g_pVantuManager->GetLog())
+            g_pVantuManager->GetLog()->NewError("TRV", VANTU_UNIT, __LINE__, "Structure error in file",
+                                                L_FERROR_INTERNAL, GetObjId(), 0);
+    } catch (...) {
+        if (g_pVantuManager && g_pVantuManager->GetLog())
+            g_pVantuManager->GetLog()->NewError("TRV", VANTU_UNIT, __LINE__, "Structure error in file",
+                                                L_FERROR_INTERNAL, GetObjId(), 0);
+    }
+}
+
+void CLOffsetList::Write(CLObjData& buffer) {
+    V_GUARD(GetObjId(), {
+        WriteBase(buffer);
+        buffer.WriteSpareList(
+            AnchorCodec{}, static_cast<uint32_t>(m_anchors.size()), m_spare,
+            [&](auto&& emit) {
+                // The walk cursor does the walk, from the first anchor.
+                m_cursor = m_anchors.begin();
+                uint32_t key = 0;
+                int32_t p = 0;
+                while (Next(&key, &p)) emit(AnchorCodec::Entry{key, p});
+            },
+            "offset list");
+    });
+}
