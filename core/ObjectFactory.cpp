@@ -4,8 +4,6 @@
 
 #include "blocks/LUserDefined.h"
 
-#include "blocks/LUserDefined.h"
-
 namespace vantu {
 
 ObjectFactory& ObjectFactory::Get() {
