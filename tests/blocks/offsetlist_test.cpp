@@ -39,7 +39,7 @@ void Record(CLObjData& buf, const std::vector<uint32_t>& words) {
     const uint8_t basePart[32] = {2, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 2};
     std::vector<uint8_t> bytes(basePart, basePart + 32);
     bytes.resize(32 + words.size() * 4);
-    memcpy(bytes.data() + 32, words.data(), words.size() * 4);
+    if (!words.empty()) memcpy(bytes.data() + 32, words.data(), words.size() * 4);
     buf.SetType(OBJTYP_OFFSETLIST);
     buf.SetLocalId(6);
     buf.SetData(bytes.data(), static_cast<uint32_t>(bytes.size()));
