@@ -2,6 +2,7 @@
 
 #include "core/ObjectFactory.h"
 
+#include "blocks/LLetterArray.h"
 #include "blocks/LUserDefined.h"
 
 namespace vantu {
@@ -35,6 +36,9 @@ ObjectMaker ObjectFactory::Maker(uint32_t type) const {
 //     RegisterPhysicalClasses(factory);
 // A family's function registers the load form (and, for the header types, the new form) of every
 // class it owns: factory.Register(OBJTYP_PZONE, {LoadObject<CLPZone>, nullptr}).
-void RegisterObjectClasses(ObjectFactory& factory) { RegisterUserDefinedClasses(factory); }
+void RegisterObjectClasses(ObjectFactory& factory) {
+    RegisterUserDefinedClasses(factory);
+    RegisterStoredListClasses(factory);
+}
 
 } // namespace vantu
