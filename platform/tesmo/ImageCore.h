@@ -35,7 +35,7 @@ public:
     uint32_t originNumber = 0;
 };
 
-// An open image file: BMP and PNG files are read whole at open, TIFF files stay open in libtiff.
+// An open image file, read whole at open; a TIFF file is also open in libtiff over those bytes.
 struct IMGFILE {
     std::u16string path;
     uint32_t format = 0;
@@ -140,7 +140,8 @@ bool PngAvailable();
 int PngLoad(const uint8_t* data, size_t size, CImage** out);
 int PngSave(const CImage& image, std::vector<uint8_t>* bytes);
 bool TiffAvailable();
-int TiffOpen(const std::string& path, void** tiff, uint32_t* count);
+// Opens a TIFF file held in memory; the bytes must stay until TiffClose.
+int TiffOpen(const uint8_t* data, size_t size, void** tiff, uint32_t* count);
 int TiffLoad(void* tiff, uint32_t number, CImage** out);
 void TiffClose(void* tiff);
 // Writes one page into the file at `path`: a new file, or a further page of an existing one.

@@ -188,8 +188,8 @@ int kRecOpenImgFileW(const char16_t* path, HIMGFILE* file, int reserved, int mod
         size_t got = 0;
         if (int rc = ReadHead(narrow, head, &got)) return rc;
         Kind kind = KindOf(head, got);
-        if (kind == kBmp || kind == kPng) {
-            if (kind == kPng && !PngAvailable()) return TESMO_ERR_UNSUPPORTED;
+        if ((kind == kPng && !PngAvailable()) || (kind == kTiff && !TiffAvailable())) return TESMO_ERR_UNSUPPORTED;
+        if (kind != kUnknown) {
             if (int rc = ReadWhole(narrow, &f->bytes)) return rc;
             kind = KindOf(f->bytes.data(), f->bytes.size()); // the file may have changed since
         }
@@ -202,12 +202,10 @@ int kRecOpenImgFileW(const char16_t* path, HIMGFILE* file, int reserved, int mod
             f->format = IMG_FILE_PNG;
             f->count = 1;
             break;
-        case kTiff: {
-            if (!TiffAvailable()) return TESMO_ERR_UNSUPPORTED;
+        case kTiff:
             f->format = IMG_FILE_TIFF;
-            if (int rc = TiffOpen(narrow, &f->tiff, &f->count)) return rc;
+            if (int rc = TiffOpen(f->bytes.data(), f->bytes.size(), &f->tiff, &f->count)) return rc;
             break;
-        }
         default:
             return TESMO_ERR_FORMAT;
         }

@@ -9,7 +9,9 @@
 
 #include <tiffio.h>
 
-#include <cmath>
+#include <algorithm>
+#include <cstdint>
+#include <cstdio>
 #include <cstring>
 #include <mutex>
 
@@ -93,16 +95,64 @@ int ReadRgba(TIFF* tif, uint32_t width, uint32_t height, std::vector<uint8_t>* p
     return rc;
 }
 
+// The file's bytes as libtiff's client I/O.
+struct Source {
+    const uint8_t* data;
+    uint64_t size;
+    uint64_t pos;
+};
+
+tmsize_t SourceRead(thandle_t h, void* buffer, tmsize_t n) {
+    Source* s = static_cast<Source*>(h);
+    if (n <= 0 || s->pos >= s->size) return 0;
+    uint64_t take = std::min<uint64_t>(static_cast<uint64_t>(n), s->size - s->pos);
+    std::memcpy(buffer, s->data + s->pos, static_cast<size_t>(take));
+    s->pos += take;
+    return static_cast<tmsize_t>(take);
+}
+
+tmsize_t SourceWrite(thandle_t, void*, tmsize_t) { return 0; }
+
+toff_t SourceSeek(thandle_t h, toff_t offset, int whence) {
+    Source* s = static_cast<Source*>(h);
+    uint64_t base = whence == SEEK_CUR ? s->pos : whence == SEEK_END ? s->size : 0;
+    if (offset > UINT64_MAX - base) return static_cast<toff_t>(-1);
+    s->pos = base + offset;
+    return s->pos;
+}
+
+int SourceClose(thandle_t h) {
+    delete static_cast<Source*>(h);
+    return 0;
+}
+
+toff_t SourceSize(thandle_t h) { return static_cast<Source*>(h)->size; }
+
+int SourceMap(thandle_t h, void** base, toff_t* size) {
+    Source* s = static_cast<Source*>(h);
+    *base = const_cast<uint8_t*>(s->data);
+    *size = s->size;
+    return 1;
+}
+
+void SourceUnmap(thandle_t, void*, toff_t) {}
+
 } // namespace
 
 bool TiffAvailable() { return true; }
 
-int TiffOpen(const std::string& path, void** tiff, uint32_t* count) {
+int TiffOpen(const uint8_t* data, size_t size, void** tiff, uint32_t* count) {
     Quiet();
     *tiff = nullptr;
-    // No memory mapping: a file cut short while open must give read errors, not a fault.
-    TIFF* tif = TIFFOpen(path.c_str(), "rm");
-    if (!tif) return TESMO_ERR_FORMAT;
+    Source* source = new Source{data, size, 0};
+    // libtiff reads through the copy of the file the kernel holds, mapped from memory: a file
+    // changed or cut short on disk while open cannot disturb it.
+    TIFF* tif = TIFFClientOpen("image", "r", source, SourceRead, SourceWrite, SourceSeek, SourceClose, SourceSize,
+                               SourceMap, SourceUnmap);
+    if (!tif) { // a failed open never calls the close procedure
+        delete source;
+        return TESMO_ERR_FORMAT;
+    }
     tdir_t pages = TIFFNumberOfDirectories(tif);
     if (pages == 0) {
         TIFFClose(tif);
@@ -178,7 +228,7 @@ int TiffLoad(void* tiff, uint32_t number, CImage** out) {
 
 int TiffSave(const CImage& image, const std::string& path, bool append) {
     Quiet();
-    TIFF* tif = TIFFOpen(path.c_str(), append ? "am" : "wm");
+    TIFF* tif = TIFFOpen(path.c_str(), append ? "a" : "w");
     if (!tif) return append ? TESMO_ERR_FORMAT : TESMO_ERR_FILE;
     int rc = TESMO_OK;
     try {
@@ -200,7 +250,8 @@ int TiffSave(const CImage& image, const std::string& path, bool append) {
         TIFFSetField(tif, TIFFTAG_ROWSPERSTRIP, TIFFDefaultStripSize(tif, 0));
         std::vector<uint16_t> map(768);
         if (photometric == PHOTOMETRIC_PALETTE) {
-            for (int i = 0; i < 768; ++i) map[i] = static_cast<uint16_t>(image.palette[i] * 257);
+            for (int i = 0; i < 256; ++i)
+                for (int c = 0; c < 3; ++c) map[c * 256 + i] = static_cast<uint16_t>(image.palette[i * 3 + c] * 257);
             TIFFSetField(tif, TIFFTAG_COLORMAP, map.data(), map.data() + 256, map.data() + 512);
         }
         std::vector<uint8_t> line(image.stride);
@@ -223,7 +274,7 @@ int TiffSave(const CImage& image, const std::string& path, bool append) {
 
 namespace tesmo::detail {
 bool TiffAvailable() { return false; }
-int TiffOpen(const std::string&, void** tiff, uint32_t*) {
+int TiffOpen(const uint8_t*, size_t, void** tiff, uint32_t*) {
     *tiff = nullptr;
     return TESMO_ERR_UNSUPPORTED;
 }
