@@ -11,10 +11,22 @@ namespace tesmo::detail {
 namespace {
 
 constexpr const char* kFunctions[] = {
-    "kRecGetImgInfo",     "kRecTransformImg",  "kRecTransformImgPalette", "ImgTransformRegion",
-    "ImgTransformRegionPalette", "ImgGetTransformRegionInfo", "kRecSetImgFormat", "kRecGetImgArea",
-    "kRecGetImgPalette",  "kRecFree",          "kRecSetImgConvMode",      "kRecOpenImgFileW",
-    "kRecLoadImg",        "kRecCloseImgFile",  "kRecSaveImgFW",           "kRecFreeImg",
+    "kRecGetImgInfo",
+    "kRecTransformImg",
+    "kRecTransformImgPalette",
+    "ImgTransformRegion",
+    "ImgTransformRegionPalette",
+    "ImgGetTransformRegionInfo",
+    "kRecSetImgFormat",
+    "kRecGetImgArea",
+    "kRecGetImgPalette",
+    "kRecFree",
+    "kRecSetImgConvMode",
+    "kRecOpenImgFileW",
+    "kRecLoadImg",
+    "kRecCloseImgFile",
+    "kRecSaveImgFW",
+    "kRecFreeImg",
 };
 
 constexpr size_t kLogLimit = 100000;
@@ -227,7 +239,8 @@ uint32_t ColourOf(const CImage& image, uint32_t raw) {
 }
 
 void GreyRamp(std::array<uint8_t, 768>& palette) {
-    for (int i = 0; i < 256; ++i) palette[i * 3] = palette[i * 3 + 1] = palette[i * 3 + 2] = static_cast<uint8_t>(i);
+    for (int i = 0; i < 256; ++i)
+        palette[i * 3] = palette[i * 3 + 1] = palette[i * 3 + 2] = static_cast<uint8_t>(i);
 }
 
 void ClearPadding(CImage& image) {

@@ -188,7 +188,8 @@ int kRecOpenImgFileW(const char16_t* path, HIMGFILE* file, int reserved, int mod
         size_t got = 0;
         if (int rc = ReadHead(narrow, head, &got)) return rc;
         Kind kind = KindOf(head, got);
-        if ((kind == kPng && !PngAvailable()) || (kind == kTiff && !TiffAvailable())) return TESMO_ERR_UNSUPPORTED;
+        if ((kind == kPng && !PngAvailable()) || (kind == kTiff && !TiffAvailable()))
+            return TESMO_ERR_UNSUPPORTED;
         if (kind != kUnknown) {
             if (int rc = ReadWhole(narrow, &f->bytes)) return rc;
             kind = KindOf(f->bytes.data(), f->bytes.size()); // the file may have changed since
@@ -274,14 +275,16 @@ int kRecSaveImgFW(KSID sid, const char16_t* path, uint32_t format, HIMAGE image,
         const CImage* src = SlotImage(image, index, &rc);
         if (!src) return rc;
         if (!path || (mode != IMG_SAVE_REPLACE && mode != IMG_SAVE_APPEND)) return TESMO_ERR_PARAMETER;
-        if (format != IMG_FILE_BMP && format != IMG_FILE_PNG && format != IMG_FILE_TIFF) return TESMO_ERR_PARAMETER;
+        if (format != IMG_FILE_BMP && format != IMG_FILE_PNG && format != IMG_FILE_TIFF)
+            return TESMO_ERR_PARAMETER;
         if (mode == IMG_SAVE_APPEND && format != IMG_FILE_TIFF) return TESMO_ERR_PARAMETER;
         if (!tesmo::test::FormatAvailable(format)) return TESMO_ERR_UNSUPPORTED;
         if (!*path) return TESMO_ERR_FILE;
         std::string narrow = Narrow(path);
         if (format == IMG_FILE_TIFF) {
-            return Replace(narrow, mode == IMG_SAVE_APPEND,
-                           [&](const std::string& temp, bool append) { return TiffSave(*src, temp, append); });
+            return Replace(narrow, mode == IMG_SAVE_APPEND, [&](const std::string& temp, bool append) {
+                return TiffSave(*src, temp, append);
+            });
         }
         std::vector<uint8_t> bytes;
         rc = format == IMG_FILE_BMP ? BmpSave(*src, &bytes) : PngSave(*src, &bytes);

@@ -107,7 +107,8 @@ int Decode(png_structp png, png_infop info, size_t fileSize, Decoded* d) {
     png_read_update_info(png, info);
     if (int rc = CheckForm(d->width, d->height, d->bpp)) return rc;
     uint32_t stride = StrideOf(static_cast<int32_t>(d->width), d->bpp);
-    if (png_get_rowbytes(png, info) != (static_cast<uint64_t>(d->width) * d->bpp + 7) / 8) return TESMO_ERR_FORMAT;
+    if (png_get_rowbytes(png, info) != (static_cast<uint64_t>(d->width) * d->bpp + 7) / 8)
+        return TESMO_ERR_FORMAT;
 
     png_uint_32 resX = 0, resY = 0;
     int unit = 0;
@@ -117,7 +118,8 @@ int Decode(png_structp png, png_infop info, size_t fileSize, Decoded* d) {
     }
     d->pixels.resize(static_cast<size_t>(stride) * d->height);
     d->rows.resize(d->height);
-    for (png_uint_32 y = 0; y < d->height; ++y) d->rows[y] = d->pixels.data() + static_cast<size_t>(y) * stride;
+    for (png_uint_32 y = 0; y < d->height; ++y)
+        d->rows[y] = d->pixels.data() + static_cast<size_t>(y) * stride;
     png_read_image(png, d->rows.data());
     return TESMO_OK;
 }
@@ -128,7 +130,7 @@ struct Encoded {
 
 int Encode(png_structp png, png_infop info, const CImage& image, Encoded* e) {
     if (setjmp(png_jmpbuf(png))) return TESMO_ERR_FILE;
-    int colour = image.bpp == 24 ? PNG_COLOR_TYPE_RGB
+    int colour = image.bpp == 24    ? PNG_COLOR_TYPE_RGB
                  : image.hasPalette ? PNG_COLOR_TYPE_PALETTE
                                     : PNG_COLOR_TYPE_GRAY;
     png_set_IHDR(png, info, image.width, image.height, image.bpp == 1 ? 1 : 8, colour, PNG_INTERLACE_NONE,
@@ -139,7 +141,9 @@ int Encode(png_structp png, png_infop info, const CImage& image, Encoded* e) {
             entries[i] = {image.palette[i * 3], image.palette[i * 3 + 1], image.palette[i * 3 + 2]};
         png_set_PLTE(png, info, entries, 256);
     }
-    auto ppm = [](int32_t dpi) { return static_cast<png_uint_32>((static_cast<int64_t>(dpi) * 10000 + 127) / 254); };
+    auto ppm = [](int32_t dpi) {
+        return static_cast<png_uint_32>((static_cast<int64_t>(dpi) * 10000 + 127) / 254);
+    };
     png_set_pHYs(png, info, ppm(image.dpiX), ppm(image.dpiY), PNG_RESOLUTION_METER);
     png_write_info(png, info);
     if (image.bpp == 1) png_set_invert_mono(png);
@@ -175,8 +179,8 @@ int PngLoad(const uint8_t* data, size_t size, CImage** out) {
     if (rc) return rc;
     d.rows.clear();
     CImage* image = nullptr;
-    if ((rc = AdoptImage(static_cast<int32_t>(d.width), static_cast<int32_t>(d.height), d.bpp, std::move(d.pixels),
-                         &image)))
+    if ((rc = AdoptImage(static_cast<int32_t>(d.width), static_cast<int32_t>(d.height), d.bpp,
+                         std::move(d.pixels), &image)))
         return rc;
     image->dpiX = d.dpiX;
     image->dpiY = d.dpiY;

@@ -19,8 +19,8 @@ namespace tesmo::detail {
 
 namespace {
 
-constexpr uint32_t kBand = 64;                    // rows per RGBA read
-constexpr uint64_t kMaxScanline = 16ull << 20;    // bytes of one row as libtiff stores it
+constexpr uint32_t kBand = 64;                 // rows per RGBA read
+constexpr uint64_t kMaxScanline = 16ull << 20; // bytes of one row as libtiff stores it
 
 void Quiet() {
     static std::once_flag once;
@@ -38,7 +38,8 @@ int32_t Resolution(TIFF* tif, ttag_t tag, uint16_t unit) {
 }
 
 // Rows of 1- and 8-bit samples as stored: bilevel, grey, palette, RGB.
-int ReadPlain(TIFF* tif, uint32_t width, uint32_t height, int bpp, bool invert, std::vector<uint8_t>* pixels) {
+int ReadPlain(TIFF* tif, uint32_t width, uint32_t height, int bpp, bool invert,
+              std::vector<uint8_t>* pixels) {
     uint64_t scan = static_cast<uint64_t>(TIFFScanlineSize64(tif));
     uint64_t used = (static_cast<uint64_t>(width) * bpp + 7) / 8;
     if (scan < used || scan > kMaxScanline) return TESMO_ERR_FORMAT;
@@ -147,8 +148,8 @@ int TiffOpen(const uint8_t* data, size_t size, void** tiff, uint32_t* count) {
     Source* source = new Source{data, size, 0};
     // libtiff reads through the copy of the file the kernel holds, mapped from memory: a file
     // changed or cut short on disk while open cannot disturb it.
-    TIFF* tif = TIFFClientOpen("image", "r", source, SourceRead, SourceWrite, SourceSeek, SourceClose, SourceSize,
-                               SourceMap, SourceUnmap);
+    TIFF* tif = TIFFClientOpen("image", "r", source, SourceRead, SourceWrite, SourceSeek, SourceClose,
+                               SourceSize, SourceMap, SourceUnmap);
     if (!tif) { // a failed open never calls the close procedure
         delete source;
         return TESMO_ERR_FORMAT;
@@ -212,10 +213,12 @@ int TiffLoad(void* tiff, uint32_t number, CImage** out) {
         }
     }
     std::vector<uint8_t> pixels;
-    int rc = plain ? ReadPlain(tif, width, height, bpp, invert, &pixels) : ReadRgba(tif, width, height, &pixels);
+    int rc =
+        plain ? ReadPlain(tif, width, height, bpp, invert, &pixels) : ReadRgba(tif, width, height, &pixels);
     if (rc) return rc;
     CImage* image = nullptr;
-    if ((rc = AdoptImage(static_cast<int32_t>(width), static_cast<int32_t>(height), bpp, std::move(pixels), &image)))
+    if ((rc = AdoptImage(static_cast<int32_t>(width), static_cast<int32_t>(height), bpp, std::move(pixels),
+                         &image)))
         return rc;
     image->dpiX = Resolution(tif, TIFFTAG_XRESOLUTION, unit);
     image->dpiY = Resolution(tif, TIFFTAG_YRESOLUTION, unit);
@@ -232,8 +235,8 @@ int TiffSave(const CImage& image, const std::string& path, bool append) {
     if (!tif) return append ? TESMO_ERR_FORMAT : TESMO_ERR_FILE;
     int rc = TESMO_OK;
     try {
-        uint16_t photometric = image.bpp == 1    ? PHOTOMETRIC_MINISWHITE
-                               : image.bpp == 24 ? PHOTOMETRIC_RGB
+        uint16_t photometric = image.bpp == 1     ? PHOTOMETRIC_MINISWHITE
+                               : image.bpp == 24  ? PHOTOMETRIC_RGB
                                : image.hasPalette ? PHOTOMETRIC_PALETTE
                                                   : PHOTOMETRIC_MINISBLACK;
         TIFFSetField(tif, TIFFTAG_IMAGEWIDTH, static_cast<uint32_t>(image.width));
@@ -251,12 +254,14 @@ int TiffSave(const CImage& image, const std::string& path, bool append) {
         std::vector<uint16_t> map(768);
         if (photometric == PHOTOMETRIC_PALETTE) {
             for (int i = 0; i < 256; ++i)
-                for (int c = 0; c < 3; ++c) map[c * 256 + i] = static_cast<uint16_t>(image.palette[i * 3 + c] * 257);
+                for (int c = 0; c < 3; ++c)
+                    map[c * 256 + i] = static_cast<uint16_t>(image.palette[i * 3 + c] * 257);
             TIFFSetField(tif, TIFFTAG_COLORMAP, map.data(), map.data() + 256, map.data() + 512);
         }
         std::vector<uint8_t> line(image.stride);
         for (int32_t y = 0; y < image.height && rc == TESMO_OK; ++y) {
-            std::memcpy(line.data(), image.pixels.data() + static_cast<size_t>(y) * image.stride, image.stride);
+            std::memcpy(line.data(), image.pixels.data() + static_cast<size_t>(y) * image.stride,
+                        image.stride);
             if (TIFFWriteScanline(tif, line.data(), static_cast<uint32_t>(y), 0) < 0) rc = TESMO_ERR_FILE;
         }
         if (rc == TESMO_OK && !TIFFWriteDirectory(tif)) rc = TESMO_ERR_FILE;

@@ -39,7 +39,8 @@ bool Clip(const CImage& image, const tagRECT& in, tagRECT* out) {
 std::vector<int32_t> Samples(int32_t from, int32_t to, int32_t n) {
     std::vector<int32_t> s(static_cast<size_t>(n));
     int64_t span = static_cast<int64_t>(to) - from;
-    for (int32_t i = 0; i < n; ++i) s[i] = static_cast<int32_t>(from + ((2 * static_cast<int64_t>(i) + 1) * span) / (2 * n));
+    for (int32_t i = 0; i < n; ++i)
+        s[i] = static_cast<int32_t>(from + ((2 * static_cast<int64_t>(i) + 1) * span) / (2 * n));
     return s;
 }
 
@@ -61,6 +62,17 @@ void CubePalette(std::array<uint8_t, 768>& palette) {
     }
 }
 
+// The palette of an image, and for one without: the palette its palette form gets, so that
+// this palette always fits the indices of such a copy.
+void PaletteOf(const CImage& image, std::array<uint8_t, 768>& palette) {
+    if (image.hasPalette)
+        palette = image.palette;
+    else if (image.bpp == 24)
+        CubePalette(palette);
+    else
+        GreyRamp(palette);
+}
+
 uint32_t NearestEntry(const std::array<uint8_t, 768>& palette, uint32_t colour) {
     int r = colour & 0xFF, g = (colour >> 8) & 0xFF, b = (colour >> 16) & 0xFF;
     uint32_t best = 0;
@@ -79,7 +91,8 @@ uint32_t NearestEntry(const std::array<uint8_t, 768>& palette, uint32_t colour) 
 // Turns pixels of a source into pixels of a target form; a table serves the 1- and 8-bit sources.
 class Converter {
 public:
-    Converter(const CImage& source, const CImage& result, Target t) : m_src(source), m_t(t), m_result(result) {
+    Converter(const CImage& source, const CImage& result, Target t)
+        : m_src(source), m_t(t), m_result(result) {
         if (source.bpp != 24)
             for (uint32_t raw = 0; raw < (source.bpp == 1 ? 2u : 256u); ++raw) m_table[raw] = Convert(raw);
     }
@@ -126,8 +139,8 @@ private:
 // A new image of `frame` (clipped, source pixels) scaled to `size` in form `t`. With `region`,
 // only pixels whose source point lies in one of its rectangles come from the source; the rest
 // get `colour`.
-int Cut(const CImage& src, const tagRECT& frame, const tagSIZE& size, Target t, const std::vector<tagRECT>* region,
-        uint32_t colour, CImage** out) {
+int Cut(const CImage& src, const tagRECT& frame, const tagSIZE& size, Target t,
+        const std::vector<tagRECT>* region, uint32_t colour, CImage** out) {
     *out = nullptr;
     CImage* result = nullptr;
     if (int rc = MakeImage(size.cx, size.cy, t.bpp, &result)) return rc;
@@ -136,19 +149,15 @@ int Cut(const CImage& src, const tagRECT& frame, const tagSIZE& size, Target t, 
         result->dpiY = ScaledDpi(src.dpiY, size.cy, frame.bottom - frame.top);
         if (t.palette) {
             result->hasPalette = true;
-            if (src.bpp == 8 && src.hasPalette)
-                result->palette = src.palette;
-            else if (src.bpp == 24)
-                CubePalette(result->palette);
-            else
-                GreyRamp(result->palette);
+            PaletteOf(src, result->palette);
         }
         Converter convert(src, *result, t);
         std::vector<int32_t> xs = Samples(frame.left, frame.right, size.cx);
         std::vector<int32_t> ys = Samples(frame.top, frame.bottom, size.cy);
         auto copy = [&](int32_t x0, int32_t x1, int32_t y0, int32_t y1) {
             for (int32_t y = y0; y < y1; ++y)
-                for (int32_t x = x0; x < x1; ++x) SetRawPixel(*result, x, y, convert(RawPixel(src, xs[x], ys[y])));
+                for (int32_t x = x0; x < x1; ++x)
+                    SetRawPixel(*result, x, y, convert(RawPixel(src, xs[x], ys[y])));
         };
         if (!region) {
             copy(0, size.cx, 0, size.cy);
@@ -202,7 +211,8 @@ int TransformImg(Call& c, KSID sid, HIMAGE image, IMAGEINDEX index, const tagREC
 }
 
 // The clipped rectangles of a region and their bounding box.
-int RegionOf(const CImage* source, const tagRECT* rects, int count, std::vector<tagRECT>* clipped, tagRECT* box) {
+int RegionOf(const CImage* source, const tagRECT* rects, int count, std::vector<tagRECT>* clipped,
+             tagRECT* box) {
     if (!ImageLive(source)) return TESMO_ERR_HANDLE;
     if (!rects || count < 1) return TESMO_ERR_PARAMETER;
     for (int i = 0; i < count; ++i) {
@@ -227,8 +237,8 @@ void LogRegion(Call& c, const CImage* source, const tagRECT* rects, int count, c
     if (size) c.rec.size = *size;
 }
 
-int TransformRegion(Call& c, const CImage* source, const tagRECT* rects, int count, const tagSIZE* size, Target t,
-                    uint32_t colour, CImage** out) {
+int TransformRegion(Call& c, const CImage* source, const tagRECT* rects, int count, const tagSIZE* size,
+                    Target t, uint32_t colour, CImage** out) {
     LogRegion(c, source, rects, count, size);
     c.rec.bitsPerPixel = t.bpp;
     c.rec.palette = t.palette ? 1 : 0;
@@ -321,7 +331,8 @@ int kRecSetImgFormat(KSID sid, uint32_t rowAlignment, uint32_t rowOrder, uint32_
     c.rec.values[1] = rowOrder;
     c.rec.values[2] = bitOrder;
     return c.Run([&]() -> int {
-        bool alignmentKnown = rowAlignment == 0 || rowAlignment == 1 || rowAlignment == 2 || rowAlignment == 4;
+        bool alignmentKnown =
+            rowAlignment == 0 || rowAlignment == 1 || rowAlignment == 2 || rowAlignment == 4;
         if (!alignmentKnown || rowOrder > IMG_ROWS_BOTTOM_UP || bitOrder > IMG_BITS_INVERTED)
             return TESMO_ERR_PARAMETER;
         ChangeSettings(sid, [&](Settings& s) { s.imgFormat = {rowAlignment, rowOrder, bitOrder}; });
@@ -386,8 +397,9 @@ int kRecGetImgPalette(KSID sid, HIMAGE image, IMAGEINDEX index, uint8_t* palette
         const CImage* src = SlotImage(image, index, &rc);
         if (!src) return rc;
         if (!palette) return TESMO_ERR_PARAMETER;
-        if (!src->hasPalette) return TESMO_ERR_NO_PALETTE;
-        std::memcpy(palette, src->palette.data(), 768);
+        std::array<uint8_t, 768> colours{};
+        PaletteOf(*src, colours);
+        std::memcpy(palette, colours.data(), 768);
         return TESMO_OK;
     });
 }

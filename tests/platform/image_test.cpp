@@ -57,7 +57,8 @@ uint32_t Pattern(int bpp, int32_t x, int32_t y) {
     case 8:
         return static_cast<uint32_t>((x * 37 + y * 11) & 0xFF);
     default:
-        return static_cast<uint32_t>(((x * 20) & 0xFF) | (((y * 30) & 0xFF) << 8) | (((x + y) * 7 & 0xFF) << 16));
+        return static_cast<uint32_t>(((x * 20) & 0xFF) | (((y * 30) & 0xFF) << 8) |
+                                     (((x + y) * 7 & 0xFF) << 16));
     }
 }
 
@@ -93,7 +94,8 @@ protected:
         HIMAGE image = nullptr;
         EXPECT_EQ(tesmo::test::CreateImage(spec, &image), 0);
         for (int32_t y = 0; y < h; ++y)
-            for (int32_t x = 0; x < w; ++x) tesmo::test::SetPixel(image, IMG_SLOT_MAIN, x, y, Pattern(bpp, x, y));
+            for (int32_t x = 0; x < w; ++x)
+                tesmo::test::SetPixel(image, IMG_SLOT_MAIN, x, y, Pattern(bpp, x, y));
         return image;
     }
 
@@ -247,7 +249,8 @@ TEST_F(Image, RectangleCutsScaleClipAndConvert) {
         const char* name;
         tagRECT rect;
         tagSIZE size;
-        int32_t firstX, firstY, stepX, stepY; // the result's pixel (x, y) is the source's (first + step * x, ...)
+        int32_t firstX, firstY, stepX,
+            stepY; // the result's pixel (x, y) is the source's (first + step * x, ...)
         int32_t dpiX, dpiY;
     };
     const Case cases[] = {
@@ -319,7 +322,8 @@ TEST_F(Image, DepthConversions) {
         {"palette form of grey uses a ramp", 8, false, 77, 8, true, 77, true},
         {"palette form of a black bit", 1, false, 1, 8, true, 0, true},
         // 3-3-2 cube: R 200 >> 5 = 6, G 100 >> 5 = 3, B 50 >> 6 = 0
-        {"palette form of colour uses a cube", 24, false, 200 | (100 << 8) | (50 << 16), 8, true, (6 << 5) | (3 << 2), true},
+        {"palette form of colour uses a cube", 24, false, 200 | (100 << 8) | (50 << 16), 8, true,
+         (6 << 5) | (3 << 2), true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -337,14 +341,19 @@ TEST_F(Image, DepthConversions) {
         if (c.palette)
             ASSERT_EQ(kRecTransformImgPalette(0, source, IMG_SLOT_MAIN, &rect, &size, &cut), 0);
         else
-            ASSERT_EQ(kRecTransformImg(0, source, IMG_SLOT_MAIN, &rect, &size, static_cast<uint16_t>(c.targetBpp), &cut), 0);
+            ASSERT_EQ(kRecTransformImg(0, source, IMG_SLOT_MAIN, &rect, &size,
+                                       static_cast<uint16_t>(c.targetBpp), &cut),
+                      0);
         IMG_INFO info = Info(cut);
         EXPECT_EQ(info.BitsPerPixel, c.targetBpp);
         EXPECT_EQ(info.IsPalette != 0, c.expectPalette);
         EXPECT_EQ(Pixel(cut, 2, 1), c.expected);
         if (c.expectPalette) {
-            uint8_t palette[768];
+            // The store reads the palette of the source for a Palette copy: they must agree.
+            uint8_t palette[768], sourcePalette[768];
             ASSERT_EQ(kRecGetImgPalette(0, cut, IMG_SLOT_MAIN, palette), 0);
+            ASSERT_EQ(kRecGetImgPalette(0, source, IMG_SLOT_MAIN, sourcePalette), 0);
+            EXPECT_EQ(std::memcmp(palette, sourcePalette, 768), 0);
             if (c.sourcePalette) {
                 EXPECT_EQ(std::memcmp(palette, colours.data(), 768), 0);
             }
@@ -420,8 +429,8 @@ TEST_F(Image, RegionCutsFillOutsideTheRectangles) {
     const tagRECT left[] = {{0, 0, 2, 4}, {3, 0, 4, 1}};
     tagSIZE four{4, 4};
     // Entry 40 is (40, 215, 20).
-    ASSERT_EQ(ImgTransformRegionPalette(palettePage->GetImage(IMG_SLOT_WORK), left, 2, &four, 40 | (215 << 8) | (20 << 16),
-                                        &cut),
+    ASSERT_EQ(ImgTransformRegionPalette(palettePage->GetImage(IMG_SLOT_WORK), left, 2, &four,
+                                        40 | (215 << 8) | (20 << 16), &cut),
               0);
     result = new CPage;
     result->Attach(IMG_SLOT_MAIN, cut);
@@ -429,7 +438,8 @@ TEST_F(Image, RegionCutsFillOutsideTheRectangles) {
     EXPECT_EQ(Pixel(result, 2, 0), 40u);
     EXPECT_EQ(Pixel(result, 3, 0), 200u);
     EXPECT_EQ(Info(result).IsPalette, 1u);
-    ASSERT_EQ(ImgGetTransformRegionInfo(palettePage->GetImage(IMG_SLOT_WORK), left, 2, &four, 8, 1, &predicted), 0);
+    ASSERT_EQ(
+        ImgGetTransformRegionInfo(palettePage->GetImage(IMG_SLOT_WORK), left, 2, &four, 8, 1, &predicted), 0);
     EXPECT_EQ(predicted.IsPalette, 1u);
     EXPECT_EQ(kRecFreeImg(result), 0);
     EXPECT_EQ(kRecFreeImg(palettePage), 0);
@@ -492,7 +502,8 @@ TEST_F(Image, PixelAreasFollowTheCollectionsFormat) {
         ASSERT_EQ(kRecGetImgArea(sid, c.image, IMG_SLOT_WORK, 0, 0, &info, &pixels), 0);
         EXPECT_EQ(info.BytesPerLine, c.bytesPerLine);
         EXPECT_EQ(info.Size.cx, Info(c.image).Size.cx);
-        EXPECT_EQ(std::vector<uint8_t>(static_cast<uint8_t*>(pixels), static_cast<uint8_t*>(pixels) + c.bytes.size()),
+        EXPECT_EQ(std::vector<uint8_t>(static_cast<uint8_t*>(pixels),
+                                       static_cast<uint8_t*>(pixels) + c.bytes.size()),
                   c.bytes);
         EXPECT_EQ(kRecFree(pixels), 0);
     }
@@ -525,14 +536,20 @@ TEST_F(Image, PixelAreasFollowTheCollectionsFormat) {
     EXPECT_EQ(kRecGetImgArea(child, bilevel, IMG_SLOT_BILEVEL, 0, 0, &info, &pixels), TESMO_ERR_SLOT);
     EXPECT_EQ(kRecDeleteSettingsCollection(child), 0);
 
-    // Palettes: 768 bytes of a palette image; none for the others.
+    // Palettes: 768 bytes of a palette image.
     const std::vector<uint8_t> colours = TestPalette();
     HIMAGE palette = Make(2, 2, 8, true);
     uint8_t read[768] = {};
     ASSERT_EQ(kRecGetImgPalette(0, palette, IMG_SLOT_WORK, read), 0);
     EXPECT_EQ(std::memcmp(read, colours.data(), 768), 0);
-    EXPECT_EQ(kRecGetImgPalette(0, colour, IMG_SLOT_MAIN, read), TESMO_ERR_NO_PALETTE);
-    EXPECT_EQ(kRecGetImgPalette(0, bilevel, IMG_SLOT_MAIN, read), TESMO_ERR_NO_PALETTE);
+    // An image without one gives the palette of its Palette copies: a ramp, or a 3-3-2 cube.
+    ASSERT_EQ(kRecGetImgPalette(0, bilevel, IMG_SLOT_MAIN, read), 0);
+    EXPECT_EQ(read[200 * 3], 200);
+    EXPECT_EQ(read[200 * 3 + 2], 200);
+    ASSERT_EQ(kRecGetImgPalette(0, colour, IMG_SLOT_MAIN, read), 0);
+    EXPECT_EQ(read[0xFF * 3], 255);
+    EXPECT_EQ(read[0xFF * 3 + 2], 255);
+    EXPECT_EQ(read[(7 << 5) * 3 + 1], 0);
     EXPECT_EQ(kRecGetImgPalette(0, palette, IMG_SLOT_MAIN, nullptr), TESMO_ERR_PARAMETER);
     for (HIMAGE h : {bilevel, colour, palette}) EXPECT_EQ(kRecFreeImg(h), 0);
 }
@@ -545,12 +562,14 @@ TEST_F(Image, EveryFormAndFormatRoundTrips) {
         uint16_t bpp;
         bool palette;
     };
-    const Form forms[] = {{"bilevel", 1, false}, {"grey", 8, false}, {"palette", 8, true}, {"colour", 24, false}};
+    const Form forms[] = {
+        {"bilevel", 1, false}, {"grey", 8, false}, {"palette", 8, true}, {"colour", 24, false}};
     const std::vector<uint8_t> colours = TestPalette();
     for (uint32_t format : {IMG_FILE_BMP, IMG_FILE_PNG, IMG_FILE_TIFF}) {
         if (!tesmo::test::FormatAvailable(format)) {
             HIMAGE image = Make(1, 1, 8);
-            EXPECT_EQ(kRecSaveImgFW(0, m_dir.wfile("no").c_str(), format, image, IMG_SLOT_MAIN, 0), TESMO_ERR_UNSUPPORTED);
+            EXPECT_EQ(kRecSaveImgFW(0, m_dir.wfile("no").c_str(), format, image, IMG_SLOT_MAIN, 0),
+                      TESMO_ERR_UNSUPPORTED);
             EXPECT_EQ(kRecFreeImg(image), 0);
             continue;
         }
@@ -596,7 +615,8 @@ TEST_F(Image, MultiPageTiffPagesLoadByNumber) {
                       Make(4, 2, 8, true)};
     std::u16string path = m_dir.wfile("book.tif");
     // The first append makes the file.
-    for (HIMAGE page : pages) ASSERT_EQ(kRecSaveImgFW(0, path.c_str(), IMG_FILE_TIFF, page, IMG_SLOT_MAIN, IMG_SAVE_APPEND), 0);
+    for (HIMAGE page : pages)
+        ASSERT_EQ(kRecSaveImgFW(0, path.c_str(), IMG_FILE_TIFF, page, IMG_SLOT_MAIN, IMG_SAVE_APPEND), 0);
 
     HIMGFILE file = nullptr;
     ASSERT_EQ(kRecOpenImgFileW(path.c_str(), &file, 0, 46), 0);
@@ -628,7 +648,8 @@ TEST_F(Image, MultiPageTiffPagesLoadByNumber) {
     EXPECT_EQ(Info(back).BitsPerPixel, 24);
     EXPECT_EQ(kRecFreeImg(back), 0);
     EXPECT_EQ(Load(path, &back, 1), TESMO_ERR_INDEX);
-    EXPECT_EQ(kRecSaveImgFW(0, m_dir.wfile("a.png").c_str(), IMG_FILE_PNG, pages[0], IMG_SLOT_MAIN, IMG_SAVE_APPEND),
+    EXPECT_EQ(kRecSaveImgFW(0, m_dir.wfile("a.png").c_str(), IMG_FILE_PNG, pages[0], IMG_SLOT_MAIN,
+                            IMG_SAVE_APPEND),
               TESMO_ERR_PARAMETER);
     EXPECT_EQ(kRecSaveImgFW(0, path.c_str(), IMG_FILE_TIFF, pages[0], IMG_SLOT_MAIN, 7), TESMO_ERR_PARAMETER);
     for (HIMAGE page : pages) EXPECT_EQ(kRecFreeImg(page), 0);
@@ -743,10 +764,11 @@ TEST_F(Image, ForeignPngFormsLoad) {
         std::vector<png_bytep> rowPointers(h);
         if (setjmp(png_jmpbuf(png)) == 0) {
             png_init_io(png, f);
-            png_set_IHDR(png, info, w, h, form.depth, form.colour, form.interlace, PNG_COMPRESSION_TYPE_DEFAULT,
-                         PNG_FILTER_TYPE_DEFAULT);
+            png_set_IHDR(png, info, w, h, form.depth, form.colour, form.interlace,
+                         PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
             png_color entries[16];
-            for (int i = 0; i < 16; ++i) entries[i] = {static_cast<png_byte>(i * 16), 0, static_cast<png_byte>(255 - i)};
+            for (int i = 0; i < 16; ++i)
+                entries[i] = {static_cast<png_byte>(i * 16), 0, static_cast<png_byte>(255 - i)};
             if (form.colour == PNG_COLOR_TYPE_PALETTE) png_set_PLTE(png, info, entries, 16);
             png_set_pHYs(png, info, 7874, 3937, PNG_RESOLUTION_METER); // 200 x 100 dpi
             png_write_info(png, info);
@@ -755,8 +777,8 @@ TEST_F(Image, ForeignPngFormsLoad) {
                 rowPointers[y] = row;
                 for (int x = 0; x < w; ++x) {
                     if (form.depth == 16) { // big-endian samples; R = x, G = y, B = 3, alpha = x * y
-                        uint16_t s[4] = {static_cast<uint16_t>(x * 257), static_cast<uint16_t>(y * 257), 3 * 257,
-                                         static_cast<uint16_t>(x * y)};
+                        uint16_t s[4] = {static_cast<uint16_t>(x * 257), static_cast<uint16_t>(y * 257),
+                                         3 * 257, static_cast<uint16_t>(x * y)};
                         for (int c = 0; c < 4; ++c) {
                             row[(x * 4 + c) * 2] = static_cast<uint8_t>(s[c] >> 8);
                             row[(x * 4 + c) * 2 + 1] = static_cast<uint8_t>(s[c]);
@@ -784,7 +806,7 @@ TEST_F(Image, ForeignPngFormsLoad) {
         EXPECT_EQ(got.DPI.cy, 100);
         for (int y = 0; y < h; ++y) {
             for (int x = 0; x < w; ++x) {
-                uint32_t expected = form.depth == 16 ? (x | (y << 8) | (3 << 16))
+                uint32_t expected = form.depth == 16  ? (x | (y << 8) | (3 << 16))
                                     : form.depth == 2 ? ((x + y) % 4) * 85
                                                       : (x + y) % 16;
                 EXPECT_EQ(Pixel(image, x, y), expected) << x << "," << y;
@@ -900,7 +922,8 @@ TEST_F(Image, MissingAndDamagedFilesGiveResults) {
         std::string bad = m_dir.file("bad" + std::to_string(format));
         for (size_t cut : {size_t{4}, size_t{30}, bytes.size() / 3, bytes.size() / 2, bytes.size() - 20}) {
             SCOPED_TRACE(cut);
-            WriteFile(bad, std::vector<uint8_t>(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(cut)));
+            WriteFile(bad,
+                      std::vector<uint8_t>(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(cut)));
             image = nullptr;
             EXPECT_NE(Load(vtest::U16(bad), &image), 0);
             EXPECT_EQ(image, nullptr);
@@ -926,13 +949,15 @@ TEST_F(Image, FailedSavesKeepTheOldFile) {
     const std::vector<uint8_t> before = ReadFile(m_dir.file("keep.png"));
     // A page cannot be appended to a file that is no TIFF file; unknown formats are refused.
     if (tesmo::test::FormatAvailable(IMG_FILE_TIFF)) {
-        EXPECT_EQ(kRecSaveImgFW(0, path.c_str(), IMG_FILE_TIFF, image, IMG_SLOT_MAIN, IMG_SAVE_APPEND), TESMO_ERR_FORMAT);
+        EXPECT_EQ(kRecSaveImgFW(0, path.c_str(), IMG_FILE_TIFF, image, IMG_SLOT_MAIN, IMG_SAVE_APPEND),
+                  TESMO_ERR_FORMAT);
     }
     EXPECT_EQ(kRecSaveImgFW(0, path.c_str(), 99, image, IMG_SLOT_MAIN, 0), TESMO_ERR_PARAMETER);
     EXPECT_EQ(kRecSaveImgFW(0, path.c_str(), IMG_FILE_BMP, image, IMG_SLOT_BILEVEL, 0), TESMO_ERR_SLOT);
     EXPECT_EQ(ReadFile(m_dir.file("keep.png")), before);
-    EXPECT_EQ(kRecSaveImgFW(0, m_dir.wfile("no/such/folder.bmp").c_str(), IMG_FILE_BMP, image, IMG_SLOT_MAIN, 0),
-              TESMO_ERR_FILE);
+    EXPECT_EQ(
+        kRecSaveImgFW(0, m_dir.wfile("no/such/folder.bmp").c_str(), IMG_FILE_BMP, image, IMG_SLOT_MAIN, 0),
+        TESMO_ERR_FILE);
     EXPECT_EQ(kRecSaveImgFW(0, u"", IMG_FILE_BMP, image, IMG_SLOT_MAIN, 0), TESMO_ERR_FILE);
     EXPECT_EQ(kRecSaveImgFW(0, nullptr, IMG_FILE_BMP, image, IMG_SLOT_MAIN, 0), TESMO_ERR_PARAMETER);
     EXPECT_EQ(kRecFreeImg(image), 0);
@@ -1027,7 +1052,8 @@ TEST_F(Image, RecognitionCopySequence) {
     HIMAGE bilevel = nullptr;
     ASSERT_EQ(kRecTransformImg(kGetSID(), loaded, IMG_SLOT_WORK, &whole, &info.Size, 1, &bilevel), 0);
     EXPECT_EQ(kRecFreeImg(loaded), 0);
-    if (!bilevel->GetImage(IMG_SLOT_BILEVEL)) bilevel->Attach(IMG_SLOT_BILEVEL, bilevel->GetImage(IMG_SLOT_WORK));
+    if (!bilevel->GetImage(IMG_SLOT_BILEVEL))
+        bilevel->Attach(IMG_SLOT_BILEVEL, bilevel->GetImage(IMG_SLOT_WORK));
     kSetSID(saved);
     EXPECT_EQ(kRecDeleteSettingsCollection(sid), 0);
 

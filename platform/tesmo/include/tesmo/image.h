@@ -48,7 +48,6 @@ constexpr int TESMO_ERR_FORMAT = 13;      // not an image file the kernel reads,
 constexpr int TESMO_ERR_UNSUPPORTED = 14; // a file format this build lacks, or a pixel form it cannot make
 constexpr int TESMO_ERR_INDEX = 15;       // an image number beyond the images of the file
 constexpr int TESMO_ERR_MEMORY = 16;      // the image would be larger than the kernel holds
-constexpr int TESMO_ERR_NO_PALETTE = 17;  // the image has no palette
 
 // The image description. Callers use the first 34 bytes; the 8 reserved bytes are always 0.
 struct IMG_INFO {
@@ -94,8 +93,9 @@ constexpr uint32_t IMG_BITS_INVERTED = 1;
 
 class CImage; // an image of one slot; opaque, shared by reference between pages
 
-// A page image: the object behind an image handle. Made by the kernel or with new; a page made
-// with new is freed with kRecFreeImg (which frees the images no other page holds).
+// A page image: the object behind an image handle. Made by the kernel or with new, and freed
+// with kRecFreeImg (which frees the images no other page holds); a page on the stack works
+// too but is refused by kRecFreeImg.
 class CPage {
 public:
     CPage();
@@ -127,10 +127,12 @@ int kRecGetImgInfo(KSID sid, HIMAGE image, IMAGEINDEX index, IMG_INFO* info);
 
 // A new image (IMG_SLOT_MAIN of a new handle in *out) of the rectangle (source pixels, right
 // and bottom exclusive, clipped to the image; TESMO_ERR_PARAMETER when nothing is left) scaled
-// to `size` (1..IMG_MAX_SIDE each) by nearest pixel, at `bitsPerPixel` 1, 8 (grey) or 24. Its
-// resolution is the source's scaled by size / rectangle. The Palette form makes 8 bits with a
-// palette: a source palette and its indices are kept; grey and 1-bit sources get a grey ramp,
-// 24-bit ones a 3-3-2 colour cube.
+// to `size` (1..IMG_MAX_SIDE each, else TESMO_ERR_PARAMETER) by taking the source pixel under
+// the centre of each result pixel, at `bitsPerPixel` 1, 8 (grey) or 24 (else
+// TESMO_ERR_UNSUPPORTED); TESMO_ERR_MEMORY beyond IMG_MAX_BYTES. Its resolution is the
+// source's scaled by size / rectangle. The Palette form makes 8 bits with a palette: a source
+// palette and its indices are kept; grey and 1-bit sources get a grey ramp, 24-bit ones a
+// 3-3-2 colour cube (red 3 bits high, green 3, blue 2).
 int kRecTransformImg(KSID sid, HIMAGE image, IMAGEINDEX index, const tagRECT* rect, const tagSIZE* size,
                      uint16_t bitsPerPixel, HIMAGE* out);
 int kRecTransformImgPalette(KSID sid, HIMAGE image, IMAGEINDEX index, const tagRECT* rect,
@@ -158,7 +160,9 @@ int kRecSetImgFormat(KSID sid, uint32_t rowAlignment, uint32_t rowOrder, uint32_
 // reserved arguments must be null.
 int kRecGetImgArea(KSID sid, HIMAGE image, IMAGEINDEX index, const void* reserved1, const void* reserved2,
                    IMG_INFO* info, void** pixels);
-// The 256 RGB triples of the palette of a slot into 768 bytes; TESMO_ERR_NO_PALETTE without one.
+// The 256 RGB triples of the palette of a slot into 768 bytes. An image without a palette
+// gives the one its Palette form would get (grey ramp, or 3-3-2 cube for 24 bits), so the
+// palette read from a source always fits a Palette copy of it.
 int kRecGetImgPalette(KSID sid, HIMAGE image, IMAGEINDEX index, uint8_t* palette);
 // Frees a pixel area of kRecGetImgArea.
 int kRecFree(void* pixels);
@@ -186,6 +190,7 @@ namespace tesmo::test {
 
 // Clears the call log, the call counts and armed failures, and gives the process defaults
 // their initial image settings. Live objects stay (the counters below show what leaked).
+// tesmo::test::Reset of tesmo.h leaves all of this alone.
 void ResetImages();
 
 // Objects alive now: image handles (CPage), images (CImage, attached or not), pixel areas not
@@ -216,7 +221,7 @@ struct ImageCall {
     std::vector<tagRECT> rects;   // rectangle(s) as passed
     tagSIZE size{};
     int bitsPerPixel = -1;
-    int palette = -1;  // 1 for the Palette forms, else the palette argument
+    int palette = -1; // 1 for the Palette forms, else the palette argument
     uint32_t colour = 0;
     uint32_t values[3] = {}; // kRecSetImgFormat; kRecOpenImgFileW reserved and mode
     std::u16string path;
