@@ -9,6 +9,7 @@
 #include "core/ErrorUtil.h"
 #include "core/VantuObjList.h"
 #include "core/VantuObject.h"
+#include "tesmo/image.h"
 
 CVantuManager::CVantuManager() {
     nsW32_InitializeCriticalSection(&m_cs);
@@ -41,6 +42,8 @@ CVantuManager::~CVantuManager() {
     nsW32_EnterCriticalSection(&m_cs);
     if (CLLog* dummy = GetDummyLog()) dummy->Write("%s", "START CVantuManager::~CVantuManager");
     DestroyTables();
+    // Tables may have parked their images in the cache while closing; none is lost at shut-down.
+    m_images.ReleaseAll(m_log);
     for (auto& slot : m_slots) {
         if (slot.mutex) nsW32_CloseHandle(slot.mutex);
         slot.mutex = nullptr;
@@ -50,6 +53,7 @@ CVantuManager::~CVantuManager() {
     m_log = nullptr;
     m_resultBuffers.clear();
     m_lastErrorCopies.clear();
+    m_images.ClearCallBacks();
     nsW32_LeaveCriticalSection(&m_cs);
     nsW32_DeleteCriticalSection(&m_cs);
 }
@@ -329,5 +333,147 @@ int32_t CVantuManager::GetLockCount(_LS_OBJID id) {
     return ObjectGuard(__LINE__, id, [&]() -> int32_t {
         CVantuObjList* table = id ? TableOf(id) : nullptr;
         return table ? table->GetLockCount(id) : 0;
+    });
+}
+
+// ---- page images ------------------------------------------------------------------------------
+
+namespace {
+
+void LogKernelFailure(CLLog* log, int line, const char* message, int rc) noexcept {
+    try {
+        if (log) log->NewErrorRc("TRV", VANTU_UNIT, line, message, rc, L_ERROR_QVF, 0, 2);
+    } catch (...) {
+    }
+}
+
+// Loads one image of an image file in a settings collection of its own. Kernel failures are only
+// logged; the image is then null. A file that does not open is not loaded from, and a partial
+// image of a failed load is freed.
+void LoadFileImage(CLLog* log, const VWCHAR* path, uint32_t index, HIMAGE* image) {
+    static const VWCHAR empty[] = {0};
+    *image = nullptr;
+    vantu::KernelSettingsScope settings(kGetSID());
+    if (int rc = kRecSetImgConvMode(kGetSID(), 2)) LogKernelFailure(log, __LINE__, "Error RecSetImgConvMode: ", rc);
+    HIMGFILE file = nullptr;
+    int rc = kRecOpenImgFileW(path ? path : empty, &file, 0, 46);
+    if (rc != TESMO_OK || !file) {
+        LogKernelFailure(log, __LINE__, "Error RecLoadImg: ", rc);
+        return;
+    }
+    struct CloseFile {
+        HIMGFILE file;
+        ~CloseFile() { kRecCloseImgFile(file); }
+    } close{file};
+    rc = kRecLoadImg(kGetSID(), file, image, index);
+    if (rc != TESMO_OK) {
+        LogKernelFailure(log, __LINE__, "Error RecLoadImg: ", rc);
+        if (*image) kRecFreeImg(*image);
+        *image = nullptr;
+    }
+}
+
+} // namespace
+
+RECERR CVantuManager::AddImageBlockCallBack(IMAGEBLOCKCALLBACK callback, uint32_t kind) {
+    Hold hold(*this);
+    return ObjectGuard(__LINE__, 0, [&]() -> RECERR {
+        if (kind != vantu::kImageBlockKind) V_RAISE(L_ERROR_PARAMETER, "", 0);
+        m_images.AddCallBack(callback);
+        return L_OK;
+    });
+}
+
+RECERR CVantuManager::RemoveImageBlockCallBack(IMAGEBLOCKCALLBACK callback) {
+    Hold hold(*this);
+    return ObjectGuard(__LINE__, 0, [&]() -> RECERR {
+        m_images.RemoveCallBack(callback);
+        return L_OK;
+    });
+}
+
+void CVantuManager::GetImageFromCallBacks(uint32_t operation, uint16_t slot, uint32_t appPageId, HIMAGE* image,
+                                          uint64_t* extra) {
+    Hold hold(*this);
+    ObjectGuard(__LINE__, 0, [&] { m_images.GetFromCallBacks(operation, slot, appPageId, image, extra); });
+}
+
+void CVantuManager::ReleaseImageToCallBacks(uint16_t slot, uint32_t appPageId, HIMAGE* image, uint64_t* extra) {
+    Hold hold(*this);
+    ObjectGuard(__LINE__, 0, [&] { m_images.ReleaseToCallBacks(slot, appPageId, image, extra); });
+}
+
+void CVantuManager::AcquireAppPageImage(uint16_t slot, uint32_t appPageId, HIMAGE* image, uint64_t* extra) {
+    Hold hold(*this);
+    ObjectGuard(__LINE__, 0, [&] {
+        if (!image) V_RAISE(L_ERROR_PARAMETER, "", 0);
+        if (m_images.Take(CImageCache::Entry::App(slot, appPageId), image, extra)) return;
+        m_images.GetFromCallBacks(vantu::kImageOpGet, slot, appPageId, image, extra);
+    });
+}
+
+void CVantuManager::ReleaseAppPageImage(uint16_t slot, uint32_t appPageId, HIMAGE image, uint64_t extra) {
+    InsertIntoImageCache(CImageCache::Entry::App(slot, appPageId, image, extra));
+}
+
+void CVantuManager::AcquireFileImage(const VWCHAR* path, uint32_t index, HIMAGE* image) {
+    Hold hold(*this);
+    ObjectGuard(__LINE__, 0, [&] {
+        if (!image) V_RAISE(L_ERROR_PARAMETER, "", 0);
+        if (m_images.Take(CImageCache::Entry::File(path, index), image, nullptr)) return;
+        LoadFileImage(m_log, path, index, image);
+    });
+}
+
+void CVantuManager::ReleaseFileImage(const VWCHAR* path, uint32_t index, HIMAGE image) {
+    InsertIntoImageCache(CImageCache::Entry::File(path, index, image));
+}
+
+RECERR CVantuManager::ImageChanged(uint16_t slot, uint32_t appPageId) {
+    DropFromImageCache(CImageCache::Entry::App(slot, appPageId));
+    return L_OK;
+}
+
+void CVantuManager::DropCachedFileImage(const VWCHAR* path, uint32_t index) {
+    DropFromImageCache(CImageCache::Entry::File(path, index));
+}
+
+RECERR CVantuManager::DropSlotImages(uint16_t slot) {
+    Hold hold(*this);
+    return ObjectGuard(__LINE__, 0, [&]() -> RECERR {
+        m_images.DropSlot(slot, m_log);
+        return L_OK;
+    });
+}
+
+void CVantuManager::TakeFromImageCache(const CImageCache::Entry& key, HIMAGE* image, uint64_t* extra) {
+    Hold hold(*this);
+    ObjectGuard(__LINE__, 0, [&] { m_images.Take(key, image, extra); });
+}
+
+void CVantuManager::InsertIntoImageCache(const CImageCache::Entry& entry) {
+    Hold hold(*this);
+    ObjectGuard(__LINE__, 0, [&] { m_images.Insert(entry, m_log); });
+}
+
+void CVantuManager::DropFromImageCache(const CImageCache::Entry& key) {
+    Hold hold(*this);
+    ObjectGuard(__LINE__, 0, [&] { m_images.Drop(key, m_log); });
+}
+
+// ---- closing unused tables --------------------------------------------------------------------
+
+RECERR CVantuManager::ClearVantuSection(_LS_OBJID id) {
+    Hold hold(*this);
+    return ObjectGuard(__LINE__, id, [&]() -> RECERR {
+        if (id != 0) {
+            // May close the table, which then leaves its slot.
+            if (CVantuObjList* table = TableOf(id)) table->CloseUnused();
+            return L_OK;
+        }
+        // Each slot is read afresh: closing a table empties its slot.
+        for (uint16_t i = 0; i < kSlotCount; ++i)
+            if (CVantuObjList* table = m_slots[i].table) table->CloseUnused();
+        return L_OK;
     });
 }

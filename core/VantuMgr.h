@@ -15,6 +15,7 @@
 #include "VantuError.h"
 #include "VantuRecords.h"
 #include "core/AbsentIdSets.h"
+#include "core/ImageCache.h"
 #include "korvi/korvi.h"
 
 class CVantuObjList;
@@ -88,6 +89,50 @@ public:
     RECERR LockVantuSession(_LS_OBJID, uint32_t) { return L_OK; }
     RECERR UnLockVantuSession(_LS_OBJID) { return L_OK; }
 
+    // ---- page images: image-block callbacks and the image cache --------------------------------------
+    // Each takes the critical section itself. A CLError passes on; anything else unexpected becomes
+    // L_FERROR_MEMORY. Callbacks run with the critical section held.
+    //
+    // For the image objects: an image is acquired for use and released when its user is done with
+    // it. Acquire takes a cached copy out of the cache (or gets it anew); Release parks it in the
+    // cache, which from then on owns it and may free it (file images) or hand it back to the
+    // callbacks (application images) at any later insertion: do not touch a released handle again.
+    // A null image after an acquire means that nobody supplied one; nothing is raised for it.
+    //
+    // L_ERROR_PARAMETER for a kind other than 3; otherwise one more registration.
+    RECERR AddImageBlockCallBack(IMAGEBLOCKCALLBACK callback, uint32_t kind);
+    RECERR RemoveImageBlockCallBack(IMAGEBLOCKCALLBACK callback);
+    // Asks the callbacks with `operation` (0 for the recognition image), without the cache.
+    void GetImageFromCallBacks(uint32_t operation, uint16_t slot, uint32_t appPageId, HIMAGE* image,
+                               uint64_t* extra);
+    // Hands an image back to the callbacks (operation 2), without the cache.
+    void ReleaseImageToCallBacks(uint16_t slot, uint32_t appPageId, HIMAGE* image, uint64_t* extra);
+    // Application images (appPageId not 0): out of the cache, else from the callbacks (operation 1).
+    void AcquireAppPageImage(uint16_t slot, uint32_t appPageId, HIMAGE* image, uint64_t* extra);
+    void ReleaseAppPageImage(uint16_t slot, uint32_t appPageId, HIMAGE image, uint64_t extra);
+    // File images, keyed by the full path and the image index: out of the cache, else loaded by the
+    // kernel in a settings collection of their own. A file that cannot be opened or an image that
+    // cannot be loaded gives a null image (logged, not raised).
+    void AcquireFileImage(const VWCHAR* path, uint32_t index, HIMAGE* image);
+    void ReleaseFileImage(const VWCHAR* path, uint32_t index, HIMAGE image);
+    // The application's image changed: its cached copy goes back to the callbacks (operation 2).
+    RECERR ImageChanged(uint16_t slot, uint32_t appPageId);
+    // The file image changed: its cached copy is freed.
+    void DropCachedFileImage(const VWCHAR* path, uint32_t index);
+    // The cached application images of `slot` (of every slot for 0) go back to the callbacks, and
+    // every cached file image is freed. Called by L_ClearImageCache and when a file closes.
+    RECERR DropSlotImages(uint16_t slot);
+    // Internal steps of the cache, by key entry (CImageCache::Entry::App / ::File).
+    void TakeFromImageCache(const CImageCache::Entry& key, HIMAGE* image, uint64_t* extra);
+    void InsertIntoImageCache(const CImageCache::Entry& entry);
+    void DropFromImageCache(const CImageCache::Entry& key);
+    // For tests: the cache and callback lists. Use it inside the critical section only.
+    CImageCache& GetImageCache() { return m_images; }
+
+    // Closes the unused tables of the id's slot (of every slot for the null id): their open page
+    // tables that hold no locked object, and each table itself when it holds none.
+    RECERR ClearVantuSection(_LS_OBJID id);
+
 private:
     struct Slot {
         CVantuObjList* table = nullptr;
@@ -123,6 +168,7 @@ private:
     std::map<uint32_t, ResultBuffer> m_resultBuffers;
     std::map<uint32_t, LastErrorCopy> m_lastErrorCopies;
     CRITICAL_SECTION m_cs;
+    CImageCache m_images; // image-block callbacks and released page images
 };
 
 // The single manager; null while the library is not initialised.
