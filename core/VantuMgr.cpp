@@ -130,6 +130,7 @@ void CVantuManager::ReleaseSlot(uint16_t slot) {
     if (m_slots[slot].mutex) nsW32_CloseHandle(m_slots[slot].mutex);
     m_slots[slot].mutex = nullptr;
     m_slots[slot].absent.Clear();
+    m_slots[slot].stream = false;
 }
 
 CVantuObjList* CVantuManager::GetSlotTable(uint16_t slot) {
@@ -475,5 +476,42 @@ RECERR CVantuManager::ClearVantuSection(_LS_OBJID id) {
         for (uint16_t i = 0; i < kSlotCount; ++i)
             if (CVantuObjList* table = m_slots[i].table) table->CloseUnused();
         return L_OK;
+    });
+}
+
+// ---- raw inspection streams -------------------------------------------------------------------
+
+_LS_OBJID CVantuManager::OpenVantuStream(const VWCHAR* path) {
+    Hold hold(*this);
+    return ObjectGuard(__LINE__, 0, [&]() -> _LS_OBJID {
+        auto table = std::make_unique<CVantuObjList>(path, 1);
+        const uint16_t slot = AllocSlot(table.get());
+        if (slot == 0) V_RAISE(L_ERROR_OBJID, "No free session slot", 0);
+        table->SetSlot(slot);
+        m_slots[slot].stream = true;
+        try {
+            table->OpenRawFile(CVantuFile::kFlagReadOnly);
+        } catch (...) {
+            // The slot goes first, so the table's closing finds nothing to detach from.
+            ReleaseSlot(slot);
+            throw;
+        }
+        table.release();
+        return VantuMakeId(slot, 0, 0);
+    });
+}
+
+void CVantuManager::CloseVantuStream(_LS_OBJID id) {
+    Hold hold(*this);
+    ObjectGuard(__LINE__, id, [&] {
+        if (id == 0) V_RAISE(L_ERROR_OBJID, "L_NULL_ID", id);
+        const uint16_t slot = VantuIdSlot(id);
+        CVantuObjList* table = TableOf(id);
+        if (!table) V_RAISE(L_ERROR_OBJID, "Id not Found", id);
+        // A storage or page closed from here would skip its pages, its child tables and its choice
+        // of saving; only the tables opened as streams are closed.
+        if (!m_slots[slot].stream) V_RAISE(L_ERROR_OBJID, "Bad documentId", id);
+        ReleaseSlot(slot);
+        VantuDestroyTable(table);
     });
 }

@@ -133,11 +133,21 @@ public:
     // tables that hold no locked object, and each table itself when it holds none.
     RECERR ClearVantuSection(_LS_OBJID id);
 
+    // ---- raw inspection streams ----------------------------------------------------------------------
+    // Opens `path` read-only for raw inspection in a table of its own, in the lowest free slot; returns
+    // the stream identifier (the slot; page and local parts 0). On failure nothing stays behind.
+    _LS_OBJID OpenVantuStream(const VWCHAR* path);
+    // Destroys the table of a stream that OpenVantuStream opened. The null id fails with
+    // L_ERROR_OBJID "L_NULL_ID", a slot without a table with "Id not Found", and a slot whose table
+    // was opened otherwise (a storage, a page) with "Bad documentId", leaving that table alone.
+    void CloseVantuStream(_LS_OBJID id);
+
 private:
     struct Slot {
         CVantuObjList* table = nullptr;
         HANDLE mutex = nullptr;
         CLAbsentIdSets absent;
+        bool stream = false; // the table was opened by OpenVantuStream
     };
     struct LastError {
         RECERR code = 0;
