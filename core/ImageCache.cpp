@@ -120,7 +120,8 @@ void CImageCache::GetFromCallBacks(uint32_t operation, uint16_t slot, uint32_t a
     if (extra) *extra = value;
 }
 
-void CImageCache::ReleaseToCallBacks(uint16_t slot, uint32_t appPageId, HIMAGE* image, uint64_t* extra) const {
+void CImageCache::ReleaseToCallBacks(uint16_t slot, uint32_t appPageId, HIMAGE* image,
+                                     uint64_t* extra) const {
     HIMAGE localImage = image ? *image : nullptr;
     uint64_t localExtra = extra ? *extra : 0;
     HIMAGE* imageArg = image ? image : &localImage;
@@ -142,7 +143,8 @@ void CImageCache::ReleaseToCallBacks(uint16_t slot, uint32_t appPageId, HIMAGE* 
 bool CImageCache::Take(const Entry& key, HIMAGE* image, uint64_t* extra) {
     if (image) *image = nullptr;
     if (extra) *extra = 0;
-    auto it = std::find_if(m_entries.begin(), m_entries.end(), [&](const Entry& e) { return e.Matches(key); });
+    auto it =
+        std::find_if(m_entries.begin(), m_entries.end(), [&](const Entry& e) { return e.Matches(key); });
     if (it == m_entries.end()) return false;
     if (image) *image = it->image;
     if (extra) *extra = it->extra;
@@ -159,7 +161,8 @@ void CImageCache::Insert(Entry entry, CLLog* log) {
     }
     // Reserved first, so that no entry leaves the list unless it is also released.
     std::vector<Entry> evicted;
-    if (m_entries.size() > vantu::kImageCacheLimit) evicted.reserve(m_entries.size() - vantu::kImageCacheLimit);
+    if (m_entries.size() > vantu::kImageCacheLimit)
+        evicted.reserve(m_entries.size() - vantu::kImageCacheLimit);
     while (m_entries.size() > vantu::kImageCacheLimit) {
         evicted.push_back(std::move(m_entries.front()));
         m_entries.pop_front();
@@ -168,7 +171,8 @@ void CImageCache::Insert(Entry entry, CLLog* log) {
 }
 
 bool CImageCache::Drop(const Entry& key, CLLog* log) {
-    auto it = std::find_if(m_entries.begin(), m_entries.end(), [&](const Entry& e) { return e.Matches(key); });
+    auto it =
+        std::find_if(m_entries.begin(), m_entries.end(), [&](const Entry& e) { return e.Matches(key); });
     if (it == m_entries.end()) return false;
     Entry found = std::move(*it);
     m_entries.erase(it);

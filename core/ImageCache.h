@@ -57,12 +57,12 @@ private:
 class CImageCache {
 public:
     struct Entry {
-        uint16_t slot = 0;          // session slot of an application image, 0 for a file image
-        uint32_t appPageId = 0;     // not 0 for an application image
-        std::u16string path;        // image file of a file image
-        uint32_t index = 0;         // image index inside the file
+        uint16_t slot = 0;      // session slot of an application image, 0 for a file image
+        uint32_t appPageId = 0; // not 0 for an application image
+        std::u16string path;    // image file of a file image
+        uint32_t index = 0;     // image index inside the file
         HIMAGE image = nullptr;
-        uint64_t extra = 0;         // the application's value that came with its image
+        uint64_t extra = 0; // the application's value that came with its image
 
         bool IsAppImage() const { return appPageId != 0; }
         // Keys match by the key's kind: slot and page, or path and index.

@@ -56,8 +56,9 @@ namespace {
 const char* OrEmpty(const char* text) { return text ? text : ""; }
 
 // Starts the caller's entry; a failure of the entry's writes is ignored.
-template <class F> RECERR WriteEntry(CVantuManager& m, const char* module, const char* sourceFile, int line,
-                                     _LE_LOGINDENT indent, F&& write) {
+template <class F>
+RECERR WriteEntry(CVantuManager& m, const char* module, const char* sourceFile, int line,
+                  _LE_LOGINDENT indent, F&& write) {
     try {
         if (CLLog* log = m.GetLog()) write(log->NewLog(OrEmpty(module), OrEmpty(sourceFile), line, indent));
     } catch (CLError* e) {
@@ -70,7 +71,8 @@ template <class F> RECERR WriteEntry(CVantuManager& m, const char* module, const
 // The error entry passes every argument on; what it throws reaches the caller as its code.
 RECERR NewErrorEntry(CVantuManager& m, const char* module, const char* sourceFile, int line, const char* text,
                      RECERR code, _LS_OBJID id, _LE_LOGINDENT indent) {
-    if (CLLog* log = m.GetLog()) log->NewError(OrEmpty(module), OrEmpty(sourceFile), line, OrEmpty(text), code, id, indent);
+    if (CLLog* log = m.GetLog())
+        log->NewError(OrEmpty(module), OrEmpty(sourceFile), line, OrEmpty(text), code, id, indent);
     return L_OK;
 }
 
@@ -101,8 +103,8 @@ VANTU_API RECERR L_NewLog2(const char* module, const char* sourceFile, int line,
     }));
 }
 
-VANTU_API RECERR L_NewError(const char* module, const char* sourceFile, int line, const char* text, RECERR code,
-                            _LS_OBJID id, _LE_LOGINDENT indent) {
+VANTU_API RECERR L_NewError(const char* module, const char* sourceFile, int line, const char* text,
+                            RECERR code, _LS_OBJID id, _LE_LOGINDENT indent) {
     return V_LOGENTRY(NewErrorEntry(m, module, sourceFile, line, text, code, id, indent));
 }
 
@@ -193,7 +195,8 @@ VANTU_API RECERR L_Recommend8bitCodePage(const LANGUAGES* languages, int count, 
             ChrSetLanguages(flags);
             int code = 0;
             rc = ChrRecommend8bitCP(3, &code);
-            if (rc == 0) rc = ChrGetCPInfo(code, name, sizeof name, nullptr, nullptr, nullptr, nullptr, nullptr);
+            if (rc == 0)
+                rc = ChrGetCPInfo(code, name, sizeof name, nullptr, nullptr, nullptr, nullptr, nullptr);
             name[sizeof name - 1] = '\0';
         }
         if (rc != 0) {

@@ -355,7 +355,8 @@ void LoadFileImage(CLLog* log, const VWCHAR* path, uint32_t index, HIMAGE* image
     static const VWCHAR empty[] = {0};
     *image = nullptr;
     vantu::KernelSettingsScope settings(kGetSID());
-    if (int rc = kRecSetImgConvMode(kGetSID(), 2)) LogKernelFailure(log, __LINE__, "Error RecSetImgConvMode: ", rc);
+    if (int rc = kRecSetImgConvMode(kGetSID(), 2))
+        LogKernelFailure(log, __LINE__, "Error RecSetImgConvMode: ", rc);
     HIMGFILE file = nullptr;
     int rc = kRecOpenImgFileW(path ? path : empty, &file, 0, 46);
     if (rc != TESMO_OK || !file) {
@@ -393,13 +394,14 @@ RECERR CVantuManager::RemoveImageBlockCallBack(IMAGEBLOCKCALLBACK callback) {
     });
 }
 
-void CVantuManager::GetImageFromCallBacks(uint32_t operation, uint16_t slot, uint32_t appPageId, HIMAGE* image,
-                                          uint64_t* extra) {
+void CVantuManager::GetImageFromCallBacks(uint32_t operation, uint16_t slot, uint32_t appPageId,
+                                          HIMAGE* image, uint64_t* extra) {
     Hold hold(*this);
     ObjectGuard(__LINE__, 0, [&] { m_images.GetFromCallBacks(operation, slot, appPageId, image, extra); });
 }
 
-void CVantuManager::ReleaseImageToCallBacks(uint16_t slot, uint32_t appPageId, HIMAGE* image, uint64_t* extra) {
+void CVantuManager::ReleaseImageToCallBacks(uint16_t slot, uint32_t appPageId, HIMAGE* image,
+                                            uint64_t* extra) {
     Hold hold(*this);
     ObjectGuard(__LINE__, 0, [&] { m_images.ReleaseToCallBacks(slot, appPageId, image, extra); });
 }

@@ -77,8 +77,8 @@ VANTU_API RECERR L_NewLog2(const char* module, const char* sourceFile, int line,
                            _LE_LOGINDENT indent);
 VANTU_API RECERR L_NewLog2(const char* module, const char* sourceFile, int line, const char* text,
                            const char16_t* text2, _LE_LOGINDENT indent);
-VANTU_API RECERR L_NewError(const char* module, const char* sourceFile, int line, const char* text, RECERR code,
-                            _LS_OBJID id, _LE_LOGINDENT indent);
+VANTU_API RECERR L_NewError(const char* module, const char* sourceFile, int line, const char* text,
+                            RECERR code, _LS_OBJID id, _LE_LOGINDENT indent);
 
 // The 8-bit code page the recognition kernel recommends for `count` languages (ids 0 to 126;
 // others, LANG_AUTO and LANG_NO included, are ignored). A count below 1 gives L_CP_NO_CODEPAGE;

@@ -139,14 +139,18 @@ TEST_F(Diagnostics, LogEntriesWriteTheCallersTextAsItIs) {
     EXPECT_EQ(L_NewLog2("APP", "app.c", 11, "count: ", 42, 2), L_OK);
     EXPECT_EQ(L_NewLog2("APP", "app.c", 12, "name: ", u"Gr\u00fc\u00dfe %s", 2), L_OK);
     EXPECT_EQ(L_NewLog2("APP", "app.c", 13, nullptr, static_cast<const char16_t*>(nullptr), 2), L_OK);
-    EXPECT_EQ(L_NewError("APP", "app.c", 14, "bad %s thing", L_ERROR_PARAMETER, VantuMakeId(1, 2, 3), 2), L_OK);
+    EXPECT_EQ(L_NewError("APP", "app.c", 14, "bad %s thing", L_ERROR_PARAMETER, VantuMakeId(1, 2, 3), 2),
+              L_OK);
     ASSERT_EQ(lines.size(), 9u);
     const std::vector<std::string> written(lines.begin(), lines.begin() + 7);
     EXPECT_EQ(written, (std::vector<std::string>{"100%s %n%d", "count: ", "42", "name: ",
-                                                 "Gr\xc3\xbc\xc3\x9f" "e %s", "", ""}));
+                                                 "Gr\xc3\xbc\xc3\x9f"
+                                                 "e %s",
+                                                 "", ""}));
     EXPECT_EQ(lines[7].rfind(" L_ERROR_PARAMETER (", 0), 0u) << lines[7];
     EXPECT_EQ(lines[8], " (1:2:3) - bad %s thing");
-    EXPECT_EQ(L_GetLastError(nullptr, nullptr, nullptr, nullptr, nullptr), L_OK) << "log entries record nothing";
+    EXPECT_EQ(L_GetLastError(nullptr, nullptr, nullptr, nullptr, nullptr), L_OK)
+        << "log entries record nothing";
 }
 
 // The id of a language of the stand-in, looked up by name.
@@ -164,8 +168,9 @@ TEST_F(Diagnostics, TheRecommendedCodePageIsLookedUpByItsName) {
         const char* forcedName;
         uint32_t codePage;
     } cases[] = {
-        {"Windows Eastern", 1250}, {"UTF-8", 3},   {"ASCII", 0},       {"Mac Primus CEu", 5007},
-        {"Windows E13B", 0},       {"Turkish", 5014}, {"Windows Esperant", 5008}, {"Unknown page", 0},
+        {"Windows Eastern", 1250},  {"UTF-8", 3},        {"ASCII", 0},
+        {"Mac Primus CEu", 5007},   {"Windows E13B", 0}, {"Turkish", 5014},
+        {"Windows Esperant", 5008}, {"Unknown page", 0},
     };
     const LANGUAGES english[] = {Language("English")};
     for (const Case& c : cases) {
@@ -202,7 +207,8 @@ TEST_F(Diagnostics, TheRecommendationWithoutLanguagesAndItsFailures) {
     const LANGUAGES unknown[] = {LANG_AUTO, LANG_NO, 127};
     EXPECT_EQ(L_Recommend8bitCodePage(unknown, 3, &cp), L_OK);
     EXPECT_EQ(tesmo::test::CodePageCalls(), 4);
-    for (uint32_t id = 0; id < CHR_LANGUAGE_COUNT; ++id) ASSERT_EQ(tesmo::test::LastLanguageFlag(id), 0u) << id;
+    for (uint32_t id = 0; id < CHR_LANGUAGE_COUNT; ++id)
+        ASSERT_EQ(tesmo::test::LastLanguageFlag(id), 0u) << id;
     EXPECT_EQ(cp, L_CP_1252);
     EXPECT_EQ(lines.size(), 6u) << "two lines for each language left out";
 

@@ -40,7 +40,8 @@ struct Application {
 };
 Application g_app;
 
-template <int N> uint32_t Callback(uint32_t op, uint16_t slot, uint32_t page, HIMAGE* image, uint64_t* extra) {
+template <int N>
+uint32_t Callback(uint32_t op, uint16_t slot, uint32_t page, HIMAGE* image, uint64_t* extra) {
     g_app.calls.push_back({N, op, slot, page, *image, *extra});
     if (op == vantu::kImageOpRelease) {
         // Takes back only its own images.
@@ -51,14 +52,19 @@ template <int N> uint32_t Callback(uint32_t op, uint16_t slot, uint32_t page, HI
         return 1;
     }
     switch (g_app.mode[N]) {
-    case Mode::Decline: return 0;
+    case Mode::Decline:
+        return 0;
     case Mode::DeclineScribbling:
         *image = reinterpret_cast<HIMAGE>(0x1234);
         *extra = 99;
         return 0;
-    case Mode::Throw: throw std::runtime_error("no such page");
-    case Mode::RemoveItselfAndDecline: L_RemoveImageBlockCallBack(&Callback<N>); return 0;
-    case Mode::Supply: break;
+    case Mode::Throw:
+        throw std::runtime_error("no such page");
+    case Mode::RemoveItselfAndDecline:
+        L_RemoveImageBlockCallBack(&Callback<N>);
+        return 0;
+    case Mode::Supply:
+        break;
     }
     tesmo::test::ImageSpec spec;
     spec.width = 2;
@@ -102,7 +108,8 @@ protected:
         HIMAGE image = nullptr;
         EXPECT_EQ(tesmo::test::CreateImage(spec, &image), 0);
         std::u16string path = dir.wfile(name);
-        EXPECT_EQ(kRecSaveImgFW(kGetSID(), path.c_str(), IMG_FILE_BMP, image, IMG_SLOT_MAIN, IMG_SAVE_REPLACE), 0);
+        EXPECT_EQ(
+            kRecSaveImgFW(kGetSID(), path.c_str(), IMG_FILE_BMP, image, IMG_SLOT_MAIN, IMG_SAVE_REPLACE), 0);
         kRecFreeImg(image);
         tesmo::test::ResetImages();
         return path;
@@ -355,8 +362,10 @@ TEST_F(ImageCache, AnImageFileThatCannotBeLoadedGivesNoImage) {
     };
     const Case cases[] = {
         {"missing file", dir.wfile("none.bmp"), 0, nullptr, false, "Error RecLoadImg: "},
-        {"not an image file", write("junk.bmp", "this is no image at all"), 0, nullptr, false, "Error RecLoadImg: "},
-        {"truncated image", write("cut.bmp", goodBytes.substr(0, 60)), 0, nullptr, false, "Error RecLoadImg: "},
+        {"not an image file", write("junk.bmp", "this is no image at all"), 0, nullptr, false,
+         "Error RecLoadImg: "},
+        {"truncated image", write("cut.bmp", goodBytes.substr(0, 60)), 0, nullptr, false,
+         "Error RecLoadImg: "},
         {"index beyond the file", good, 3, nullptr, false, "Error RecLoadImg: "},
         {"load fails", good, 0, "kRecLoadImg", false, "Error RecLoadImg: "},
         {"conversion mode fails", good, 0, "kRecSetImgConvMode", true, "Error RecSetImgConvMode: "},
@@ -374,7 +383,8 @@ TEST_F(ImageCache, AnImageFileThatCannotBeLoadedGivesNoImage) {
         for (const auto& call : tesmo::test::Calls()) {
             if (call.function == "kRecLoadImg" || call.function == "kRecCloseImgFile")
                 EXPECT_NE(call.handle, nullptr) << call.function << " on a file that did not open";
-            if (call.function == "kRecLoadImg") EXPECT_TRUE(call.sidLive) << "loaded in a collection of its own";
+            if (call.function == "kRecLoadImg")
+                EXPECT_TRUE(call.sidLive) << "loaded in a collection of its own";
         }
         EXPECT_EQ(tesmo::test::OpenImageFiles(), 0);
         EXPECT_TRUE(tesmo::test::SIDRestored());
