@@ -26,7 +26,8 @@ namespace {
 // Failures of the walks are reported as failures of the stream's table.
 constexpr const char kTableUnit[] = "VantuObjList";
 
-#define RAW_GUARD(...) ::vantu::Guard(kTableUnit, __LINE__, (_LS_OBJID)0, ::vantu::kListFailure, [&]() { __VA_ARGS__ })
+#define RAW_GUARD(...)                                                                                       \
+    ::vantu::Guard(kTableUnit, __LINE__, (_LS_OBJID)0, ::vantu::kListFailure, [&]() { __VA_ARGS__ })
 #define RAW_RAISE(code, message) ::vantu::Raise((code), (message), (_LS_OBJID)0, kTableUnit, __LINE__)
 
 template <class T, class V> void Put(T* out, V value) {
@@ -36,7 +37,8 @@ template <class T, class V> void Put(T* out, V value) {
 // The raw walks of one table's file. A view: the state lives in the table.
 class CVantuRawStream {
 public:
-    explicit CVantuRawStream(CVantuObjList& table) : m_file(table.GetFile()), m_table(table), m_state(table.GetRawState()) {}
+    explicit CVantuRawStream(CVantuObjList& table)
+        : m_file(table.GetFile()), m_table(table), m_state(table.GetRawState()) {}
 
     void GetStreamHdr(uint32_t* objectsStart, uint32_t* indexOffset, uint32_t* headerLocalId) {
         RAW_GUARD({ m_file.GetStreamHdr(objectsStart, indexOffset, headerLocalId); });
@@ -52,7 +54,8 @@ public:
         });
     }
 
-    void NextObj(uint32_t* type, size_t* length, uint32_t* localId, uint32_t* parentLocalId, uint32_t* found) {
+    void NextObj(uint32_t* type, size_t* length, uint32_t* localId, uint32_t* parentLocalId,
+                 uint32_t* found) {
         RAW_GUARD({
             if (ObjectPos() >= End()) {
                 Put(found, 0);
@@ -157,8 +160,9 @@ template <class F> RECERR Reader(const char* function, int line, _LS_OBJID id, F
     using vantu::proto::Trace;
     if (!g_pVantuManager) return L_ERROR_MUSTINIT;
     if (id == 0)
-        return vantu::proto::Run<RECERR>(function, VANTU_UNIT, line, Trace::None, id, false,
-                                         [&](CVantuManager&) -> RECERR { V_RAISE(L_ERROR_OBJID, "L_NULL_ID", 0); });
+        return vantu::proto::Run<RECERR>(
+            function, VANTU_UNIT, line, Trace::None, id, false,
+            [&](CVantuManager&) -> RECERR { V_RAISE(L_ERROR_OBJID, "L_NULL_ID", 0); });
     return vantu::proto::Run<RECERR>(function, VANTU_UNIT, line, Trace::None, id, true,
                                      [&](CVantuManager& m) -> RECERR {
                                          CVantuObjList* table = m.GetSlotTable(VantuIdSlot(id));
@@ -169,7 +173,17 @@ template <class F> RECERR Reader(const char* function, int line, _LS_OBJID id, F
                                      });
 }
 
-#define V_RAW(id, ...) Reader(__func__, __LINE__, (id), [&](CVantuRawStream & s) { __VA_ARGS__; })
+// The open's trace line ends with the path.
+void TracePath(CVantuManager& m, const VWCHAR* path) noexcept {
+    try {
+        CLLog* dummy = m.GetDummyLog();
+        if (!dummy || !dummy->Formats()) return;
+        dummy->Write("%s", korvi::Utf16ToUtf8(path ? std::u16string(path) : std::u16string()).c_str());
+    } catch (...) {
+    }
+}
+
+#define V_RAW(id, ...) Reader(__func__, __LINE__, (id), [&](CVantuRawStream& s) { __VA_ARGS__; })
 
 } // namespace
 
@@ -179,16 +193,7 @@ VANTU_API _LS_OBJID L_OpenVantuStream(const VWCHAR* path) {
     using vantu::proto::Trace;
     return vantu::proto::Run<_LS_OBJID>(__func__, VANTU_UNIT, __LINE__, Trace::NameColon, 0, true,
                                         [&](CVantuManager& m) -> _LS_OBJID {
-                                            // The trace line ends with the path.
-                                            CLLog* dummy = m.GetDummyLog();
-                                            if (dummy && dummy->Formats()) {
-                                                try {
-                                                    const std::string text =
-                                                        korvi::Utf16ToUtf8(path ? std::u16string(path) : u"");
-                                                    dummy->Write("%s", text.c_str());
-                                                } catch (...) {
-                                                }
-                                            }
+                                            TracePath(m, path);
                                             return m.OpenVantuStream(path);
                                         });
 }
@@ -214,7 +219,9 @@ VANTU_API RECERR L_NextObj(_LS_OBJID stream, uint32_t* type, size_t* length, uin
     return V_RAW(stream, s.NextObj(type, length, localId, parentLocalId, found));
 }
 
-VANTU_API RECERR L_ObjBinData(_LS_OBJID stream, const void** body) { return V_RAW(stream, s.ObjBinData(body)); }
+VANTU_API RECERR L_ObjBinData(_LS_OBJID stream, const void** body) {
+    return V_RAW(stream, s.ObjBinData(body));
+}
 
 VANTU_API RECERR L_ObjStrData(_LS_OBJID stream, char* buffer, size_t size) {
     return V_RAW(stream, s.ObjStrData(buffer, size));

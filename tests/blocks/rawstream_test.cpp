@@ -61,7 +61,8 @@ public:
         return at;
     }
     // Ends the blocks: the index follows and the header points at it.
-    void Index(uint32_t maxId, const std::vector<VantuIndexEntry>& entries, const std::vector<VantuFreeBlock>& frees) {
+    void Index(uint32_t maxId, const std::vector<VantuIndexEntry>& entries,
+               const std::vector<VantuFreeBlock>& frees) {
         PutU32(m_bytes, 20, Size());
         AddU32(m_bytes, static_cast<uint32_t>(entries.size()));
         AddU32(m_bytes, static_cast<uint32_t>(frees.size()));
@@ -95,8 +96,8 @@ Bytes UserDefinedBody(uint32_t n, uint8_t first) {
 }
 
 std::string UserDefinedDump(uint32_t localId, uint32_t size) {
-    return "********** CLUserDefined **********\nLocalId: " + std::to_string(localId) + "\nDataSize: " +
-           std::to_string(size) + "\n";
+    return "********** CLUserDefined **********\nLocalId: " + std::to_string(localId) +
+           "\nDataSize: " + std::to_string(size) + "\n";
 }
 
 // One block as L_NextObj reports it, with the place of its body in the file.
@@ -122,8 +123,11 @@ struct Sample {
         const uint32_t b = file.Record(OBJTYP_USERDEFINED, 7, 5, UserDefinedBody(40, 0x10));
         const uint32_t c = file.Record(OBJTYP_USERDEFINED, 9, 5, UserDefinedBody(0, 0));
         const uint32_t f2 = file.Free(Bytes(8, 0x77));
-        blocks = {{3, 40, 5, 0, a + 16}, {0, 24, 0, 0, f1 + 8}, {3, 60, 7, 5, b + 16},
-                  {3, 20, 9, 5, c + 16}, {0, 8, 0, 0, f2 + 8}};
+        blocks = {{3, 40, 5, 0, a + 16},
+                  {0, 24, 0, 0, f1 + 8},
+                  {3, 60, 7, 5, b + 16},
+                  {3, 20, 9, 5, c + 16},
+                  {0, 8, 0, 0, f2 + 8}};
         entries = {{5, 3, a, 40}, {7, 3, b, 60}, {9, 3, c, 20}};
         frees = {{f1, 24}, {f2, 8}};
         file.Index(9, entries, frees);
@@ -323,7 +327,8 @@ TEST_F(RawStream, BodyBytesOfEverySmallBlock) {
     FileBuilder file(1, OBJTYP_STORAGEHDR);
     constexpr uint32_t kLargest = 20;
     for (uint32_t n = 0; n <= kLargest; ++n) file.Free(Bytes(n, static_cast<uint8_t>(0x40 + n)));
-    for (uint32_t n = 0; n <= kLargest; ++n) file.Record(OBJTYP_USERDEFINED, n + 1, 0, Bytes(n, static_cast<uint8_t>(n)));
+    for (uint32_t n = 0; n <= kLargest; ++n)
+        file.Record(OBJTYP_USERDEFINED, n + 1, 0, Bytes(n, static_cast<uint8_t>(n)));
     file.Index(kLargest + 1, {}, {});
     _LS_OBJID s = Open(file.bytes());
     ASSERT_EQ(L_InitStreamIterator(s), L_OK);
@@ -337,7 +342,8 @@ TEST_F(RawStream, BodyBytesOfEverySmallBlock) {
             ASSERT_EQ(L_ObjBinData(s, &body), L_OK);
             ASSERT_NE(body, nullptr);
             const uint8_t fill = static_cast<uint8_t>(kind == 0 ? 0x40 + n : n);
-            EXPECT_EQ(Bytes(static_cast<const uint8_t*>(body), static_cast<const uint8_t*>(body) + n), Bytes(n, fill))
+            EXPECT_EQ(Bytes(static_cast<const uint8_t*>(body), static_cast<const uint8_t*>(body) + n),
+                      Bytes(n, fill))
                 << "kind " << kind << ", " << n << " bytes";
         }
     }
