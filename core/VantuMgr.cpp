@@ -5,6 +5,9 @@
 #include <cstdio>
 #include <cstring>
 #include <ctime>
+#include <memory>
+#include <string>
+#include <utility>
 
 #include "core/ErrorUtil.h"
 #include "core/VantuObjList.h"
@@ -515,5 +518,246 @@ void CVantuManager::CloseVantuStream(_LS_OBJID id) {
         if (!m_slots[slot].stream) V_RAISE(L_ERROR_OBJID, "Bad documentId", id);
         ReleaseSlot(slot);
         VantuDestroyTable(table);
+    });
+}
+
+// ---- storages, pages and sessions ---------------------------------------------------------------
+
+namespace {
+
+// "<text><path>" on the dummy log, formatted only when the log keeps lines.
+void TracePath(CLLog* dummy, const char* text, const VWCHAR* path) noexcept {
+    try {
+        if (!dummy || !dummy->Formats()) return;
+        std::string line = text;
+        if (path) line += korvi::Utf16ToUtf8(path);
+        dummy->Write("%s", line.c_str());
+    } catch (...) {
+    }
+}
+
+// The first failure of the closing steps, kept to be reported once the file is closed.
+class CloseFailure {
+public:
+    CloseFailure() = default;
+    CloseFailure(const CloseFailure&) = delete;
+    CloseFailure& operator=(const CloseFailure&) = delete;
+    ~CloseFailure() {
+        if (m_error) m_error->Erase();
+    }
+    template <class F> void Run(F&& step) {
+        try {
+            step();
+        } catch (CLError* e) {
+            if (m_error || m_other)
+                e->Erase();
+            else
+                m_error = e;
+        } catch (abi::__forced_unwind&) {
+            throw;
+        } catch (...) {
+            if (!m_error) m_other = true;
+        }
+    }
+    bool Any() const { return m_error || m_other; }
+    void Rethrow(int line) {
+        if (CLError* e = std::exchange(m_error, nullptr))
+            e->PassError(static_cast<_LS_OBJID>(0), VANTU_UNIT, line, g_pVantuManager);
+        if (m_other) ::vantu::Raise(L_FERROR_MEMORY, "", 0, VANTU_UNIT, line);
+    }
+
+private:
+    CLError* m_error = nullptr;
+    bool m_other = false;
+};
+
+} // namespace
+
+CVantuObjList& CVantuManager::OpenTableOf(_LS_OBJID id) {
+    if (id == 0) V_RAISE(L_ERROR_OBJID, "L_NULL_ID", id);
+    CVantuObjList* table = TableOf(id);
+    if (!table) V_RAISE(L_ERROR_OBJID, "Id not Found", id);
+    return *table;
+}
+
+_LS_OBJID CVantuManager::MakeFile(const VWCHAR* path, uint32_t flags, bool storage, bool create) {
+    auto table = std::make_unique<CVantuObjList>(path, 1);
+    const uint16_t slot = AllocSlot(table.get());
+    // Slot 0 is no file's: a file there would alias every identifier without a slot.
+    if (slot == 0) V_RAISE(L_FERROR_MEMORY, "No free session slot", 0);
+    table->SetSlot(slot);
+    try {
+        const uint32_t type = storage ? OBJTYP_STORAGEHDR : OBJTYP_PAGEHDR;
+        uint32_t header = 0;
+        if (create) {
+            header = storage ? table->CreateStorageFile(flags) : table->CreatePageFile(flags);
+        } else {
+            header = storage ? table->OpenStorageFile(flags) : table->OpenPageFile(flags);
+            if (header == 0) V_RAISE(L_ERROR_OBJID, "", 0);
+            // The header's lock belongs to the open file.
+            CVantuObject* object = table->GetObject(header);
+            if (!object || object->GetType() != type) V_RAISE(L_ERROR_OBJID, "", 0);
+        }
+        table.release();
+        return VantuMakeId(slot, 0, header);
+    } catch (...) {
+        // Nothing of a failed attempt is written or stays open.
+        ReleaseSlot(slot);
+        table->SetNoSave(true);
+        throw;
+    }
+}
+
+_LS_OBJID CVantuManager::NewVantuStorage(const VWCHAR* path, uint32_t flags) {
+    Hold hold(*this);
+    return ObjectGuard(__LINE__, 0, [&]() -> _LS_OBJID {
+        TracePath(GetDummyLog(), "START CVantuManager::NewVantuStorage: ", path);
+        const _LS_OBJID id = MakeFile(path, flags, true, true);
+        TracePath(GetDummyLog(), "END CVantuManager::NewVantuStorage", nullptr);
+        return id;
+    });
+}
+
+_LS_OBJID CVantuManager::NewVantuPage(const VWCHAR* path, uint32_t flags) {
+    Hold hold(*this);
+    return ObjectGuard(__LINE__, 0, [&]() -> _LS_OBJID {
+        TracePath(GetDummyLog(), "START CVantuManager::NewVantuPage: ", path);
+        const _LS_OBJID id = MakeFile(path, flags, false, true);
+        TracePath(GetDummyLog(), "END CVantuManager::NewVantuPage", nullptr);
+        return id;
+    });
+}
+
+_LS_OBJID CVantuManager::OpenVantuStorage(const VWCHAR* path, uint32_t flags) {
+    Hold hold(*this);
+    return ObjectGuard(__LINE__, 0, [&]() -> _LS_OBJID { return MakeFile(path, flags, true, false); });
+}
+
+_LS_OBJID CVantuManager::OpenVantuPage(const VWCHAR* path, uint32_t flags) {
+    Hold hold(*this);
+    return ObjectGuard(__LINE__, 0, [&]() -> _LS_OBJID {
+        TracePath(GetDummyLog(), "START CVantuManager::OpenVantuPage: ", path);
+        return MakeFile(path, flags, false, false);
+    });
+}
+
+// The close of a storage or page file. The file's header holds one lock for the open file; the
+// call takes one more and gives both back. A use of its own keeps the table from closing itself
+// inside those unlocks, so that the closing runs here, where its failure can be reported.
+RECERR CVantuManager::CloseFile(_LS_OBJID id, bool pageFile) {
+    CVantuObjList& table = OpenTableOf(id);
+    if (!pageFile && table.IsReadOnly()) return CloseVantuStorageNoSave(id);
+    const uint16_t slot = VantuIdSlot(id);
+    CloseFailure failures;
+    bool held = false;
+    table.AddUse();
+    failures.Run([&] {
+        // Always the header's locks, whatever local part the identifier carries.
+        if (const uint32_t header = table.GetHeaderLocalId()) {
+            if (table.GetObject(header)) table.Unlock(header);
+            table.Unlock(header);
+        }
+        held = table.GetUseCount() > 1;
+    });
+    if (held)
+        (new CLError(L_ERROR_OBJID, "There is opend Vantu Object", id, VANTU_UNIT, __LINE__, this))->Erase();
+    ReleaseSlot(slot);
+    {
+        std::unique_ptr<CVantuObjList> owned(&table);
+        failures.Run([&] { table.Close(); });
+    }
+    if (!pageFile || !held)
+        failures.Run([&] {
+            if (RECERR rc = DropSlotImages(slot); rc < 0) V_RAISE(rc, "", 0);
+        });
+    // A failed save outweighs the objects left open: it is what may have lost data.
+    if (failures.Any()) failures.Rethrow(__LINE__);
+    if (held) V_RAISE(L_ERROR_OBJID, "", 0);
+    return L_OK;
+}
+
+RECERR CVantuManager::CloseVantuStorage(_LS_OBJID id) {
+    Hold hold(*this);
+    return ObjectGuard(__LINE__, id, [&]() -> RECERR { return CloseFile(id, false); });
+}
+
+RECERR CVantuManager::CloseVantuPage(_LS_OBJID id) {
+    Hold hold(*this);
+    return ObjectGuard(__LINE__, id, [&]() -> RECERR {
+        if (m_log) m_log->NewTrc("TRV", VANTU_UNIT, __LINE__, 2)->Write("%s", "START CVantuManager::CloseVantuPage");
+        return CloseFile(id, true);
+    });
+}
+
+RECERR CVantuManager::CloseVantuStorageNoSave(_LS_OBJID id) {
+    Hold hold(*this);
+    return ObjectGuard(__LINE__, id, [&]() -> RECERR {
+        CVantuObjList& table = OpenTableOf(id);
+        const uint16_t slot = VantuIdSlot(id);
+        ReleaseSlot(slot);
+        CloseFailure failures;
+        {
+            std::unique_ptr<CVantuObjList> owned(&table);
+            table.SetNoSave(true);
+            failures.Run([&] { table.Close(); });
+        }
+        failures.Run([&] {
+            if (RECERR rc = DropSlotImages(slot); rc < 0) V_RAISE(rc, "", 0);
+        });
+        failures.Rethrow(__LINE__);
+        return L_OK;
+    });
+}
+
+RECERR CVantuManager::SaveVantuSession(_LS_OBJID id) {
+    Hold hold(*this);
+    return ObjectGuard(__LINE__, id, [&]() -> RECERR {
+        OpenTableOf(id).SaveIfDirty();
+        return L_OK;
+    });
+}
+
+RECERR CVantuManager::GetVantuStoragePath(_LS_OBJID id, const VWCHAR** path) {
+    Hold hold(*this);
+    return ObjectGuard(__LINE__, id, [&]() -> RECERR {
+        CVantuObjList& table = OpenTableOf(id);
+        if (!path) V_RAISE(L_ERROR_PARAMETER, "Null pointer argument", id);
+        const std::u16string folder = table.GetFullPath(u".");
+        ResetResultBuffer();
+        *path = AppendWStringToResultBuffer(folder.c_str());
+        return L_OK;
+    });
+}
+
+uint32_t CVantuManager::GetStreamType(const VWCHAR* path, uint32_t* version) {
+    Hold hold(*this);
+    try {
+        CVantuFile file(std::u16string(path ? path : u""));
+        const uint32_t type = file.GetHeaderType();
+        const uint32_t fileVersion = file.GetVersion();
+        file.Close();
+        if (version) *version = fileVersion;
+        return type;
+    } catch (CLError* e) {
+        try {
+            if (m_log) m_log->NewError("TRV", VANTU_UNIT, __LINE__, e->GetErrorString(), L_ERROR_FILE, e->GetObjId(), 2);
+        } catch (...) {
+        }
+        e->Erase();
+        return 0;
+    } catch (abi::__forced_unwind&) {
+        throw;
+    } catch (...) {
+        return 0;
+    }
+}
+
+RECERR CVantuManager::GetFromScratch(_LS_OBJID id, _LS_OBJID* parked) {
+    Hold hold(*this);
+    return ObjectGuard(__LINE__, id, [&]() -> RECERR {
+        CVantuObjList& table = OpenTableOf(id);
+        if (!parked) V_RAISE(L_ERROR_PARAMETER, "Null pointer argument", id);
+        *parked = table.GetFromScratch();
+        return L_OK;
     });
 }

@@ -85,6 +85,37 @@ public:
     uint64_t ResultLength();
     void FreeResultBuffer();
 
+    // ---- storages, pages and sessions --------------------------------------------------------------
+    // Each takes the critical section itself. A CLError passes on; anything else becomes
+    // L_FERROR_MEMORY. The identifier of an open file is its header's: slot, page 0, local id.
+    //
+    // A new storage / page file at `path` in the lowest free slot, its header locked once for as long
+    // as the file is open. Open flags: bit 0 read-only (refused here with L_FERROR_INTERNAL); the
+    // other bits are kept and passed on to the files the storage opens. No free slot:
+    // L_FERROR_MEMORY "No free session slot". On failure nothing of the attempt stays open.
+    _LS_OBJID NewVantuStorage(const VWCHAR* path, uint32_t flags);
+    _LS_OBJID NewVantuPage(const VWCHAR* path, uint32_t flags);
+    // An existing storage / page file; a file of another kind fails with L_ERROR_OBJID.
+    _LS_OBJID OpenVantuStorage(const VWCHAR* path, uint32_t flags);
+    _LS_OBJID OpenVantuPage(const VWCHAR* path, uint32_t flags);
+    // Closes the file of the identifier's slot, saving what changed (a read-only storage writes
+    // nothing), and frees the slot. The header's opening lock goes, whatever local part the
+    // identifier has. The file is closed in every case; the result is the first failure of its
+    // saving, else L_ERROR_OBJID when objects of the file were still held open. The null id fails
+    // with L_ERROR_OBJID "L_NULL_ID", a slot without a table with "Id not Found".
+    RECERR CloseVantuStorage(_LS_OBJID id);
+    RECERR CloseVantuPage(_LS_OBJID id);
+    // Closes without writing anything, the storage's pages and child files included.
+    RECERR CloseVantuStorageNoSave(_LS_OBJID id);
+    // Saves every change of the slot's file and of the child files it holds open; nothing closes.
+    RECERR SaveVantuSession(_LS_OBJID id);
+    // The full path of the slot's file's folder, in the calling thread's result buffer.
+    RECERR GetVantuStoragePath(_LS_OBJID id, const VWCHAR** path);
+    // The header type of the file at `path` (2 storage, 1 page, 43 output document) and its
+    // version; 0 (logged with L_ERROR_FILE) when it cannot be read. `version` may be null.
+    uint32_t GetStreamType(const VWCHAR* path, uint32_t* version);
+    // Takes the identifier parked in the slot's storage (0 when none is).
+    RECERR GetFromScratch(_LS_OBJID id, _LS_OBJID* parked);
     // Session functions that do nothing beyond their trace.
     RECERR LockVantuSession(_LS_OBJID, uint32_t) { return L_OK; }
     RECERR UnLockVantuSession(_LS_OBJID) { return L_OK; }
@@ -171,6 +202,10 @@ private:
     ResultBuffer& ThreadBuffer();
     void DestroyTables() noexcept;
     CVantuObjList* TableOf(_LS_OBJID id) const;
+    // The storage functions' common steps.
+    CVantuObjList& OpenTableOf(_LS_OBJID id);
+    _LS_OBJID MakeFile(const VWCHAR* path, uint32_t flags, bool storage, bool create);
+    RECERR CloseFile(_LS_OBJID id, bool pageFile);
 
     CLLog* m_log = nullptr;
     Slot m_slots[kSlotCount];

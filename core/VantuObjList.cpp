@@ -10,6 +10,7 @@
 #include "blocks/LLocalIdList.h"
 #include "core/AbsentIdSets.h"
 #include "core/ErrorUtil.h"
+#include "core/LPageTable.h"
 #include "core/ObjectFactory.h"
 #include "core/VantuMgr.h"
 #include "core/VantuObject.h"
@@ -961,8 +962,9 @@ void CVantuObjList::Detach() {
         // A child of a record that never took it (its opening failed) has nothing to forget.
         if (m_page != 0 && (m_page == parent->m_outputDoc.page || m_page == parent->m_virtualPage.page))
             return;
-        if (!parent->m_pageTable) V_RAISE(L_ERROR_OBJID, "Id not found", VantuMakeId(m_slot, m_page, 0));
-        parent->m_pageTable->ForgetPageList(m_page);
+        // A parent whose page table is gone already has nothing left to forget.
+        if (!parent->m_pageTable) return;
+        parent->m_pageTable->ForgetPageList(m_page, this);
         return;
     }
     if (g_pVantuManager && m_slot != 0 && g_pVantuManager->GetSlotTable(m_slot) == this)
@@ -1083,6 +1085,80 @@ void CVantuObjList::CloseOutputDocList() {
 
 void CVantuObjList::SetPageTable(std::unique_ptr<IVantuPageTable> pageTable) {
     m_pageTable = std::move(pageTable);
+}
+
+CLPageTable& CVantuObjList::EnsurePageTable() {
+    if (!m_pageTable) m_pageTable = std::make_unique<CLPageTable>(this);
+    auto* table = dynamic_cast<CLPageTable*>(m_pageTable.get());
+    if (!table) V_RAISE(L_FERROR_INTERNAL, "", 0);
+    return *table;
+}
+
+// ---- the storage's pages
+// ------------------------------------------------------------------------------------------
+
+void CVantuObjList::AttachPageList(uint16_t page, CVantuObjList* table) {
+    V_GUARD(VantuMakeId(m_slot, page, 0), {
+        if (!table) V_RAISE(L_FERROR_INTERNAL, "", 0);
+        SetModified(m_storageHeaderId);
+        EnsurePageTable().SetPageList(page, table);
+        table->m_parent = this;
+        table->m_slot = m_slot;
+        table->SetPage(page);
+    });
+}
+
+bool CVantuObjList::PageNameExists(const std::u16string& path) {
+    return V_GUARD(0, { return EnsurePageTable().PageNameExists(path); });
+}
+
+void CVantuObjList::SetPageHeaderId(uint16_t page, uint32_t headerId) {
+    V_GUARD(VantuMakeId(m_slot, page, 0), {
+        SetModified(m_storageHeaderId);
+        EnsurePageTable().SetPageHeaderId(page, headerId);
+    });
+}
+
+uint16_t CVantuObjList::AddPage(const std::u16string& path, uint32_t headerId) {
+    return V_GUARD(0, {
+        SetModified(m_storageHeaderId);
+        return EnsurePageTable().AddPage(path, headerId);
+    });
+}
+
+uint16_t CVantuObjList::InsertPage(uint16_t previous, const std::u16string& path, uint32_t headerId) {
+    return V_GUARD(0, {
+        SetModified(m_storageHeaderId);
+        return EnsurePageTable().InsertPage(previous, path, headerId);
+    });
+}
+
+void CVantuObjList::ChangePageOrder(uint16_t a, uint16_t b) {
+    V_GUARD(0, {
+        SetModified(m_storageHeaderId);
+        EnsurePageTable().ChangePageOrder(a, b);
+    });
+}
+
+void CVantuObjList::RemovePage(uint16_t page) {
+    V_GUARD(VantuMakeId(m_slot, page, 0), {
+        SetModified(m_storageHeaderId);
+        CLPageTable& pages = EnsurePageTable();
+        if (CVantuObjList* table = pages.OpenPage(page)) {
+            const uint32_t maxId = table->GetMaxId();
+            if (maxId >= 2)
+                if (CLAbsentIdSets* sets = GetAbsentIdSets()) sets->AddRange(page, 1, maxId - 1);
+        }
+        pages.RemovePage(page);
+    });
+}
+
+void CVantuObjList::GetPagePath(uint16_t page, std::u16string& path) {
+    V_GUARD(VantuMakeId(m_slot, page, 0), { EnsurePageTable().GetPagePath(page, path); });
+}
+
+uint32_t CVantuObjList::GetPageCount() {
+    return V_GUARD(0, { return EnsurePageTable().GetCount(); });
 }
 
 // ---- parked identifier

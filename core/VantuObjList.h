@@ -43,6 +43,7 @@ class CVantuObject;
 class CVantuObjList;
 class CLAbsentIdSets;
 class CLLocalIdList;
+class CLPageTable;
 
 // What a storage's table needs of its page table. The page table (with its stored form) comes with
 // the storage header, which installs it with SetPageTable; a table without one has no pages. Each
@@ -68,6 +69,12 @@ public:
     // The table of `page` is going away: its entry forgets it. L_ERROR_OBJID "Id not found" when
     // the page has no entry.
     virtual void ForgetPageList(uint16_t page) = 0;
+    // The same for one table of the page: nothing is forgotten when the page holds another table
+    // (a page table that tells its tables apart overrides it).
+    virtual void ForgetPageList(uint16_t page, CVantuObjList* table) {
+        (void)table;
+        ForgetPageList(page);
+    }
     // The last use of the page's table went: the page table moves it to its closed-page cache and
     // may close it there. False when the page has no entry (nothing is done then).
     virtual bool ClosePage(uint16_t page) = 0;
@@ -243,6 +250,28 @@ public:
     void ForgetPageList();
     void SetPageTable(std::unique_ptr<IVantuPageTable> pageTable);
     IVantuPageTable* GetPageTable() const { return m_pageTable.get(); }
+    // The storage's page table, made when the table has none yet; L_FERROR_INTERNAL when another
+    // kind of page table is installed.
+    CLPageTable& EnsurePageTable();
+
+    // ---- the storage's pages ---------------------------------------------------------------------
+    // The changes mark the storage header modified first, so a read-only storage refuses them
+    // (L_ERROR_READONLY "Cant Modify object"). A page without an entry: L_ERROR_OBJID "Id not found".
+    // Makes the open `table` the page's table; it takes this table's slot and the page number.
+    void AttachPageList(uint16_t page, CVantuObjList* table);
+    // True when a page's stored path equals `path` made relative to the storage file.
+    bool PageNameExists(const std::u16string& path);
+    void SetPageHeaderId(uint16_t page, uint32_t headerId);
+    // A new page for `path` (kept relative to the storage file); returns its number.
+    uint16_t AddPage(const std::u16string& path, uint32_t headerId);
+    // The same after page `previous` (first for 0).
+    uint16_t InsertPage(uint16_t previous, const std::u16string& path, uint32_t headerId);
+    void ChangePageOrder(uint16_t a, uint16_t b);
+    // Records the page's ids as absent, then removes the page (closing its table with saving).
+    void RemovePage(uint16_t page);
+    // The full path of the page's file.
+    void GetPagePath(uint16_t page, std::u16string& path);
+    uint32_t GetPageCount();
 
     // ---- parked identifier -----------------------------------------------------------------------------
     // The root table keeps slot, page and local id of this table's object, replacing the last one.

@@ -1,0 +1,561 @@
+#define VANTU_UNIT "LPageTable"
+
+#include "core/LPageTable.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <memory>
+#include <utility>
+
+#include "VantuDump.h"
+#include "blocks/LObjData.h"
+#include "core/ErrorUtil.h"
+#include "core/VantuMgr.h"
+#include "korvi/korvi.h"
+
+namespace {
+
+// The name of a spare entry in the stored form.
+const std::u16string kSpareName(11, u' ');
+
+// "Id not found" with the page number as the error's local id.
+[[noreturn]] void PageNotFound(uint16_t page, int line) {
+    CLError::Create(L_ERROR_OBJID, "Id not found", static_cast<uint32_t>(page), VANTU_UNIT, line, g_pVantuManager);
+}
+
+// An entry that reaches no output: the log formats it only when a test reads it.
+void NoteNotFound(uint16_t page) noexcept {
+    try {
+        CLLog* log = g_pVantuManager ? g_pVantuManager->GetLog() : nullptr;
+        if (!log || !log->Formats()) return;
+        char line[64];
+        std::snprintf(line, sizeof line, "Object Not found: %u", static_cast<unsigned>(page));
+        log->Write("%s", line);
+    } catch (...) {
+    }
+}
+
+// Closes and destroys one table: with `noSave` nothing is written. A failure of its closing is
+// passed on after the table is gone.
+void CloseTable(CVantuObjList* table, bool noSave) {
+    std::unique_ptr<CVantuObjList> owned(table);
+    if (noSave) table->SetNoSave(true);
+    table->Close();
+}
+
+// The first failure of a walk that goes on after it: kept, later ones freed.
+class FirstFailure {
+public:
+    FirstFailure() = default;
+    FirstFailure(const FirstFailure&) = delete;
+    FirstFailure& operator=(const FirstFailure&) = delete;
+    ~FirstFailure() {
+        if (m_error) m_error->Erase();
+    }
+    template <class F> void Run(F&& step) noexcept {
+        try {
+            step();
+        } catch (CLError* e) {
+            if (m_error || m_other)
+                e->Erase();
+            else
+                m_error = e;
+        } catch (...) {
+            if (!m_error) m_other = true;
+        }
+    }
+    void Rethrow(int line) {
+        if (CLError* e = std::exchange(m_error, nullptr))
+            e->PassError(static_cast<_LS_OBJID>(0), VANTU_UNIT, line, g_pVantuManager);
+        if (m_other) {
+            m_other = false;
+            ::vantu::Raise(L_FERROR_INTERNAL, ::vantu::kListFailure, 0, VANTU_UNIT, line);
+        }
+    }
+
+private:
+    CLError* m_error = nullptr;
+    bool m_other = false;
+};
+
+} // namespace
+
+// ---- construction ----------------------------------------------------------------------------------
+
+CLPageTable::CLPageTable() : m_cursor(m_entries.end()) {}
+
+CLPageTable::CLPageTable(CVantuObjList* owner) : m_cursor(m_entries.end()) { SetOwner(owner); }
+
+CLPageTable::~CLPageTable() {
+    try {
+        CloseCache(false);
+    } catch (CLError* e) {
+        e->Erase();
+    } catch (...) {
+    }
+    // Left behind only when the owner's closing failed: freed without being written.
+    try {
+        CloseEntries(true);
+    } catch (CLError* e) {
+        e->Erase();
+    } catch (...) {
+    }
+}
+
+void CLPageTable::SetOwner(CVantuObjList* owner) {
+    if (!owner) V_RAISE(L_FERROR_INTERNAL, "May be Error: NULL pointer to Vantu Document", 0);
+    m_owner = owner;
+}
+
+// ---- entries ------------------------------------------------------------------------------------------
+
+CLPageTable::Entries::iterator CLPageTable::Find(uint16_t page) {
+    return std::find_if(m_entries.begin(), m_entries.end(), [&](const Entry& e) { return e.page == page; });
+}
+
+CLPageTable::Entries::const_iterator CLPageTable::Find(uint16_t page) const {
+    return std::find_if(m_entries.begin(), m_entries.end(), [&](const Entry& e) { return e.page == page; });
+}
+
+CLPageTable::Entries::iterator CLPageTable::FindOrFail(uint16_t page, int line) {
+    auto it = Find(page);
+    if (it == m_entries.end()) PageNotFound(page, line);
+    return it;
+}
+
+const CLPageTable::Entry* CLPageTable::FindEntry(uint16_t page) const {
+    auto it = Find(page);
+    return it == m_entries.end() ? nullptr : &*it;
+}
+
+std::u16string CLPageTable::RelativeOf(const std::u16string& path) const {
+    return m_owner ? m_owner->GetRelativePath(path) : std::u16string();
+}
+
+std::u16string CLPageTable::FullOf(const std::u16string& relative) const {
+    return m_owner ? m_owner->GetFullPath(relative) : std::u16string();
+}
+
+bool CLPageTable::PageNameExists(const std::u16string& path) const {
+    return V_GUARD_LIST({
+        const std::u16string relative = RelativeOf(path);
+        return std::any_of(m_entries.begin(), m_entries.end(), [&](const Entry& e) { return e.path == relative; });
+    });
+}
+
+uint16_t CLPageTable::TakeNumber() {
+    // Numbers from 0xFFFE on belong to the virtual page and the output document; the next number
+    // only grows, so it is above every number in the table.
+    if (m_nextPage >= kFirstReservedPage) V_RAISE(L_ERROR_RANGE, "No free page number", 0);
+    return m_nextPage++;
+}
+
+void CLPageTable::CountAdded() { m_spareCount = m_spareCount == 0 ? 2 : m_spareCount - 1; }
+
+uint16_t CLPageTable::AddPage(const std::u16string& path, uint32_t headerId) {
+    return V_GUARD_LIST({
+        std::u16string relative = RelativeOf(path);
+        const uint16_t page = TakeNumber();
+        m_entries.push_back(Entry{page, headerId, std::move(relative), nullptr});
+        CountAdded();
+        return page;
+    });
+}
+
+uint16_t CLPageTable::InsertPage(uint16_t previous, const std::u16string& path, uint32_t headerId) {
+    return V_GUARD_LIST({
+        std::u16string relative = RelativeOf(path);
+        const uint16_t page = TakeNumber();
+        Entry entry{page, headerId, std::move(relative), nullptr};
+        if (previous == 0) {
+            m_entries.push_front(std::move(entry));
+        } else {
+            auto it = FindOrFail(previous, __LINE__);
+            m_cursor = std::next(m_entries.insert(std::next(it), std::move(entry)));
+        }
+        CountAdded();
+        return page;
+    });
+}
+
+void CLPageTable::AddEntry(uint16_t page, uint32_t headerId, const std::u16string& path) {
+    V_GUARD_LIST({
+        // A stored number that clashes with the reserved pages or with another entry would send
+        // identifiers of one page to another file.
+        if (page == 0 || page >= kFirstReservedPage || Find(page) != m_entries.end())
+            V_RAISE(L_FERROR_FILEFORMAT, "Bad page number", static_cast<_LS_OBJID>(page) << 32);
+        if (page >= m_nextPage) m_nextPage = static_cast<uint16_t>(page + 1);
+        m_entries.push_back(Entry{page, headerId, path, nullptr});
+        CountAdded();
+    });
+}
+
+uint16_t CLPageTable::SetPageHeaderId(uint16_t page, uint32_t headerId) {
+    return V_GUARD_LIST({
+        FindOrFail(page, __LINE__)->headerId = headerId;
+        return page;
+    });
+}
+
+void CLPageTable::GetPagePath(uint16_t page, std::u16string& path) const {
+    V_GUARD_LIST({
+        auto it = Find(page);
+        if (it == m_entries.end()) PageNotFound(page, __LINE__);
+        path = FullOf(it->path);
+    });
+}
+
+void CLPageTable::ChangePageOrder(uint16_t a, uint16_t b) {
+    V_GUARD_LIST({
+        auto first = FindOrFail(a, __LINE__);
+        auto second = FindOrFail(b, __LINE__);
+        std::swap(*first, *second);
+        m_cursor = second;
+    });
+}
+
+void CLPageTable::RemovePage(uint16_t page) {
+    V_GUARD_LIST({
+        auto it = FindOrFail(page, __LINE__);
+        m_cursor = std::next(it);
+        FirstFailure failures;
+        if (CVantuObjList* cached = TakeClosedPage(page)) failures.Run([&] { CloseTable(cached, false); });
+        if (CVantuObjList* open = std::exchange(it->table, nullptr))
+            failures.Run([&] { CloseTable(open, false); });
+        m_entries.erase(it);
+        ++m_spareCount;
+        failures.Rethrow(__LINE__);
+    });
+}
+
+// ---- the walk -------------------------------------------------------------------------------------------
+
+void CLPageTable::ResetIterator() { m_cursor = m_entries.begin(); }
+
+bool CLPageTable::NextEntry(Entry& entry) {
+    if (m_cursor == m_entries.end()) {
+        entry = Entry{};
+        return false;
+    }
+    entry = *m_cursor;
+    ++m_cursor;
+    return true;
+}
+
+bool CLPageTable::NextPage(uint16_t* page, uint32_t* headerId, const VWCHAR** path) {
+    return V_GUARD_LIST({
+        if (m_cursor == m_entries.end()) {
+            if (page) *page = 0;
+            if (headerId) *headerId = 0;
+            if (path) *path = nullptr;
+            return false;
+        }
+        const Entry& e = *m_cursor;
+        const std::u16string full = FullOf(e.path);
+        const VWCHAR* copy = nullptr;
+        if (g_pVantuManager) {
+            g_pVantuManager->ResetResultBuffer();
+            copy = g_pVantuManager->AppendWStringToResultBuffer(full.c_str());
+        }
+        if (page) *page = e.page;
+        if (headerId) *headerId = e.headerId;
+        if (path) *path = copy;
+        ++m_cursor;
+        return true;
+    });
+}
+
+// ---- pages' tables -----------------------------------------------------------------------------------
+
+CVantuObjList* CLPageTable::OpenPage(uint16_t page) {
+    return V_GUARD_LIST({
+        auto it = Find(page);
+        if (it == m_entries.end()) {
+            NoteNotFound(page);
+            return static_cast<CVantuObjList*>(nullptr);
+        }
+        if (CVantuObjList* cached = TakeClosedPage(page)) {
+            it->table = cached;
+            return cached;
+        }
+        if (it->table) return it->table;
+        if (!m_owner) V_RAISE(L_FERROR_INTERNAL, "May be Error: NULL pointer to Vantu Document", 0);
+        auto table = std::make_unique<CVantuObjList>(FullOf(it->path), m_owner, 1);
+        table->SetSlot(m_owner->GetSlot());
+        table->SetPage(page);
+        uint32_t header = 0;
+        try {
+            header = table->OpenPageFile(m_owner->GetFlags());
+        } catch (...) {
+            // Nothing of a failed opening is written.
+            table->SetNoSave(true);
+            throw;
+        }
+        it->headerId = header;
+        it->table = table.release();
+        return it->table;
+    });
+}
+
+bool CLPageTable::ClosePage(uint16_t page) {
+    return V_GUARD_LIST({
+        auto it = Find(page);
+        if (it == m_entries.end()) {
+            NoteNotFound(page);
+            return false;
+        }
+        // Room is made before the newcomer goes in, whatever its size: the smallest tables go first.
+        while (m_closed.size() >= kClosedPageLimit) {
+            CVantuObjList* victim = m_closed.front();
+            m_closed.erase(m_closed.begin());
+            // Its destructor saves it; there is nobody to report a failure to here.
+            delete victim;
+        }
+        CVantuObjList* table = it->table;
+        if (!table) return true;
+        const size_t count = table->GetEntryCount();
+        auto at = std::find_if(m_closed.begin(), m_closed.end(),
+                               [&](CVantuObjList* t) { return t->GetEntryCount() >= count; });
+        m_closed.insert(at, table);
+        it->table = nullptr;
+        return true;
+    });
+}
+
+void CLPageTable::SetPageList(uint16_t page, CVantuObjList* table) {
+    V_GUARD_LIST({
+        auto it = FindOrFail(page, __LINE__);
+        FirstFailure failures;
+        // The page keeps one table only.
+        if (CVantuObjList* cached = TakeClosedPage(page); cached && cached != table)
+            failures.Run([&] { CloseTable(cached, false); });
+        if (it->table && it->table != table) {
+            CVantuObjList* old = std::exchange(it->table, nullptr);
+            failures.Run([&] { CloseTable(old, false); });
+        }
+        it->table = table;
+        failures.Rethrow(__LINE__);
+    });
+}
+
+void CLPageTable::ResetPageList(uint16_t page) {
+    V_GUARD_LIST({ FindOrFail(page, __LINE__)->table = nullptr; });
+}
+
+CVantuObjList* CLPageTable::TakeClosedPage(uint16_t page) {
+    auto it = std::find_if(m_closed.begin(), m_closed.end(), [&](CVantuObjList* t) { return t->GetPage() == page; });
+    if (it == m_closed.end()) return nullptr;
+    CVantuObjList* table = *it;
+    m_closed.erase(it);
+    return table;
+}
+
+void CLPageTable::CloseCache(bool noSave) {
+    // Out of the cache first: a closing table looks for itself there.
+    std::vector<CVantuObjList*> tables = std::move(m_closed);
+    m_closed.clear();
+    FirstFailure failures;
+    for (CVantuObjList* table : tables) failures.Run([&] { CloseTable(table, noSave); });
+    failures.Rethrow(__LINE__);
+}
+
+void CLPageTable::DropClosedPages() {
+    V_GUARD_LIST({ CloseCache(false); });
+}
+
+void CLPageTable::DiscardClosedPages() {
+    V_GUARD_LIST({ CloseCache(true); });
+}
+
+void CLPageTable::CloseCachedPages(bool noSave) { noSave ? DiscardClosedPages() : DropClosedPages(); }
+
+void CLPageTable::CloseOpenPages(bool noSave) { noSave ? DiscardPages() : ClosePages(); }
+
+void CLPageTable::ForgetPageList(uint16_t page) {
+    V_GUARD_LIST({ FindOrFail(page, __LINE__)->table = nullptr; });
+}
+
+void CLPageTable::ForgetPageList(uint16_t page, CVantuObjList* table) {
+    V_GUARD_LIST({
+        auto cached = std::find(m_closed.begin(), m_closed.end(), table);
+        if (cached != m_closed.end()) {
+            m_closed.erase(cached);
+            return;
+        }
+        auto it = FindOrFail(page, __LINE__);
+        // A table that the entry does not hold (its opening failed, or it was handed over before
+        // its closing) leaves the entry alone.
+        if (it->table == table) it->table = nullptr;
+    });
+}
+
+// ---- walks over the open pages -------------------------------------------------------------------------
+
+void CLPageTable::SaveAndUnloadPages() {
+    V_GUARD_LIST({
+        for (Entry& e : m_entries)
+            if (e.table) e.table->SaveAndUnloadAll();
+    });
+}
+
+void CLPageTable::RewritePages() {
+    V_GUARD_LIST({
+        for (Entry& e : m_entries)
+            if (e.table) e.table->RewriteAll();
+    });
+}
+
+void CLPageTable::SavePages() {
+    V_GUARD_LIST({
+        for (Entry& e : m_entries)
+            if (e.table) e.table->SaveAll();
+        for (CVantuObjList* t : m_closed) t->SaveAll();
+    });
+}
+
+void CLPageTable::CommitPages() {
+    V_GUARD_LIST({
+        for (Entry& e : m_entries)
+            if (e.table) e.table->Commit();
+        for (CVantuObjList* t : m_closed) t->Commit();
+    });
+}
+
+void CLPageTable::UnloadPages() {
+    V_GUARD_LIST({
+        for (Entry& e : m_entries)
+            if (e.table) e.table->UnloadAll();
+    });
+}
+
+void CLPageTable::CloseUnusedPages() {
+    V_GUARD_LIST({
+        // A page whose last use goes moves into the cache (ClosePage): its entry forgets it while
+        // the walk is on it, which the list allows.
+        for (Entry& e : m_entries)
+            if (e.table) e.table->CloseUnused();
+    });
+}
+
+void CLPageTable::CloseEntries(bool noSave) {
+    FirstFailure failures;
+    for (Entry& e : m_entries)
+        if (CVantuObjList* table = std::exchange(e.table, nullptr))
+            failures.Run([&] { CloseTable(table, noSave); });
+    failures.Rethrow(__LINE__);
+}
+
+void CLPageTable::ClosePages() {
+    V_GUARD_LIST({ CloseEntries(false); });
+}
+
+void CLPageTable::DiscardPages() {
+    V_GUARD_LIST({ CloseEntries(true); });
+}
+
+// ---- dump ------------------------------------------------------------------------------------------------
+
+void CLPageTable::Dump(char* buffer, size_t* remaining) const {
+    if (!buffer || !remaining) return;
+    for (const Entry& e : m_entries) {
+        L_AddStr(buffer, "{ ", remaining);
+        L_AddUIntStr(buffer, e.page, remaining);
+        L_AddStr(buffer, ": ", remaining);
+        L_AddUIntStr(buffer, e.headerId, remaining);
+        L_AddStr(buffer, "\"", remaining);
+        L_AddWString(buffer, e.path, remaining);
+        L_AddStr(buffer, "\"", remaining);
+        L_AddStr(buffer, " }; ", remaining);
+        L_AddStr(buffer, e.table ? "Not NULL VantuObjListPtr" : "NULL VantuObjListPtr", remaining);
+        L_AddStr(buffer, "\n", remaining);
+    }
+}
+
+// ---- stored form ------------------------------------------------------------------------------------------
+
+namespace {
+
+void WriteName(CLObjData& buffer, const std::u16string& name) {
+    if (buffer.AtLeast(0x2000))
+        buffer.WriteWString(name);
+    else
+        buffer.WriteString(korvi::Utf16ToUtf8(name));
+}
+
+bool ReadName(CLObjData& buffer, std::u16string& name) {
+    if (buffer.AtLeast(0x2000)) return buffer.ReadWString(name);
+    std::string narrow;
+    bool more = buffer.ReadString(narrow);
+    name = korvi::Utf8ToUtf16(narrow);
+    return more;
+}
+
+[[noreturn]] void ShortTable(int line) { ::vantu::Raise(L_FERROR_FILEFORMAT, "Data Length", 0, VANTU_UNIT, line); }
+
+} // namespace
+
+void WritePageTable(CLObjData& buffer, CLPageTable& table) {
+    ::vantu::Guard(VANTU_UNIT, __LINE__, 0, "objectId list", [&] {
+        const uint32_t live = table.GetCount();
+        const uint64_t total = static_cast<uint64_t>(live) + table.GetSpareCount();
+        if (total > 0xFFFFFFFFu) V_RAISE(L_FERROR_INTERNAL, "objectId list", 0);
+        buffer.WriteU32(static_cast<uint32_t>(total));
+        buffer.WriteU16(table.GetNextPage());
+        table.ResetIterator();
+        CLPageTable::Entry entry;
+        uint32_t written = 0;
+        while (table.NextEntry(entry)) {
+            buffer.WriteU16(entry.page);
+            buffer.WriteU32(entry.headerId);
+            WriteName(buffer, entry.path);
+            ++written;
+        }
+        if (written != live) V_RAISE(L_FERROR_INTERNAL, "objectId list", 0);
+        for (uint32_t i = 0; i < table.GetSpareCount(); ++i) {
+            buffer.WriteU16(0);
+            buffer.WriteU32(0);
+            WriteName(buffer, kSpareName);
+        }
+    });
+}
+
+bool ReadPageTable(CLObjData& buffer, CLPageTable& table) {
+    return ::vantu::Guard(VANTU_UNIT, __LINE__, 0, "ObjectId list", [&]() -> bool {
+        uint32_t n = 0;
+        if (!buffer.ReadU32(n)) ShortTable(__LINE__);
+        uint16_t next = 0;
+        const bool afterNext = buffer.ReadU16(next);
+        table.SetNextPage(next);
+        if (!afterNext) {
+            if (n == 0) return false;
+            ShortTable(__LINE__);
+        }
+        if (n == 0) {
+            table.SetSpareCount(0);
+            table.ResetIterator();
+            return true;
+        }
+        // Every entry takes at least 10 bytes and each read checks what is left, so the loop ends
+        // with the data whatever the stored count says.
+        uint32_t spares = 0;
+        bool more = true;
+        for (uint32_t i = 0; i < n; ++i) {
+            uint16_t page = 0;
+            uint32_t headerId = 0;
+            std::u16string name;
+            if (!buffer.ReadU16(page)) ShortTable(__LINE__);
+            if (!buffer.ReadU32(headerId)) ShortTable(__LINE__);
+            more = ReadName(buffer, name);
+            if (!more && i + 1 < n) ShortTable(__LINE__);
+            if (page == 0) {
+                ++spares;
+                continue;
+            }
+            if (spares != 0) V_RAISE(L_FERROR_FILEFORMAT, "Empty Item is in the list.", 0);
+            table.AddEntry(page, headerId, name);
+        }
+        table.SetSpareCount(spares);
+        table.ResetIterator();
+        return more;
+    });
+}

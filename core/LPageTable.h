@@ -1,0 +1,183 @@
+// The page table of a storage: which file holds each page, and the object tables of open pages.
+//
+// Every page of a storage is a file of its own. The table maps the page's number (1 and up; the
+// page part of every identifier of that page) to the page file's path, kept relative to the
+// storage file, and to the local id of the page file's header object. Page number 0 stands for
+// the storage's own objects, 0xFFFE for the virtual page and 0xFFFF for the output document: no
+// page of the table ever gets one of them.
+//
+// Besides the stored entries the table owns the object tables of the open pages (one per entry
+// at most) and keeps up to five tables of recently closed pages in a closed-page cache, ordered by
+// their number of objects, from which a page opened again is taken without reading its file. A
+// page's table is in its entry (open), in the cache, or nowhere (not loaded), never in two places.
+//
+// The storage's object table (the owner) installs the page table, forwards the page operations to
+// it and marks the storage header modified where the table changes; the table reaches the pages'
+// tables through IVantuPageTable. Stored form, inside the storage header's record:
+//     u32 count (entries + spare), u16 next page number, then per entry u16 page number, u32 header
+//     id, the path (a 16-bit string from file version 0x2000 on, otherwise UTF-8); spare entries
+//     are page 0, header id 0 and eleven spaces.
+// WritePageTable / ReadPageTable below write and read it; a damaged table (a clash with the
+// reserved numbers or a page number given twice) is refused with L_FERROR_FILEFORMAT.
+//
+// A page number missing from the table gives L_ERROR_OBJID "Id not found" (the error's local id
+// carries the page number), except for OpenPage and ClosePage, which only log it.
+//
+// No lock of its own: it is reached only through the storage's table inside the manager's
+// critical section.
+#pragma once
+
+#include <cstdint>
+#include <list>
+#include <string>
+#include <vector>
+
+#include "VantuTypes.h"
+#include "core/VantuObjList.h"
+
+class CLObjData;
+
+class CLPageTable : public IVantuPageTable {
+public:
+    // The closed-page cache holds at most this many tables after an insertion.
+    static constexpr size_t kClosedPageLimit = 5;
+    // Page numbers from here on are taken by the virtual page and the output document.
+    static constexpr uint16_t kFirstReservedPage = 0xFFFE;
+
+    struct Entry {
+        uint16_t page = 0;
+        uint32_t headerId = 0;
+        std::u16string path;            // relative to the storage file
+        CVantuObjList* table = nullptr; // the open table, owned; null while the page is not open
+    };
+
+    // Next page number 1, spare count 2, no entries, no owner yet.
+    CLPageTable();
+    explicit CLPageTable(CVantuObjList* owner);
+    // Destroys the cached tables (each saves as its destructor does) and any open table its owner
+    // left behind (without saving: the owner closes its open pages before it lets the table go).
+    ~CLPageTable() override;
+    CLPageTable(const CLPageTable&) = delete;
+    CLPageTable& operator=(const CLPageTable&) = delete;
+
+    // L_FERROR_INTERNAL "May be Error: NULL pointer to Vantu Document" for a null owner.
+    void SetOwner(CVantuObjList* owner);
+    CVantuObjList* GetOwner() const { return m_owner; }
+
+    // ---- entries ----------------------------------------------------------------------------------
+    // True when an entry's path equals `path` made relative to the owner's file (unit by unit).
+    bool PageNameExists(const std::u16string& path) const;
+    // A new entry at the end / after `previous` (first when it is 0) for `path` (kept relative) and
+    // the header id; returns its number. L_ERROR_RANGE when the numbers are used up; InsertPage
+    // after a missing page fails "Id not found" (the number stays taken).
+    uint16_t AddPage(const std::u16string& path, uint32_t headerId);
+    uint16_t InsertPage(uint16_t previous, const std::u16string& path, uint32_t headerId);
+    // Appends an entry read from a stored table; raises the next page number above it.
+    void AddEntry(uint16_t page, uint32_t headerId, const std::u16string& path);
+    uint16_t SetPageHeaderId(uint16_t page, uint32_t headerId);
+    // The entry's full path (empty when it cannot be made).
+    void GetPagePath(uint16_t page, std::u16string& path) const;
+    uint32_t GetCount() const { return static_cast<uint32_t>(m_entries.size()); }
+    // Exchanges the places of two pages in the order; each keeps its number, path and table.
+    void ChangePageOrder(uint16_t a, uint16_t b);
+    // Removes the entry; its table (open or cached) is closed, saving as its destructor does.
+    void RemovePage(uint16_t page);
+    // The entry of `page`, null when there is none.
+    const Entry* FindEntry(uint16_t page) const;
+
+    // ---- the walk over the entries ----------------------------------------------------------------
+    void ResetIterator();
+    // The entry at the cursor (open table included), then one step; false and a cleared entry at
+    // the end.
+    bool NextEntry(Entry& entry);
+    // The cursor's page number, header id and full path (copied into the calling thread's result
+    // buffer), then one step; false with 0, 0 and null at the end.
+    bool NextPage(uint16_t* page, uint32_t* headerId, const VWCHAR** path);
+
+    // ---- pages' tables ------------------------------------------------------------------------------
+    // The page's table: taken back from the cache, the open one, or its file opened as a page file
+    // (with the owner as parent, its slot and its open flags); null (logged) for a missing page.
+    CVantuObjList* OpenPage(uint16_t page);
+    // The last use of the page's table went: it moves into the cache, which first gives up its
+    // tables with the fewest objects while it holds five. False (logged) for a missing page.
+    bool ClosePage(uint16_t page) override;
+    // Makes `table` the page's open table; a different table held for the page is closed first.
+    void SetPageList(uint16_t page, CVantuObjList* table);
+    // The entry forgets its open table (which is not destroyed).
+    void ResetPageList(uint16_t page);
+    // Takes the page's table out of the cache and hands it over; null when it is not there.
+    CVantuObjList* TakeClosedPage(uint16_t page);
+    // Empties the cache, destroying its tables with saving / without writing anything.
+    void DropClosedPages();
+    void DiscardClosedPages();
+    const std::vector<CVantuObjList*>& GetClosedPages() const { return m_closed; }
+
+    // ---- operations over every open page (entry order) ------------------------------------------------
+    // The saving walks stop at the first failure and pass it on; the closing walks close every
+    // table and pass the first failure on afterwards.
+    void SaveAndUnloadPages();
+    void RewritePages();
+    // Also the cached tables, after the open ones.
+    void SavePages();
+    void CommitPages();
+    void UnloadPages();
+    void CloseUnusedPages();
+    // Destroys the open tables with saving / with their no-save flags set; the entries forget them.
+    void ClosePages();
+    void DiscardPages();
+
+    // One line per entry, appended to the dump text; counts against *remaining.
+    void Dump(char* buffer, size_t* remaining) const;
+
+    // ---- stored-form state ------------------------------------------------------------------------
+    uint16_t GetNextPage() const { return m_nextPage; }
+    // A stored 0 counts as 1: page 0 is the storage's own.
+    void SetNextPage(uint16_t next) { m_nextPage = next == 0 ? 1 : next; }
+    uint32_t GetSpareCount() const { return m_spareCount; }
+    void SetSpareCount(uint32_t spare) { m_spareCount = spare; }
+
+    // ---- IVantuPageTable ------------------------------------------------------------------------------
+    void SaveAll() override { SavePages(); }
+    void SaveAndUnloadAll() override { SaveAndUnloadPages(); }
+    void RewriteAll() override { RewritePages(); }
+    void UnloadAll() override { UnloadPages(); }
+    void CloseUnused() override { CloseUnusedPages(); }
+    void CloseCachedPages(bool noSave) override;
+    void CloseOpenPages(bool noSave) override;
+    CVantuObjList* GetPageList(uint16_t page) override { return OpenPage(page); }
+    void ForgetPageList(uint16_t page) override;
+    void ForgetPageList(uint16_t page, CVantuObjList* table) override;
+
+private:
+    using Entries = std::list<Entry>;
+
+    Entries::iterator Find(uint16_t page);
+    Entries::const_iterator Find(uint16_t page) const;
+    Entries::iterator FindOrFail(uint16_t page, int line);
+    // The number for a new entry; L_ERROR_RANGE when the free numbers are used up.
+    uint16_t TakeNumber();
+    void CountAdded();
+    std::u16string RelativeOf(const std::u16string& path) const;
+    std::u16string FullOf(const std::u16string& relative) const;
+    // Takes every table out of the cache, then closes and destroys each; the first failure is
+    // passed on once all are gone.
+    void CloseCache(bool noSave);
+    void CloseEntries(bool noSave);
+
+    uint16_t m_nextPage = 1;
+    Entries m_entries;
+    Entries::iterator m_cursor;
+    CVantuObjList* m_owner = nullptr;
+    uint32_t m_spareCount = 2;
+    std::vector<CVantuObjList*> m_closed; // ascending number of objects; owned
+};
+
+// The stored form of a page table inside a record, in the layout of the record's version (the
+// buffer's version). The writer walks the table from its first entry (so it resets the table's
+// cursor); a walk that yields another number of entries than the count fails with
+// L_FERROR_INTERNAL "objectId list".
+void WritePageTable(CLObjData& buffer, CLPageTable& table);
+// Reads a stored page table into `table` (entries appended with AddEntry). A record that ends too
+// early fails with L_FERROR_FILEFORMAT "Data Length", a live entry after a spare one with
+// "Empty Item is in the list.". Returns the data-remains flag of the last read.
+bool ReadPageTable(CLObjData& buffer, CLPageTable& table);
