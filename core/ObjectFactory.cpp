@@ -4,6 +4,9 @@
 
 #include "blocks/LLetterArray.h"
 #include "blocks/LUserDefined.h"
+#include "core/LStorageHdr.h"
+#include "document/LDLogicalDocument.h"
+#include "output/LOOutputDocument.h"
 
 namespace vantu {
 
@@ -39,6 +42,9 @@ ObjectMaker ObjectFactory::Maker(uint32_t type) const {
 void RegisterObjectClasses(ObjectFactory& factory) {
     RegisterUserDefinedClasses(factory);
     RegisterStoredListClasses(factory);
+    RegisterStorageHeaderClasses(factory);
+    RegisterDocumentClasses(factory);
+    RegisterOutputClasses(factory);
 }
 
 } // namespace vantu
