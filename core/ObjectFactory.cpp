@@ -4,6 +4,7 @@
 
 #include "blocks/LLetterArray.h"
 #include "blocks/LUserDefined.h"
+#include "core/LPageHdr.h"
 #include "core/LStorageHdr.h"
 #include "document/LDLogicalDocument.h"
 #include "output/LOOutputDocument.h"
@@ -42,6 +43,7 @@ ObjectMaker ObjectFactory::Maker(uint32_t type) const {
 void RegisterObjectClasses(ObjectFactory& factory) {
     RegisterUserDefinedClasses(factory);
     RegisterStoredListClasses(factory);
+    RegisterPageClasses(factory);
     RegisterStorageHeaderClasses(factory);
     RegisterDocumentClasses(factory);
     RegisterOutputClasses(factory);
