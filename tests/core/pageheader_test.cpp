@@ -77,30 +77,26 @@ class PageHeader : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_EQ(L_InitVantu(nullptr), L_OK);
-        savedRouting = vantu::SetPageStateRouting({});
+        // The factory's first use installs the storage's routing: it must be in place before it is saved.
+        vantu::ObjectFactory::Get();
+        savedRouting = vantu::GetPageStateRouting();
     }
     void TearDown() override {
         vantu::SetPageStateRouting(savedRouting);
         while (g_pVantuManager) L_QuitVantu();
     }
 
-    // A page file in a session slot, as the page functions reach it; returns the header's identifier.
+    // A new page file; an older version through the file layer's seam, before anything is written.
     _LS_OBJID NewPage(const std::string& name = "p.qzt", uint32_t version = L_VANTU_VERSION) {
-        auto* table = new CVantuObjList(dir.wfile(name).c_str(), 1);
-        table->SetSlot(g_pVantuManager->AllocSlot(table));
-        table->GetFile().SetVersion(version);
-        EXPECT_EQ(table->CreatePageFile(0x40), 1u);
-        return table->MakeObjId(1);
+        _LS_OBJID hdr = L_NewVantuPage(dir.wfile(name).c_str(), 0);
+        EXPECT_NE(hdr, 0u) << LastMessage();
+        if (hdr != 0 && version != L_VANTU_VERSION) TableOf(hdr)->GetFile().SetVersion(version);
+        return hdr;
     }
-    _LS_OBJID OpenPage(const std::string& name = "p.qzt", uint32_t flags = 0x40) {
-        auto* table = new CVantuObjList(dir.wfile(name).c_str(), 1);
-        table->SetSlot(g_pVantuManager->AllocSlot(table));
-        uint32_t header = 0;
-        Failure f = Catch([&] { header = table->OpenPageFile(flags); });
-        EXPECT_EQ(f.code, 0) << f.message;
-        EXPECT_EQ(header, 1u);
-        table->Lock(header);
-        return table->MakeObjId(header);
+    _LS_OBJID OpenPage(const std::string& name = "p.qzt", uint32_t flags = 0) {
+        _LS_OBJID hdr = L_OpenVantuPage(dir.wfile(name).c_str(), flags);
+        EXPECT_NE(hdr, 0u) << LastMessage();
+        return hdr;
     }
     CVantuObjList* TableOf(_LS_OBJID id) { return g_pVantuManager->GetSlotTable(VantuIdSlot(id)); }
     CLPageHeader& Header(_LS_OBJID id) {
@@ -110,12 +106,9 @@ protected:
         const CVantuObjList::Entry* e = TableOf(id)->FindEntry(VantuIdLocal(id));
         return e ? e->object : nullptr;
     }
-    void ClosePage(_LS_OBJID id) {
-        CVantuObjList* table = TableOf(id);
-        ASSERT_NE(table, nullptr);
-        table->Close();
-        delete table;
-    }
+    // The result is not looked at: a page whose physical or logical page is still open closes with
+    // L_ERROR_OBJID, and is saved all the same.
+    void ClosePage(_LS_OBJID id) { L_CloseVantuPage(id); }
 
     vtest::TempDir dir;
     vantu::PageStateRouting savedRouting;
@@ -237,6 +230,17 @@ TEST_F(PageHeader, DamagedLanguageCountsAreRefusedBeforeAnythingIsAllocated) {
         EXPECT_EQ(f.code, c.code);
         EXPECT_EQ(f.message, c.message);
     }
+    // The same count in a real file: the page does not open, and nothing is left open.
+    ClosePage(NewPage());
+    const std::string path = dir.file("p.qzt");
+    std::vector<uint8_t> bytes = ReadFile(path);
+    ASSERT_EQ(U32At(bytes, 72 + 44), 0u);
+    for (int i = 0; i < 4; ++i) bytes[72 + 44 + i] = 0xFF;
+    std::ofstream(path, std::ios::binary | std::ios::trunc)
+        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    EXPECT_EQ(L_OpenVantuPage(dir.wfile("p.qzt").c_str(), 0), 0u);
+    EXPECT_EQ(LastCode(), L_FERROR_FILEFORMAT);
+    EXPECT_EQ(LastMessage(), "Data Length");
 }
 
 // ---- the page's objects -----------------------------------------------------------------------------
@@ -400,7 +404,7 @@ TEST_F(PageHeader, CopyStreamSavesPendingChangesIntoTheCopy) {
     EXPECT_EQ(L_PGSetBackgroundColor(hdr, 0x00ABCDEF), L_OK);
     const std::u16string copy = dir.wfile("copy.qzt");
     EXPECT_EQ(L_PGCopyStream(hdr, copy.c_str()), L_OK);
-    _LS_OBJID copied = OpenPage("copy.qzt", 0x41);
+    _LS_OBJID copied = OpenPage("copy.qzt", 1);
     uint32_t color = 0;
     EXPECT_EQ(L_PGGetBackgroundColor(copied, &color), L_OK);
     EXPECT_EQ(color, 0x00ABCDEFu);
@@ -409,7 +413,7 @@ TEST_F(PageHeader, CopyStreamSavesPendingChangesIntoTheCopy) {
 TEST_F(PageHeader, AReadOnlyPageRefusesEveryChangeAndStillAnswers) {
     _LS_OBJID hdr = NewPage();
     ClosePage(hdr);
-    hdr = OpenPage("p.qzt", 0x41);
+    hdr = OpenPage("p.qzt", 1);
     const LANGUAGES lang[] = {3};
     const uint8_t guid[16] = {9};
     const _LS_LETTER letter[] = {Letter('x')};
@@ -546,6 +550,28 @@ TEST_F(PageHeader, APageOpenedByItselfKeepsStateAndStatisticsInItsHeader) {
         EXPECT_EQ(blank, c.blank) << c.state;
         EXPECT_EQ(completed, c.completed) << c.state;
     }
+}
+
+TEST_F(PageHeader, AStoragesPageNeedsTheStoragesLogicalDocumentForItsState) {
+    _LS_OBJID storage = L_NewVantuStorage(dir.wfile("s.qzt").c_str(), 0);
+    ASSERT_NE(storage, 0u) << LastMessage();
+    _LS_OBJID page = L_SAddNewVirtualPage(storage, dir.wfile("v.qzt").c_str());
+    ASSERT_NE(page, 0u) << LastMessage();
+    uint32_t state = 7;
+    EXPECT_EQ(L_PGSetPageState(page, 0x20), L_ERROR_OBJID);
+    EXPECT_EQ(LastMessage(), "Logical Doc not exist");
+    EXPECT_EQ(L_PGGetPageState(page, &state), L_ERROR_OBJID);
+    EXPECT_EQ(state, 7u);
+    // A document without document info leaves the state to the page's header.
+    ASSERT_NE(L_SAddNewLogicalDocument(storage), 0u);
+    EXPECT_EQ(L_PGSetPageState(page, 0x20), L_OK);
+    EXPECT_EQ(L_PGGetPageState(page, &state), L_OK);
+    EXPECT_EQ(state, 0x20u);
+    CVantuObject* header = g_pVantuManager->GetObject(page);
+    ASSERT_NE(header, nullptr);
+    EXPECT_EQ(static_cast<CLPageHeader*>(header)->GetOwnPageState(), 0x20u);
+    header->GetOwner()->Unlock(header->GetLocalId());
+    L_CloseVantuStorage(storage);
 }
 
 // A storage of the test's own: a header that names a logical document, and a logical document that
