@@ -243,6 +243,64 @@ TEST_F(PageHeader, DamagedLanguageCountsAreRefusedBeforeAnythingIsAllocated) {
     EXPECT_EQ(LastMessage(), "Data Length");
 }
 
+TEST_F(PageHeader, ThePagesObjectsAreWrittenInTheLayoutOfTheirFileVersion) {
+    CVantuObjList t;
+    auto* physical = new CLPPhysicalPage(&t, 1, 0, nullptr);
+    t.NewId(physical);
+    auto* logical = new CLLLogicalPage(&t, 1);
+    t.NewId(logical);
+    // Every new local-id list is 12 bytes (count 2 and two spare entries); the base part is 32.
+    struct Case {
+        CVantuObject* object;
+        uint32_t version;
+        uint32_t length;
+    } cases[] = {
+        {physical, L_VANTU_VERSION, 140}, {physical, 0x102F, 136},         {physical, 0x1000, 132},
+        {physical, 0xFFFFFFFF, 132},      {logical, L_VANTU_VERSION, 164}, {logical, 0x100F, 144},
+        {logical, 0xFFFFFFFF, 144},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.object->GetType() << " at " << c.version);
+        CLObjData buffer;
+        buffer.SetVersion(c.version);
+        c.object->Write(buffer);
+        std::vector<uint8_t> data(buffer.GetData(), buffer.GetData() + buffer.GetLength());
+        ASSERT_EQ(data.size(), c.length);
+        if (c.object == physical) {
+            EXPECT_EQ(U32At(data, 32), physical->GetLetterArrayId());
+            EXPECT_EQ(U32At(data, 36), 12240u);
+            EXPECT_EQ(U32At(data, 40), 15840u);
+            EXPECT_EQ(U32At(data, 84), physical->GetRangeListId());
+            EXPECT_EQ(U32At(data, 88), physical->GetWordInfoListId());
+            EXPECT_EQ(U32At(data, 92), physical->GetOffsetListId());
+        } else {
+            EXPECT_EQ(U32At(data, 32), 12240u);
+            EXPECT_EQ(U32At(data, 128), logical->GetTextRangesId());
+        }
+        // Read back at the same version, the object writes the same bytes.
+        CLObjData record;
+        record.SetVersion(c.version);
+        record.SetType(c.object->GetType());
+        record.SetLocalId(c.object->GetLocalId());
+        record.SetData(data.data(), static_cast<uint32_t>(data.size()));
+        std::unique_ptr<CVantuObject> loaded(t.CreateObject(record));
+        EXPECT_EQ(record.GetRemaining(), 0u);
+        CLObjData again;
+        again.SetVersion(c.version);
+        loaded->Write(again);
+        EXPECT_EQ(std::vector<uint8_t>(again.GetData(), again.GetData() + again.GetLength()), data);
+    }
+    // A physical page whose alternatives count runs past its record.
+    CLObjData buffer;
+    physical->Write(buffer);
+    std::vector<uint8_t> data(buffer.GetData(), buffer.GetData() + buffer.GetLength());
+    data[136] = 3;
+    buffer.SetData(data.data(), static_cast<uint32_t>(data.size()));
+    Failure f = Catch([&] { CLPPhysicalPage page(&t, buffer); });
+    EXPECT_EQ(f.code, L_FERROR_FILEFORMAT);
+    EXPECT_EQ(f.message, "Data Length");
+}
+
 // ---- the page's objects -----------------------------------------------------------------------------
 
 TEST_F(PageHeader, NewPagesTakeTheirIdsInTheOrderTheyAreMade) {
@@ -458,6 +516,32 @@ TEST_F(PageHeader, AReadOnlyPageRefusesEveryChangeAndStillAnswers) {
     // Opening and closing are no changes.
     EXPECT_EQ(L_PGOpenPage(hdr), L_OK);
     EXPECT_EQ(L_PGClosePage(hdr), L_OK);
+}
+
+TEST_F(PageHeader, EveryChangeMarksTheHeaderModifiedSoThatTheNextSaveWritesIt) {
+    _LS_OBJID hdr = NewPage();
+    CVantuObjList* t = TableOf(hdr);
+    const LANGUAGES lang[] = {3};
+    const uint8_t guid[16] = {9};
+    std::vector<std::pair<const char*, std::function<void()>>> changes = {
+        {"SetStatistics", [&] { L_PGSetStatistics(hdr, 1, 5); }},
+        {"SetStatistics outside the counters", [&] { L_PGSetStatistics(hdr, 8, 5); }},
+        {"SetPageState", [&] { L_PGSetPageState(hdr, 0x20); }},
+        {"SetLanguages", [&] { L_PGSetLanguages(hdr, lang, 1); }},
+        {"SetPlenkGuid", [&] { L_PGSetPlenkGuid(hdr, guid); }},
+        {"SetBackgroundColor", [&] { L_PGSetBackgroundColor(hdr, 1); }},
+        {"SetLangGroup (not stored)", [&] { L_PGSetLangGroup(hdr, LG_ASIAN); }},
+        {"SetTextDirection", [&] { L_PGSetTextDirection(hdr, L_TD_RIGHT2LEFT); }},
+        {"AddEmptyPhysicalPage", [&] { L_PGAddEmptyPhysicalPage(hdr); }},
+        {"AddLogicalPage", [&] { L_PGAddLogicalPage(hdr); }},
+        {"RemoveChild of another type", [&] { Header(hdr).RemoveChild(OBJTYP_PZONE, 9); }},
+    };
+    for (auto& [name, change] : changes) {
+        ASSERT_EQ(L_SaveVantuSession(hdr), L_OK);
+        ASSERT_EQ(t->GetStatus(1u) & CVantuObjList::kModified, 0u) << name;
+        change();
+        EXPECT_NE(t->GetStatus(1u) & CVantuObjList::kModified, 0u) << name;
+    }
 }
 
 TEST_F(PageHeader, LanguagesKeepTheirOldValuesWhenASetIsRefused) {
