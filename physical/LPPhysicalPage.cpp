@@ -2,11 +2,14 @@
 
 #include "physical/LPPhysicalPage.h"
 
+#include <algorithm>
 #include <cstring>
 #include <limits>
-#include <vector>
+#include <memory>
+#include <string>
 
 #include "VantuDump.h"
+#include "VantuNames.h"
 #include "blocks/Defaults.h"
 #include "blocks/LLetterArray.h"
 #include "blocks/LObjData.h"
@@ -14,6 +17,7 @@
 #include "blocks/LWordInfoList.h"
 #include "core/ErrorUtil.h"
 #include "core/ObjectFactory.h"
+#include "core/VantuMgr.h"
 #include "core/VantuObjList.h"
 
 namespace {
@@ -22,6 +26,34 @@ namespace {
 constexpr uint32_t kVersionRotation = 0x1001;
 constexpr uint32_t kVersionAlternatives = 0x1030;
 
+constexpr uint16_t kTab = 9;
+constexpr const char kWrongRange[] = "Wrong range";
+constexpr const char kOutOfRange[] = "Too small or big value";
+constexpr const char kBadLocalId[] = "Bad localId";
+constexpr const char kNullArgument[] = "Null pointer argument";
+
+// The object type of each sub-object, in the page's order.
+constexpr uint32_t kSubTypes[] = {OBJTYP_LETTERARRAY, OBJTYP_WORDINFOLIST, OBJTYP_RANGELIST, OBJTYP_OFFSETLIST};
+
+// The range and anchor operations whose failures other than a CLError are a want of memory.
+template <class F> decltype(auto) GuardMemory(_LS_OBJID id, int line, F&& f) {
+    try {
+        return f();
+    } catch (CLError* e) {
+        e->PassError(static_cast<_LS_OBJID>(0), VANTU_UNIT, line, g_pVantuManager);
+    } catch (abi::__forced_unwind&) {
+        throw;
+    } catch (...) {
+        ::vantu::Raise(L_FERROR_MEMORY, "", id, VANTU_UNIT, line);
+    }
+}
+#define V_GUARD_MEMORY(id, ...) GuardMemory((_LS_OBJID)(id), __LINE__, [&]() { __VA_ARGS__ })
+
+CVantuManager& Manager() {
+    if (!g_pVantuManager) V_RAISE(L_FERROR_INTERNAL, "", 0);
+    return *g_pVantuManager;
+}
+
 // Registers a new sub-object of the page and hands its id out; the table owns it from then on.
 template <class T> uint32_t Register(CVantuObjList& table, std::unique_ptr<T> object) {
     uint32_t id = table.NewId(object.get());
@@ -29,7 +61,51 @@ template <class T> uint32_t Register(CVantuObjList& table, std::unique_ptr<T> ob
     return id;
 }
 
+void Unlocked(CVantuObjList* table, uint32_t id) noexcept {
+    try {
+        table->Unlock(id);
+    } catch (CLError* e) {
+        e->Erase();
+    } catch (...) {
+    }
+}
+
 } // namespace
+
+// ---- sub-objects for one call -----------------------------------------------------------------------
+
+template <class T, int Which> class CLPPhysicalPage::Use {
+public:
+    explicit Use(const CLPPhysicalPage& page) : m_page(page) {
+        if (CVantuObject* held = page.m_held[Which]) {
+            m_object = static_cast<T*>(held);
+        } else if (page.SubId(Which) != 0) {
+            m_object = static_cast<T*>(page.FetchSub(Which));
+            m_fetched = page.SubId(Which);
+        }
+    }
+    ~Use() {
+        if (m_fetched) m_page.ReleaseSub(m_fetched);
+    }
+    Use(const Use&) = delete;
+    Use& operator=(const Use&) = delete;
+
+    T* get() const { return m_object; }
+    T* operator->() const { return m_object; }
+    explicit operator bool() const { return m_object != nullptr; }
+    // The object, or "Bad localId" for a page without it.
+    T& Need() const {
+        if (!m_object) V_RAISE(L_ERROR_OBJID, kBadLocalId, m_page.GetObjId());
+        return *m_object;
+    }
+
+private:
+    const CLPPhysicalPage& m_page;
+    T* m_object = nullptr;
+    uint32_t m_fetched = 0;
+};
+
+// ---- construction -------------------------------------------------------------------------------------
 
 CLPPhysicalPage::CLPPhysicalPage(CVantuObjList* table, uint32_t parentLocalId, int32_t letterCount,
                                  const _LS_LETTER* letters)
@@ -40,14 +116,25 @@ CLPPhysicalPage::CLPPhysicalPage(CVantuObjList* table, uint32_t parentLocalId, i
         if (!table) V_RAISE(L_FERROR_INTERNAL, "", 0);
         // Refused before anything is made: no sub-object may be left behind by a bad argument.
         if (letterCount < 0) V_RAISE(L_FERROR_INTERNAL, "", 0);
-        if (letterCount > 0 && !letters) V_RAISE(L_ERROR_PARAMETER, "Null pointer argument", 0);
+        if (letterCount > 0 && !letters) V_RAISE(L_ERROR_PARAMETER, kNullArgument, 0);
         // The sub-objects are made with parent 0: the page has no id yet, SetId gives it to them.
         try {
-            m_letterArrayId =
-                Register(*table, std::make_unique<CLLetterArray>(table, 0, letterCount, letters));
-            m_wordInfoListId = Register(*table, std::make_unique<CLWordInfoList>(table, 0));
-            m_rangeListId = Register(*table, std::make_unique<CLRangeList>(table, 0));
-            m_offsetListId = Register(*table, std::make_unique<CLOffsetList>(table, 0));
+            auto array = std::make_unique<CLLetterArray>(table, 0, letterCount, letters);
+            CVantuObject* held = array.get();
+            m_letterArrayId = Register(*table, std::move(array));
+            m_held[kLetterSub] = held;
+            auto words = std::make_unique<CLWordInfoList>(table, 0);
+            held = words.get();
+            m_wordInfoListId = Register(*table, std::move(words));
+            m_held[kWordSub] = held;
+            auto ranges = std::make_unique<CLRangeList>(table, 0);
+            held = ranges.get();
+            m_rangeListId = Register(*table, std::move(ranges));
+            m_held[kRangeSub] = held;
+            auto offsets = std::make_unique<CLOffsetList>(table, 0);
+            held = offsets.get();
+            m_offsetListId = Register(*table, std::move(offsets));
+            m_held[kOffsetSub] = held;
         } catch (...) {
             // A half-made page leaves nothing in the table.
             DiscardSubObjects();
@@ -76,15 +163,10 @@ CLPPhysicalPage::CLPPhysicalPage(CVantuObjList* table, CLObjData& record)
             uint32_t n = 0;
             record.ReadU32(n);
             // The count comes from the file: it must fit in what is left before anything is made.
-            if (n > static_cast<uint32_t>(std::numeric_limits<int32_t>::max()) ||
-                uint64_t{n} * 2 > record.GetRemaining())
+            if (uint64_t{n} * 2 > record.GetRemaining())
                 V_RAISE(L_FERROR_FILEFORMAT, "Data Length", GetObjId());
-            if (n != 0) {
-                std::unique_ptr<uint16_t[]> values(new uint16_t[n]);
-                for (uint32_t i = 0; i < n; ++i) record.ReadU16(values[i]);
-                m_alternatives = std::move(values);
-                m_alternativesCount = static_cast<int32_t>(n);
-            }
+            m_alternatives.resize(n);
+            for (uint32_t i = 0; i < n; ++i) record.ReadU16(m_alternatives[i]);
         }
     });
 }
@@ -92,37 +174,119 @@ CLPPhysicalPage::CLPPhysicalPage(CVantuObjList* table, CLObjData& record)
 CLPPhysicalPage::~CLPPhysicalPage() = default;
 
 void CLPPhysicalPage::DiscardSubObjects() noexcept {
-    if (!m_owner) return;
-    for (uint32_t* id : {&m_letterArrayId, &m_wordInfoListId, &m_rangeListId, &m_offsetListId}) {
-        if (*id == 0) continue;
+    for (int which = 0; which < kSubCount; ++which) {
+        uint32_t& id = SubId(which);
+        m_held[which] = nullptr;
+        if (id == 0 || !m_owner) continue;
         try {
-            m_owner->DeleteObject(*id);
+            m_owner->DeleteObject(id);
         } catch (CLError* e) {
             e->Erase();
         } catch (...) {
         }
-        *id = 0;
+        id = 0;
     }
 }
 
-CVantuObject* CLPPhysicalPage::SubObject(uint32_t localId) const {
-    if (!m_owner || localId == 0) return nullptr;
-    const CVantuObjList::Entry* e = m_owner->FindEntry(localId);
-    return e && e->status != CVantuObjList::kDeleted ? e->object : nullptr;
+// ---- sub-objects ----------------------------------------------------------------------------------------
+
+uint32_t& CLPPhysicalPage::SubId(int which) {
+    switch (which) {
+    case kLetterSub:
+        return m_letterArrayId;
+    case kWordSub:
+        return m_wordInfoListId;
+    case kRangeSub:
+        return m_rangeListId;
+    default:
+        return m_offsetListId;
+    }
 }
 
-CLOffsetList* CLPPhysicalPage::GetOffsetList() {
-    return dynamic_cast<CLOffsetList*>(SubObject(m_offsetListId));
+CVantuObject* CLPPhysicalPage::FetchSub(int which) const {
+    const uint32_t id = SubId(which);
+    const _LS_OBJID objId = m_owner ? m_owner->MakeObjId(id) : 0;
+    // The type is asked first: a damaged record may name the page itself or any other object,
+    // whose hooks must not run here.
+    if (!m_owner || id == m_localId || m_owner->GetObjType(id) != kSubTypes[which])
+        V_RAISE(L_ERROR_OBJID, kBadLocalId, objId);
+    CVantuObject* object = m_owner->GetObject(id);
+    if (!object) V_RAISE(L_ERROR_OBJID, kBadLocalId, objId);
+    return object;
+}
+
+bool CLPPhysicalPage::ReleaseSub(uint32_t id) const noexcept {
+    try {
+        return m_owner->Unlock(id) == 0;
+    } catch (CLError* e) {
+        e->Erase();
+    } catch (...) {
+    }
+    return true;
+}
+
+CLOffsetList* CLPPhysicalPage::GetOffsetList() { return static_cast<CLOffsetList*>(m_held[kOffsetSub]); }
+CLLetterArray* CLPPhysicalPage::GetLetterArray() const { return static_cast<CLLetterArray*>(m_held[kLetterSub]); }
+CLWordInfoList* CLPPhysicalPage::GetWordInfoList() const {
+    return static_cast<CLWordInfoList*>(m_held[kWordSub]);
+}
+CLRangeList* CLPPhysicalPage::GetRangeList() const { return static_cast<CLRangeList*>(m_held[kRangeSub]); }
+
+int32_t CLPPhysicalPage::LetterCountNow() const {
+    Use<CLLetterArray, kLetterSub> array(*this);
+    return array ? array->GetNumberOfLetters() : 0;
+}
+
+const _LS_LETTER* CLPPhysicalPage::Letters() const {
+    const CLLetterArray* array = GetLetterArray();
+    return array ? array->GetLetters() : nullptr;
+}
+
+int32_t CLPPhysicalPage::LetterCount() const {
+    const CLLetterArray* array = GetLetterArray();
+    return array ? array->GetNumberOfLetters() : 0;
+}
+
+// ---- hooks ------------------------------------------------------------------------------------------------
+
+void CLPPhysicalPage::OnOpen() {
+    V_GUARD(GetObjId(), {
+        uint32_t taken[kSubCount] = {};
+        try {
+            for (int which = 0; which < kSubCount; ++which) {
+                if (SubId(which) == 0) {
+                    m_held[which] = nullptr;
+                    continue;
+                }
+                m_held[which] = FetchSub(which);
+                taken[which] = SubId(which);
+            }
+        } catch (...) {
+            // The lock of the page fails: the locks taken for it go back.
+            for (int which = 0; which < kSubCount; ++which)
+                if (taken[which] && ReleaseSub(taken[which])) m_held[which] = nullptr;
+            throw;
+        }
+    });
+}
+
+void CLPPhysicalPage::OnClose() {
+    // The page's last lock goes: it no longer holds pointers that an uncached table may free.
+    const bool lastLock = !m_owner || m_owner->GetLockCount(m_localId) <= 1;
+    for (int which = 0; which < kSubCount; ++which) {
+        if (!m_held[which]) continue;
+        if (ReleaseSub(SubId(which)) || lastLock) m_held[which] = nullptr;
+    }
 }
 
 void CLPPhysicalPage::SetId(uint32_t localId) {
     V_GUARD(GetObjId(), {
         CVantuObject::SetId(localId);
-        for (uint32_t id : {m_letterArrayId, m_wordInfoListId, m_rangeListId, m_offsetListId}) {
-            CVantuObject* sub = SubObject(id);
-            if (!sub || sub->GetParentId() == localId) continue;
+        for (int which = 0; which < kSubCount; ++which) {
+            CVantuObject* sub = m_held[which];
+            if (!sub) continue;
             sub->SetParentId(localId);
-            m_owner->SetModified(id);
+            sub->MarkModified();
         }
     });
 }
@@ -146,10 +310,11 @@ void CLPPhysicalPage::RemoveChild(uint32_t childType, uint32_t childLocalId) {
         case OBJTYP_PFRAME:
             m_frames.Remove(childLocalId);
             break;
-        case OBJTYP_PWORDINFO:
-            if (auto* words = dynamic_cast<CLWordInfoList*>(SubObject(m_wordInfoListId)))
-                words->Remove(childLocalId);
+        case OBJTYP_PWORDINFO: {
+            Use<CLWordInfoList, kWordSub> words(*this);
+            if (words) words->Remove(childLocalId);
             break;
+        }
         default:
             break;
         }
@@ -157,38 +322,61 @@ void CLPPhysicalPage::RemoveChild(uint32_t childType, uint32_t childLocalId) {
     });
 }
 
-void CLPPhysicalPage::DeleteSubObject(uint32_t& localId) {
-    if (localId == 0) return;
-    // The sub-object's Delete takes it out of the table; its lock goes with it.
-    if (CVantuObject* sub = m_owner->GetObject(localId)) sub->Delete();
-    localId = 0;
+void CLPPhysicalPage::DeleteOwned(uint32_t localId, uint32_t type) {
+    if (localId == 0 || localId == m_localId || m_owner->GetObjType(localId) != type) return;
+    CVantuObject* object = m_owner->GetObject(localId);
+    if (!object) return;
+    try {
+        // Its Delete takes it out of the table, and the lock with it.
+        object->Delete();
+    } catch (...) {
+        Unlocked(m_owner, localId);
+        throw;
+    }
+}
+
+void CLPPhysicalPage::DeleteSub(int which) {
+    uint32_t& id = SubId(which);
+    if (id == 0) return;
+    DeleteOwned(id, kSubTypes[which]);
+    id = 0;
+    m_held[which] = nullptr;
 }
 
 void CLPPhysicalPage::DeleteWordInfos() {
-    auto* words = dynamic_cast<CLWordInfoList*>(SubObject(m_wordInfoListId));
-    if (!words) return;
-    // Each word info's Delete takes it out of the list, which moves the walk on.
-    words->InitIterator();
-    uint32_t id = 0;
-    while (words->Next(&id) == 1) {
-        if (CVantuObject* word = m_owner->GetObject(id)) word->Delete();
+    std::vector<uint32_t> ids;
+    {
+        Use<CLWordInfoList, kWordSub> words(*this);
+        if (!words) return;
+        // Every entry goes, anchored or not; the ids are taken first because each Delete takes its
+        // entry out of the list.
+        words->InitIterator();
+        CLWordInfoList::Entry entry{};
+        while (words->NextEntry(&entry)) ids.push_back(entry.id);
     }
+    for (uint32_t id : ids) DeleteOwned(id, OBJTYP_PWORDINFO);
 }
 
 void CLPPhysicalPage::DeleteChildren() {
     V_GUARD(GetObjId(), {
         CheckWritable();
         if (!m_owner) V_RAISE(L_FERROR_INTERNAL, "", GetObjId());
+        if (m_deleting) V_RAISE(L_FERROR_INTERNAL, "", GetObjId());
+        m_deleting = true;
+        struct Reset {
+            bool& flag;
+            ~Reset() { flag = false; }
+        } reset{m_deleting};
         m_zones.DeleteAll();
         m_images.DeleteAll();
         m_ruleLines.DeleteAll();
         DeleteWordInfos();
         m_fonts.DeleteAll();
         m_frames.DeleteAll();
-        DeleteSubObject(m_rangeListId);
-        DeleteSubObject(m_wordInfoListId);
-        DeleteSubObject(m_offsetListId);
-        DeleteSubObject(m_letterArrayId);
+        DeleteSub(kRangeSub);
+        DeleteSub(kWordSub);
+        DeleteSub(kOffsetSub);
+        DeleteSub(kLetterSub);
         MarkModified();
     });
 }
@@ -209,8 +397,8 @@ void CLPPhysicalPage::Write(CLObjData& buffer) {
         WriteLocalIdList(buffer, m_frames);
         if (buffer.AtLeast(kVersionRotation)) buffer.WriteRotation(m_rotation);
         if (buffer.AtLeast(kVersionAlternatives)) {
-            buffer.WriteU32(static_cast<uint32_t>(m_alternativesCount));
-            for (int32_t i = 0; i < m_alternativesCount; ++i) buffer.WriteU16(m_alternatives[i]);
+            buffer.WriteU32(static_cast<uint32_t>(m_alternatives.size()));
+            for (uint16_t v : m_alternatives) buffer.WriteU16(v);
         }
     } catch (CLError* e) {
         e->PassError(static_cast<_LS_OBJID>(0), VANTU_UNIT, __LINE__, g_pVantuManager);
@@ -225,13 +413,484 @@ void CLPPhysicalPage::Write(CLObjData& buffer) {
 void CLPPhysicalPage::Dump(char* buffer, size_t size) {
     if (!buffer || size == 0) return;
     size_t remaining = size - strnlen(buffer, size);
+    auto line = [&](const char* label, uint32_t value) {
+        L_AddStr(buffer, label, &remaining);
+        L_AddUIntStr(buffer, value, &remaining);
+        L_AddStr(buffer, "\n", &remaining);
+    };
+    auto list = [&](const char* label, const CLLocalIdList& ids) {
+        L_AddStr(buffer, label, &remaining);
+        L_AddLocalIdListStr(buffer, ids, &remaining);
+        L_AddStr(buffer, "\n", &remaining);
+    };
     L_AddStr(buffer, "********** CLPPhysicalPage **********\n", &remaining);
-    L_AddStr(buffer, "localId: ", &remaining);
-    L_AddUIntStr(buffer, m_localId, &remaining);
+    line("localId: ", m_localId);
+    line("LetterId: ", m_letterArrayId);
+    L_AddStr(buffer, "PageSize (width, height): ", &remaining);
+    L_AddPageSizeStr(buffer, m_pageSize, &remaining);
     L_AddStr(buffer, "\n", &remaining);
-    L_AddStr(buffer, "LetterId: ", &remaining);
-    L_AddUIntStr(buffer, m_letterArrayId, &remaining);
+    L_AddStr(buffer, "Margin (top, bottom, right, left): ", &remaining);
+    L_AddMarginStr(buffer, m_margin, &remaining);
     L_AddStr(buffer, "\n", &remaining);
+    list("ZoneLocalIdList: ", m_zones);
+    list("ImageLocalIdList: ", m_images);
+    line("TextRangeId: ", m_rangeListId);
+    line("WordInfoListId: ", m_wordInfoListId);
+    line("OffsetListId: ", m_offsetListId);
+    list("RuleLineLocalIdList: ", m_ruleLines);
+    list("FontLocalIdList: ", m_fonts);
+    list("PFrameIdList: ", m_frames);
+    L_AddStr(buffer, "Rotation: ", &remaining);
+    L_AddStr(buffer, L_GetRotationName(m_rotation), &remaining);
+    L_AddStr(buffer, "\n", &remaining);
+    L_AddStr(buffer, "Alternatives (", &remaining);
+    L_AddIntStr(buffer, static_cast<int32_t>(m_alternatives.size()), &remaining);
+    L_AddStr(buffer, "): ", &remaining);
+    for (size_t i = 0; i < m_alternatives.size() && remaining > 0; ++i) {
+        L_AddIntStr(buffer, static_cast<int32_t>(i), &remaining);
+        L_AddStr(buffer, "#", &remaining);
+        L_AddHexUIntStr(buffer, m_alternatives[i], &remaining);
+        L_AddStr(buffer, ";", &remaining);
+    }
+    L_AddStr(buffer, "\n", &remaining);
+}
+
+// ---- the page object ------------------------------------------------------------------------------------
+
+int32_t CLPPhysicalPage::OpenLPhysicalPage() {
+    return V_GUARD(GetObjId(), { return m_owner->Lock(m_localId); });
+}
+
+int32_t CLPPhysicalPage::CloseLPhysicalPage() {
+    return V_GUARD(GetObjId(), { return m_owner->Unlock(m_localId); });
+}
+
+void CLPPhysicalPage::DeleteLPhysicalPage() {
+    V_GUARD(GetObjId(), { Delete(); });
+}
+
+void CLPPhysicalPage::SetPageSize(_LS_PAGESIZE size) {
+    V_GUARD(GetObjId(), {
+        CheckWritable();
+        m_pageSize = size;
+        MarkModified();
+    });
+}
+
+void CLPPhysicalPage::GetPageSize(_LS_PAGESIZE* size) const {
+    V_GUARD(GetObjId(), {
+        if (!size) V_RAISE(L_ERROR_PARAMETER, kNullArgument, GetObjId());
+        *size = m_pageSize;
+    });
+}
+
+void CLPPhysicalPage::SetMargin(_LS_MARGIN margin) {
+    V_GUARD(GetObjId(), {
+        CheckWritable();
+        if (margin.top < 0 || margin.bottom < 0 || margin.right < 0 || margin.left < 0)
+            V_RAISE(L_ERROR_PARAMETER, "negative margins", GetObjId());
+        m_margin = margin;
+        MarkModified();
+    });
+}
+
+void CLPPhysicalPage::GetMargin(_LS_MARGIN* margin) const {
+    V_GUARD(GetObjId(), {
+        if (!margin) V_RAISE(L_ERROR_PARAMETER, kNullArgument, GetObjId());
+        *margin = m_margin;
+    });
+}
+
+void CLPPhysicalPage::SetRotation(_LE_ROTATION rotation) {
+    V_GUARD(GetObjId(), {
+        CheckWritable();
+        m_rotation = rotation;
+        MarkModified();
+    });
+}
+
+void CLPPhysicalPage::GetRotation(_LE_ROTATION* rotation) const {
+    V_GUARD(GetObjId(), {
+        if (!rotation) V_RAISE(L_ERROR_PARAMETER, kNullArgument, GetObjId());
+        *rotation = m_rotation;
+    });
+}
+
+void CLPPhysicalPage::SetAlternatives(const uint16_t* values, int32_t count) {
+    V_GUARD(GetObjId(), {
+        CheckWritable();
+        if (count < 0) V_RAISE(L_ERROR_PARAMETER, "Negative alternatives number", GetObjId());
+        if (count > 0 && !values) V_RAISE(L_ERROR_PARAMETER, kNullArgument, GetObjId());
+        // The copy is made before the old values go, so a failure keeps them.
+        std::vector<uint16_t> copy(values, values + count);
+        m_alternatives.swap(copy);
+        MarkModified();
+    });
+}
+
+void CLPPhysicalPage::GetAlternatives(const uint16_t** values, uint32_t* count) {
+    V_GUARD(GetObjId(), {
+        if (!values || !count) V_RAISE(L_ERROR_PARAMETER, kNullArgument, GetObjId());
+        CVantuManager& m = Manager();
+        m.ResetResultBuffer();
+        const uint16_t* copy = nullptr;
+        if (!m_alternatives.empty())
+            copy = static_cast<const uint16_t*>(
+                m.AppendToResultBuffer(m_alternatives.data(), uint64_t{2} * m_alternatives.size()));
+        *values = copy;
+        *count = static_cast<uint32_t>(m_alternatives.size());
+    });
+}
+
+// ---- letters ----------------------------------------------------------------------------------------------
+
+void CLPPhysicalPage::WrongRange(int line) const {
+    ::vantu::Raise(L_ERROR_PARAMETER, kWrongRange, GetObjId(), VANTU_UNIT, line);
+}
+
+void CLPPhysicalPage::CheckPosition(int32_t position, int32_t count) const {
+    if (position < 0 || position >= count) WrongRange(__LINE__);
+}
+
+void CLPPhysicalPage::CheckLetters(const _LS_LETTER* letters, int32_t count) const {
+    if (count > 0 && !letters) V_RAISE(L_ERROR_PARAMETER, kNullArgument, GetObjId());
+}
+
+void CLPPhysicalPage::Insert(int32_t at, const _LS_LETTER* letters, int32_t count, int32_t rangeAt,
+                             int32_t anchorAt) {
+    // Every sub-object that takes part is found before the first change.
+    Use<CLLetterArray, kLetterSub> array(*this);
+    Use<CLRangeList, kRangeSub> ranges(*this);
+    Use<CLOffsetList, kOffsetSub> offsets(*this);
+    CLLetterArray& target = array.Need();
+    target.InsertLetters(at, letters, count);
+    const uint32_t n = static_cast<uint32_t>(count);
+    if (rangeAt != kNoShift && ranges) ranges->ShiftAfterInsert(rangeAt, n);
+    if (anchorAt != kNoShift && offsets) offsets->ShiftAfterInsert(anchorAt, n);
+    MarkModified();
+}
+
+namespace {
+// A letter count after adding `n` letters must still be a 32-bit count.
+bool Fits(int32_t count, int32_t n) {
+    return static_cast<int64_t>(count) + n <= std::numeric_limits<int32_t>::max();
+}
+} // namespace
+
+void CLPPhysicalPage::InsertAfterLetters(int32_t position, const _LS_LETTER* letters, int32_t count) {
+    V_GUARD(GetObjId(), {
+        CheckWritable();
+        const int32_t letterCount = LetterCountNow();
+        if (position < -1 || count <= 0 || position > letterCount || !Fits(letterCount, count))
+            WrongRange(__LINE__);
+        CheckLetters(letters, count);
+        if (position == letterCount) {
+            // An append: the new letters join no range and move no anchor.
+            Insert(letterCount, letters, count, kNoShift, kNoShift);
+        } else {
+            // After letter a: ranges with a bound above a take them in, and anchors on a or beyond
+            // move by the count.
+            const int32_t a = position;
+            Insert(a + 1, letters, count, a, a);
+        }
+    });
+}
+
+void CLPPhysicalPage::InsertBeforeLetters(int32_t position, const _LS_LETTER* letters, int32_t count) {
+    V_GUARD(GetObjId(), {
+        CheckWritable();
+        const int32_t c = LetterCountNow();
+        if (position < 0 || count <= 0 || position > c || !Fits(c, count)) WrongRange(__LINE__);
+        CheckLetters(letters, count);
+        // On a page without letters every empty range [0, 0) takes the new letters in.
+        Insert(position, letters, count, position == 0 && c == 0 ? -1 : position, position);
+    });
+}
+
+void CLPPhysicalPage::AddLetters(const _LS_LETTER* letters, int32_t count) {
+    V_GUARD(GetObjId(), {
+        CheckWritable();
+        const int32_t c = LetterCountNow();
+        if (count <= 0 || !Fits(c, count)) WrongRange(__LINE__);
+        CheckLetters(letters, count);
+        Insert(c, letters, count, kNoShift, kNoShift);
+    });
+}
+
+void CLPPhysicalPage::DeleteLetters(_LS_COUNTRANGE range) {
+    V_GUARD(GetObjId(), {
+        CheckWritable();
+        Use<CLLetterArray, kLetterSub> array(*this);
+        Use<CLRangeList, kRangeSub> ranges(*this);
+        Use<CLOffsetList, kOffsetSub> offsets(*this);
+        const int32_t c = array ? array->GetNumberOfLetters() : 0;
+        if (range.first < 0 || range.first > range.last || range.first >= c || range.last > c)
+            WrongRange(__LINE__);
+        array.Need().DeleteLetters(range);
+        if (ranges) ranges->AdjustAfterDelete(range);
+        if (offsets) offsets->AdjustAfterDelete(range);
+        MarkModified();
+    });
+}
+
+void CLPPhysicalPage::ModifyLetters(int32_t position, const _LS_LETTER* letters, int32_t count) {
+    V_GUARD(GetObjId(), {
+        CheckWritable();
+        Use<CLLetterArray, kLetterSub> array(*this);
+        const int32_t c = array ? array->GetNumberOfLetters() : 0;
+        if (position < 0 || position >= c || count < 0 || static_cast<int64_t>(position) + count > c)
+            WrongRange(__LINE__);
+        CheckLetters(letters, count);
+        if (count > 0)
+            std::memmove(array->GetLetters() + position, letters, sizeof(_LS_LETTER) * static_cast<size_t>(count));
+        array->LettersChanged();
+    });
+}
+
+void CLPPhysicalPage::SetLetters(const _LS_LETTER* letters, int32_t count) {
+    V_GUARD(GetObjId(), {
+        CheckWritable();
+        if (count < 0) V_RAISE(L_ERROR_PARAMETER, "Negative letter number", GetObjId());
+        CheckLetters(letters, count);
+        Use<CLLetterArray, kLetterSub> array(*this);
+        CLLetterArray& target = array.Need();
+        std::unique_ptr<_LS_LETTER[]> copy;
+        if (count > 0) {
+            copy.reset(new _LS_LETTER[static_cast<size_t>(count)]);
+            std::memcpy(copy.get(), letters, sizeof(_LS_LETTER) * static_cast<size_t>(count));
+        }
+        // The array takes the copy only when it succeeds.
+        target.SetLetters(copy.get(), count);
+        copy.release();
+        MarkModified();
+    });
+}
+
+void CLPPhysicalPage::GetLetters(const _LS_LETTER** letters, uint32_t* count) {
+    V_GUARD(GetObjId(), {
+        if (!letters || !count) V_RAISE(L_ERROR_PARAMETER, kNullArgument, GetObjId());
+        Use<CLLetterArray, kLetterSub> array(*this);
+        CVantuManager& m = Manager();
+        m.ResetResultBuffer();
+        const int32_t c = array ? array->GetNumberOfLetters() : 0;
+        *letters = c > 0 ? m.AppendLettersToResultBuffer(array->GetLetters(), c) : nullptr;
+        *count = static_cast<uint32_t>(c);
+    });
+}
+
+uint32_t CLPPhysicalPage::GetNumberOfLetters(uint32_t* count) const {
+    return V_GUARD(GetObjId(), {
+        const uint32_t c = static_cast<uint32_t>(LetterCountNow());
+        if (count) *count = c;
+        return c;
+    });
+}
+
+void CLPPhysicalPage::GetLettersRange(_LS_COUNTRANGE range, const _LS_LETTER** letters, uint32_t* count) {
+    V_GUARD(GetObjId(), {
+        if (!letters || !count) V_RAISE(L_ERROR_PARAMETER, kNullArgument, GetObjId());
+        if (range.first == range.last) {
+            *letters = nullptr;
+            *count = 0;
+            return;
+        }
+        CVantuManager& m = Manager();
+        m.ResetResultBuffer();
+        Use<CLLetterArray, kLetterSub> array(*this);
+        const int32_t c = array ? array->GetNumberOfLetters() : 0;
+        if (range.first < 0 || range.first > range.last || range.first >= c || range.last > c)
+            WrongRange(__LINE__);
+        const int32_t n = range.last - range.first;
+        *letters = m.AppendLettersToResultBuffer(array->GetLetters() + range.first, n);
+        *count = static_cast<uint32_t>(n);
+    });
+}
+
+void CLPPhysicalPage::SetMakeUpBits(int32_t position, uint32_t bits) {
+    V_GUARD(GetObjId(), {
+        CheckWritable();
+        Use<CLLetterArray, kLetterSub> array(*this);
+        CheckPosition(position, array ? array->GetNumberOfLetters() : 0);
+        array->GetLetters()[position].makeUp = bits;
+        array->LettersChanged();
+    });
+}
+
+void CLPPhysicalPage::AddMakeUpBits(int32_t position, uint32_t bits) {
+    V_GUARD(GetObjId(), {
+        CheckWritable();
+        Use<CLLetterArray, kLetterSub> array(*this);
+        CheckPosition(position, array ? array->GetNumberOfLetters() : 0);
+        array->GetLetters()[position].makeUp |= bits;
+        array->LettersChanged();
+    });
+}
+
+void CLPPhysicalPage::GetMakeUpBits(int32_t position, uint32_t* bits) const {
+    V_GUARD(GetObjId(), {
+        Use<CLLetterArray, kLetterSub> array(*this);
+        CheckPosition(position, array ? array->GetNumberOfLetters() : 0);
+        if (!bits) V_RAISE(L_ERROR_PARAMETER, kNullArgument, GetObjId());
+        *bits = array->GetLetters()[position].makeUp;
+    });
+}
+
+void CLPPhysicalPage::SetRect(_LS_COUNTRANGE range, tagRECT rect, const int16_t* baseline) {
+    V_GUARD(GetObjId(), {
+        CheckWritable();
+        Use<CLLetterArray, kLetterSub> array(*this);
+        const int32_t c = array ? array->GetNumberOfLetters() : 0;
+        if (range.first < 0 || range.first > range.last || range.last > c) WrongRange(__LINE__);
+        if (range.first == range.last) return;
+        _LS_LETTER* letters = array->GetLetters();
+        for (int32_t i = range.first; i < range.last; ++i) {
+            letters[i].rect = rect;
+            if (baseline) letters[i].baseline = *baseline;
+        }
+        array->LettersChanged();
+    });
+}
+
+// ---- text ranges and offset anchors ---------------------------------------------------------------------
+
+uint32_t CLPPhysicalPage::AddTextRange(_LS_COUNTRANGE range) {
+    return V_GUARD_MEMORY(GetObjId(), {
+        CheckWritable();
+        Use<CLRangeList, kRangeSub> ranges(*this);
+        const int32_t c = LetterCountNow();
+        if (range.first < 0 || range.first > range.last || range.last > c)
+            V_RAISE(L_ERROR_RANGE, kOutOfRange, GetObjId());
+        return ranges.Need().Add(range);
+    });
+}
+
+uint32_t CLPPhysicalPage::SplitTextRange(uint32_t id, int32_t position) {
+    return V_GUARD(GetObjId(), {
+        Use<CLRangeList, kRangeSub> ranges(*this);
+        return ranges.Need().Split(id, position);
+    });
+}
+
+uint32_t CLPPhysicalPage::MergeTextRanges(uint32_t first, uint32_t second) {
+    return V_GUARD(GetObjId(), {
+        Use<CLRangeList, kRangeSub> ranges(*this);
+        return ranges.Need().Merge(first, second);
+    });
+}
+
+void CLPPhysicalPage::GetTextRange(uint32_t id, _LS_COUNTRANGE* range) {
+    V_GUARD(GetObjId(), {
+        Use<CLRangeList, kRangeSub> ranges(*this);
+        ranges.Need().Get(id, range);
+    });
+}
+
+void CLPPhysicalPage::DeleteTextRange(uint32_t id) {
+    V_GUARD_MEMORY(GetObjId(), {
+        CheckWritable();
+        Use<CLRangeList, kRangeSub> ranges(*this);
+        ranges.Need().Delete(id);
+    });
+}
+
+uint32_t CLPPhysicalPage::AddOffset(int32_t position) {
+    return V_GUARD_MEMORY(GetObjId(), {
+        CheckWritable();
+        Use<CLOffsetList, kOffsetSub> offsets(*this);
+        if (position < 0 || position > LetterCountNow()) V_RAISE(L_ERROR_RANGE, kOutOfRange, GetObjId());
+        return offsets.Need().Add(position);
+    });
+}
+
+void CLPPhysicalPage::RemoveOffset(uint32_t key) {
+    V_GUARD_MEMORY(GetObjId(), {
+        CheckWritable();
+        Use<CLOffsetList, kOffsetSub> offsets(*this);
+        offsets.Need().Remove(key);
+    });
+}
+
+int32_t CLPPhysicalPage::GetOffsetPos(uint32_t key, int32_t* position) {
+    return V_GUARD_MEMORY(GetObjId(), {
+        Use<CLOffsetList, kOffsetSub> offsets(*this);
+        const int32_t at = offsets.Need().Get(key);
+        if (position) *position = at;
+        return at;
+    });
+}
+
+void CLPPhysicalPage::SetPWordInfoOffsets(uint32_t wordInfoLocalId, uint32_t beginKey, uint32_t endKey) {
+    V_GUARD_MEMORY(GetObjId(), {
+        CheckWritable();
+        if (m_wordInfoListId == 0) return;
+        Use<CLWordInfoList, kWordSub> words(*this);
+        words.Need().SetRange(wordInfoLocalId, beginKey, endKey);
+    });
+}
+
+// ---- text services ----------------------------------------------------------------------------------------
+
+const VWCHAR* CLPPhysicalPage::GetText(_LS_COUNTRANGE range) {
+    return V_GUARD(GetObjId(), {
+        CVantuManager& m = Manager();
+        m.ResetResultBuffer();
+        Use<CLLetterArray, kLetterSub> array(*this);
+        const int32_t c = array ? array->GetNumberOfLetters() : 0;
+        if (range.last < range.first || range.first < 0 || range.last < 0 || range.first >= c || range.last > c)
+            WrongRange(__LINE__);
+        if (range.first == range.last) {
+            // Only noted: an empty stretch of text is a normal answer to give.
+            if (CLLog* log = m.GetLog())
+                log->NewError("TRV", VANTU_UNIT, __LINE__, kWrongRange, L_ERROR_PARAMETER, GetObjId(), 2);
+            static const VWCHAR empty[] = {0};
+            return static_cast<const VWCHAR*>(m.AppendToResultBuffer(empty, sizeof empty));
+        }
+        const _LS_LETTER* letters = array->GetLetters();
+        std::u16string text;
+        text.reserve(static_cast<size_t>(range.last - range.first) + 1);
+        for (int32_t i = range.first; i < range.last; ++i) text.push_back(static_cast<VWCHAR>(letters[i].code));
+        text.push_back(0);
+        return static_cast<const VWCHAR*>(m.AppendToResultBuffer(text.data(), uint64_t{2} * text.size()));
+    });
+}
+
+uint32_t CLPPhysicalPage::FindNextMakeUp(int32_t start, uint32_t mask, int32_t* found, int32_t limit) const {
+    return V_GUARD(GetObjId(), {
+        Use<CLLetterArray, kLetterSub> array(*this);
+        const int32_t c = array ? array->GetNumberOfLetters() : 0;
+        const int32_t end = std::clamp(limit, 0, c);
+        if (found) *found = c;
+        if (start >= c || mask == 0 || end == 0) return uint32_t{0};
+        const _LS_LETTER* letters = array->GetLetters();
+        for (int32_t i = std::max(start, 0); i < end; ++i) {
+            if (letters[i].makeUp & mask) {
+                if (found) *found = i;
+                return letters[i].makeUp;
+            }
+        }
+        return uint32_t{0};
+    });
+}
+
+int32_t CLPPhysicalPage::FindNextTab(int32_t start, int32_t* found, int32_t limit) const {
+    return V_GUARD(GetObjId(), {
+        Use<CLLetterArray, kLetterSub> array(*this);
+        const int32_t c = array ? array->GetNumberOfLetters() : 0;
+        if (start > c) WrongRange(__LINE__);
+        int32_t at = c;
+        const int32_t end = std::clamp(limit, 0, c);
+        if (start < c) {
+            const _LS_LETTER* letters = array->GetLetters();
+            for (int32_t i = std::max(start, 0); i < end; ++i) {
+                if (letters[i].code == kTab) {
+                    at = i;
+                    break;
+                }
+            }
+        }
+        if (found) *found = at;
+        return at;
+    });
 }
 
 void RegisterPhysicalPageClasses(vantu::ObjectFactory& factory) {

@@ -1,98 +1,245 @@
-// The physical page of a page file (object type 4): the page as it was recognised.
+// The physical page (object type 4): one page as recognition found it.
 //
-// The page header creates it (with the caller's letters or none) and keeps its local id; a page file
-// holds at most one. The page owns four sub-objects that it creates together with itself and
-// deletes together with itself: its letter array (49), word-info list (52), range list (50) and
-// offset list (51), and the children named in its five child lists (zones, images, rule lines,
-// fonts, frames).
+// A page file holds at most one; its page header creates it (with or without letters) and keeps its
+// local id. The page carries its size, margins, rotation and a counted array of opaque 16-bit
+// alternatives, the child lists of its zones, images, rule lines, fonts and frames, and four
+// sub-objects that it creates with itself and deletes with itself: the letter array (49), the
+// word-info list (52), the range list (50) and the offset list (51). The sub-objects' parent is the
+// page and nothing else holds their ids.
 //
-// This is the part of the class that pages need today: construction, the stored record, deleting
-// the page with what it owns, and taking children out of its lists. The letter editing, the page's
-// accessors and its exported functions come with the physical page family; until then the page does
-// not hold its sub-objects open while it is locked (OnOpen and OnClose do nothing).
+// Letters. The recognised text is one dense array of 40-byte letters in reading order; a letter is
+// addressed by its position 0 .. count - 1, a stretch of letters by a half-open range [first, last).
+// The page does every letter edit itself and keeps the text ranges and offset anchors it handed out
+// in step with the edit (see the shift rules at InsertAfterLetters / InsertBeforeLetters /
+// DeleteLetters), so that the objects that hold them keep covering the same letters. Appending is
+// amortised constant time per letter; an insertion or deletion costs the letters it moves plus one
+// pass over the ranges and anchors.
 //
-// Stored record after the base part, little-endian:
-//   u32 letter array id; page size (i32 width, height); margin (i32 top, bottom, right, left);
-//   zone list; image list (local-id lists); u32 range list id; u32 word-info list id; u32 offset
-//   list id; rule line list; font list; frame list;
-//   from 0x1001:  u32 rotation;
-//   from 0x1030:  u32 alternatives count n, then n 16-bit values.
-// (Version thresholds never apply to 0xFFFFFFFF, which counts as the oldest.) A record without the
-// rotation loads rotation 0, one without alternatives loads none.
+// Locks. Each lock of the page (OnOpen) adds one lock to each of its sub-objects and each unlock
+// (OnClose) gives one back; the page holds a pointer to a sub-object while that sub-object has locks,
+// so letters and anchors are reached without a table lookup. Methods called while the page holds no
+// pointer fetch the sub-object for the length of the call.
 //
-// Changes refuse a read-only file with L_ERROR_READONLY "Can't Modify object" first. Failures pass
-// on stamped with this unit; anything else becomes L_FERROR_INTERNAL.
+// Errors. Changes refuse a read-only file with L_ERROR_READONLY "Can't Modify object" before they
+// change anything; every validation failure is raised before anything changes. Letter positions
+// and ranges out of bounds are L_ERROR_PARAMETER "Wrong range"; a null pointer where letters, values
+// or a result must pass is L_ERROR_PARAMETER. A sub-object id that names no object of its type is
+// L_ERROR_OBJID "Bad localId". A stored page may lack a sub-object (id 0): it then reads as a page
+// without letters / ranges / anchors / word infos, and a change that needs the missing sub-object
+// fails with "Bad localId".
+//
+// Stored record after the base part, little-endian: u32 letter array id; page size (2 x i32);
+// margin (top, bottom, right, left: 4 x i32); zone list, image list (local-id list form); u32 range
+// list id, u32 word-info list id, u32 offset list id; rule line list, font list, frame list; from
+// version 0x1001: u32 rotation; from 0x1030: u32 alternatives count and count 16-bit values. The
+// version 0xFFFFFFFF counts as the oldest. A value the file's version does not store is lost when the
+// file is saved.
+//
+// No locking of its own: every call comes under the manager's critical section.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
-#include <memory>
+#include <vector>
 
 #include "VantuRecords.h"
 #include "blocks/LLocalIdList.h"
 #include "blocks/LOffsetList.h"
 #include "core/VantuObject.h"
 
-namespace vantu {
-class ObjectFactory;
-}
+class CLLetterArray;
+class CLRangeList;
+class CLWordInfoList;
+class CLObjData;
 
 class CLPPhysicalPage : public CVantuObject, public IOffsetListOwner {
 public:
     static constexpr uint32_t kObjType = OBJTYP_PPHYSICALPAGE;
 
-    // A new page under `parentLocalId` with default size and margins, rotation 0, no alternatives
-    // and empty child lists. It registers its four sub-objects in `table` at once, in the order
-    // letter array (holding a copy of the letters), word-info list, range list, offset list; the
-    // page itself gets no id and no lock here (the caller gives both, and SetId then makes the
-    // page the sub-objects' parent). A negative count fails with L_FERROR_INTERNAL, a null array
-    // with letters to copy with L_ERROR_PARAMETER; a failure takes out again the sub-objects
-    // registered so far.
-    CLPPhysicalPage(CVantuObjList* table, uint32_t parentLocalId, int32_t letterCount,
-                    const _LS_LETTER* letters);
-    // The load form. An alternatives count beyond the record fails with L_FERROR_FILEFORMAT
-    // "Data Length" before anything is allocated.
+    // A new page under `parentLocalId` with a copy of `count` letters (null letters for none): default
+    // size and margins, rotation 0, no alternatives, empty child lists, and its four sub-objects, each
+    // entered in the table at once in the order letter array, word-info list, range list, offset list.
+    // The page itself gets no id and no lock here; the caller registers it (SetId then gives the
+    // sub-objects their parent) and locks it. A negative count is L_FERROR_INTERNAL, null letters
+    // with a count L_ERROR_PARAMETER; on failure the sub-objects already entered are deleted again.
+    CLPPhysicalPage(CVantuObjList* table, uint32_t parentLocalId, int32_t count, const _LS_LETTER* letters);
+    // The load form for a type-4 record, in the layout of the table's file version. An alternatives
+    // count beyond the record is L_FERROR_FILEFORMAT "Data Length", refused before anything is
+    // allocated. The sub-objects are resolved by OnOpen.
     CLPPhysicalPage(CVantuObjList* table, CLObjData& record);
+    // Frees the alternatives and the child lists; deletes no object.
     ~CLPPhysicalPage() override;
 
+    // ---- hooks -------------------------------------------------------------------------------------
+    // Fetches (and locks once more) the letter array, the word-info list, the range list and the
+    // offset list; "Bad localId" when a non-zero id names none of them. A failed OnOpen gives back
+    // the locks it took.
+    void OnOpen() override;
+    // Gives back one lock of each held sub-object; one that is left without locks is no longer held.
+    // Never throws: a sub-object that cannot be unlocked is dropped.
+    void OnClose() override;
     void Dump(char* buffer, size_t size) override;
-    // Takes a zone (5), image (6), rule line (9), font (11) or frame (12) out of its list, or a word
-    // info (10) out of the word-info list; other types remove nothing. The page is marked modified.
+    // Takes a child out of the list of its type (zones 5, images 6, rule lines 9, word infos 10,
+    // fonts 11, frames 12); other types remove nothing. The page is marked modified in every case.
     void RemoveChild(uint32_t childType, uint32_t childLocalId) override;
-    // Deletes every zone, image and rule line, the word infos of the word-info list, every font and
-    // frame, then the range list, word-info list, offset list and letter array; missing ones are
-    // skipped.
+    // Deletes every zone, image and rule line, every word info of the word-info list, every font
+    // and frame, then the range list, the word-info list, the offset list and the letter array.
     void DeleteChildren() override;
+    // Sets the page's id once and makes it the parent of the sub-objects it holds.
     void SetId(uint32_t localId) override;
+    // A failure in the base part is L_FERROR_INTERNAL, one in the page's own fields L_FERROR_MEMORY.
     void Write(CLObjData& buffer) override;
 
-    // The page's offset list, null when it has none (or it is not in memory).
+    // IOffsetListOwner: the held offset list, null when the page is not open.
     CLOffsetList* GetOffsetList() override;
-    // For a page that never got an id of its own: takes its sub-objects out of the table again, so
-    // that a page whose registration failed leaves nothing behind. Never throws.
-    void DiscardSubObjects() noexcept;
 
+    // ---- the page object ---------------------------------------------------------------------------
+    // One lock more / less on the page (and so on its sub-objects); the new lock count.
+    int32_t OpenLPhysicalPage();
+    int32_t CloseLPhysicalPage();
+    // Deletes the page with everything it owns and takes it out of its page header.
+    void DeleteLPhysicalPage();
+
+    void SetPageSize(_LS_PAGESIZE size);
+    void GetPageSize(_LS_PAGESIZE* size) const;
+    // A negative side is L_ERROR_PARAMETER "negative margins"; the old margin stays.
+    void SetMargin(_LS_MARGIN margin);
+    void GetMargin(_LS_MARGIN* margin) const;
+    // Any value is stored as it is (names exist for 0 to 3).
+    void SetRotation(_LE_ROTATION rotation);
+    void GetRotation(_LE_ROTATION* rotation) const;
+    // A copy of `count` values replaces the old ones; a negative count (or null values with a count)
+    // is L_ERROR_PARAMETER and keeps them.
+    void SetAlternatives(const uint16_t* values, int32_t count);
+    // A copy in the calling thread's result buffer (null for none), valid until the thread's next
+    // call that fills the buffer.
+    void GetAlternatives(const uint16_t** values, uint32_t* count);
+
+    // ---- letters -----------------------------------------------------------------------------------
+    // Inserts `count` letters after the letter at `position` (-1: in front, the letter count:
+    // append). Needs -1 <= position <= letter count and count >= 1. With a the insertion letter
+    // (position, or count - 1 for an append), ranges shift with ShiftAfterInsert(a, count) and anchors
+    // with ShiftAfterInsert(a, count), so an anchor on letter a moves too; an append shifts nothing.
+    void InsertAfterLetters(int32_t position, const _LS_LETTER* letters, int32_t count);
+    // Inserts `count` letters before the letter at `position` (0 .. letter count). Ranges shift with
+    // (position, count), or with (-1, count) on a page without letters, so that an empty range [0, 0)
+    // takes them in; anchors at the position or beyond always move with (position, count).
+    void InsertBeforeLetters(int32_t position, const _LS_LETTER* letters, int32_t count);
+    // Appends; ranges and anchors stay.
+    void AddLetters(const _LS_LETTER* letters, int32_t count);
+    // Removes [first, last): needs 0 <= first <= last <= count and first < count. Ranges and anchors
+    // inside move to first, those at or after last move back.
+    void DeleteLetters(_LS_COUNTRANGE range);
+    // Overwrites `count` letters from `position`: needs 0 <= position < letter count, count >= 0 and
+    // position + count <= letter count.
+    void ModifyLetters(int32_t position, const _LS_LETTER* letters, int32_t count);
+    // Replaces every letter by a copy of `count` letters; ranges and anchors keep their values, also
+    // past the new end. A negative count is L_ERROR_PARAMETER "Negative letter number".
+    void SetLetters(const _LS_LETTER* letters, int32_t count);
+    // A copy of all letters in the calling thread's result buffer (null for none) and their count.
+    void GetLetters(const _LS_LETTER** letters, uint32_t* count);
+    // Stores the count through the pointer when it is given, and returns it.
+    uint32_t GetNumberOfLetters(uint32_t* count) const;
+    // An empty range gives null and 0 at once; otherwise the range is checked as DeleteLetters does
+    // and its letters are copied into the result buffer.
+    void GetLettersRange(_LS_COUNTRANGE range, const _LS_LETTER** letters, uint32_t* count);
+    // The make-up bits of the letter at 0 <= position < letter count: replaced / ORed in / read.
+    void SetMakeUpBits(int32_t position, uint32_t bits);
+    void AddMakeUpBits(int32_t position, uint32_t bits);
+    void GetMakeUpBits(int32_t position, uint32_t* bits) const;
+    // Gives the letters [first, last) the rectangle and, when given, the baseline; needs
+    // 0 <= first <= last <= letter count. An empty range changes nothing.
+    void SetRect(_LS_COUNTRANGE range, tagRECT rect, const int16_t* baseline);
+
+    // Direct read access for the other objects of the page (valid until the next letter change).
+    const _LS_LETTER* Letters() const;
+    int32_t LetterCount() const;
+
+    // ---- text ranges and offset anchors --------------------------------------------------------------
+    // Ids and keys start at 1 and are never reused; 0 means none. Unknown ids and keys are
+    // L_ERROR_RANGE "Not found".
+    // A new range; needs 0 <= first <= last <= letter count, else L_ERROR_RANGE "Too small or big value".
+    uint32_t AddTextRange(_LS_COUNTRANGE range);
+    // The range of `id` ends at `position`; a new id gets [position, old last) and is returned.
+    uint32_t SplitTextRange(uint32_t id, int32_t position);
+    // The first range takes the second's last; the second id goes. Returns the first id.
+    uint32_t MergeTextRanges(uint32_t first, uint32_t second);
+    // Id 0 gives {0, 0} and only records L_ERROR_RANGE "Null Range Id" as the last error.
+    void GetTextRange(uint32_t id, _LS_COUNTRANGE* range);
+    void DeleteTextRange(uint32_t id);
+    // A new anchor on 0 <= position <= letter count, else L_ERROR_RANGE "Too small or big value".
+    uint32_t AddOffset(int32_t position);
+    void RemoveOffset(uint32_t key);
+    // The anchor's current position, also stored through the pointer when given.
+    int32_t GetOffsetPos(uint32_t key, int32_t* position);
+    // Records the two anchor keys of a word info in the word-info list (nothing on a page without
+    // one); a word info that is not listed is L_ERROR_OBJID "Id not found".
+    void SetPWordInfoOffsets(uint32_t wordInfoLocalId, uint32_t beginKey, uint32_t endKey);
+
+    // ---- text services -------------------------------------------------------------------------------
+    // The character codes of the range as a zero-terminated string in the calling thread's result
+    // buffer. Needs 0 <= first <= last <= count and first < count (L_ERROR_PARAMETER "Wrong range");
+    // an empty range below the count gives "" (and a log entry).
+    const VWCHAR* GetText(_LS_COUNTRANGE range);
+    // The first letter at or after `start` (0 for a negative start) whose make-up bits share a bit with
+    // `mask`: its position in `found` and its complete bits as the result. None: the letter count and
+    // 0; so is a start at or past the count. The scan stops before `limit` when that is below the
+    // letter count (an answer beyond it would not be used), and then also answers the letter count.
+    uint32_t FindNextMakeUp(int32_t start, uint32_t mask, int32_t* found, int32_t limit = INT32_MAX) const;
+    // The first tab (code 9) at or after `start` (0 for a negative start), or the letter count. A start
+    // past the count is L_ERROR_PARAMETER "Wrong range". `limit` as for FindNextMakeUp.
+    int32_t FindNextTab(int32_t start, int32_t* found, int32_t limit = INT32_MAX) const;
+
+    // ---- for the page's other objects and their tests -------------------------------------------
     uint32_t GetLetterArrayId() const { return m_letterArrayId; }
-    uint32_t GetRangeListId() const { return m_rangeListId; }
     uint32_t GetWordInfoListId() const { return m_wordInfoListId; }
+    uint32_t GetRangeListId() const { return m_rangeListId; }
     uint32_t GetOffsetListId() const { return m_offsetListId; }
-    _LS_PAGESIZE GetPageSize() const { return m_pageSize; }
-    _LS_MARGIN GetMargin() const { return m_margin; }
-    _LE_ROTATION GetRotation() const { return m_rotation; }
-    int32_t GetAlternativesCount() const { return m_alternativesCount; }
-    const uint16_t* GetAlternatives() const { return m_alternatives.get(); }
+    // The held sub-objects; null while the page is not open (or has none).
+    CLLetterArray* GetLetterArray() const;
+    CLWordInfoList* GetWordInfoList() const;
+    CLRangeList* GetRangeList() const;
     CLLocalIdList& ZoneList() { return m_zones; }
     CLLocalIdList& ImageList() { return m_images; }
     CLLocalIdList& RuleLineList() { return m_ruleLines; }
     CLLocalIdList& FontList() { return m_fonts; }
     CLLocalIdList& FrameList() { return m_frames; }
+    _LS_PAGESIZE GetPageSize() const { return m_pageSize; }
+    _LS_MARGIN GetMargin() const { return m_margin; }
+    _LE_ROTATION GetRotation() const { return m_rotation; }
+    int32_t GetAlternativesCount() const { return static_cast<int32_t>(m_alternatives.size()); }
+    const uint16_t* GetAlternatives() const { return m_alternatives.empty() ? nullptr : m_alternatives.data(); }
+    // For a page that never got an id of its own: takes its sub-objects out of the table again, so
+    // that a page whose registration failed leaves nothing behind. Never throws.
+    void DiscardSubObjects() noexcept;
 
 private:
-    // The sub-object of a local id when it is in memory, else null.
-    CVantuObject* SubObject(uint32_t localId) const;
-    // Deletes the sub-object of `localId` through its own Delete (a missing one is skipped) and
-    // clears the id.
-    void DeleteSubObject(uint32_t& localId);
+    // The four sub-objects, in the order OnOpen and OnClose take them.
+    enum Sub : int { kLetterSub, kWordSub, kRangeSub, kOffsetSub, kSubCount };
+    // A sub-object for the length of one call: the held one, or one fetched and given back after.
+    template <class T, int Which> class Use;
+
+    uint32_t& SubId(int which);
+    uint32_t SubId(int which) const { return const_cast<CLPPhysicalPage*>(this)->SubId(which); }
+    // Fetches a sub-object with one more lock; "Bad localId" when the id names no object of its type.
+    CVantuObject* FetchSub(int which) const;
+    // Gives back the lock of a sub-object; true when it has none left. Never throws.
+    bool ReleaseSub(uint32_t id) const noexcept;
+    // Deletes a sub-object through its Delete (a missing one is skipped) and clears id and pointer.
+    void DeleteSub(int which);
     void DeleteWordInfos();
+    // Deletes one object of the page's file through its Delete when it is of `type`.
+    void DeleteOwned(uint32_t localId, uint32_t type);
+    // The letter count, with the letter array fetched for the call when the page does not hold it.
+    int32_t LetterCountNow() const;
+    void CheckPosition(int32_t position, int32_t count) const;
+    // Null letters with letters to take: L_ERROR_PARAMETER.
+    void CheckLetters(const _LS_LETTER* letters, int32_t count) const;
+    [[noreturn]] void WrongRange(int line) const;
+    // Inserts `count` letters before `at`, then shifts the ranges from `rangeAt` and the anchors from
+    // `anchorAt` (kNoShift: not at all); the page is marked modified.
+    static constexpr int32_t kNoShift = INT32_MIN;
+    void Insert(int32_t at, const _LS_LETTER* letters, int32_t count, int32_t rangeAt, int32_t anchorAt);
 
     uint32_t m_letterArrayId = 0;
     _LS_PAGESIZE m_pageSize{};
@@ -105,10 +252,18 @@ private:
     CLLocalIdList m_ruleLines;
     CLLocalIdList m_fonts;
     CLLocalIdList m_frames;
-    _LE_ROTATION m_rotation = L_RO_0;
-    int32_t m_alternativesCount = 0;
-    std::unique_ptr<uint16_t[]> m_alternatives;
+    _LE_ROTATION m_rotation = static_cast<_LE_ROTATION>(0);
+    std::vector<uint16_t> m_alternatives;
+
+    // Held while the page is open and the sub-object has locks from it; never stored.
+    CVantuObject* m_held[kSubCount] = {};
+    // Set while DeleteChildren runs: a damaged file whose children name the page again must not
+    // recurse for ever.
+    bool m_deleting = false;
 };
 
-// Registers the load form of type 4 with the object factory.
+namespace vantu {
+class ObjectFactory;
+}
+// Registers the physical page's load form with the object factory (type 4).
 void RegisterPhysicalPageClasses(vantu::ObjectFactory& factory);
