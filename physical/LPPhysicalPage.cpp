@@ -252,6 +252,8 @@ int32_t CLPPhysicalPage::LetterCount() const {
 void CLPPhysicalPage::OnOpen() {
     V_GUARD(GetObjId(), {
         uint32_t taken[kSubCount] = {};
+        CVantuObject* before[kSubCount];
+        std::copy(std::begin(m_held), std::end(m_held), before);
         try {
             for (int which = 0; which < kSubCount; ++which) {
                 if (SubId(which) == 0) {
@@ -262,9 +264,11 @@ void CLPPhysicalPage::OnOpen() {
                 taken[which] = SubId(which);
             }
         } catch (...) {
-            // The lock of the page fails: the locks taken for it go back.
-            for (int which = 0; which < kSubCount; ++which)
-                if (taken[which] && ReleaseSub(taken[which])) m_held[which] = nullptr;
+            // The lock of the page fails: the locks taken for it go back, and so do the pointers.
+            for (int which = 0; which < kSubCount; ++which) {
+                if (taken[which]) ReleaseSub(taken[which]);
+                m_held[which] = before[which];
+            }
             throw;
         }
     });
