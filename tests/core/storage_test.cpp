@@ -16,6 +16,7 @@
 #include "VantuDiagnostics.h"
 #include "VantuPage.h"
 #include "VantuStorage.h"
+#include "blocks/LObjData.h"
 #include "core/LPageHdr.h"
 #include "core/LPageTable.h"
 #include "core/LStorageHdr.h"
@@ -641,6 +642,112 @@ TEST_F(Storage, TheLastErrorIsReadAndCleared) {
     EXPECT_EQ(id, 0u);
     EXPECT_EQ(line, 0u);
     EXPECT_EQ(time.hour + time.minute + time.second, 0u);
+}
+
+TEST_F(Storage, TheHeadersDumpListsItsEntriesAndPages) {
+    const _LS_OBJID s = L_NewVantuStorage(dir.wfile("s.qzt").c_str(), 0);
+    const _LS_OBJID doc = L_SAddNewLogicalDocument(s);
+    CloseDocument(s, doc);
+    ASSERT_EQ(L_SAddNewVirtualPage(s, dir.wfile("v.qzt").c_str()), VantuMakeId(1, L_PAGE_VIRTUAL, 1));
+    AddPageFile(s, dir.wfile("p1.qzt"));
+    auto* header = static_cast<CLStorageHeader*>(TableOf(s).FindEntry(VantuIdLocal(s))->object);
+    const std::string expected = "********** CLStorageHeader **********\n"
+                                 "LocalId: 1\n"
+                                 "Logical Document Id: 2\n"
+                                 "Output Document Id: (0,0,0)\n"
+                                 "Output Document Stream Name: \n"
+                                 "Virtual Page Id: (1,65534,1)\n"
+                                 "Virtual Page Path: v.qzt\n"
+                                 "Page Table: \n"
+                                 "{ 1: 1\"p1.qzt\" }; NULL VantuObjListPtr\n"
+                                 "\n";
+    char text[1024] = "";
+    header->Dump(text, sizeof text);
+    EXPECT_EQ(std::string(text), expected);
+    // A short buffer gets a prefix of the same text.
+    char small[120] = "";
+    header->Dump(small, sizeof small);
+    EXPECT_EQ(expected.rfind(small, 0), 0u);
+    EXPECT_LT(std::strlen(small), sizeof small);
+    EXPECT_EQ(L_CloseVantuStorage(s), L_OK);
+}
+
+// ---- damaged files ----------------------------------------------------------------------------------------
+
+TEST_F(Storage, DamagedStorageHeaderRecordsAreRefusedCleanly) {
+    const _LS_OBJID s = L_NewVantuStorage(dir.wfile("s.qzt").c_str(), 0);
+    CVantuObjList& table = TableOf(s);
+    auto* header = static_cast<CLStorageHeader*>(table.FindEntry(VantuIdLocal(s))->object);
+    ASSERT_NE(L_SAddNewOutputDocument(s, dir.wfile("o.qzt").c_str()), 0u);
+    table.AddPage(dir.wfile("p.qzt"), 3);
+    CLObjData record;
+    header->Write(record);
+    const std::string sound(reinterpret_cast<const char*>(record.GetData()), record.GetLength());
+    CVantuObjList scratch; // a table that takes nothing over from what it reads
+    auto load = [&](const std::string& bytes) {
+        CLObjData in;
+        in.SetType(OBJTYP_STORAGEHDR);
+        in.SetLocalId(1);
+        in.SetData(bytes.data(), static_cast<uint32_t>(bytes.size()));
+        RECERR code = 0;
+        try {
+            delete new CLStorageHeader(&scratch, in);
+        } catch (CLError* e) {
+            code = e->GetErrorId();
+            e->Erase();
+        }
+        return code;
+    };
+    EXPECT_EQ(load(sound), L_OK);
+    for (size_t cut = 0; cut < sound.size(); ++cut) {
+        SCOPED_TRACE(cut);
+        const RECERR code = load(sound.substr(0, cut));
+        EXPECT_TRUE(code == L_FERROR_FILEFORMAT || code == L_FERROR_INTERNAL) << std::hex << code;
+    }
+    // An output document named on another page than its own would take that page's identifiers.
+    const _LS_OBJID kept = header->GetKeptOutputDocumentId();
+    const size_t at = sound.find(std::string(reinterpret_cast<const char*>(&kept), 8));
+    ASSERT_NE(at, std::string::npos);
+    std::string moved = sound;
+    moved[at + 2] = 3;
+    moved[at + 3] = 0;
+    EXPECT_EQ(load(moved), L_FERROR_FILEFORMAT);
+    EXPECT_EQ(L_CloseVantuStorage(s), L_OK);
+}
+
+TEST_F(Storage, EveryDamagedByteOfAStorageFileGivesACleanAnswer) {
+    const std::u16string path = dir.wfile("s.qzt");
+    {
+        const _LS_OBJID s = L_NewVantuStorage(path.c_str(), 0);
+        CloseDocument(s, L_SAddNewLogicalDocument(s));
+        ASSERT_NE(L_SAddNewVirtualPage(s, dir.wfile("v.qzt").c_str()), 0u);
+        AddPageFile(s, dir.wfile("p1.qzt"));
+        ASSERT_EQ(L_CloseVantuStorage(s), L_OK);
+    }
+    const std::string sound = Slurp(vtest::U8(path));
+    const std::u16string copy = dir.wfile("damaged.qzt");
+    int opened = 0;
+    for (size_t i = 0; i < sound.size(); ++i) {
+        std::string bytes = sound;
+        bytes[i] = static_cast<char>(bytes[i] ^ 0x5A);
+        std::ofstream(vtest::U8(copy), std::ios::binary | std::ios::trunc) << bytes;
+        L_DeleteLastError();
+        const _LS_OBJID s = L_OpenVantuStorage(copy.c_str(), 1);
+        if (s == 0) {
+            EXPECT_LT(Last().code, 0) << "byte " << i;
+            continue;
+        }
+        ++opened;
+        // Whatever it names is looked at without harm.
+        _LS_OBJID id = 0;
+        const VWCHAR* text = nullptr;
+        L_SGetVirtualPage(s, &id, &text);
+        L_SGetOutputDocument(s, &id, &text);
+        L_GetObjType(VantuMakeId(VantuIdSlot(s), 1, 1));
+        L_GetObjType(VantuMakeId(VantuIdSlot(s), L_PAGE_VIRTUAL, 1));
+        EXPECT_EQ(L_CloseVantuStorage(s), L_OK) << "byte " << i;
+    }
+    EXPECT_GT(opened, 0) << "some bytes (names, counts of spare entries) do not matter";
 }
 
 // ---- failures while saving and closing ---------------------------------------------------------------
