@@ -11,7 +11,9 @@
 #include "VantuNames.h"
 #include "blocks/LLocalIdList.h"
 #include "blocks/LObjIdList.h"
+#include "blocks/LTextlikeList.h"
 #include "korvi/korvi.h"
+#include "output/LBoxList.h"
 
 namespace {
 
@@ -559,6 +561,34 @@ void L_AddObjIdListStr(char* dst, const CLObjIdList& list, size_t* remaining) {
     out.Piece("{");
     list.ForEach([&](_LS_OBJID id) {
         ObjId(out, id);
+        out.Piece(",");
+    });
+    out.Piece("}");
+}
+
+void L_AddTextlikeListStr(char* dst, const CLTextlikeList& list, size_t* remaining) {
+    DumpText out(dst, remaining);
+    out.Piece("{");
+    list.ForEach([&](_LS_OBJID id) {
+        ObjId(out, id);
+        out.Piece(",");
+    });
+    out.Piece("}");
+}
+
+void L_AddBoxListStr(char* dst, const CLBoxList& list, size_t* remaining) {
+    DumpText out(dst, remaining);
+    out.Piece("{");
+    list.ForEach([&](uint32_t, const CLBoxList::BoxEntry& e) {
+        out.Piece("(");
+        out.Int(e.boxId);
+        out.Piece(",");
+        out.Int(e.reserved1);
+        out.Piece(",");
+        out.Int(e.reserved2);
+        out.Piece(",");
+        out.Int(e.relParId);
+        out.Piece(")");
         out.Piece(",");
     });
     out.Piece("}");

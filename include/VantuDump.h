@@ -29,6 +29,8 @@
 
 class CLLocalIdList;
 class CLObjIdList;
+class CLTextlikeList;
+class CLBoxList;
 
 extern "C" {
 
@@ -89,5 +91,10 @@ VANTU_API void L_AddLetterStrIdx(char* dst, size_t* remaining, int32_t index, _L
 VANTU_API void L_AddLocalIdListStr(char* dst, const CLLocalIdList& list, size_t* remaining);
 // Each identifier as L_AddObjIdStr prints it, in the slot of the list's own storage.
 VANTU_API void L_AddObjIdListStr(char* dst, const CLObjIdList& list, size_t* remaining);
+// The identifiers of an output paragraph's text, as L_AddObjIdListStr prints them.
+VANTU_API void L_AddTextlikeListStr(char* dst, const CLTextlikeList& list, size_t* remaining);
+// Every entry in ascending key order as "(" box id "," reserved "," reserved "," relative-to
+// paragraph id ")" followed by ","; the rule-line id is not printed.
+VANTU_API void L_AddBoxListStr(char* dst, const CLBoxList& list, size_t* remaining);
 
 } // extern "C"
