@@ -8,6 +8,7 @@
 #include "core/LStorageHdr.h"
 #include "document/LDLogicalDocument.h"
 #include "output/LOOutputDocument.h"
+#include "physical/LPZone.h"
 
 namespace vantu {
 
@@ -47,6 +48,7 @@ void RegisterObjectClasses(ObjectFactory& factory) {
     RegisterStorageHeaderClasses(factory);
     RegisterDocumentClasses(factory);
     RegisterOutputClasses(factory);
+    RegisterPhysicalZoneClasses(factory);
 }
 
 } // namespace vantu

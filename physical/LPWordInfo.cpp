@@ -1,0 +1,219 @@
+#define VANTU_UNIT "LPWordInfo"
+
+#include "physical/LPWordInfo.h"
+
+#include <cstring>
+#include <string>
+
+#include "VantuDump.h"
+#include "blocks/LObjData.h"
+#include "blocks/LWordInfoList.h"
+#include "core/ErrorUtil.h"
+#include "core/VantuMgr.h"
+#include "core/VantuObjList.h"
+#include "physical/LPPhysicalPage.h"
+
+namespace {
+
+// Records a word info's two keys in the page's word-info list.
+void SetPWordInfoOffsets(CLPPhysicalPage& page, uint32_t wordInfo, uint32_t begin, uint32_t end) {
+    page.CheckWritable();
+    if (page.GetWordInfoListId() == 0) return;
+    const CVantuObjList::Entry* e = page.GetOwner()->FindEntry(page.GetWordInfoListId());
+    auto* list = e ? dynamic_cast<CLWordInfoList*>(e->object) : nullptr;
+    if (!list) V_RAISE(L_ERROR_OBJID, "Bad localId", page.GetObjId());
+    list->SetRange(wordInfo, begin, end);
+}
+
+} // namespace
+
+CLPWordInfo::CLPWordInfo(CVantuObjList* table, uint32_t parentLocalId)
+    : CVantuObject(table, OBJTYP_PWORDINFO, parentLocalId) {}
+
+CLPWordInfo::CLPWordInfo(CVantuObjList* table, CLObjData& record)
+    : CVantuObject(table, OBJTYP_PWORDINFO, record) {
+    V_GUARD(GetObjId(), {
+        m_shape.Read(record);
+        m_words.Read(record);
+        record.ReadOffsetId(m_anchors.begin);
+        record.ReadOffsetId(m_anchors.end);
+        record.ReadU32(m_flags);
+    });
+}
+
+CLPWordInfo::~CLPWordInfo() = default;
+
+int32_t CLPWordInfo::OpenPWordInfo() {
+    return V_GUARD(GetObjId(), { return m_owner->Lock(m_localId); });
+}
+
+int32_t CLPWordInfo::ClosePWordInfo() {
+    return V_GUARD(GetObjId(), { return m_owner->Unlock(m_localId); });
+}
+
+void CLPWordInfo::DeletePWordInfo() {
+    V_GUARD(GetObjId(), {
+        vantu::PageHold page;
+        page.OpenParent(*this);
+        m_anchors.Remove(*page);
+        MarkModified();
+        page.Release();
+        // The word info is destroyed here: nothing of it is touched afterwards.
+        Delete();
+    });
+}
+
+void CLPWordInfo::SetShape(_LS_SHAPE shape) {
+    V_GUARD(GetObjId(), {
+        CheckWritable();
+        m_shape.Set(shape, GetObjId());
+        MarkModified();
+    });
+}
+
+void CLPWordInfo::GetShape(_LS_SHAPE* shape) {
+    V_GUARD(GetObjId(), { m_shape.Get(shape, GetObjId()); });
+}
+
+void CLPWordInfo::AddAlternativeWord(const VWCHAR* word) {
+    V_GUARD(GetObjId(), {
+        CheckWritable();
+        vantu::RequireArg(word, GetObjId());
+        m_words.Add(word);
+        MarkModified();
+    });
+}
+
+void CLPWordInfo::InitAlternativeWordIterator() {
+    V_GUARD(GetObjId(), {
+        WarnIfNotOpened();
+        m_words.InitIterator();
+    });
+}
+
+void CLPWordInfo::NextAlternativeWord(const VWCHAR** word) {
+    V_GUARD(GetObjId(), {
+        WarnIfNotOpened();
+        vantu::RequireArg(word, GetObjId());
+        std::u16string text;
+        if (m_words.Next(text) == 0) {
+            *word = nullptr;
+            return;
+        }
+        if (!g_pVantuManager) V_RAISE(L_FERROR_INTERNAL, "", GetObjId());
+        g_pVantuManager->ResetResultBuffer();
+        *word = g_pVantuManager->AppendWStringToResultBuffer(text.c_str());
+    });
+}
+
+uint32_t CLPWordInfo::GetNumberOfAlternativeWord(uint32_t* count) {
+    return V_GUARD(GetObjId(), {
+        vantu::RequireArg(count, GetObjId());
+        *count = m_words.GetCount();
+        return *count;
+    });
+}
+
+void CLPWordInfo::DeleteAlternativeWord(const VWCHAR* word) {
+    V_GUARD(GetObjId(), {
+        CheckWritable();
+        vantu::RequireArg(word, GetObjId());
+        m_words.Remove(word);
+        MarkModified();
+    });
+}
+
+void CLPWordInfo::DeleteAllAlternativeWord() {
+    V_GUARD(GetObjId(), {
+        CheckWritable();
+        m_words.Clear();
+        MarkModified();
+    });
+}
+
+void CLPWordInfo::SetRange(_LS_COUNTRANGE range) {
+    V_GUARD(GetObjId(), {
+        vantu::PageHold page;
+        page.OpenParent(*this);
+        CLPPhysicalPage& p = *page;
+        const uint32_t self = m_localId;
+        // The page's list learns the new keys before the old anchors go, so that a refusal there
+        // leaves list, anchors and word as they were.
+        m_anchors.Replace(p, range,
+                          [&](uint32_t begin, uint32_t end) { SetPWordInfoOffsets(p, self, begin, end); });
+        MarkModified();
+        page.Release();
+    });
+}
+
+void CLPWordInfo::GetRange(_LS_COUNTRANGE* range) {
+    V_GUARD(GetObjId(), {
+        vantu::RequireArg(range, GetObjId());
+        vantu::PageHold page;
+        page.OpenParent(*this);
+        m_anchors.Read(*page, range);
+        page.Release();
+    });
+}
+
+void CLPWordInfo::SetFlags(uint32_t flags) {
+    V_GUARD(GetObjId(), {
+        CheckWritable();
+        m_flags = flags;
+        MarkModified();
+    });
+}
+
+void CLPWordInfo::GetFlags(uint32_t* flags) {
+    V_GUARD(GetObjId(), {
+        vantu::RequireArg(flags, GetObjId());
+        *flags = m_flags;
+    });
+}
+
+void CLPWordInfo::Write(CLObjData& buffer) {
+    V_GUARD(GetObjId(), {
+        WriteBase(buffer);
+        m_shape.Write(buffer);
+        m_words.Write(buffer);
+        buffer.WriteOffsetId(m_anchors.begin);
+        buffer.WriteOffsetId(m_anchors.end);
+        buffer.WriteU32(m_flags);
+    });
+}
+
+void CLPWordInfo::Dump(char* buffer, size_t size) {
+    if (!buffer || size == 0) return;
+    size_t remaining = size - strnlen(buffer, size);
+    size_t* r = &remaining;
+    try {
+        L_AddStr(buffer, "********** CLPWordInfo **********\n", r);
+        L_AddStr(buffer, "LocalId: ", r);
+        L_AddUIntStr(buffer, m_localId, r);
+        L_AddStr(buffer, "\n", r);
+        L_AddStr(buffer, "Shape ((top,left,bottom,right),numberOfRect[{(top,left,bottom,right)}],): \n", r);
+        L_AddShapeStr(buffer, r, m_shape.View());
+        L_AddStr(buffer, "\n", r);
+        L_AddStr(buffer, "Alternative Word List: \n{", r);
+        // The dump walks the words with the word info's own walk.
+        m_words.InitIterator();
+        std::u16string word;
+        while (m_words.Next(word) != 0) {
+            L_AddWString(buffer, word, r);
+            L_AddStr(buffer, ", ", r);
+        }
+        L_AddStr(buffer, "}\n", r);
+        L_AddStr(buffer, "beginOffsetId: ", r);
+        L_AddUIntStr(buffer, m_anchors.begin, r);
+        L_AddStr(buffer, "\n", r);
+        L_AddStr(buffer, "endOffsetId: ", r);
+        L_AddUIntStr(buffer, m_anchors.end, r);
+        L_AddStr(buffer, "\n", r);
+        L_AddStr(buffer, "Status: ", r);
+        L_AddUIntStr(buffer, m_flags, r);
+        L_AddStr(buffer, "\n", r);
+    } catch (CLError* e) {
+        e->Erase();
+    } catch (...) {
+    }
+}

@@ -1,0 +1,580 @@
+#define VANTU_UNIT "LPZone"
+
+#include "physical/LPZone.h"
+
+#include <cstring>
+#include <memory>
+#include <set>
+
+#include "VantuDump.h"
+#include "VantuNames.h"
+#include "blocks/LLetterArray.h"
+#include "blocks/LObjData.h"
+#include "blocks/LOffsetList.h"
+#include "blocks/TextFormat.h"
+#include "core/ErrorUtil.h"
+#include "core/ObjectFactory.h"
+#include "core/VantuMgr.h"
+#include "core/VantuObjList.h"
+#include "physical/LPCell.h"
+#include "physical/LPPhysicalPage.h"
+#include "physical/LPTable.h"
+#include "physical/LPWordInfo.h"
+
+namespace {
+
+constexpr const char kNoParent[] = "Parent PhysicalPage not exist";
+
+// Stored from these versions on.
+constexpr uint32_t kVersionLogicalObject = 0x1001;
+constexpr uint32_t kVersionRodNumbers = 0x1003;
+constexpr uint32_t kVersionTextDirection = 0x1010;
+constexpr uint32_t kVersionEngineSettings = 0x1030;
+constexpr uint32_t kVersionZoneName = 0x2004;
+// Files up to this version stored "no app zone id" as 0 or below.
+constexpr uint32_t kLastVersionOldAppZoneId = 0x100F;
+
+// A cell reaches its page in three steps; more than this means a damaged chain of parents.
+constexpr int kMaxParentSteps = 8;
+
+CVantuManager& Manager(_LS_OBJID owner) {
+    if (!g_pVantuManager) V_RAISE(L_FERROR_INTERNAL, "", owner);
+    return *g_pVantuManager;
+}
+
+// ---- the page's anchors ---------------------------------------------------------------------------
+
+int32_t LetterCount(CLPPhysicalPage& page) {
+    const CVantuObjList::Entry* e = page.GetOwner()->FindEntry(page.GetLetterArrayId());
+    auto* letters = e ? dynamic_cast<CLLetterArray*>(e->object) : nullptr;
+    return letters ? letters->GetNumberOfLetters() : 0;
+}
+
+CLOffsetList& Offsets(CLPPhysicalPage& page) {
+    CLOffsetList* offsets = page.GetOffsetList();
+    if (!offsets) V_RAISE(L_ERROR_OBJID, "Bad localId", page.GetObjId());
+    return *offsets;
+}
+
+uint32_t AddOffset(CLPPhysicalPage& page, int32_t position) {
+    page.CheckWritable();
+    return Offsets(page).Add(position);
+}
+void RemoveOffset(CLPPhysicalPage& page, uint32_t key) {
+    page.CheckWritable();
+    Offsets(page).Remove(key);
+}
+int32_t GetOffsetPos(CLPPhysicalPage& page, uint32_t key) { return Offsets(page).Get(key); }
+
+} // namespace
+
+namespace vantu {
+
+void RequireArg(const void* pointer, _LS_OBJID owner) {
+    if (!pointer) V_RAISE(L_ERROR_PARAMETER, "Null pointer argument", owner);
+}
+
+// ---- owned shapes -----------------------------------------------------------------------------------
+
+void OwnedShape::Set(const _LS_SHAPE& shape, _LS_OBJID owner) {
+    std::vector<tagRECT> rects;
+    if (shape.count >= 1) {
+        RequireArg(shape.rects, owner);
+        rects.assign(shape.rects, shape.rects + shape.count);
+    }
+    m_bound = shape.bound;
+    m_count = shape.count;
+    m_rects.swap(rects);
+}
+
+void OwnedShape::Get(_LS_SHAPE* out, _LS_OBJID owner) const {
+    RequireArg(out, owner);
+    tagRECT* rects = nullptr;
+    if (m_count >= 1) {
+        CVantuManager& m = Manager(owner);
+        m.ResetResultBuffer();
+        rects =
+            static_cast<tagRECT*>(m.AppendToResultBuffer(m_rects.data(), m_rects.size() * sizeof(tagRECT)));
+    }
+    out->bound = m_bound;
+    out->count = m_count;
+    out->rects = rects;
+}
+
+_LS_SHAPE OwnedShape::View() const {
+    _LS_SHAPE v{};
+    v.bound = m_bound;
+    v.count = m_count;
+    v.rects = m_count >= 1 ? const_cast<tagRECT*>(m_rects.data()) : nullptr;
+    return v;
+}
+
+void OwnedShape::Write(CLObjData& buffer) const { buffer.WriteShape(View()); }
+
+bool OwnedShape::Read(CLObjData& buffer) {
+    _LS_SHAPE read{};
+    bool more = buffer.ReadShape(read);
+    std::unique_ptr<tagRECT[]> owned(read.rects);
+    std::vector<tagRECT> rects;
+    if (read.count >= 1) rects.assign(owned.get(), owned.get() + read.count);
+    m_bound = read.bound;
+    m_count = read.count;
+    m_rects.swap(rects);
+    return more;
+}
+
+// ---- holding the page -------------------------------------------------------------------------------
+
+PageHold::~PageHold() {
+    if (!m_page) return;
+    try {
+        m_table->Unlock(m_localId);
+    } catch (CLError* e) {
+        e->Erase();
+    } catch (...) {
+    }
+}
+
+void PageHold::Release() {
+    if (!m_page) return;
+    m_page = nullptr;
+    m_table->Unlock(m_localId);
+}
+
+void PageHold::Hold(CVantuObjList* table, uint32_t localId, CVantuObject* object) {
+    m_table = table;
+    m_localId = localId;
+    m_page = static_cast<CLPPhysicalPage*>(object);
+}
+
+void PageHold::OpenParent(CVantuObject& child) {
+    CVantuObjList* table = child.GetOwner();
+    const uint32_t parent = child.GetParentId();
+    if (parent == 0 || !table) V_RAISE(L_ERROR_OBJID, kNoParent, 0);
+    CVantuObject* object = table->GetObject(parent);
+    if (!object) {
+        child.SetParentId(0);
+        V_RAISE(L_ERROR_OBJID, kNoParent, 0);
+    }
+    if (!dynamic_cast<CLPPhysicalPage*>(object)) {
+        table->Unlock(parent);
+        V_RAISE(L_ERROR_OBJID, kNoParent, child.GetParentObjId());
+    }
+    Hold(table, parent, object);
+}
+
+void PageHold::OpenAbove(CVantuObject& child) {
+    CVantuObjList* table = child.GetOwner();
+    const _LS_OBJID named = child.GetParentObjId();
+    if (!table) V_RAISE(L_ERROR_OBJID, kNoParent, named);
+    std::set<uint32_t> seen{child.GetLocalId()};
+    uint32_t id = child.GetParentId();
+    for (int step = 0; step < kMaxParentSteps; ++step) {
+        if (id == 0 || !seen.insert(id).second) break;
+        CVantuObject* object = table->GetObject(id);
+        if (!object) break;
+        if (object->GetType() == OBJTYP_PPHYSICALPAGE && dynamic_cast<CLPPhysicalPage*>(object)) {
+            Hold(table, id, object);
+            return;
+        }
+        const uint32_t next = object->GetParentId();
+        table->Unlock(id);
+        id = next;
+    }
+    V_RAISE(L_ERROR_OBJID, kNoParent, named);
+}
+
+// ---- anchor pairs -----------------------------------------------------------------------------------
+
+void AnchorPair::Replace(CLPPhysicalPage& page, _LS_COUNTRANGE range,
+                         const std::function<void(uint32_t, uint32_t)>& record) {
+    // Everything that can refuse the call is tested before the first anchor changes.
+    page.CheckWritable();
+    const int32_t count = LetterCount(page);
+    for (int32_t position : {range.first, range.last})
+        if (position < 0 || position > count)
+            V_RAISE(L_ERROR_RANGE, "Too small or big value", page.GetObjId());
+    if (begin != 0) GetOffsetPos(page, begin);
+    if (end != 0) GetOffsetPos(page, end);
+
+    uint32_t newBegin = 0, newEnd = 0;
+    try {
+        newBegin = AddOffset(page, range.first);
+        newEnd = AddOffset(page, range.last);
+        if (record) record(newBegin, newEnd);
+    } catch (...) {
+        // The new anchors go again; the object keeps the ones it had.
+        AnchorPair made{newBegin, newEnd};
+        made.Discard(page);
+        throw;
+    }
+    AnchorPair old{begin, end};
+    begin = newBegin;
+    end = newEnd;
+    old.Remove(page);
+}
+
+void AnchorPair::Read(CLPPhysicalPage& page, _LS_COUNTRANGE* out) const {
+    _LS_COUNTRANGE range{-1, -1};
+    if (begin != 0) range.first = GetOffsetPos(page, begin);
+    if (end != 0) range.last = GetOffsetPos(page, end);
+    *out = range;
+}
+
+void AnchorPair::Remove(CLPPhysicalPage& page) {
+    if (begin != 0) {
+        RemoveOffset(page, begin);
+        begin = 0;
+    }
+    if (end != 0) {
+        RemoveOffset(page, end);
+        end = 0;
+    }
+}
+
+void AnchorPair::Discard(CLPPhysicalPage& page) noexcept {
+    for (uint32_t* key : {&begin, &end}) {
+        if (*key == 0) continue;
+        try {
+            RemoveOffset(page, *key);
+        } catch (CLError* e) {
+            e->Erase();
+        } catch (...) {
+        }
+        *key = 0;
+    }
+}
+
+} // namespace vantu
+
+// ---- the zone ---------------------------------------------------------------------------------------
+
+CLPZone::CLPZone(CVantuObjList* table, uint32_t parentLocalId)
+    : CVantuObject(table, OBJTYP_PZONE, parentLocalId) {}
+
+CLPZone::CLPZone(CVantuObjList* table, CLObjData& record) : CVantuObject(table, OBJTYP_PZONE, record) {
+    V_GUARD(GetObjId(), {
+        const uint32_t version = record.GetVersion();
+        record.ReadZoneType(m_zoneType);
+        m_shape.Read(record);
+        record.ReadLocalId(m_image);
+        record.ReadOffsetId(m_anchors.begin);
+        record.ReadOffsetId(m_anchors.end);
+        record.ReadLocalId(m_table);
+        record.ReadLanguage(m_language);
+        record.ReadZoneOrigin(m_origin);
+        record.ReadColor(m_backgroundColor);
+        vantu::LoadZoneFilter(record, m_filter);
+        uint32_t appZoneId = 0;
+        record.ReadAppId(appZoneId);
+        m_appZoneId = static_cast<int32_t>(appZoneId);
+        // Compared as a plain number: a file of version 0xFFFFFFFF keeps its stored value.
+        if (version <= kLastVersionOldAppZoneId && m_appZoneId <= 0) m_appZoneId = -1;
+        if (record.AtLeast(kVersionLogicalObject)) record.ReadLocalId(m_logicalObject);
+        if (record.AtLeast(kVersionRodNumbers)) {
+            record.ReadU32(m_rodNumber);
+            record.ReadU32(m_sectionNumber);
+            bool whole = false;
+            record.ReadBool(whole);
+            m_wholePara = whole ? 1 : 0;
+        }
+        if (record.AtLeast(kVersionTextDirection)) record.ReadTextDirection(m_textDirection);
+        if (record.AtLeast(kVersionEngineSettings)) {
+            record.ReadU32(m_controlBits);
+            record.ReadFillingMethod(m_fillingMethod);
+            record.ReadRecognitionModule(m_recognitionModule);
+            record.ReadWString(m_userDictionarySection);
+        }
+        if (record.AtLeast(kVersionZoneName)) record.ReadWString(m_zoneName);
+    });
+}
+
+CLPZone::~CLPZone() = default;
+
+template <class T> void CLPZone::Store(T& field, T value) {
+    V_GUARD(GetObjId(), {
+        CheckWritable();
+        field = value;
+        MarkModified();
+    });
+}
+
+template <class T> void CLPZone::Fetch(const T& field, T* out) {
+    V_GUARD(GetObjId(), {
+        vantu::RequireArg(out, GetObjId());
+        *out = field;
+    });
+}
+
+int32_t CLPZone::OpenPZone() {
+    return V_GUARD(GetObjId(), { return m_owner->Lock(m_localId); });
+}
+
+int32_t CLPZone::ClosePZone() {
+    return V_GUARD(GetObjId(), { return m_owner->Unlock(m_localId); });
+}
+
+void CLPZone::DeletePZone() {
+    V_GUARD(GetObjId(), {
+        vantu::PageHold page;
+        page.OpenParent(*this);
+        m_anchors.Remove(*page);
+        MarkModified();
+        page.Release();
+        // The zone is destroyed here: nothing of it is touched afterwards.
+        Delete();
+    });
+}
+
+void CLPZone::SetType(_LE_ZONETYPE type) { Store(m_zoneType, type); }
+void CLPZone::GetType(_LE_ZONETYPE* type) { Fetch(m_zoneType, type); }
+void CLPZone::SetOrigin(_LE_ZONEORIGIN origin) { Store(m_origin, origin); }
+void CLPZone::GetOrigin(_LE_ZONEORIGIN* origin) { Fetch(m_origin, origin); }
+void CLPZone::SetLanguage(LANGUAGES language) { Store(m_language, language); }
+void CLPZone::GetLanguage(LANGUAGES* language) { Fetch(m_language, language); }
+void CLPZone::SetBackgroundColor(uint32_t color) { Store(m_backgroundColor, color); }
+void CLPZone::GetBackgroundColor(uint32_t* color) { Fetch(m_backgroundColor, color); }
+void CLPZone::SetAppZoneId(int32_t appZoneId) { Store(m_appZoneId, appZoneId); }
+void CLPZone::GetAppZoneId(int32_t* appZoneId) { Fetch(m_appZoneId, appZoneId); }
+void CLPZone::SetRODNumber(uint32_t number) { Store(m_rodNumber, number); }
+void CLPZone::GetRODNumber(uint32_t* number) { Fetch(m_rodNumber, number); }
+void CLPZone::SetSectionNumber(uint32_t number) { Store(m_sectionNumber, number); }
+void CLPZone::GetSectionNumber(uint32_t* number) { Fetch(m_sectionNumber, number); }
+void CLPZone::SetWholePara(uint32_t wholePara) { Store(m_wholePara, wholePara); }
+void CLPZone::GetWholePara(uint32_t* wholePara) { Fetch(m_wholePara, wholePara); }
+void CLPZone::SetTextDirection(_LE_TEXTDIRECTION direction) { Store(m_textDirection, direction); }
+void CLPZone::GetTextDirection(_LE_TEXTDIRECTION* direction) { Fetch(m_textDirection, direction); }
+void CLPZone::SetFilter(uint32_t filter) { Store(m_filter, filter); }
+void CLPZone::GetFilter(uint32_t* filter) { Fetch(m_filter, filter); }
+void CLPZone::SetControlBits(uint32_t bits) { Store(m_controlBits, bits); }
+void CLPZone::GetControlBits(uint32_t* bits) { Fetch(m_controlBits, bits); }
+void CLPZone::SetFillingMethod(uint32_t method) { Store(m_fillingMethod, method); }
+void CLPZone::GetFillingMethod(uint32_t* method) { Fetch(m_fillingMethod, method); }
+void CLPZone::SetRecognitionModule(uint32_t module) { Store(m_recognitionModule, module); }
+void CLPZone::GetRecognitionModule(uint32_t* module) { Fetch(m_recognitionModule, module); }
+
+void CLPZone::SetShape(_LS_SHAPE shape) {
+    V_GUARD(GetObjId(), {
+        CheckWritable();
+        m_shape.Set(shape, GetObjId());
+        MarkModified();
+    });
+}
+
+void CLPZone::GetShape(_LS_SHAPE* shape) {
+    V_GUARD(GetObjId(), { m_shape.Get(shape, GetObjId()); });
+}
+
+void CLPZone::SetPImageId(_LS_OBJID image) { Store(m_image, VantuIdLocal(image)); }
+
+_LS_OBJID CLPZone::GetPImageId(_LS_OBJID* image) {
+    return V_GUARD(GetObjId(), {
+        vantu::RequireArg(image, GetObjId());
+        *image = m_owner->MakeObjId(m_image);
+        return *image;
+    });
+}
+
+void CLPZone::SetLObjId(_LS_OBJID logicalObject) { Store(m_logicalObject, VantuIdLocal(logicalObject)); }
+
+_LS_OBJID CLPZone::GetLObjId(_LS_OBJID* logicalObject) {
+    return V_GUARD(GetObjId(), {
+        vantu::RequireArg(logicalObject, GetObjId());
+        *logicalObject = m_owner->MakeObjId(m_logicalObject);
+        return *logicalObject;
+    });
+}
+
+void CLPZone::SetRange(_LS_COUNTRANGE range) {
+    V_GUARD(GetObjId(), {
+        vantu::PageHold page;
+        page.OpenParent(*this);
+        m_anchors.Replace(*page, range);
+        MarkModified();
+        page.Release();
+    });
+}
+
+void CLPZone::GetRange(_LS_COUNTRANGE* range) {
+    V_GUARD(GetObjId(), {
+        vantu::RequireArg(range, GetObjId());
+        vantu::PageHold page;
+        page.OpenParent(*this);
+        m_anchors.Read(*page, range);
+        page.Release();
+    });
+}
+
+_LS_OBJID CLPZone::AddPTable() {
+    return V_GUARD(GetObjId(), {
+        CheckWritable();
+        CVantuObjList& table = *m_owner;
+        // A zone holds one table: the one it had goes first, so that it is not left in the file as
+        // a child the zone no longer knows. Its Delete clears the table field through RemoveChild.
+        if (m_table != 0) {
+            if (CVantuObject* old = table.GetObject(m_table))
+                old->Delete();
+            else
+                m_table = 0;
+        }
+        auto made = std::make_unique<CLPTable>(m_owner, m_localId);
+        const uint32_t id = table.NewId(made.get());
+        made.release(); // the table holds it now
+        m_table = id;
+        table.Lock(id);
+        MarkModified();
+        return table.MakeObjId(id);
+    });
+}
+
+_LS_OBJID CLPZone::GetPTableId(_LS_OBJID* tableId) {
+    return V_GUARD(GetObjId(), {
+        vantu::RequireArg(tableId, GetObjId());
+        *tableId = m_owner->MakeObjId(m_table);
+        return *tableId;
+    });
+}
+
+void CLPZone::SetName(std::u16string& field, const VWCHAR* name) {
+    V_GUARD(GetObjId(), {
+        CheckWritable();
+        vantu::RequireArg(name, GetObjId());
+        field.assign(name);
+        MarkModified();
+    });
+}
+
+void CLPZone::GetName(const std::u16string& field, const VWCHAR** name) {
+    V_GUARD(GetObjId(), {
+        vantu::RequireArg(name, GetObjId());
+        CVantuManager& m = Manager(GetObjId());
+        m.ResetResultBuffer();
+        *name = m.AppendWStringToResultBuffer(field.c_str());
+    });
+}
+
+void CLPZone::SetUserDictionarySectionName(const VWCHAR* name) { SetName(m_userDictionarySection, name); }
+void CLPZone::GetUserDictionarySectionName(const VWCHAR** name) { GetName(m_userDictionarySection, name); }
+void CLPZone::SetZoneName(const VWCHAR* name) { SetName(m_zoneName, name); }
+void CLPZone::GetZoneName(const VWCHAR** name) { GetName(m_zoneName, name); }
+
+void CLPZone::RemoveChild(uint32_t childType, uint32_t childLocalId) {
+    V_GUARD(GetObjId(), {
+        CheckWritable();
+        if (childLocalId != m_table) V_RAISE(L_FERROR_INTERNAL, "Wrong Table Id", GetObjId());
+        m_table = 0;
+        MarkModified();
+    });
+}
+
+void CLPZone::DeleteChildren() {
+    V_GUARD(GetObjId(), {
+        if (m_table == 0) return;
+        CheckWritable();
+        // The table's Delete clears the field through RemoveChild; a table that is gone already
+        // leaves nothing to delete.
+        if (CVantuObject* table = m_owner->GetObject(m_table))
+            table->Delete();
+        else
+            m_table = 0;
+        MarkModified();
+    });
+}
+
+void CLPZone::Write(CLObjData& buffer) {
+    V_GUARD(GetObjId(), {
+        WriteBase(buffer);
+        buffer.WriteZoneType(m_zoneType);
+        m_shape.Write(buffer);
+        buffer.WriteLocalId(m_image);
+        buffer.WriteOffsetId(m_anchors.begin);
+        buffer.WriteOffsetId(m_anchors.end);
+        buffer.WriteLocalId(m_table);
+        buffer.WriteLanguage(m_language);
+        buffer.WriteZoneOrigin(m_origin);
+        buffer.WriteColor(m_backgroundColor);
+        vantu::StoreZoneFilter(buffer, m_filter);
+        buffer.WriteAppId(static_cast<uint32_t>(m_appZoneId));
+        if (buffer.AtLeast(kVersionLogicalObject)) buffer.WriteLocalId(m_logicalObject);
+        if (buffer.AtLeast(kVersionRodNumbers)) {
+            buffer.WriteU32(m_rodNumber);
+            buffer.WriteU32(m_sectionNumber);
+            buffer.WriteBool(m_wholePara != 0);
+        }
+        if (buffer.AtLeast(kVersionTextDirection)) buffer.WriteTextDirection(m_textDirection);
+        if (buffer.AtLeast(kVersionEngineSettings)) {
+            buffer.WriteU32(m_controlBits);
+            buffer.WriteFillingMethod(m_fillingMethod);
+            buffer.WriteRecognitionModule(m_recognitionModule);
+            buffer.WriteWString(m_userDictionarySection);
+        }
+        if (buffer.AtLeast(kVersionZoneName)) buffer.WriteWString(m_zoneName);
+    });
+}
+
+void CLPZone::Dump(char* buffer, size_t size) {
+    if (!buffer || size == 0) return;
+    size_t remaining = size - strnlen(buffer, size);
+    char* b = buffer;
+    size_t* r = &remaining;
+    auto line = [&](const char* label, uint32_t value) {
+        L_AddStr(b, label, r);
+        L_AddUIntStr(b, value, r);
+        L_AddStr(b, "\n", r);
+    };
+    auto named = [&](const char* label, const char* name) {
+        L_AddStr(b, label, r);
+        L_AddStr(b, name, r);
+        L_AddStr(b, "\n", r);
+    };
+    L_AddStr(b, "********** CLPZone **********\n", r);
+    line("LocalId: ", m_localId);
+    named("Zone type: ", L_GetZoneTypeName(m_zoneType));
+    L_AddStr(b, "Shape ((top,left,bottom,right),numberOfRect[{(top,left,bottom,right)}],): \n", r);
+    L_AddShapeStr(b, r, m_shape.View());
+    L_AddStr(b, "\n", r);
+    line("ImageId: ", m_image);
+    line("beginOffsetId: ", m_anchors.begin);
+    line("endOffsetId: ", m_anchors.end);
+    line("TableId: ", m_table);
+    named("Language: ", L_GetLanguageName(m_language));
+    named("Zone origin: ", L_GetZoneOriginName(m_origin));
+    L_AddStr(b, "Background Color: ", r);
+    L_AddColorStr(b, m_backgroundColor, r);
+    L_AddStr(b, "\n", r);
+    L_AddStr(b, "AppZoneId: ", r);
+    L_AddIntStr(b, m_appZoneId, r);
+    L_AddStr(b, "\n", r);
+    L_AddStr(b, "Version 0x1001\n\n", r);
+    line("Logical Obj Id: ", m_logicalObject);
+    L_AddStr(b, "Version 0x1003\n\n", r);
+    line("RODNumber: ", m_rodNumber);
+    line("SectionNumber: ", m_sectionNumber);
+    L_AddStr(b, "WholePara: ", r);
+    L_AddBoolStr(b, m_wholePara != 0, r);
+    L_AddStr(b, "\n", r);
+    named("Text Direction: ", L_GetTextDirectionName(m_textDirection));
+    L_AddStr(b, "CHR_FILTER: ", r);
+    L_AddHexUIntStr(b, m_filter, r);
+    L_AddStr(b, "\n", r);
+    line("Control Bits: ", m_controlBits);
+    L_AddStr(b, "FILLINGMETHOD: ", r);
+    L_AddIntStr(b, static_cast<int32_t>(m_fillingMethod), r);
+    L_AddStr(b, "\n", r);
+    L_AddStr(b, "RECOGNITIONMODULE: ", r);
+    L_AddIntStr(b, static_cast<int32_t>(m_recognitionModule), r);
+    L_AddStr(b, "\n", r);
+    L_AddStr(b, "User Dictionary Section Name: ", r);
+    L_AddWStr(b, m_userDictionarySection.c_str(), r);
+    L_AddStr(b, "\n", r);
+    L_AddStr(b, "Zone Name: ", r);
+    L_AddWStr(b, m_zoneName.c_str(), r);
+    L_AddStr(b, "\n", r);
+}
+
+void RegisterPhysicalZoneClasses(vantu::ObjectFactory& factory) {
+    factory.Register(OBJTYP_PZONE, {vantu::LoadObject<CLPZone>, nullptr});
+    factory.Register(OBJTYP_PTABLE, {vantu::LoadObject<CLPTable>, nullptr});
+    factory.Register(OBJTYP_PCELL, {vantu::LoadObject<CLPCell>, nullptr});
+    factory.Register(OBJTYP_PWORDINFO, {vantu::LoadObject<CLPWordInfo>, nullptr});
+}
