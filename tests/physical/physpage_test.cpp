@@ -243,6 +243,54 @@ TEST_F(PhysPage, EachLockOfThePageLocksEachSubObject) {
     EXPECT_EQ(PageText(page), u"ab");
 }
 
+TEST_F(PhysPage, AnUncachedFileLoadsTheSubObjectsWithThePageAndDropsThemAfter) {
+    ClosePage(NewPage(Text(u"abc")));
+    // A table that reads each object when it is first locked and drops it with its last lock.
+    auto* table = new CVantuObjList(dir.wfile("p.qzt").c_str(), 0);
+    table->SetSlot(g_pVantuManager->AllocSlot(table));
+    ASSERT_EQ(table->OpenPageFile(0), 1u);
+    ASSERT_NE(table->GetObject(1u), nullptr);
+    const _LS_OBJID page = table->MakeObjId(6);
+    auto inMemory = [&] {
+        std::vector<bool> out;
+        for (uint32_t id = 2; id <= 6; ++id) out.push_back((table->GetStatus(id) & CVantuObjList::kInMemory) != 0);
+        return out;
+    };
+    const std::vector<bool> none(5, false);
+    const _LS_LETTER x = Letter('x');
+    EXPECT_EQ(L_PPGInsertBeforeLetters(page, 1, &x, 1), L_OK);
+    EXPECT_EQ(inMemory(), none);
+    uint32_t range = 0, anchor = 0;
+    {
+        PagePtr p(page);
+        EXPECT_EQ(inMemory(), std::vector<bool>(5, true));
+        range = p->AddTextRange(_LS_COUNTRANGE{0, 4});
+        anchor = p->AddOffset(2);
+    }
+    EXPECT_EQ(inMemory(), none);
+    EXPECT_EQ(L_PPGDeleteLetters(page, _LS_COUNTRANGE{0, 1}), L_OK);
+    EXPECT_EQ(PageText(page), u"xbc");
+    // Opened by the caller, the page keeps its sub-objects between calls.
+    EXPECT_EQ(L_PPGOpenLPhysicalPage(page), L_OK);
+    EXPECT_EQ(L_PPGAddMakeUpBits(page, 0, 4), L_OK);
+    EXPECT_EQ(inMemory(), std::vector<bool>(5, true));
+    EXPECT_EQ(L_PPGCloseLPhysicalPage(page), L_OK);
+    EXPECT_EQ(inMemory(), none);
+    CloseFile(table->MakeObjId(1));
+
+    _LS_OBJID again = PageOf(OpenFile());
+    EXPECT_EQ(PageText(again), u"xbc");
+    PagePtr p(again);
+    _LS_COUNTRANGE r{};
+    p->GetTextRange(range, &r);
+    EXPECT_EQ(r.first, 0);
+    EXPECT_EQ(r.last, 3);
+    EXPECT_EQ(p->GetOffsetPos(anchor, nullptr), 1);
+    uint32_t bits = 0;
+    EXPECT_EQ(L_PPGGetMakeUpBits(again, 0, &bits), L_OK);
+    EXPECT_EQ(bits, 4u);
+}
+
 TEST_F(PhysPage, ASubObjectThatIsMissingFailsTheOpenAndGivesBackItsLocks) {
     _LS_OBJID page = NewPage();
     CVantuObjList* table = TableOf(page);
