@@ -20,7 +20,8 @@ const std::u16string kSpareName(11, u' ');
 
 // "Id not found" with the page number as the error's local id.
 [[noreturn]] void PageNotFound(uint16_t page, int line) {
-    CLError::Create(L_ERROR_OBJID, "Id not found", static_cast<uint32_t>(page), VANTU_UNIT, line, g_pVantuManager);
+    CLError::Create(L_ERROR_OBJID, "Id not found", static_cast<uint32_t>(page), VANTU_UNIT, line,
+                    g_pVantuManager);
 }
 
 // An entry that reaches no output: the log formats it only when a test reads it.
@@ -139,7 +140,8 @@ std::u16string CLPageTable::FullOf(const std::u16string& relative) const {
 bool CLPageTable::PageNameExists(const std::u16string& path) const {
     return V_GUARD_LIST({
         const std::u16string relative = RelativeOf(path);
-        return std::any_of(m_entries.begin(), m_entries.end(), [&](const Entry& e) { return e.path == relative; });
+        return std::any_of(m_entries.begin(), m_entries.end(),
+                           [&](const Entry& e) { return e.path == relative; });
     });
 }
 
@@ -343,7 +345,8 @@ void CLPageTable::ResetPageList(uint16_t page) {
 }
 
 CVantuObjList* CLPageTable::TakeClosedPage(uint16_t page) {
-    auto it = std::find_if(m_closed.begin(), m_closed.end(), [&](CVantuObjList* t) { return t->GetPage() == page; });
+    auto it = std::find_if(m_closed.begin(), m_closed.end(),
+                           [&](CVantuObjList* t) { return t->GetPage() == page; });
     if (it == m_closed.end()) return nullptr;
     CVantuObjList* table = *it;
     m_closed.erase(it);
@@ -490,7 +493,9 @@ bool ReadName(CLObjData& buffer, std::u16string& name) {
     return more;
 }
 
-[[noreturn]] void ShortTable(int line) { ::vantu::Raise(L_FERROR_FILEFORMAT, "Data Length", 0, VANTU_UNIT, line); }
+[[noreturn]] void ShortTable(int line) {
+    ::vantu::Raise(L_FERROR_FILEFORMAT, "Data Length", 0, VANTU_UNIT, line);
+}
 
 } // namespace
 

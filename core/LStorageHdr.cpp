@@ -37,8 +37,7 @@ bool ReadName(CLObjData& buffer, std::u16string& name) {
 
 // A child named on any page but its own would take the identifiers of another page.
 void CheckChildPage(_LS_OBJID id, uint16_t page) {
-    if (id != 0 && VantuIdPage(id) != 0 && VantuIdPage(id) != page)
-        V_RAISE(L_FERROR_FILEFORMAT, "", id);
+    if (id != 0 && VantuIdPage(id) != 0 && VantuIdPage(id) != page) V_RAISE(L_FERROR_FILEFORMAT, "", id);
 }
 
 const VWCHAR* ToResultBuffer(const std::u16string& text) {
@@ -182,7 +181,8 @@ _LS_OBJID CLStorageHeader::AddNewVirtualPage(const VWCHAR* path) {
             throw;
         }
         const _LS_OBJID id = VantuMakeId(m_owner->GetSlot(), L_PAGE_VIRTUAL, local);
-        const std::u16string relative = m_owner->GetRelativePath(child->GetPath().empty() ? given : child->GetPath());
+        const std::u16string relative =
+            m_owner->GetRelativePath(child->GetPath().empty() ? given : child->GetPath());
         m_owner->SetVirtualPageList(id, relative.c_str(), child.get());
         child.release();
         m_virtualPageId = id;
@@ -288,7 +288,8 @@ void CLStorageHeader::Dump(char* buffer, size_t size) {
     L_AddStr(buffer, "\n", &remaining);
     L_AddStr(buffer, "Page Table: \n", &remaining);
     if (m_owner)
-        if (auto* pages = dynamic_cast<CLPageTable*>(m_owner->GetPageTable())) pages->Dump(buffer, &remaining);
+        if (auto* pages = dynamic_cast<CLPageTable*>(m_owner->GetPageTable()))
+            pages->Dump(buffer, &remaining);
     L_AddStr(buffer, "\n", &remaining);
 }
 

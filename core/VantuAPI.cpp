@@ -40,9 +40,13 @@ VANTU_API _LS_OBJID L_OpenVantuPage(const VWCHAR* path, uint32_t flags) {
 }
 VANTU_API RECERR L_CloseVantuPage(_LS_OBJID page) { return V_STORAGE(m.CloseVantuPage(page)); }
 VANTU_API RECERR L_SaveVantuSession(_LS_OBJID id) { return V_STORAGE(m.SaveVantuSession(id)); }
-VANTU_API RECERR L_LockVantuSession(_LS_OBJID id, uint32_t mode) { return V_STORAGE(m.LockVantuSession(id, mode)); }
+VANTU_API RECERR L_LockVantuSession(_LS_OBJID id, uint32_t mode) {
+    return V_STORAGE(m.LockVantuSession(id, mode));
+}
 VANTU_API RECERR L_UnLockVantuSession(_LS_OBJID id) { return V_STORAGE(m.UnLockVantuSession(id)); }
-VANTU_API RECERR L_GetFromScratch(_LS_OBJID id, _LS_OBJID* parked) { return V_STORAGE(m.GetFromScratch(id, parked)); }
+VANTU_API RECERR L_GetFromScratch(_LS_OBJID id, _LS_OBJID* parked) {
+    return V_STORAGE(m.GetFromScratch(id, parked));
+}
 VANTU_API L_OBJTYPE L_GetObjType(_LS_OBJID id) { return V_QUIET(L_OBJTYPE, OBJTYP_NOOBJ, m.GetObjType(id)); }
 VANTU_API uint32_t L_GetStreamType(const VWCHAR* path, uint32_t* version) {
     return V_QUIET(uint32_t, 0, m.GetStreamType(path, version));

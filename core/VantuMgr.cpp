@@ -684,7 +684,8 @@ RECERR CVantuManager::CloseVantuStorage(_LS_OBJID id) {
 RECERR CVantuManager::CloseVantuPage(_LS_OBJID id) {
     Hold hold(*this);
     return ObjectGuard(__LINE__, id, [&]() -> RECERR {
-        if (m_log) m_log->NewTrc("TRV", VANTU_UNIT, __LINE__, 2)->Write("%s", "START CVantuManager::CloseVantuPage");
+        if (m_log)
+            m_log->NewTrc("TRV", VANTU_UNIT, __LINE__, 2)->Write("%s", "START CVantuManager::CloseVantuPage");
         return CloseFile(id, true);
     });
 }
@@ -740,7 +741,9 @@ uint32_t CVantuManager::GetStreamType(const VWCHAR* path, uint32_t* version) {
         return type;
     } catch (CLError* e) {
         try {
-            if (m_log) m_log->NewError("TRV", VANTU_UNIT, __LINE__, e->GetErrorString(), L_ERROR_FILE, e->GetObjId(), 2);
+            if (m_log)
+                m_log->NewError("TRV", VANTU_UNIT, __LINE__, e->GetErrorString(), L_ERROR_FILE, e->GetObjId(),
+                                2);
         } catch (...) {
         }
         e->Erase();

@@ -133,8 +133,8 @@ TEST_F(PageTable, NumbersSpareCountsAndOrder) {
     for (const auto& call : std::vector<std::function<void()>>{
              [&] { t.InsertPage(9, dir.wfile("x.qzt"), 0); }, [&] { t.RemovePage(9); },
              [&] { t.SetPageHeaderId(9, 1); }, [&] { t.GetPagePath(9, path); },
-             [&] { t.ChangePageOrder(1, 9); }, [&] { t.ChangePageOrder(9, 1); }, [&] { t.SetPageList(9, nullptr); },
-             [&] { t.ResetPageList(9); }}) {
+             [&] { t.ChangePageOrder(1, 9); }, [&] { t.ChangePageOrder(9, 1); },
+             [&] { t.SetPageList(9, nullptr); }, [&] { t.ResetPageList(9); }}) {
         const Failure f = Catch(call);
         EXPECT_EQ(f.code, L_ERROR_OBJID);
         EXPECT_EQ(f.message, "Id not found");
@@ -225,7 +225,9 @@ void PutName(std::string& s, const std::u16string& name, uint32_t version) {
     }
 }
 
-std::string Bytes(const CLObjData& b) { return std::string(reinterpret_cast<const char*>(b.GetData()), b.GetLength()); }
+std::string Bytes(const CLObjData& b) {
+    return std::string(reinterpret_cast<const char*>(b.GetData()), b.GetLength());
+}
 
 // A buffer at `version` holding `bytes`, read from its start.
 void Fill(CLObjData& b, const std::string& bytes, uint32_t version) {
@@ -363,7 +365,8 @@ TEST_F(PageTable, StoredTablesAreCheckedAsTheyAreRead) {
     }
 }
 
-// ---- the pages' tables -------------------------------------------------------------------------------------
+// ---- the pages' tables
+// -------------------------------------------------------------------------------------
 
 TEST_F(PageTable, TheClosedPageCacheKeepsFiveAndGivesUpTheSmallestFirst) {
     // Pages 1 to 5 with 3 to 7 objects besides the header, page 6 with 1.
@@ -408,7 +411,8 @@ TEST_F(PageTable, TheClosedPageCacheKeepsFiveAndGivesUpTheSmallestFirst) {
     small.SetPageList(1, open);
     small.Dump(text, &remaining);
     EXPECT_STREQ(text, "{ 1: 1\"p1.qzt\" }; Not NULL VantuObjListPtr\n"
-                       "{ 2: 7\"sub/p\xe9" "2.qzt\" }; NULL VantuObjListPtr\n");
+                       "{ 2: 7\"sub/p\xe9"
+                       "2.qzt\" }; NULL VantuObjListPtr\n");
     EXPECT_EQ(remaining, sizeof text - std::strlen(text));
     small.DiscardPages();
     EXPECT_EQ(small.FindEntry(1)->table, nullptr);
@@ -426,7 +430,8 @@ TEST_F(PageTable, RemovingAPageRecordsItsIdsAbsentAndSavesItsTable) {
     EXPECT_EQ(Pages().GetClosedPages().size(), 1u);
     CLAbsentIdSets* sets = g_pVantuManager->GetAbsentIdSets(slot);
     for (uint32_t id = 1; id <= 10; ++id) EXPECT_TRUE(sets->IsAbsent(VantuMakeId(slot, page, id))) << id;
-    EXPECT_FALSE(sets->IsAbsent(VantuMakeId(slot, page, 11))) << "only ids below the max id when the page opened";
+    EXPECT_FALSE(sets->IsAbsent(VantuMakeId(slot, page, 11)))
+        << "only ids below the max id when the page opened";
     EXPECT_EQ(ObjectsInFile("p1.qzt"), 11u);
     EXPECT_TRUE(std::filesystem::exists(dir.file("p1.qzt"))) << "the file stays";
     EXPECT_EQ(Catch([&] { owner->RemovePage(page); }).message, "Id not found");

@@ -124,7 +124,8 @@ protected:
         }
         for (size_t i = 0; i < entries.size(); ++i) {
             uint32_t colour = 0;
-            if (L_PGGetBackgroundColor(VantuMakeId(VantuIdSlot(s), entries[i].first, entries[i].second), &colour))
+            if (L_PGGetBackgroundColor(VantuMakeId(VantuIdSlot(s), entries[i].first, entries[i].second),
+                                       &colour))
                 colour = kUnreadable;
             c.pages.emplace_back(entries[i].first, entries[i].second, paths[i], colour);
         }
@@ -312,7 +313,8 @@ TEST_F(Storage, TheLastFreeSlotIsTheTwoHundredThirtyNinth) {
 // ---- wrong files ----------------------------------------------------------------------------------------
 
 TEST_F(Storage, FilesOfTheWrongKindMissingFilesAndStreamTypes) {
-    const std::u16string storage = dir.wfile("s.qzt"), page = dir.wfile("p.qzt"), garbage = dir.wfile("g.qzt");
+    const std::u16string storage = dir.wfile("s.qzt"), page = dir.wfile("p.qzt"),
+                         garbage = dir.wfile("g.qzt");
     ASSERT_EQ(L_CloseVantuStorage(L_NewVantuStorage(storage.c_str(), 0)), L_OK);
     ASSERT_EQ(L_CloseVantuPage(L_NewVantuPage(page.c_str(), 0)), L_OK);
     std::ofstream(vtest::U8(garbage)) << "not a store file at all, just some text";
@@ -325,11 +327,14 @@ TEST_F(Storage, FilesOfTheWrongKindMissingFilesAndStreamTypes) {
     } cases[] = {
         {"page as storage", [&] { return L_OpenVantuStorage(page.c_str(), 0); }, L_ERROR_OBJID},
         {"storage as page", [&] { return L_OpenVantuPage(storage.c_str(), 0); }, L_ERROR_OBJID},
-        {"missing storage", [&] { return L_OpenVantuStorage(dir.wfile("none.qzt").c_str(), 0); }, L_ERROR_FILE_OPEN},
-        {"missing page", [&] { return L_OpenVantuPage(dir.wfile("none.qzt").c_str(), 1); }, L_ERROR_FILE_OPEN},
+        {"missing storage", [&] { return L_OpenVantuStorage(dir.wfile("none.qzt").c_str(), 0); },
+         L_ERROR_FILE_OPEN},
+        {"missing page", [&] { return L_OpenVantuPage(dir.wfile("none.qzt").c_str(), 1); },
+         L_ERROR_FILE_OPEN},
         {"in a missing folder", [&] { return L_NewVantuStorage(dir.wfile("no/s.qzt").c_str(), 0); },
          L_ERROR_FILE_OPEN},
-        {"read-only create", [&] { return L_NewVantuStorage(dir.wfile("ro.qzt").c_str(), 1); }, L_FERROR_INTERNAL},
+        {"read-only create", [&] { return L_NewVantuStorage(dir.wfile("ro.qzt").c_str(), 1); },
+         L_FERROR_INTERNAL},
         {"read-only page create", [&] { return L_NewVantuPage(dir.wfile("ro.qzt").c_str(), 0x41); },
          L_FERROR_INTERNAL},
         {"null path", [&] { return L_OpenVantuStorage(nullptr, 0); }, L_ERROR_FILE_OPEN},
@@ -447,16 +452,20 @@ TEST_F(Storage, AReadOnlyStorageRefusesEveryChangeAndWritesNothing) {
     auto* header = static_cast<CLStorageHeader*>(table.FindEntry(VantuIdLocal(s))->object);
 
     const std::vector<std::tuple<const char*, std::function<RECERR()>, const char*>> changes = {
-        {"logical document", [&] { return L_SAddNewLogicalDocument(s) ? L_OK : Last().code; }, "Can't Modify object"},
+        {"logical document", [&] { return L_SAddNewLogicalDocument(s) ? L_OK : Last().code; },
+         "Can't Modify object"},
         {"output document",
          [&] { return L_SAddNewOutputDocument(s, dir.wfile("o2.qzt").c_str()) ? L_OK : Last().code; },
          "Can't Modify object"},
-        {"virtual page", [&] { return L_SAddNewVirtualPage(s, dir.wfile("v2.qzt").c_str()) ? L_OK : Last().code; },
+        {"virtual page",
+         [&] { return L_SAddNewVirtualPage(s, dir.wfile("v2.qzt").c_str()) ? L_OK : Last().code; },
          "Can't Modify object"},
         {"delete output document", [&] { return L_SDeleteOutputDocumentEntry(s); }, "Can't Modify object"},
         {"delete virtual page", [&] { return L_SDeleteVirtualPageEntry(s); }, "Can't Modify object"},
-        {"page of the page", [&] { return L_PGSetBackgroundColor(PageHeaderId(s, 1), 1); }, "Can't Modify object"},
-        {"virtual page's page", [&] { return L_PGSetBackgroundColor(before.virtualPage, 1); }, "Can't Modify object"},
+        {"page of the page", [&] { return L_PGSetBackgroundColor(PageHeaderId(s, 1), 1); },
+         "Can't Modify object"},
+        {"virtual page's page", [&] { return L_PGSetBackgroundColor(before.virtualPage, 1); },
+         "Can't Modify object"},
         {"remove child",
          [&] {
              try {
@@ -773,7 +782,8 @@ protected:
         EXPECT_EQ(L_PGSetBackgroundColor(PageHeaderId(s, 2), 33), L_OK);
     }
     void Reset() {
-        for (const char* f : {"s.qzt", "p1.qzt", "p2.qzt", "p3.qzt", "v.qzt"}) std::filesystem::remove(dir.file(f));
+        for (const char* f : {"s.qzt", "p1.qzt", "p2.qzt", "p3.qzt", "v.qzt"})
+            std::filesystem::remove(dir.file(f));
     }
     // What a storage's files hold, opened afresh.
     Content Now() { return ReadFile(path); }
@@ -818,7 +828,9 @@ protected:
                 korvi::test::ClearStreamFailures();
                 EXPECT_LT(rc, 0) << "the failure is reported";
                 EXPECT_EQ(SlotTaken(VantuIdSlot(s)), !closes);
-                if (!closes) EXPECT_EQ(L_CloseVantuStorageNoSave(s), L_OK);
+                if (!closes) {
+                    EXPECT_EQ(L_CloseVantuStorageNoSave(s), L_OK);
+                }
                 const Content now = Now();
                 // Each file holds its old or its new state (pages are saved one by one); only a page
                 // whose file never completed a save can be unreadable.
@@ -828,15 +840,16 @@ protected:
                     auto in = [&](const Content& c) {
                         return std::find(c.pages.begin(), c.pages.end(), page) != c.pages.end();
                     };
-                    const bool isNew = std::none_of(first.pages.begin(), first.pages.end(), [&](const auto& p) {
-                        return std::get<0>(p) == std::get<0>(page);
-                    });
+                    const bool isNew =
+                        std::none_of(first.pages.begin(), first.pages.end(),
+                                     [&](const auto& p) { return std::get<0>(p) == std::get<0>(page); });
                     EXPECT_TRUE(in(first) || in(second) || (isNew && std::get<3>(page) == kUnreadable))
                         << "page " << std::get<0>(page) << " colour " << std::get<3>(page);
                 }
                 for (const auto& page : first.pages)
-                    EXPECT_TRUE(std::any_of(now.pages.begin(), now.pages.end(),
-                                            [&](const auto& p) { return std::get<0>(p) == std::get<0>(page); }))
+                    EXPECT_TRUE(
+                        std::any_of(now.pages.begin(), now.pages.end(),
+                                    [&](const auto& p) { return std::get<0>(p) == std::get<0>(page); }))
                         << "page " << std::get<0>(page) << " is still listed";
                 EXPECT_EQ(korvi::test::OpenStreamCount(), 0);
             }
