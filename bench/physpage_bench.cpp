@@ -93,7 +93,10 @@ void BM_AppendOneLetterAtATime(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * n);
     state.SetComplexityN(n);
 }
-BENCHMARK(BM_AppendOneLetterAtATime)->RangeMultiplier(10)->Range(1000, 100000)->Complexity(benchmark::oN)
+BENCHMARK(BM_AppendOneLetterAtATime)
+    ->RangeMultiplier(10)
+    ->Range(1000, 100000)
+    ->Complexity(benchmark::oN)
     ->Unit(benchmark::kMillisecond);
 
 // One letter inserted before the middle letter; every anchor and range behind it moves.
@@ -110,7 +113,10 @@ void BM_InsertInTheMiddle(benchmark::State& state) {
     ClosePage(page);
     state.SetComplexityN(n);
 }
-BENCHMARK(BM_InsertInTheMiddle)->RangeMultiplier(10)->Range(1000, 100000)->Complexity(benchmark::oN)
+BENCHMARK(BM_InsertInTheMiddle)
+    ->RangeMultiplier(10)
+    ->Range(1000, 100000)
+    ->Complexity(benchmark::oN)
     ->Unit(benchmark::kMicrosecond);
 
 // Ten letters deleted from the middle; every anchor and range behind them moves back.
@@ -127,7 +133,10 @@ void BM_DeleteInTheMiddle(benchmark::State& state) {
     ClosePage(page);
     state.SetComplexityN(n);
 }
-BENCHMARK(BM_DeleteInTheMiddle)->RangeMultiplier(10)->Range(1000, 100000)->Complexity(benchmark::oN)
+BENCHMARK(BM_DeleteInTheMiddle)
+    ->RangeMultiplier(10)
+    ->Range(1000, 100000)
+    ->Complexity(benchmark::oN)
     ->Unit(benchmark::kMicrosecond);
 
 // Saving a page whose letters changed: the whole page file is written again.
@@ -143,7 +152,10 @@ void BM_SavePage(benchmark::State& state) {
     state.SetBytesProcessed(state.iterations() * int64_t{n} * static_cast<int64_t>(sizeof(_LS_LETTER)));
     state.SetComplexityN(n);
 }
-BENCHMARK(BM_SavePage)->RangeMultiplier(10)->Range(1000, 100000)->Complexity(benchmark::oN)
+BENCHMARK(BM_SavePage)
+    ->RangeMultiplier(10)
+    ->Range(1000, 100000)
+    ->Complexity(benchmark::oN)
     ->Unit(benchmark::kMillisecond);
 
 // Opening a saved page file read-only and reading the page's letters.
@@ -165,7 +177,10 @@ void BM_ReopenPage(benchmark::State& state) {
     state.SetBytesProcessed(state.iterations() * int64_t{n} * static_cast<int64_t>(sizeof(_LS_LETTER)));
     state.SetComplexityN(n);
 }
-BENCHMARK(BM_ReopenPage)->RangeMultiplier(10)->Range(1000, 100000)->Complexity(benchmark::oN)
+BENCHMARK(BM_ReopenPage)
+    ->RangeMultiplier(10)
+    ->Range(1000, 100000)
+    ->Complexity(benchmark::oN)
     ->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -58,7 +58,8 @@ VANTU_API RECERR L_PPGAddLetters(_LS_OBJID page, const _LS_LETTER* letters, int3
 // Removes the letters of the range: 0 <= first <= last <= letter count, first below the count.
 VANTU_API RECERR L_PPGDeleteLetters(_LS_OBJID page, _LS_COUNTRANGE range);
 // Overwrites count letters in place from position (which must name a letter).
-VANTU_API RECERR L_PPGModifyLetters(_LS_OBJID page, int32_t position, const _LS_LETTER* letters, int32_t count);
+VANTU_API RECERR L_PPGModifyLetters(_LS_OBJID page, int32_t position, const _LS_LETTER* letters,
+                                    int32_t count);
 // Replaces every letter by a copy of count (>= 0) letters. Text ranges and anchors keep their values.
 VANTU_API RECERR L_PPGSetLetters(_LS_OBJID page, const _LS_LETTER* letters, int32_t count);
 // A copy of all letters (null for none) and their count.

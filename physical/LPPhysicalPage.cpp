@@ -33,7 +33,8 @@ constexpr const char kBadLocalId[] = "Bad localId";
 constexpr const char kNullArgument[] = "Null pointer argument";
 
 // The object type of each sub-object, in the page's order.
-constexpr uint32_t kSubTypes[] = {OBJTYP_LETTERARRAY, OBJTYP_WORDINFOLIST, OBJTYP_RANGELIST, OBJTYP_OFFSETLIST};
+constexpr uint32_t kSubTypes[] = {OBJTYP_LETTERARRAY, OBJTYP_WORDINFOLIST, OBJTYP_RANGELIST,
+                                  OBJTYP_OFFSETLIST};
 
 // The range and anchor operations whose failures other than a CLError are a want of memory.
 template <class F> decltype(auto) GuardMemory(_LS_OBJID id, int line, F&& f) {
@@ -226,7 +227,9 @@ bool CLPPhysicalPage::ReleaseSub(uint32_t id) const noexcept {
 }
 
 CLOffsetList* CLPPhysicalPage::GetOffsetList() { return static_cast<CLOffsetList*>(m_held[kOffsetSub]); }
-CLLetterArray* CLPPhysicalPage::GetLetterArray() const { return static_cast<CLLetterArray*>(m_held[kLetterSub]); }
+CLLetterArray* CLPPhysicalPage::GetLetterArray() const {
+    return static_cast<CLLetterArray*>(m_held[kLetterSub]);
+}
 CLWordInfoList* CLPPhysicalPage::GetWordInfoList() const {
     return static_cast<CLWordInfoList*>(m_held[kWordSub]);
 }
@@ -646,7 +649,8 @@ void CLPPhysicalPage::ModifyLetters(int32_t position, const _LS_LETTER* letters,
             WrongRange(__LINE__);
         CheckLetters(letters, count);
         if (count > 0)
-            std::memmove(array->GetLetters() + position, letters, sizeof(_LS_LETTER) * static_cast<size_t>(count));
+            std::memmove(array->GetLetters() + position, letters,
+                         sizeof(_LS_LETTER) * static_cast<size_t>(count));
         array->LettersChanged();
     });
 }
@@ -840,7 +844,8 @@ const VWCHAR* CLPPhysicalPage::GetText(_LS_COUNTRANGE range) {
         m.ResetResultBuffer();
         Use<CLLetterArray, kLetterSub> array(*this);
         const int32_t c = array ? array->GetNumberOfLetters() : 0;
-        if (range.last < range.first || range.first < 0 || range.last < 0 || range.first >= c || range.last > c)
+        if (range.last < range.first || range.first < 0 || range.last < 0 || range.first >= c ||
+            range.last > c)
             WrongRange(__LINE__);
         if (range.first == range.last) {
             // Only noted: an empty stretch of text is a normal answer to give.
@@ -852,7 +857,8 @@ const VWCHAR* CLPPhysicalPage::GetText(_LS_COUNTRANGE range) {
         const _LS_LETTER* letters = array->GetLetters();
         std::u16string text;
         text.reserve(static_cast<size_t>(range.last - range.first) + 1);
-        for (int32_t i = range.first; i < range.last; ++i) text.push_back(static_cast<VWCHAR>(letters[i].code));
+        for (int32_t i = range.first; i < range.last; ++i)
+            text.push_back(static_cast<VWCHAR>(letters[i].code));
         text.push_back(0);
         return static_cast<const VWCHAR*>(m.AppendToResultBuffer(text.data(), uint64_t{2} * text.size()));
     });

@@ -208,7 +208,9 @@ public:
     _LS_MARGIN GetMargin() const { return m_margin; }
     _LE_ROTATION GetRotation() const { return m_rotation; }
     int32_t GetAlternativesCount() const { return static_cast<int32_t>(m_alternatives.size()); }
-    const uint16_t* GetAlternatives() const { return m_alternatives.empty() ? nullptr : m_alternatives.data(); }
+    const uint16_t* GetAlternatives() const {
+        return m_alternatives.empty() ? nullptr : m_alternatives.data();
+    }
     // For a page that never got an id of its own: takes its sub-objects out of the table again, so
     // that a page whose registration failed leaves nothing behind. Never throws.
     void DiscardSubObjects() noexcept;

@@ -20,7 +20,9 @@ RECERR L_PPGSetPageSize(_LS_OBJID id, _LS_PAGESIZE size) { return V_OBJ(Page, id
 RECERR L_PPGGetPageSize(_LS_OBJID id, _LS_PAGESIZE* size) { return V_OBJ(Page, id, o.GetPageSize(size)); }
 RECERR L_PPGSetMargin(_LS_OBJID id, _LS_MARGIN margin) { return V_OBJ(Page, id, o.SetMargin(margin)); }
 RECERR L_PPGGetMargin(_LS_OBJID id, _LS_MARGIN* margin) { return V_OBJ(Page, id, o.GetMargin(margin)); }
-RECERR L_PPGSetRotation(_LS_OBJID id, _LE_ROTATION rotation) { return V_OBJ(Page, id, o.SetRotation(rotation)); }
+RECERR L_PPGSetRotation(_LS_OBJID id, _LE_ROTATION rotation) {
+    return V_OBJ(Page, id, o.SetRotation(rotation));
+}
 RECERR L_PPGGetRotation(_LS_OBJID id, _LE_ROTATION* rotation) {
     return V_OBJ(Page, id, o.GetRotation(rotation));
 }
@@ -42,7 +44,9 @@ RECERR L_PPGInsertBeforeLetters(_LS_OBJID id, int32_t position, const _LS_LETTER
 RECERR L_PPGAddLetters(_LS_OBJID id, const _LS_LETTER* letters, int32_t count) {
     return V_OBJ(Page, id, o.AddLetters(letters, count));
 }
-RECERR L_PPGDeleteLetters(_LS_OBJID id, _LS_COUNTRANGE range) { return V_OBJ(Page, id, o.DeleteLetters(range)); }
+RECERR L_PPGDeleteLetters(_LS_OBJID id, _LS_COUNTRANGE range) {
+    return V_OBJ(Page, id, o.DeleteLetters(range));
+}
 RECERR L_PPGModifyLetters(_LS_OBJID id, int32_t position, const _LS_LETTER* letters, int32_t count) {
     return V_OBJ(Page, id, o.ModifyLetters(position, letters, count));
 }

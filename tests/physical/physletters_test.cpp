@@ -39,9 +39,21 @@ TEST_F(PhysLetters, EveryEditGivesTheLettersItShould) {
         {"before 1", [&] { return L_PPGInsertBeforeLetters(page, 1, two, 2); }, u"axybc"},
         {"before the count", [&] { return L_PPGInsertBeforeLetters(page, 3, two, 2); }, u"abcxy"},
         {"add", [&] { return L_PPGAddLetters(page, two, 2); }, u"abcxy"},
-        {"delete one", [&] { return L_PPGDeleteLetters(page, _LS_COUNTRANGE{1, 2}); }, u"ac"},
-        {"delete all", [&] { return L_PPGDeleteLetters(page, _LS_COUNTRANGE{0, 3}); }, u""},
-        {"delete none", [&] { return L_PPGDeleteLetters(page, _LS_COUNTRANGE{1, 1}); }, u"abc"},
+        {"delete one",
+         [&] {
+             return L_PPGDeleteLetters(page, _LS_COUNTRANGE{1, 2});
+         },
+         u"ac"},
+        {"delete all",
+         [&] {
+             return L_PPGDeleteLetters(page, _LS_COUNTRANGE{0, 3});
+         },
+         u""},
+        {"delete none",
+         [&] {
+             return L_PPGDeleteLetters(page, _LS_COUNTRANGE{1, 1});
+         },
+         u"abc"},
         {"modify two", [&] { return L_PPGModifyLetters(page, 1, two, 2); }, u"axy"},
         {"modify none", [&] { return L_PPGModifyLetters(page, 2, nullptr, 0); }, u"abc"},
         {"set", [&] { return L_PPGSetLetters(page, two, 1); }, u"x"},
@@ -91,10 +103,22 @@ TEST_F(PhysLetters, BadPositionsAndCountsAreRefusedBeforeAnythingChanges) {
         {"add 0", [&] { return L_PPGAddLetters(page, one, 0); }},
         {"add -3", [&] { return L_PPGAddLetters(page, one, -3); }},
         {"add overflowing", [&] { return L_PPGAddLetters(page, one, huge); }},
-        {"delete {-1, 1}", [&] { return L_PPGDeleteLetters(page, _LS_COUNTRANGE{-1, 1}); }},
-        {"delete {2, 1}", [&] { return L_PPGDeleteLetters(page, _LS_COUNTRANGE{2, 1}); }},
-        {"delete {3, 3}", [&] { return L_PPGDeleteLetters(page, _LS_COUNTRANGE{3, 3}); }},
-        {"delete {0, 4}", [&] { return L_PPGDeleteLetters(page, _LS_COUNTRANGE{0, 4}); }},
+        {"delete {-1, 1}",
+         [&] {
+             return L_PPGDeleteLetters(page, _LS_COUNTRANGE{-1, 1});
+         }},
+        {"delete {2, 1}",
+         [&] {
+             return L_PPGDeleteLetters(page, _LS_COUNTRANGE{2, 1});
+         }},
+        {"delete {3, 3}",
+         [&] {
+             return L_PPGDeleteLetters(page, _LS_COUNTRANGE{3, 3});
+         }},
+        {"delete {0, 4}",
+         [&] {
+             return L_PPGDeleteLetters(page, _LS_COUNTRANGE{0, 4});
+         }},
         {"modify -1", [&] { return L_PPGModifyLetters(page, -1, one, 1); }},
         {"modify at the count", [&] { return L_PPGModifyLetters(page, 3, one, 0); }},
         {"modify past the end", [&] { return L_PPGModifyLetters(page, 2, one, 2); }},
@@ -104,12 +128,30 @@ TEST_F(PhysLetters, BadPositionsAndCountsAreRefusedBeforeAnythingChanges) {
         {"set bits at -1", [&] { return L_PPGSetMakeUpBits(page, -1, 1); }},
         {"add bits at the count", [&] { return L_PPGAddMakeUpBits(page, 3, 1); }},
         {"get bits at the count", [&] { return L_PPGGetMakeUpBits(page, 3, &bits); }},
-        {"rect {-1, 0}", [&] { return L_PPGSetRect(page, _LS_COUNTRANGE{-1, 0}, rect, nullptr); }},
-        {"rect {2, 1}", [&] { return L_PPGSetRect(page, _LS_COUNTRANGE{2, 1}, rect, nullptr); }},
-        {"rect {0, 4}", [&] { return L_PPGSetRect(page, _LS_COUNTRANGE{0, 4}, rect, nullptr); }},
-        {"range {1, 4}", [&] { return L_PPGGetLettersRange(page, _LS_COUNTRANGE{1, 4}, &out, &n); }},
-        {"range {2, 1}", [&] { return L_PPGGetLettersRange(page, _LS_COUNTRANGE{2, 1}, &out, &n); }},
-        {"range {-1, 1}", [&] { return L_PPGGetLettersRange(page, _LS_COUNTRANGE{-1, 1}, &out, &n); }},
+        {"rect {-1, 0}",
+         [&] {
+             return L_PPGSetRect(page, _LS_COUNTRANGE{-1, 0}, rect, nullptr);
+         }},
+        {"rect {2, 1}",
+         [&] {
+             return L_PPGSetRect(page, _LS_COUNTRANGE{2, 1}, rect, nullptr);
+         }},
+        {"rect {0, 4}",
+         [&] {
+             return L_PPGSetRect(page, _LS_COUNTRANGE{0, 4}, rect, nullptr);
+         }},
+        {"range {1, 4}",
+         [&] {
+             return L_PPGGetLettersRange(page, _LS_COUNTRANGE{1, 4}, &out, &n);
+         }},
+        {"range {2, 1}",
+         [&] {
+             return L_PPGGetLettersRange(page, _LS_COUNTRANGE{2, 1}, &out, &n);
+         }},
+        {"range {-1, 1}",
+         [&] {
+             return L_PPGGetLettersRange(page, _LS_COUNTRANGE{-1, 1}, &out, &n);
+         }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -197,13 +239,29 @@ TEST_F(PhysLetters, EachEditMarksWhatItChanges) {
         {"insert before", [&] { return L_PPGInsertBeforeLetters(page, 3, &one, 1); }, L | R | O | P},
         {"add", [&] { return L_PPGAddLetters(page, &one, 1); }, L | P},
         {"set", [&] { return L_PPGSetLetters(page, &one, 1); }, L | P},
-        {"delete", [&] { return L_PPGDeleteLetters(page, _LS_COUNTRANGE{0, 1}); }, L | R | O | P},
+        {"delete",
+         [&] {
+             return L_PPGDeleteLetters(page, _LS_COUNTRANGE{0, 1});
+         },
+         L | R | O | P},
         {"modify", [&] { return L_PPGModifyLetters(page, 0, &one, 1); }, L},
         {"set bits", [&] { return L_PPGSetMakeUpBits(page, 0, 1); }, L},
         {"add bits", [&] { return L_PPGAddMakeUpBits(page, 0, 1); }, L},
-        {"rect", [&] { return L_PPGSetRect(page, _LS_COUNTRANGE{0, 1}, rect, nullptr); }, L},
-        {"empty rect", [&] { return L_PPGSetRect(page, _LS_COUNTRANGE{1, 1}, rect, nullptr); }, 0},
-        {"page size", [&] { return L_PPGSetPageSize(page, _LS_PAGESIZE{1, 1}); }, P},
+        {"rect",
+         [&] {
+             return L_PPGSetRect(page, _LS_COUNTRANGE{0, 1}, rect, nullptr);
+         },
+         L},
+        {"empty rect",
+         [&] {
+             return L_PPGSetRect(page, _LS_COUNTRANGE{1, 1}, rect, nullptr);
+         },
+         0},
+        {"page size",
+         [&] {
+             return L_PPGSetPageSize(page, _LS_PAGESIZE{1, 1});
+         },
+         P},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -300,8 +358,11 @@ TEST_F(FollowingEdits, TheCasesThatDecideTheShiftRules) {
         {"empty page, after -1", {0, {{0, 0}}, {0}}, after(-1, 2), {{0, 2}}, {2}},
         {"empty page, after the count", {0, {{0, 0}}, {0}}, after(0, 2), {{0, 0}}, {0}},
         // Deleting {2, 5} of eight letters.
-        {"delete", {8, {{3, 8}, {0, 2}, {1, 6}, {2, 5}}, {4, 6, 2, 5, 8}}, remove(2, 5),
-         {{2, 5}, {0, 2}, {1, 3}, {2, 2}}, {2, 3, 2, 2, 5}},
+        {"delete",
+         {8, {{3, 8}, {0, 2}, {1, 6}, {2, 5}}, {4, 6, 2, 5, 8}},
+         remove(2, 5),
+         {{2, 5}, {0, 2}, {1, 3}, {2, 2}},
+         {2, 3, 2, 2, 5}},
         {"delete nothing", {3, {{1, 2}}, {1}}, remove(1, 1), {{1, 2}}, {1}},
         // Appending and replacing touch no range and no anchor, also past the new end.
         {"add", {3, {{0, 3}}, {3}}, add(2), {{0, 3}}, {3}},

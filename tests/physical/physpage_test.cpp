@@ -67,7 +67,8 @@ TEST_F(PhysPage, ANewPageHasItsDefaultsAndFourSubObjectsUnderIt) {
     EXPECT_EQ(count, 0u);
     EXPECT_EQ(L_PPGGetNumberOfLetters(page, &count), L_OK);
     EXPECT_EQ(count, 0u);
-    for (CLLocalIdList* list : {&p->ZoneList(), &p->ImageList(), &p->RuleLineList(), &p->FontList(), &p->FrameList()})
+    for (CLLocalIdList* list :
+         {&p->ZoneList(), &p->ImageList(), &p->RuleLineList(), &p->FontList(), &p->FrameList()})
         EXPECT_EQ(list->GetCount(), 0u);
 }
 
@@ -140,7 +141,9 @@ TEST_F(PhysPage, OwnFieldsAreSetReadAndRefused) {
         [&] { return L_PPGGetAlternatives(page, nullptr, &count); },
         [&] { return L_PPGGetAlternatives(page, &back, nullptr); },
         [&] { return L_PPGGetLetters(page, nullptr, &count); },
-        [&] { return L_PPGGetLettersRange(page, _LS_COUNTRANGE{0, 0}, nullptr, &count); },
+        [&] {
+            return L_PPGGetLettersRange(page, _LS_COUNTRANGE{0, 0}, nullptr, &count);
+        },
     };
     for (const auto& call : nulls) EXPECT_EQ(call(), L_ERROR_PARAMETER);
 }
@@ -169,19 +172,31 @@ TEST_F(PhysPage, AReadOnlyFileRefusesEveryChange) {
         const char* name;
         std::function<RECERR()> call;
     } cases[] = {
-        {"SetPageSize", [&] { return L_PPGSetPageSize(page, _LS_PAGESIZE{1, 1}); }},
-        {"SetMargin", [&] { return L_PPGSetMargin(page, _LS_MARGIN{1, 1, 1, 1}); }},
+        {"SetPageSize",
+         [&] {
+             return L_PPGSetPageSize(page, _LS_PAGESIZE{1, 1});
+         }},
+        {"SetMargin",
+         [&] {
+             return L_PPGSetMargin(page, _LS_MARGIN{1, 1, 1, 1});
+         }},
         {"SetRotation", [&] { return L_PPGSetRotation(page, L_RO_90); }},
         {"SetAlternatives", [&] { return L_PPGSetAlternatives(page, values, 1); }},
         {"InsertAfterLetters", [&] { return L_PPGInsertAfterLetters(page, 0, &one, 1); }},
         {"InsertBeforeLetters", [&] { return L_PPGInsertBeforeLetters(page, 0, &one, 1); }},
         {"AddLetters", [&] { return L_PPGAddLetters(page, &one, 1); }},
-        {"DeleteLetters", [&] { return L_PPGDeleteLetters(page, _LS_COUNTRANGE{0, 1}); }},
+        {"DeleteLetters",
+         [&] {
+             return L_PPGDeleteLetters(page, _LS_COUNTRANGE{0, 1});
+         }},
         {"ModifyLetters", [&] { return L_PPGModifyLetters(page, 0, &one, 1); }},
         {"SetLetters", [&] { return L_PPGSetLetters(page, &one, 1); }},
         {"SetMakeUpBits", [&] { return L_PPGSetMakeUpBits(page, 0, 1); }},
         {"AddMakeUpBits", [&] { return L_PPGAddMakeUpBits(page, 0, 1); }},
-        {"SetRect", [&] { return L_PPGSetRect(page, _LS_COUNTRANGE{0, 1}, tagRECT{}, &baseline); }},
+        {"SetRect",
+         [&] {
+             return L_PPGSetRect(page, _LS_COUNTRANGE{0, 1}, tagRECT{}, &baseline);
+         }},
         {"DeleteLPhysicalPage", [&] { return L_PPGDeleteLPhysicalPage(page); }},
     };
     for (const Case& c : cases) {
@@ -200,7 +215,8 @@ TEST_F(PhysPage, AReadOnlyFileRefusesEveryChange) {
         EXPECT_EQ(Catch([&] { p->RemoveChild(OBJTYP_PZONE, 1); }).code, L_ERROR_READONLY);
         // The two range operations without a test of their own meet the table's refusal.
         EXPECT_EQ(Catch([&] { p->SplitTextRange(1, 0); }), (Failure{L_ERROR_READONLY, "Cant Modify object"}));
-        EXPECT_EQ(Catch([&] { p->MergeTextRanges(1, 1); }), (Failure{L_ERROR_READONLY, "Cant Modify object"}));
+        EXPECT_EQ(Catch([&] { p->MergeTextRanges(1, 1); }),
+                  (Failure{L_ERROR_READONLY, "Cant Modify object"}));
     }
     // Nothing changed; reading works.
     EXPECT_EQ(PageText(page), u"abcd");
@@ -253,7 +269,8 @@ TEST_F(PhysPage, AnUncachedFileLoadsTheSubObjectsWithThePageAndDropsThemAfter) {
     const _LS_OBJID page = table->MakeObjId(6);
     auto inMemory = [&] {
         std::vector<bool> out;
-        for (uint32_t id = 2; id <= 6; ++id) out.push_back((table->GetStatus(id) & CVantuObjList::kInMemory) != 0);
+        for (uint32_t id = 2; id <= 6; ++id)
+            out.push_back((table->GetStatus(id) & CVantuObjList::kInMemory) != 0);
         return out;
     };
     const std::vector<bool> none(5, false);
@@ -311,11 +328,13 @@ TEST_F(PhysPage, ASubObjectThatIsMissingFailsTheOpenAndGivesBackItsLocks) {
         copy.SetData(bytes.data(), static_cast<uint32_t>(bytes.size()));
         CLPPhysicalPage loaded(table, copy);
         EXPECT_EQ(loaded.GetOffsetListId(), bad);
-        const std::vector<int32_t> before{table->GetLockCount(2u), table->GetLockCount(3u), table->GetLockCount(4u)};
+        const std::vector<int32_t> before{table->GetLockCount(2u), table->GetLockCount(3u),
+                                          table->GetLockCount(4u)};
         Failure f = Catch([&] { loaded.OnOpen(); });
         EXPECT_EQ(f, (Failure{L_ERROR_OBJID, "Bad localId"}));
-        EXPECT_EQ((std::vector<int32_t>{table->GetLockCount(2u), table->GetLockCount(3u), table->GetLockCount(4u)}),
-                  before);
+        EXPECT_EQ(
+            (std::vector<int32_t>{table->GetLockCount(2u), table->GetLockCount(3u), table->GetLockCount(4u)}),
+            before);
         EXPECT_EQ(loaded.GetLetterArray(), nullptr);
     }
 }
@@ -405,22 +424,21 @@ TEST_F(PhysPage, TheDumpShowsEveryField) {
     p->ZoneList().Add(71);
     std::vector<char> text(2048, 0);
     p->Dump(text.data(), text.size());
-    EXPECT_STREQ(text.data(),
-                 "********** CLPPhysicalPage **********\n"
-                 "localId: 6\n"
-                 "LetterId: 2\n"
-                 "PageSize (width, height): ( 12240, 15840 )\n"
-                 "Margin (top, bottom, right, left): ( 4, 1, 3, 2 )\n"
-                 "ZoneLocalIdList: {70,71,}\n"
-                 "ImageLocalIdList: {}\n"
-                 "TextRangeId: 4\n"
-                 "WordInfoListId: 3\n"
-                 "OffsetListId: 5\n"
-                 "RuleLineLocalIdList: {}\n"
-                 "FontLocalIdList: {}\n"
-                 "PFrameIdList: {}\n"
-                 "Rotation: Unknown Type\n"
-                 "Alternatives (3): 0#41;1#beef;2#0;\n");
+    EXPECT_STREQ(text.data(), "********** CLPPhysicalPage **********\n"
+                              "localId: 6\n"
+                              "LetterId: 2\n"
+                              "PageSize (width, height): ( 12240, 15840 )\n"
+                              "Margin (top, bottom, right, left): ( 4, 1, 3, 2 )\n"
+                              "ZoneLocalIdList: {70,71,}\n"
+                              "ImageLocalIdList: {}\n"
+                              "TextRangeId: 4\n"
+                              "WordInfoListId: 3\n"
+                              "OffsetListId: 5\n"
+                              "RuleLineLocalIdList: {}\n"
+                              "FontLocalIdList: {}\n"
+                              "PFrameIdList: {}\n"
+                              "Rotation: Unknown Type\n"
+                              "Alternatives (3): 0#41;1#beef;2#0;\n");
     EXPECT_EQ(L_PPGSetRotation(page, L_RO_270), L_OK);
     text.assign(2048, 0);
     p->Dump(text.data(), text.size());
@@ -456,15 +474,15 @@ TEST_F(PhysPageRecord, TheLayoutOfEachVersionByteByByte) {
     ASSERT_EQ(L_PPGSetAlternatives(page, values, 2), L_OK);
     PagePtr p(page);
     Bytes common;
-    Le32(common, 2);                             // letter array
-    for (uint32_t v : {100u, 200u}) Le32(common, v); // size
+    Le32(common, 2);                                     // letter array
+    for (uint32_t v : {100u, 200u}) Le32(common, v);     // size
     for (uint32_t v : {1u, 2u, 3u, 4u}) Le32(common, v); // top, bottom, right, left
-    EmptyList(common);                           // zones
-    EmptyList(common);                           // images
-    for (uint32_t v : {4u, 3u, 5u}) Le32(common, v); // range list, word-info list, offset list
-    EmptyList(common);                           // rule lines
-    EmptyList(common);                           // fonts
-    EmptyList(common);                           // frames
+    EmptyList(common);                                   // zones
+    EmptyList(common);                                   // images
+    for (uint32_t v : {4u, 3u, 5u}) Le32(common, v);     // range list, word-info list, offset list
+    EmptyList(common);                                   // rule lines
+    EmptyList(common);                                   // fonts
+    EmptyList(common);                                   // frames
     Bytes rotation = common;
     Le32(rotation, 2);
     Bytes full = rotation;
@@ -473,7 +491,7 @@ TEST_F(PhysPageRecord, TheLayoutOfEachVersionByteByByte) {
     struct Case {
         uint32_t version;
         const Bytes& expected;
-    } cases[] = {{0x2005, full},    {0x1030, full},       {0x102F, rotation},
+    } cases[] = {{0x2005, full},     {0x1030, full},   {0x102F, rotation},
                  {0x1001, rotation}, {0x1000, common}, {0xFFFFFFFF, common}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.version);
@@ -487,8 +505,8 @@ TEST_F(PhysPageRecord, APageRoundTripsThroughItsFileAtEveryVersion) {
         uint32_t version;
         bool rotation;
         bool alternatives;
-    } cases[] = {{0x2005, true, true},   {0x1030, true, true},  {0x102F, true, false},
-                 {0x1001, true, false},  {0x1000, false, false}, {0xFFFFFFFF, false, false}};
+    } cases[] = {{0x2005, true, true},  {0x1030, true, true},   {0x102F, true, false},
+                 {0x1001, true, false}, {0x1000, false, false}, {0xFFFFFFFF, false, false}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.version);
         const std::string name = "v" + std::to_string(c.version) + ".qzt";
@@ -593,7 +611,8 @@ TEST_F(PhysPageRecord, DamagedRecordsGiveACleanError) {
     CLObjData other;
     other.SetType(OBJTYP_PZONE);
     other.SetData(whole.data(), static_cast<uint32_t>(whole.size()));
-    EXPECT_EQ(Catch([&] { CLPPhysicalPage loaded(table, other); }), (Failure{L_ERROR_OBJTYPE, "Bad object Type"}));
+    EXPECT_EQ(Catch([&] { CLPPhysicalPage loaded(table, other); }),
+              (Failure{L_ERROR_OBJTYPE, "Bad object Type"}));
 }
 
 TEST_F(PhysPageRecord, APageWithoutSubObjectsReadsAsEmptyAndRefusesEdits) {

@@ -17,7 +17,8 @@ protected:
     void SetUp() override {
         PhysPageTest::SetUp();
         std::vector<_LS_LETTER> letters = Text(u"abcd\tfgh\tj");
-        for (size_t i = 0; i < letters.size(); ++i) letters[i].makeUp = i == 1 ? 0x1 : i == 2 ? 0x3 : i == 3 ? 0x2 : 0;
+        for (size_t i = 0; i < letters.size(); ++i)
+            letters[i].makeUp = i == 1 ? 0x1 : i == 2 ? 0x3 : i == 3 ? 0x2 : 0;
         id = NewPage(letters);
         page = std::make_unique<PagePtr>(id);
     }
@@ -73,8 +74,9 @@ TEST_F(TextRanges, RangesAreMadeSplitMergedAndReleased) {
     vantu::test::SetLogCapture(nullptr);
     EXPECT_TRUE(Same(zero, {0, 0}));
     EXPECT_EQ(LastError(), (Failure{L_ERROR_RANGE, "Null Range Id"}));
-    EXPECT_TRUE(std::any_of(lines.begin(), lines.end(),
-                            [](const std::string& l) { return l.find("Null Range Id") != std::string::npos; }));
+    EXPECT_TRUE(std::any_of(lines.begin(), lines.end(), [](const std::string& l) {
+        return l.find("Null Range Id") != std::string::npos;
+    }));
 }
 
 TEST_F(TextRanges, AnchorsAreMadeMovedAndReleased) {
@@ -111,7 +113,8 @@ TEST_F(TextRanges, WordInfoAnchorsGoToTheWordInfoList) {
     P().GetWordInfoList()->Add(word);
     uint32_t begin = P().AddOffset(2), end = P().AddOffset(4);
     P().SetPWordInfoOffsets(word, begin, end);
-    EXPECT_EQ(Catch([&] { P().SetPWordInfoOffsets(word + 1, begin, end); }), (Failure{L_ERROR_OBJID, "Id not found"}));
+    EXPECT_EQ(Catch([&] { P().SetPWordInfoOffsets(word + 1, begin, end); }),
+              (Failure{L_ERROR_OBJID, "Id not found"}));
     // The list finds the anchors through the page, and they follow the letters.
     ASSERT_EQ(L_PPGDeleteLetters(id, _LS_COUNTRANGE{0, 1}), L_OK);
     CLWordInfoList* words = P().GetWordInfoList();
@@ -173,8 +176,8 @@ TEST_F(TextRanges, TheSearchesForMakeUpBitsAndTabs) {
         int32_t start;
         int32_t limit;
         int32_t found;
-    } tabs[] = {{0, INT32_MAX, 4}, {4, INT32_MAX, 4}, {5, INT32_MAX, 8}, {9, INT32_MAX, 10},
-                {10, INT32_MAX, 10}, {-3, INT32_MAX, 4}, {5, 8, 10}, {5, 9, 8}};
+    } tabs[] = {{0, INT32_MAX, 4},   {4, INT32_MAX, 4},  {5, INT32_MAX, 8}, {9, INT32_MAX, 10},
+                {10, INT32_MAX, 10}, {-3, INT32_MAX, 4}, {5, 8, 10},        {5, 9, 8}};
     for (const Tab& t : tabs) {
         SCOPED_TRACE(testing::Message() << t.start << " " << t.limit);
         int32_t found = -7;
@@ -255,8 +258,8 @@ TEST_F(TextRanges, RangesAndAnchorsStayRightAfterAnySequenceOfEdits) {
             ASSERT_EQ(PageText(id), m.letters);
             for (const auto& [rid, r] : m.ranges) {
                 _LS_COUNTRANGE got = Range(rid);
-                ASSERT_TRUE(Same(got, r)) << rid << ": [" << got.first << "," << got.last << ") not [" << r.first
-                                          << "," << r.last << ")";
+                ASSERT_TRUE(Same(got, r)) << rid << ": [" << got.first << "," << got.last << ") not ["
+                                          << r.first << "," << r.last << ")";
             }
             for (const auto& [key, a] : m.anchors) ASSERT_EQ(P().GetOffsetPos(key, nullptr), a) << key;
         };
