@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "VantuDiagnostics.h"
+#include "VantuObjects.h"
 #include "VantuPage.h"
 #include "VantuStorage.h"
 #include "blocks/LObjData.h"
@@ -173,6 +174,8 @@ TEST_F(Storage, EveryHeaderFieldAndThePageTableSurviveCloseAndReopen) {
     EXPECT_EQ(AddPageFile(s, dir.wfile("p2.qzt")), 2);
     EXPECT_EQ(L_PGSetBackgroundColor(PageHeaderId(s, 1), 0x00112233), L_OK);
     EXPECT_EQ(L_PGSetBackgroundColor(virt, 0x00445566), L_OK);
+    // The header carries object references like any object.
+    EXPECT_EQ(L_LOAddObjRef(s, doc), L_OK);
     const Content before = Read(s);
     EXPECT_EQ(before.logicalDocument, VantuIdLocal(doc));
     EXPECT_EQ(before.outputName, outName);
@@ -194,8 +197,11 @@ TEST_F(Storage, EveryHeaderFieldAndThePageTableSurviveCloseAndReopen) {
     after.outputDocument = before.outputDocument;
     after.virtualPage = before.virtualPage;
     EXPECT_EQ(after, before);
+    uint32_t refs = 0;
+    EXPECT_EQ(L_LOGetNumberOfObjRef(again, &refs), L_OK);
+    EXPECT_EQ(refs, 1u);
     uint32_t colour = 0;
-    EXPECT_EQ(L_PGGetBackgroundColor(after.virtualPage + 1, &colour), L_OK);
+    EXPECT_EQ(L_PGGetBackgroundColor(VantuMakeId(2, L_PAGE_VIRTUAL, 1), &colour), L_OK);
     EXPECT_EQ(colour, 0x00445566u) << "the virtual page opens on demand";
     uint32_t version = 0;
     EXPECT_EQ(L_SGetVersion(again, &version), L_OK);
