@@ -626,6 +626,19 @@ TEST_F(Storage, TheEntriesOfTheHeaderAreReplacedAndForgotten) {
     EXPECT_EQ(ReadFile(path), Content{});
 }
 
+TEST_F(Storage, APagesStateNeedsTheStoragesLogicalDocument) {
+    const _LS_OBJID s = L_NewVantuStorage(dir.wfile("s.qzt").c_str(), 0);
+    const _LS_OBJID page = PageHeaderId(s, AddPageFile(s, dir.wfile("p1.qzt")));
+    EXPECT_EQ(L_PGSetPageState(page, 0x20), L_ERROR_OBJID);
+    EXPECT_EQ(Last().message, "Logical Doc not exist");
+    CloseDocument(s, L_SAddNewLogicalDocument(s));
+    EXPECT_EQ(L_PGSetPageState(page, 0x20), L_OK) << Last().message;
+    uint32_t state = 0;
+    EXPECT_EQ(L_PGGetPageState(page, &state), L_OK);
+    EXPECT_EQ(state, 0x20u);
+    EXPECT_EQ(L_CloseVantuStorage(s), L_OK);
+}
+
 TEST_F(Storage, TheParkedObjectIsTakenOnce) {
     const _LS_OBJID s = L_NewVantuStorage(dir.wfile("s.qzt").c_str(), 0);
     const uint16_t page = AddPageFile(s, dir.wfile("p1.qzt"));
