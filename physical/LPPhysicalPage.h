@@ -176,6 +176,20 @@ public:
     // one); a word info that is not listed is L_ERROR_OBJID "Id not found".
     void SetPWordInfoOffsets(uint32_t wordInfoLocalId, uint32_t beginKey, uint32_t endKey);
 
+    // ---- word infos (LPPhysicalPage_WordInfo.cpp) -------------------------------------------------
+    // A new word info of the page, left locked once and appended to the word-info list without
+    // anchors; its identifier. A page without a word-info list is L_ERROR_OBJID "Bad localId".
+    _LS_OBJID AddPWordInfo();
+    // Restarts the list's one walk: limited to the words with an end in `filter` when it is given and
+    // its first or last is not 0, over every word otherwise. Warns "Object Not Opend" (and goes on)
+    // when the caller has not opened the page, as NextPWordInfoId does.
+    void InitPWordInfoIterator(const _LS_COUNTRANGE* filter);
+    // The next word info of the walk and, when `range` is given, its letters; the null id at the end
+    // of the walk and on a page without word infos.
+    void NextPWordInfoId(_LS_OBJID* wordInfo, _LS_COUNTRANGE* range);
+    // The number of word infos, after dropping the entries of word infos that no longer exist.
+    uint32_t GetNumberOfPWordInfo(uint32_t* count);
+
     // ---- text services -------------------------------------------------------------------------------
     // The character codes of the range as a zero-terminated string in the calling thread's result
     // buffer. Needs 0 <= first <= last <= count and first < count (L_ERROR_PARAMETER "Wrong range");

@@ -7,25 +7,10 @@
 
 #include "VantuDump.h"
 #include "blocks/LObjData.h"
-#include "blocks/LWordInfoList.h"
 #include "core/ErrorUtil.h"
 #include "core/VantuMgr.h"
 #include "core/VantuObjList.h"
 #include "physical/LPPhysicalPage.h"
-
-namespace {
-
-// Records a word info's two keys in the page's word-info list.
-void SetPWordInfoOffsets(CLPPhysicalPage& page, uint32_t wordInfo, uint32_t begin, uint32_t end) {
-    page.CheckWritable();
-    if (page.GetWordInfoListId() == 0) return;
-    const CVantuObjList::Entry* e = page.GetOwner()->FindEntry(page.GetWordInfoListId());
-    auto* list = e ? dynamic_cast<CLWordInfoList*>(e->object) : nullptr;
-    if (!list) V_RAISE(L_ERROR_OBJID, "Bad localId", page.GetObjId());
-    list->SetRange(wordInfo, begin, end);
-}
-
-} // namespace
 
 CLPWordInfo::CLPWordInfo(CVantuObjList* table, uint32_t parentLocalId)
     : CVantuObject(table, OBJTYP_PWORDINFO, parentLocalId) {}
@@ -140,7 +125,7 @@ void CLPWordInfo::SetRange(_LS_COUNTRANGE range) {
         // The page's list learns the new keys before the old anchors go, so that a refusal there
         // leaves list, anchors and word as they were.
         m_anchors.Replace(p, range,
-                          [&](uint32_t begin, uint32_t end) { SetPWordInfoOffsets(p, self, begin, end); });
+                          [&](uint32_t begin, uint32_t end) { p.SetPWordInfoOffsets(self, begin, end); });
         MarkModified();
         page.Release();
     });

@@ -8,9 +8,7 @@
 
 #include "VantuDump.h"
 #include "VantuNames.h"
-#include "blocks/LLetterArray.h"
 #include "blocks/LObjData.h"
-#include "blocks/LOffsetList.h"
 #include "blocks/TextFormat.h"
 #include "core/ErrorUtil.h"
 #include "core/ObjectFactory.h"
@@ -44,27 +42,11 @@ CVantuManager& Manager(_LS_OBJID owner) {
 
 // ---- the page's anchors ---------------------------------------------------------------------------
 
-int32_t LetterCount(CLPPhysicalPage& page) {
-    const CVantuObjList::Entry* e = page.GetOwner()->FindEntry(page.GetLetterArrayId());
-    auto* letters = e ? dynamic_cast<CLLetterArray*>(e->object) : nullptr;
-    return letters ? letters->GetNumberOfLetters() : 0;
-}
-
-CLOffsetList& Offsets(CLPPhysicalPage& page) {
-    CLOffsetList* offsets = page.GetOffsetList();
-    if (!offsets) V_RAISE(L_ERROR_OBJID, "Bad localId", page.GetObjId());
-    return *offsets;
-}
-
-uint32_t AddOffset(CLPPhysicalPage& page, int32_t position) {
-    page.CheckWritable();
-    return Offsets(page).Add(position);
-}
-void RemoveOffset(CLPPhysicalPage& page, uint32_t key) {
-    page.CheckWritable();
-    Offsets(page).Remove(key);
-}
-int32_t GetOffsetPos(CLPPhysicalPage& page, uint32_t key) { return Offsets(page).Get(key); }
+// The page's own anchor operations; each refuses a read-only file first.
+int32_t LetterCount(CLPPhysicalPage& page) { return static_cast<int32_t>(page.GetNumberOfLetters(nullptr)); }
+uint32_t AddOffset(CLPPhysicalPage& page, int32_t position) { return page.AddOffset(position); }
+void RemoveOffset(CLPPhysicalPage& page, uint32_t key) { page.RemoveOffset(key); }
+int32_t GetOffsetPos(CLPPhysicalPage& page, uint32_t key) { return page.GetOffsetPos(key, nullptr); }
 
 } // namespace
 

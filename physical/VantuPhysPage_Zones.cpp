@@ -6,6 +6,7 @@
 #include "core/Protocol.h"
 #include "core/VantuPtr.h"
 #include "physical/LPCell.h"
+#include "physical/LPPhysicalPage.h"
 #include "physical/LPTable.h"
 #include "physical/LPWordInfo.h"
 #include "physical/LPZone.h"
@@ -229,6 +230,20 @@ RECERR L_PWISetFlags(_LS_OBJID wordInfo, uint32_t flags) {
 }
 RECERR L_PWIGetFlags(_LS_OBJID wordInfo, uint32_t* flags) {
     return V_OBJ(CLPWordInfo, wordInfo, o.GetFlags(flags));
+}
+
+// ---- the physical page's word infos ---------------------------------------------------------------
+_LS_OBJID L_PPGAddPWordInfo(_LS_OBJID physicalPage) {
+    return V_ID(CLPPhysicalPage, physicalPage, o.AddPWordInfo());
+}
+RECERR L_PPGInitPWordInfoIterator(_LS_OBJID physicalPage, const _LS_COUNTRANGE* filter) {
+    return V_OBJ(CLPPhysicalPage, physicalPage, o.InitPWordInfoIterator(filter));
+}
+RECERR L_PPGNextPWordInfoId(_LS_OBJID physicalPage, _LS_OBJID* wordInfo, _LS_COUNTRANGE* range) {
+    return V_OBJ(CLPPhysicalPage, physicalPage, o.NextPWordInfoId(wordInfo, range));
+}
+RECERR L_PPGGetNumberOfPWordInfo(_LS_OBJID physicalPage, uint32_t* count) {
+    return V_OBJ(CLPPhysicalPage, physicalPage, o.GetNumberOfPWordInfo(count));
 }
 
 } // extern "C"
