@@ -9,27 +9,59 @@
 #include "blocks/Defaults.h"
 #include "blocks/LObjData.h"
 #include "core/ErrorUtil.h"
+#include "core/LPageHdr.h"
 #include "core/ObjectFactory.h"
 #include "core/VantuMgr.h"
 #include "core/VantuObjList.h"
 #include "logical/LTextRanges.h"
+#include "logical/LTextRun.h"
+#include "physical/LPPhysicalPage.h"
 
 namespace {
 
 // The ideal page size, displacement and page number are stored from this version on.
 constexpr uint32_t kVersionIdealPage = 0x1010;
+constexpr const char kNullArgument[] = "Null pointer argument";
 
 // A log entry that records nothing: the walk that makes it goes on.
 void LogSkipped(int line, _LS_OBJID id) noexcept {
     try {
         if (g_pVantuManager)
-            if (CLLog* log = g_pVantuManager->GetLog())
-                log->NewError("TRV", VANTU_UNIT, line, "", L_FERROR_INTERNAL, id, 2);
+            if (CLLog* log = g_pVantuManager->GetLog()) log->NewError("TRV", VANTU_UNIT, line, "", L_FERROR_INTERNAL, id, 2);
     } catch (...) {
     }
 }
 
+void UnlockQuietly(CVantuObjList* table, uint32_t localId) noexcept {
+    try {
+        table->Unlock(localId);
+    } catch (CLError* e) {
+        e->Erase();
+    } catch (...) {
+    }
+}
+
+// True while `object` is still the live object of `localId` in `table` (see LTextRanges.cpp).
+bool StillHeld(CVantuObjList* table, uint32_t localId, const CVantuObject* object) {
+    if (!table || !object) return false;
+    const CVantuObjList::Entry* e = table->FindEntry(localId);
+    return e && e->status != CVantuObjList::kDeleted && e->object == object;
+}
+
+// The object of a local id with one more lock when it is of `type`; null (and no lock) otherwise.
+CVantuObject* OpenTyped(CVantuObjList& table, uint32_t localId, uint32_t type) {
+    if (localId == 0) return nullptr;
+    CVantuObject* object = table.GetObject(localId);
+    if (object && object->GetType() != type) {
+        table.Unlock(localId);
+        return nullptr;
+    }
+    return object;
+}
+
 } // namespace
+
+// ---- construction ------------------------------------------------------------------------------------
 
 CLLLogicalPage::CLLLogicalPage(CVantuObjList* table, uint32_t parentLocalId)
     : CVantuObject(table, OBJTYP_LLOGICALPAGE, parentLocalId), m_pageSize(vantu::DefaultPageSize()),
@@ -82,6 +114,97 @@ void CLLLogicalPage::SetId(uint32_t localId) {
     });
 }
 
+// ---- holding the runs and the physical page ----------------------------------------------------------
+
+void CLLLogicalPage::OnOpen() {
+    V_GUARD(GetObjId(), {
+        if (!m_owner) return;
+        CVantuObjList& table = *m_owner;
+        if (m_physicalPageId == 0) {
+            const uint32_t headerId = table.GetHeaderLocalId();
+            if (headerId == 0) V_RAISE(L_ERROR_OBJID, "Parent PhysicalPage not exist", 0);
+            CVantuObject* header = table.GetObject(headerId);
+            if (!header) V_RAISE(L_ERROR_OBJID, "Parent PhysicalPage not exist", 0);
+            if (header->GetType() == OBJTYP_PAGEHDR)
+                m_physicalPageId = VantuIdLocal(static_cast<CLPageHeader*>(header)->GetPhysicalPage());
+            table.Unlock(headerId);
+        }
+        CVantuObject* runs = OpenTyped(table, m_textRangesId, OBJTYP_TEXTRANGES);
+        if (!runs) V_RAISE(L_ERROR_OBJID, "Bad localId", table.MakeObjId(m_textRangesId));
+        CVantuObject* page = nullptr;
+        // A header without a physical page (yet): the page has no letters, and nothing else is held.
+        if (m_physicalPageId != 0) {
+            try {
+                page = OpenTyped(table, m_physicalPageId, OBJTYP_PPHYSICALPAGE);
+                if (!page) V_RAISE(L_ERROR_OBJID, "Bad localId", table.MakeObjId(m_physicalPageId));
+            } catch (...) {
+                // A failed open holds nothing.
+                UnlockQuietly(m_owner, m_textRangesId);
+                throw;
+            }
+        }
+        // A runs object other than the one last held was loaded anew: the slots went with the old
+        // one, and so did the locks on it.
+        if (runs != m_runsSeen) {
+            m_ownIterator = -1;
+            m_runsLocks = 0;
+            m_runsSeen = runs;
+        }
+        m_textRanges = static_cast<CLTextRanges*>(runs);
+        ++m_runsLocks;
+        if (page) {
+            if (page != m_physicalPage) m_pageLocks = 0;
+            m_physicalPage = static_cast<CLPPhysicalPage*>(page);
+            ++m_pageLocks;
+        }
+    });
+}
+
+void CLLLogicalPage::OnClose() {
+    V_GUARD(GetObjId(), {
+        if (m_runsLocks > 0 && StillHeld(m_owner, m_textRangesId, m_textRanges)) {
+            // The reference stays while a lock is left; the object may be unloaded with the last one.
+            if (--m_runsLocks == 0) m_textRanges = nullptr;
+            m_owner->Unlock(m_textRangesId);
+        } else {
+            m_runsLocks = 0;
+            m_textRanges = nullptr;
+        }
+        if (m_pageLocks > 0 && StillHeld(m_owner, m_physicalPageId, m_physicalPage)) {
+            if (--m_pageLocks == 0) m_physicalPage = nullptr;
+            m_owner->Unlock(m_physicalPageId);
+        } else {
+            m_pageLocks = 0;
+            m_physicalPage = nullptr;
+        }
+    });
+}
+
+void CLLLogicalPage::ReleaseHeld() noexcept {
+    while (m_runsLocks > 0) {
+        --m_runsLocks;
+        if (StillHeld(m_owner, m_textRangesId, m_textRanges)) UnlockQuietly(m_owner, m_textRangesId);
+    }
+    while (m_pageLocks > 0) {
+        --m_pageLocks;
+        if (StillHeld(m_owner, m_physicalPageId, m_physicalPage)) UnlockQuietly(m_owner, m_physicalPageId);
+    }
+    m_textRanges = nullptr;
+    m_physicalPage = nullptr;
+}
+
+CLTextRanges& CLLLogicalPage::TextRanges() {
+    if (StillHeld(m_owner, m_textRangesId, m_textRanges)) return *m_textRanges;
+    V_RAISE(L_ERROR_OBJID, "Bad localId", m_owner ? m_owner->MakeObjId(m_textRangesId) : 0);
+}
+
+CLPPhysicalPage& CLLLogicalPage::PhysicalPage() {
+    if (StillHeld(m_owner, m_physicalPageId, m_physicalPage)) return *m_physicalPage;
+    V_RAISE(L_ERROR_OBJID, "Bad localId", m_owner ? m_owner->MakeObjId(m_physicalPageId) : 0);
+}
+
+// ---- children --------------------------------------------------------------------------------------
+
 void CLLLogicalPage::RemoveChild(uint32_t childType, uint32_t childLocalId) {
     V_GUARD(GetObjId(), {
         CheckWritable();
@@ -132,6 +255,10 @@ void CLLLogicalPage::ResetLinksOf(CLLocalIdList& list) {
     list.InitIterator(cursor, false);
     uint32_t id = 0;
     while (list.NextId(id, cursor)) {
+        if (id == 0) {
+            LogSkipped(__LINE__, GetObjId());
+            return;
+        }
         CVantuObject* child = m_owner->GetObject(id);
         if (!child) {
             LogSkipped(__LINE__, m_owner->MakeObjId(id));
@@ -140,14 +267,7 @@ void CLLLogicalPage::ResetLinksOf(CLLocalIdList& list) {
         struct Unlock {
             CVantuObjList* table;
             uint32_t id;
-            ~Unlock() {
-                try {
-                    table->Unlock(id);
-                } catch (CLError* e) {
-                    e->Erase();
-                } catch (...) {
-                }
-            }
+            ~Unlock() { UnlockQuietly(table, id); }
         } unlock{m_owner, id};
         child->ResetLinks();
     }
@@ -165,6 +285,22 @@ void CLLLogicalPage::ResetLinks() {
     });
 }
 
+void CLLLogicalPage::DeleteTextRanges() {
+    if (!m_owner || m_textRangesId == 0 || !m_owner->Exists(m_textRangesId)) return;
+    // The runs' ranges would otherwise stay in the range list and be shifted with every edit for ever.
+    if (CVantuObject* runs = OpenTyped(*m_owner, m_textRangesId, OBJTYP_TEXTRANGES)) {
+        struct Unlock {
+            CVantuObjList* table;
+            uint32_t id;
+            ~Unlock() { UnlockQuietly(table, id); }
+        } unlock{m_owner, m_textRangesId};
+        static_cast<CLTextRanges*>(runs)->DeleteAllRuns();
+    }
+    ReleaseHeld();
+    m_ownIterator = -1;
+    m_owner->DeleteObject(m_textRangesId);
+}
+
 void CLLLogicalPage::DeleteChildren() {
     V_GUARD(GetObjId(), {
         CheckWritable();
@@ -175,13 +311,509 @@ void CLLLogicalPage::DeleteChildren() {
         m_charStyles.DeleteAll();
         m_fonts.DeleteAll();
         m_collections.DeleteAll();
+        DeleteTextRanges();
         MarkModified();
     });
 }
 
-void CLLLogicalPage::InitTextRunIterator() {
-    V_GUARD(GetObjId(), { WarnIfNotOpened(); });
+// ---- the page object --------------------------------------------------------------------------------
+
+void CLLLogicalPage::OpenLLogicalPage() {
+    V_GUARD(GetObjId(), {
+        if (!m_owner) V_RAISE(L_FERROR_INTERNAL, "", GetObjId());
+        m_owner->Lock(m_localId);
+    });
 }
+
+void CLLLogicalPage::CloseLLogicalPage() {
+    V_GUARD(GetObjId(), {
+        if (!m_owner) V_RAISE(L_FERROR_INTERNAL, "", GetObjId());
+        m_owner->Unlock(m_localId);
+    });
+}
+
+void CLLLogicalPage::DeleteLLogicalPage() {
+    V_GUARD(GetObjId(), { Delete(); });
+}
+
+void CLLLogicalPage::Save() {
+    V_GUARD(GetObjId(), {
+        if (!m_owner) V_RAISE(L_FERROR_INTERNAL, "", GetObjId());
+        Detach();
+        m_owner->PutToScratch(m_localId);
+    });
+}
+
+void CLLLogicalPage::SetPageSize(_LS_PAGESIZE size) {
+    V_GUARD(GetObjId(), {
+        CheckWritable();
+        m_pageSize = size;
+        MarkModified();
+    });
+}
+
+void CLLLogicalPage::GetPageSize(_LS_PAGESIZE* size) const {
+    V_GUARD(GetObjId(), {
+        if (!size) V_RAISE(L_ERROR_PARAMETER, kNullArgument, GetObjId());
+        *size = m_pageSize;
+    });
+}
+
+void CLLLogicalPage::SetMargin(_LS_MARGIN margin) {
+    V_GUARD(GetObjId(), {
+        CheckWritable();
+        const bool negative = margin.top < 0 || margin.bottom < 0 || margin.right < 0 || margin.left < 0;
+        // Stored clamped and marked modified before the refusal: callers rely on the stored margin.
+        m_margin.top = margin.top < 0 ? 0 : margin.top;
+        m_margin.bottom = margin.bottom < 0 ? 0 : margin.bottom;
+        m_margin.right = margin.right < 0 ? 0 : margin.right;
+        m_margin.left = margin.left < 0 ? 0 : margin.left;
+        MarkModified();
+        if (negative) V_RAISE(L_ERROR_PARAMETER, "negative margins", GetObjId());
+    });
+}
+
+void CLLLogicalPage::GetMargin(_LS_MARGIN* margin) const {
+    V_GUARD(GetObjId(), {
+        if (!margin) V_RAISE(L_ERROR_PARAMETER, kNullArgument, GetObjId());
+        *margin = m_margin;
+    });
+}
+
+void CLLLogicalPage::SetLogicalPageSize(_LS_PAGESIZE size) {
+    V_GUARD(GetObjId(), {
+        CheckWritable();
+        m_idealPageSize = size;
+        MarkModified();
+    });
+}
+
+void CLLLogicalPage::GetLogicalPageSize(_LS_PAGESIZE* size) const {
+    V_GUARD(GetObjId(), {
+        if (!size) V_RAISE(L_ERROR_PARAMETER, kNullArgument, GetObjId());
+        *size = m_idealPageSize;
+    });
+}
+
+void CLLLogicalPage::SetDisplacement(int32_t x, int32_t y) {
+    V_GUARD(GetObjId(), {
+        CheckWritable();
+        m_displacement = _LS_POSITION{x, y};
+        MarkModified();
+    });
+}
+
+void CLLLogicalPage::GetDisplacement(int32_t* x, int32_t* y) const {
+    V_GUARD(GetObjId(), {
+        if (!x || !y) V_RAISE(L_ERROR_PARAMETER, kNullArgument, GetObjId());
+        *x = m_displacement.x;
+        *y = m_displacement.y;
+    });
+}
+
+void CLLLogicalPage::SetPageNumber(int32_t number) {
+    V_GUARD(GetObjId(), {
+        CheckWritable();
+        m_pageNumber = number;
+        MarkModified();
+    });
+}
+
+void CLLLogicalPage::GetPageNumber(int32_t* number) const {
+    V_GUARD(GetObjId(), {
+        if (!number) V_RAISE(L_ERROR_PARAMETER, kNullArgument, GetObjId());
+        *number = m_pageNumber;
+    });
+}
+
+// ---- letters ------------------------------------------------------------------------------------------
+// The physical page checks and marks everything; the runs follow only after it succeeded.
+
+void CLLLogicalPage::SetMakeUpBits(int32_t position, uint32_t bits) {
+    V_GUARD(GetObjId(), { PhysicalPage().SetMakeUpBits(position, bits); });
+}
+
+void CLLLogicalPage::InsertAfterLetters(int32_t position, const _LS_LETTER* letters, int32_t count) {
+    V_GUARD(GetObjId(), {
+        const int64_t c = PhysicalPage().GetNumberOfLetters(nullptr);
+        if (static_cast<int64_t>(position) >= c - 1)
+            AddLetters(letters, count);
+        else
+            PhysicalPage().InsertAfterLetters(position, letters, count);
+    });
+}
+
+void CLLLogicalPage::InsertBeforeLetters(int32_t position, const _LS_LETTER* letters, int32_t count) {
+    V_GUARD(GetObjId(), {
+        const int64_t c = PhysicalPage().GetNumberOfLetters(nullptr);
+        if (static_cast<int64_t>(position) >= c)
+            AddLetters(letters, count);
+        else
+            PhysicalPage().InsertBeforeLetters(position, letters, count);
+    });
+}
+
+void CLLLogicalPage::AddLetters(const _LS_LETTER* letters, int32_t count) {
+    V_GUARD(GetObjId(), {
+        PhysicalPage().AddLetters(letters, count);
+        TextRanges().ExtendToLetterCount();
+    });
+}
+
+void CLLLogicalPage::DeleteLetters(_LS_COUNTRANGE range) {
+    V_GUARD(GetObjId(), {
+        PhysicalPage().DeleteLetters(range);
+        TextRanges().RemoveEmptyRuns(range);
+    });
+}
+
+void CLLLogicalPage::ModifyLetters(int32_t position, const _LS_LETTER* letters, int32_t count) {
+    V_GUARD(GetObjId(), { PhysicalPage().ModifyLetters(position, letters, count); });
+}
+
+void CLLLogicalPage::RemoveEmptyTextRuns(_LS_COUNTRANGE range) {
+    V_GUARD(GetObjId(), { TextRanges().RemoveEmptyRuns(range); });
+}
+
+// ---- formatting ------------------------------------------------------------------------------------------
+
+template <class Change> void CLLLogicalPage::FormatRange(_LS_COUNTRANGE range, Change&& change) {
+    V_GUARD(GetObjId(), {
+        CLTextRanges& runs = TextRanges();
+        runs.CheckWritable();
+        int32_t slot = -1;
+        runs.CreateIterator(&slot);
+        struct FreeSlot {
+            CLTextRanges& runs;
+            int32_t slot;
+            ~FreeSlot() {
+                try {
+                    runs.DeleteIterator(slot);
+                } catch (CLError* e) {
+                    e->Erase();
+                } catch (...) {
+                }
+            }
+        } freeSlot{runs, slot};
+        runs.SplitRunsAtRange(range, slot);
+        // The runs inside the range follow each other from the slot's run on; each merges with the
+        // one before it as soon as it is changed, so the list stays as short as the formats allow.
+        CLTextRun* run = nullptr;
+        CLTextRun* last = nullptr;
+        while (runs.NextRunInRange(&run, slot) == 1) {
+            change(*run);
+            last = run->MergeWithPrev();
+        }
+        if (last) last->MergeWithNext();
+        runs.MarkModified();
+    });
+}
+
+void CLLLogicalPage::SetLCharStyle(_LS_COUNTRANGE range, _LS_OBJID style) {
+    FormatRange(range, [&](CLTextRun& r) { r.SetLCharStyle(VantuIdLocal(style)); });
+}
+
+void CLLLogicalPage::SetCharFormat(_LS_COUNTRANGE range, _LS_CHARATTR format) {
+    FormatRange(range, [&](CLTextRun& r) { r.SetCharFormat(format); });
+}
+
+void CLLLogicalPage::ClearCharFormatSetBits(_LS_COUNTRANGE range, uint32_t bits) {
+    FormatRange(range, [&](CLTextRun& r) { r.ClearCharFormatSetBits(bits); });
+}
+
+void CLLLogicalPage::SetLFontId(_LS_COUNTRANGE range, _LS_OBJID font) {
+    FormatRange(range, [&](CLTextRun& r) { r.SetLFontId(VantuIdLocal(font)); });
+}
+
+void CLLLogicalPage::SetFontSize(_LS_COUNTRANGE range, int32_t size) {
+    FormatRange(range, [&](CLTextRun& r) { r.SetFontSize(size); });
+}
+
+void CLLLogicalPage::SetFontStyle(_LS_COUNTRANGE range, uint32_t style, uint32_t replace) {
+    FormatRange(range, [&](CLTextRun& r) { r.SetFontStyle(style, replace); });
+}
+
+void CLLLogicalPage::SetUnderline(_LS_COUNTRANGE range, uint32_t underline) {
+    FormatRange(range, [&](CLTextRun& r) { r.SetUnderline(underline); });
+}
+
+void CLLLogicalPage::SetForegroundColor(_LS_COUNTRANGE range, uint32_t color) {
+    FormatRange(range, [&](CLTextRun& r) { r.SetForegroundColor(color); });
+}
+
+void CLLLogicalPage::SetBackgroundColor(_LS_COUNTRANGE range, uint32_t color) {
+    FormatRange(range, [&](CLTextRun& r) { r.SetBackgroundColor(color); });
+}
+
+void CLLLogicalPage::SetStrikethrough(_LS_COUNTRANGE range, uint32_t strikethrough) {
+    FormatRange(range, [&](CLTextRun& r) { r.SetStrikethrough(strikethrough); });
+}
+
+void CLLLogicalPage::SetSubSuperScript(_LS_COUNTRANGE range, uint32_t subSuper) {
+    FormatRange(range, [&](CLTextRun& r) { r.SetSubSuperScript(subSuper); });
+}
+
+void CLLLogicalPage::SetLanguage(_LS_COUNTRANGE range, uint32_t language) {
+    FormatRange(range, [&](CLTextRun& r) { r.SetLanguage(language); });
+}
+
+void CLLLogicalPage::SetCharSpacing(_LS_COUNTRANGE range, int32_t spacing) {
+    FormatRange(range, [&](CLTextRun& r) { r.SetCharSpacing(spacing); });
+}
+
+void CLLLogicalPage::SetFontScale(_LS_COUNTRANGE range, int32_t scale) {
+    FormatRange(range, [&](CLTextRun& r) { r.SetFontScale(scale); });
+}
+
+void CLLLogicalPage::SetTextDirection(_LS_COUNTRANGE range, uint32_t direction) {
+    FormatRange(range, [&](CLTextRun& r) { r.SetTextDirection(direction); });
+}
+
+void CLLLogicalPage::SetFontVariant(_LS_COUNTRANGE range, uint32_t variant) {
+    FormatRange(range, [&](CLTextRun& r) { r.SetFontVariant(variant); });
+}
+
+// ---- walking the runs -----------------------------------------------------------------------------------
+
+void CLLLogicalPage::InitTextRunIterator() {
+    V_GUARD(GetObjId(), {
+        WarnIfNotOpened();
+        CLTextRanges& runs = TextRanges();
+        if (m_ownIterator >= 0 && runs.IsIteratorInUse(m_ownIterator)) runs.DeleteIterator(m_ownIterator);
+        m_ownIterator = -1;
+        runs.CreateIterator(&m_ownIterator);
+        runs.InitIterator(m_ownIterator);
+    });
+}
+
+void CLLLogicalPage::InitTextRunIteratorInRange(_LS_COUNTRANGE range) {
+    V_GUARD(GetObjId(), {
+        WarnIfNotOpened();
+        CLTextRanges& runs = TextRanges();
+        if (m_ownIterator >= 0 && runs.IsIteratorInUse(m_ownIterator)) runs.DeleteIterator(m_ownIterator);
+        m_ownIterator = -1;
+        runs.CreateIterator(&m_ownIterator);
+        runs.InitIteratorInRange(range, m_ownIterator);
+    });
+}
+
+void CLLLogicalPage::InitTextRunIteratorInRange(_LS_COUNTRANGE range, int32_t handle) {
+    V_GUARD(GetObjId(), {
+        WarnIfNotOpened();
+        TextRanges().InitIteratorInRange(range, handle);
+    });
+}
+
+void CLLLogicalPage::CreateTextRunIterator(int32_t* handle) {
+    V_GUARD(GetObjId(), {
+        WarnIfNotOpened();
+        TextRanges().CreateIterator(handle);
+    });
+}
+
+void CLLLogicalPage::DeleteTextRunIterator(int32_t handle) {
+    V_GUARD(GetObjId(), {
+        WarnIfNotOpened();
+        TextRanges().DeleteIterator(handle);
+    });
+}
+
+void CLLLogicalPage::SetEndOfTextRun(uint32_t makeUpBits, uint32_t stopAfterTab) {
+    V_GUARD(GetObjId(), {
+        WarnIfNotOpened();
+        TextRanges().SetEndOfTextRun(makeUpBits, stopAfterTab);
+    });
+}
+
+void CLLLogicalPage::SetEndOfTextRunBeforeMakeUp(uint32_t makeUpBits) {
+    V_GUARD(GetObjId(), {
+        WarnIfNotOpened();
+        TextRanges().SetEndOfTextRunBeforeMakeUp(makeUpBits);
+    });
+}
+
+void CLLLogicalPage::NextTextRun(_LS_COUNTRANGE* range, uint32_t* found) {
+    V_GUARD(GetObjId(), {
+        if (!range || !found) V_RAISE(L_ERROR_PARAMETER, kNullArgument, GetObjId());
+        // The own iterator before its first initialisation has no slot: the walk is over at once.
+        if (m_ownIterator < 0) {
+            WarnIfNotOpened();
+            *range = _LS_COUNTRANGE{-1, -1};
+            *found = 0;
+            return;
+        }
+        NextTextRun(range, found, m_ownIterator);
+    });
+}
+
+void CLLLogicalPage::NextTextRun(_LS_COUNTRANGE* range, uint32_t* found, int32_t handle) {
+    V_GUARD(GetObjId(), {
+        if (!range || !found) V_RAISE(L_ERROR_PARAMETER, kNullArgument, GetObjId());
+        WarnIfNotOpened();
+        CLTextRanges& runs = TextRanges();
+        if (runs.NextTextRun(nullptr, handle)) {
+            runs.GetTextRunRange(range, handle);
+            *found = 1;
+        } else {
+            *range = _LS_COUNTRANGE{-1, -1};
+            *found = 0;
+        }
+    });
+}
+
+CLTextRun* CLLLogicalPage::CurrentRun(int32_t handle, _LS_COUNTRANGE* piece) {
+    *piece = _LS_COUNTRANGE{-1, -1};
+    CLTextRanges& runs = TextRanges();
+    CLTextRun* run = nullptr;
+    runs.GetCurrentRun(&run, handle);
+    if (run) runs.GetTextRunRange(piece, handle);
+    return run;
+}
+
+void CLLLogicalPage::GetTextRunText(const VWCHAR** text) {
+    V_GUARD(GetObjId(), {
+        if (!text) V_RAISE(L_ERROR_PARAMETER, kNullArgument, GetObjId());
+        if (m_ownIterator >= 0) GetTextRunText(text, m_ownIterator);
+    });
+}
+
+void CLLLogicalPage::GetTextRunText(const VWCHAR** text, int32_t handle) {
+    V_GUARD(GetObjId(), {
+        if (!text) V_RAISE(L_ERROR_PARAMETER, kNullArgument, GetObjId());
+        _LS_COUNTRANGE piece;
+        if (CLTextRun* run = CurrentRun(handle, &piece)) run->GetText(piece, text);
+    });
+}
+
+void CLLLogicalPage::GetTextRunFormat(_LS_CHARATTR* format) {
+    V_GUARD(GetObjId(), {
+        if (!format) V_RAISE(L_ERROR_PARAMETER, kNullArgument, GetObjId());
+        if (m_ownIterator >= 0) GetTextRunFormat(format, m_ownIterator);
+    });
+}
+
+void CLLLogicalPage::GetTextRunFormat(_LS_CHARATTR* format, int32_t handle) {
+    V_GUARD(GetObjId(), {
+        if (!format) V_RAISE(L_ERROR_PARAMETER, kNullArgument, GetObjId());
+        _LS_COUNTRANGE piece;
+        if (CLTextRun* run = CurrentRun(handle, &piece)) run->GetCharFormat(format);
+    });
+}
+
+void CLLLogicalPage::GetTextRunFontId(_LS_OBJID* font) {
+    V_GUARD(GetObjId(), {
+        if (!font) V_RAISE(L_ERROR_PARAMETER, kNullArgument, GetObjId());
+        *font = 0;
+        if (m_ownIterator >= 0) GetTextRunFontId(font, m_ownIterator);
+    });
+}
+
+void CLLLogicalPage::GetTextRunFontId(_LS_OBJID* font, int32_t handle) {
+    V_GUARD(GetObjId(), {
+        if (!font) V_RAISE(L_ERROR_PARAMETER, kNullArgument, GetObjId());
+        *font = 0;
+        _LS_COUNTRANGE piece;
+        if (CLTextRun* run = CurrentRun(handle, &piece)) {
+            uint32_t id = 0;
+            run->GetLFontId(&id);
+            *font = m_owner ? m_owner->MakeObjId(id) : 0;
+        }
+    });
+}
+
+void CLLLogicalPage::GetTextRunLCharStyle(_LS_OBJID* style) {
+    V_GUARD(GetObjId(), {
+        if (!style) V_RAISE(L_ERROR_PARAMETER, kNullArgument, GetObjId());
+        *style = 0;
+        if (m_ownIterator >= 0) GetTextRunLCharStyle(style, m_ownIterator);
+    });
+}
+
+void CLLLogicalPage::GetTextRunLCharStyle(_LS_OBJID* style, int32_t handle) {
+    V_GUARD(GetObjId(), {
+        if (!style) V_RAISE(L_ERROR_PARAMETER, kNullArgument, GetObjId());
+        *style = 0;
+        _LS_COUNTRANGE piece;
+        if (CLTextRun* run = CurrentRun(handle, &piece)) {
+            uint32_t id = 0;
+            run->GetLCharStyle(&id);
+            *style = m_owner ? m_owner->MakeObjId(id) : 0;
+        }
+    });
+}
+
+template <class T, class Getter>
+void CLLLogicalPage::GetField(T* value, int32_t handle, bool own, uint32_t* isSet, Getter getter) {
+    V_GUARD(GetObjId(), {
+        if (!value) V_RAISE(L_ERROR_PARAMETER, kNullArgument, GetObjId());
+        uint32_t flag = 0;
+        _LS_COUNTRANGE piece;
+        // The own iterator before its first initialisation reads as a walk without a current run.
+        if (!(own && handle < 0))
+            if (CLTextRun* run = CurrentRun(handle, &piece)) flag = (run->*getter)(value);
+        if (isSet) *isSet = flag;
+    });
+}
+
+#define VANTU_LPG_FIELD_GETTER(Name, Type, RunGetter)                                                          \
+    void CLLLogicalPage::Name(Type* value, uint32_t* isSet) {                                                  \
+        GetField(value, m_ownIterator, true, isSet, &CLTextRun::RunGetter);                                     \
+    }                                                                                                          \
+    void CLLLogicalPage::Name(Type* value, int32_t handle, uint32_t* isSet) {                                  \
+        GetField(value, handle, false, isSet, &CLTextRun::RunGetter);                                           \
+    }
+
+VANTU_LPG_FIELD_GETTER(GetTextRunFontSize, int32_t, GetFontSize)
+VANTU_LPG_FIELD_GETTER(GetTextRunFontStyle, uint32_t, GetFontStyle)
+VANTU_LPG_FIELD_GETTER(GetTextRunUnderline, uint32_t, GetUnderline)
+VANTU_LPG_FIELD_GETTER(GetTextRunStrikethrough, uint32_t, GetStrikethrough)
+VANTU_LPG_FIELD_GETTER(GetTextRunSubSuperScript, uint32_t, GetSubSuperScript)
+VANTU_LPG_FIELD_GETTER(GetTextRunForegroundColor, uint32_t, GetForegroundColor)
+VANTU_LPG_FIELD_GETTER(GetTextRunBackgroundColor, uint32_t, GetBackgroundColor)
+VANTU_LPG_FIELD_GETTER(GetTextRunLanguage, uint32_t, GetLanguage)
+VANTU_LPG_FIELD_GETTER(GetTextRunCharSpacing, int32_t, GetCharSpacing)
+VANTU_LPG_FIELD_GETTER(GetTextRunFontScale, int32_t, GetFontScale)
+VANTU_LPG_FIELD_GETTER(GetTextRunTextDirection, uint32_t, GetTextDirection)
+VANTU_LPG_FIELD_GETTER(GetTextRunFontVariant, uint32_t, GetFontVariant)
+
+#undef VANTU_LPG_FIELD_GETTER
+
+void CLLLogicalPage::GetTextRunMakeUpBits(uint32_t* bits) {
+    V_GUARD(GetObjId(), {
+        if (!bits) V_RAISE(L_ERROR_PARAMETER, kNullArgument, GetObjId());
+        if (m_ownIterator < 0) V_RAISE(L_FERROR_INTERNAL, "", GetObjId());
+        GetTextRunMakeUpBits(bits, m_ownIterator);
+    });
+}
+
+void CLLLogicalPage::GetTextRunMakeUpBits(uint32_t* bits, int32_t handle) {
+    V_GUARD(GetObjId(), {
+        if (!bits) V_RAISE(L_ERROR_PARAMETER, kNullArgument, GetObjId());
+        _LS_COUNTRANGE piece;
+        if (!CurrentRun(handle, &piece)) V_RAISE(L_FERROR_INTERNAL, "", GetObjId());
+        // An empty piece has no last letter: nothing is written.
+        if (piece.first != piece.last) PhysicalPage().GetMakeUpBits(piece.last - 1, bits);
+    });
+}
+
+void CLLLogicalPage::GetTextRunFirstMakeUpBits(uint32_t* bits) {
+    V_GUARD(GetObjId(), {
+        if (!bits) V_RAISE(L_ERROR_PARAMETER, kNullArgument, GetObjId());
+        if (m_ownIterator < 0) V_RAISE(L_FERROR_INTERNAL, "", GetObjId());
+        GetTextRunFirstMakeUpBits(bits, m_ownIterator);
+    });
+}
+
+void CLLLogicalPage::GetTextRunFirstMakeUpBits(uint32_t* bits, int32_t handle) {
+    V_GUARD(GetObjId(), {
+        if (!bits) V_RAISE(L_ERROR_PARAMETER, kNullArgument, GetObjId());
+        _LS_COUNTRANGE piece;
+        if (!CurrentRun(handle, &piece)) V_RAISE(L_FERROR_INTERNAL, "", GetObjId());
+        PhysicalPage().GetMakeUpBits(piece.first, bits);
+    });
+}
+
+// ---- stored form and dump -------------------------------------------------------------------------------
 
 void CLLLogicalPage::Write(CLObjData& buffer) {
     V_GUARD(GetObjId(), { WriteBase(buffer); });
@@ -214,13 +846,46 @@ void CLLLogicalPage::Write(CLObjData& buffer) {
 void CLLLogicalPage::Dump(char* buffer, size_t size) {
     if (!buffer || size == 0) return;
     size_t remaining = size - strnlen(buffer, size);
-    L_AddStr(buffer, "********** CLLLogicalPage **********\n", &remaining);
-    L_AddStr(buffer, "LocalId: ", &remaining);
+    auto line = [&](const char* label) { L_AddStr(buffer, label, &remaining); };
+    auto end = [&] { L_AddStr(buffer, "\n", &remaining); };
+    line("********** CLLLogicalPage **********\n");
+    line("LocalId: ");
     L_AddUIntStr(buffer, m_localId, &remaining);
-    L_AddStr(buffer, "\n", &remaining);
-    L_AddStr(buffer, "Text Ranges Id: ", &remaining);
+    end();
+    line("PageSize (width, height): ");
+    L_AddPageSizeStr(buffer, m_pageSize, &remaining);
+    end();
+    line("Margin (top, bottom, right, left): ");
+    L_AddMarginStr(buffer, m_margin, &remaining);
+    end();
+    const struct {
+        const char* label;
+        const CLLocalIdList& list;
+    } lists[] = {
+        {"Arealike list: ", m_areaLike},         {"Framed List: ", m_framed},
+        {"Article List: ", m_articles},          {"Paragraph Style List: ", m_paraStyles},
+        {"Character Style List: ", m_charStyles}, {"Font list: ", m_fonts},
+    };
+    for (const auto& l : lists) {
+        line(l.label);
+        L_AddLocalIdListStr(buffer, l.list, &remaining);
+        end();
+    }
+    line("Text Ranges Id: ");
     L_AddUIntStr(buffer, m_textRangesId, &remaining);
-    L_AddStr(buffer, "\n", &remaining);
+    end();
+    line("Collection List: ");
+    L_AddLocalIdListStr(buffer, m_collections, &remaining);
+    end();
+    line("Ideal PageSize (width, height): ");
+    L_AddPageSizeStr(buffer, m_idealPageSize, &remaining);
+    end();
+    line("Displacement of the ideal containment of page(x,y)): ");
+    L_AddPositionStr(buffer, m_displacement, &remaining);
+    end();
+    line("Page numberLocalId: ");
+    L_AddIntStr(buffer, m_pageNumber, &remaining);
+    end();
 }
 
 void RegisterLogicalPageClasses(vantu::ObjectFactory& factory) {
