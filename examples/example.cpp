@@ -1,22 +1,132 @@
-// Stores pages and reads them back through the exported interface.
+// Stores recognised pages and reads them back through the exported interface.
+//
+//   vantu_example [folder]
+//
+// Makes a storage "book.qzt" with a virtual page and a page file "page2.qzp" of its own in the
+// folder (default: ./example-out), each with recognised letters and header fields, saves and
+// closes them, then reopens both read-only and prints what it reads back.
 #include <cstdio>
+#include <cstring>
+#include <string>
+#include <sys/stat.h>
 
+#include "VantuPage.h"
+#include "VantuPhysPage.h"
 #include "VantuStorage.h"
 
-int main() {
+namespace {
+
+std::u16string Wide(const std::string& s) { return std::u16string(s.begin(), s.end()); }
+
+bool Check(RECERR rc, const char* what) {
+    if (rc == L_OK) return true;
+    const char* message = nullptr;
+    L_GetLastError(&message, nullptr, nullptr, nullptr, nullptr);
+    std::printf("%s failed: 0x%08x \"%s\"\n", what, static_cast<unsigned>(rc), message ? message : "");
+    return false;
+}
+
+bool CheckId(_LS_OBJID id, const char* what) { return id != 0 || Check(L_GetLastError(nullptr, nullptr, nullptr, nullptr, nullptr), what); }
+
+// One recognised line of text: letters side by side on a baseline.
+int MakeLetters(const char* text, _LS_LETTER* letters, int max) {
+    int n = 0;
+    for (; text[n] && n < max; ++n) {
+        _LS_LETTER& l = letters[n];
+        std::memset(&l, 0, sizeof l);
+        l.code = static_cast<uint16_t>(static_cast<unsigned char>(text[n]));
+        l.rect = tagRECT{100 + 120 * n, 200, 200 + 120 * n, 380};
+        l.baseline = 360;
+    }
+    return n;
+}
+
+// Gives a page header a recognised physical page and a few header fields. Page state and
+// statistics of a storage's page belong to the storage's logical document, so only a page file
+// of its own keeps them in its header.
+bool FillPage(_LS_OBJID header, const char* text, bool ownState) {
+    _LS_LETTER letters[64];
+    int n = MakeLetters(text, letters, 64);
+    _LS_OBJID physical = L_PGAddPhysicalPage(header, n, letters);
+    if (!CheckId(physical, "L_PGAddPhysicalPage")) return false;
+    if (!Check(L_PPGSetPageSize(physical, _LS_PAGESIZE{12240, 15840}), "L_PPGSetPageSize")) return false;
+    if (!Check(L_PPGCloseLPhysicalPage(physical), "L_PPGCloseLPhysicalPage")) return false;
+    const LANGUAGES languages[2] = {0, 1};
+    if (!Check(L_PGSetLanguages(header, languages, 2), "L_PGSetLanguages")) return false;
+    if (!ownState) return true;
+    return Check(L_PGSetPageState(header, 0x20), "L_PGSetPageState") &&
+           Check(L_PGSetStatistics(header, 0, n), "L_PGSetStatistics");
+}
+
+void PrintPage(const char* name, _LS_OBJID header, bool ownState) {
+    uint32_t state = 0;
+    const LANGUAGES* languages = nullptr;
+    int32_t languageCount = 0;
+    int32_t letterStat = 0;
+    _LS_OBJID physical = 0;
+    L_PGGetLanguages(header, &languages, &languageCount);
+    if (ownState) {
+        L_PGGetPageState(header, &state);
+        L_PGGetStatistics(header, 0, &letterStat);
+    }
+    L_PGGetPhysicalPage(header, &physical);
+    const _LS_LETTER* letters = nullptr;
+    uint32_t count = 0;
+    L_PPGGetLetters(physical, &letters, &count);
+    std::string text;
+    for (uint32_t i = 0; i < count; ++i) text += static_cast<char>(letters[i].code < 0x80 ? letters[i].code : '?');
+    std::printf("%s: %u letters, %d languages, text \"%s\"\n", name, count, languageCount, text.c_str());
+    if (ownState) std::printf("  page state 0x%x, %d letters counted in the statistics\n", state, letterStat);
+    if (count) {
+        const tagRECT& r = letters[0].rect;
+        std::printf("  first letter '%c' at (%d, %d; %d, %d)\n", letters[0].code, r.left, r.top, r.right, r.bottom);
+    }
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    const std::string folder = argc > 1 ? argv[1] : "example-out";
+    mkdir(folder.c_str(), 0755);
+    const std::u16string storagePath = Wide(folder + "/book.qzt");
+    const std::u16string pagePath = Wide(folder + "/page2.qzp");
+    const std::u16string virtualName = u"virtual.qzp";
+
     uint32_t version = 0;
     L_GetVantuVersion(&version);
-    std::printf("libvantumgr file version 0x%x\n", version);
+    std::printf("libvantumgr, files written as version 0x%x\n", version);
+    if (!Check(L_InitVantu(nullptr), "L_InitVantu")) return 1;
 
-    RECERR rc = L_InitVantu(nullptr);
-    if (rc != L_OK) {
-        std::printf("L_InitVantu failed: %d\n", static_cast<int>(rc));
-        return 1;
-    }
+    // A storage with its virtual page, and a page file of its own.
+    _LS_OBJID storage = L_NewVantuStorage(storagePath.c_str(), 0);
+    if (!CheckId(storage, "L_NewVantuStorage")) return 1;
+    _LS_OBJID virtualPage = L_SAddNewVirtualPage(storage, virtualName.c_str());
+    if (!CheckId(virtualPage, "L_SAddNewVirtualPage")) return 1;
+    if (!FillPage(virtualPage, "Hello, recognised world", false)) return 1;
+    if (!Check(L_SaveVantuSession(storage), "L_SaveVantuSession")) return 1;
+    if (!Check(L_CloseVantuStorage(storage), "L_CloseVantuStorage")) return 1;
+
+    _LS_OBJID page = L_NewVantuPage(pagePath.c_str(), 0);
+    if (!CheckId(page, "L_NewVantuPage")) return 1;
+    if (!FillPage(page, "Second page", true)) return 1;
+    if (!Check(L_CloseVantuPage(page), "L_CloseVantuPage")) return 1;
+
+    // Read both back, read-only.
+    storage = L_OpenVantuStorage(storagePath.c_str(), 1);
+    if (!CheckId(storage, "L_OpenVantuStorage")) return 1;
+    const VWCHAR* path = nullptr;
+    _LS_OBJID reopenedVirtual = 0;
+    if (!Check(L_SGetVirtualPage(storage, &reopenedVirtual, &path), "L_SGetVirtualPage")) return 1;
+    PrintPage("virtual page of book.qzt", reopenedVirtual, false);
+    Check(L_CloseVantuStorage(storage), "L_CloseVantuStorage");
+
+    page = L_OpenVantuPage(pagePath.c_str(), 1);
+    if (!CheckId(page, "L_OpenVantuPage")) return 1;
+    PrintPage("page2.qzp", page, true);
+    Check(L_CloseVantuPage(page), "L_CloseVantuPage");
+
     const char* message = nullptr;
     RECERR last = L_GetLastError(&message, nullptr, nullptr, nullptr, nullptr);
-    std::printf("last error: %d \"%s\"\n", static_cast<int>(last), message ? message : "");
-    rc = L_QuitVantu();
-    std::printf("shut down: %d\n", static_cast<int>(rc));
-    return rc == L_OK ? 0 : 1;
+    std::printf("last error: 0x%x \"%s\"\n", static_cast<unsigned>(last), message ? message : "");
+    return Check(L_QuitVantu(), "L_QuitVantu") ? 0 : 1;
 }
