@@ -90,7 +90,7 @@ int main(int argc, char** argv) {
     mkdir(folder.c_str(), 0755);
     const std::u16string storagePath = Wide(folder + "/book.qzt");
     const std::u16string pagePath = Wide(folder + "/page2.qzp");
-    const std::u16string virtualName = u"virtual.qzp";
+    const std::u16string virtualName = Wide(folder + "/virtual.qzp");
 
     uint32_t version = 0;
     L_GetVantuVersion(&version);
