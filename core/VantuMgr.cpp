@@ -491,7 +491,7 @@ _LS_OBJID CVantuManager::OpenVantuStream(const VWCHAR* path) {
     return ObjectGuard(__LINE__, 0, [&]() -> _LS_OBJID {
         auto table = std::make_unique<CVantuObjList>(path, 1);
         const uint16_t slot = AllocSlot(table.get());
-        if (slot == 0) V_RAISE(L_ERROR_OBJID, "No free session slot", 0);
+        if (slot == 0) V_RAISE(L_FERROR_MEMORY, "No free session slot", 0);
         table->SetSlot(slot);
         m_slots[slot].stream = true;
         try {
