@@ -13,6 +13,8 @@
 #include "blocks/Defaults.h"
 #include "blocks/LLocalIdList.h"
 #include "blocks/LObjIdList.h"
+#include "blocks/LTextlikeList.h"
+#include "output/LBoxList.h"
 
 namespace {
 
@@ -613,6 +615,40 @@ TEST(Dump, IdentifierLists) {
     EXPECT_EQ(locals.GetCount(), 3u);
     EXPECT_EQ(locals.GetSpareCount(), 2u);
     EXPECT_EQ(ids.GetCount(), 2u);
+}
+
+// The output lists: the textlike list prints as the object-id list does (spare entries left out),
+// the box list prints four of its five words per entry in key order.
+TEST(Dump, OutputLists) {
+    CLTextlikeList noText(nullptr);
+    CLTextlikeList text(nullptr);
+    text.Add(VantuMakeId(1, 2, 3));
+    text.Add(VantuMakeId(0, 0, 0xFFFFFFFFu)); // the tab
+    CLBoxList noBoxes(nullptr);
+    CLBoxList boxes(nullptr);
+    boxes.AddRuleLine(15);
+    boxes.AddBox(0x80000000u);
+    boxes.AddBox(12);
+    boxes.SetRelativeToParId(12, 4);
+    boxes.SetRelativeToParId(15, 7);
+    const DumpCase cases[] = {
+        {"text", [&](char* d, size_t* n) { L_AddTextlikeListStr(d, text, n); }, "{(1,2,3),(0,0,-1),}"},
+        {"no text", [&](char* d, size_t* n) { L_AddTextlikeListStr(d, noText, n); }, "{}"},
+        {"boxes", [&](char* d, size_t* n) { L_AddBoxListStr(d, boxes, n); },
+         "{(12,0,0,4),(0,0,0,7),(-2147483648,0,0,0),}"},
+        {"no boxes", [&](char* d, size_t* n) { L_AddBoxListStr(d, noBoxes, n); }, "{}"},
+    };
+    for (const DumpCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(RunDump(c.dump, 1000).text, c.text);
+        for (size_t size = 0; size <= c.text.size() + 82; ++size) {
+            const Outcome out = RunDump(c.dump, size);
+            ASSERT_TRUE(out.guardIntact);
+            ASSERT_EQ(c.text.compare(0, out.text.size(), out.text), 0) << size;
+        }
+    }
+    EXPECT_EQ(text.GetCount(), 2u);
+    EXPECT_EQ(boxes.GetCount(), 3u);
 }
 
 // A long list comes out whole when the buffer holds it.
