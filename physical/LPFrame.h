@@ -1,0 +1,170 @@
+// A frame of a physical page (object type 12): a framed region with its outline, the four border
+// lines around it, a background colour, a frame type and the ordered list of the frames nested
+// directly inside it.
+//
+// Frames form a tree: the physical page lists its top-level frames, every frame lists the frames
+// nested in it, and a frame's parent is the page or the frame that lists it. A frame owns its
+// nested frames: deleting a frame deletes them first, depth first. A frame cut with Save keeps its
+// nested frames and goes back into any frame or page of the same file with an insert-this call;
+// an insert-this that would make an object its own ancestor is refused (L_ERROR_PARAMETER), so the
+// tree never becomes a loop.
+//
+// A new frame: empty shape, the four lines {L_LS_NOSET, 20, 0x80000000}, background 0xFF000002,
+// type L_FT_FRAME, no nested frames. Any colour and type value is stored as given. A border side
+// given with style L_LS_NOSET keeps the side the frame has.
+//
+// Stored record after the base part, the same in every file version: shape (bound, u32 count,
+// the rectangles); top, bottom, left and right line (u32 style, i32 width, u32 colour each); u32
+// background colour; the nested frames (local-id list form); u32 frame type.
+//
+// Changes refuse a read-only file with L_ERROR_READONLY "Can't Modify object" first; a null
+// pointer where a result must be written is L_ERROR_PARAMETER. Failures pass on stamped with this
+// unit; anything else becomes L_FERROR_INTERNAL.
+//
+// The same file holds what the frame's list and the physical page's five child lists share
+// (vantu::ChildList below).
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+#include "VantuEnums.h"
+#include "VantuRecords.h"
+#include "blocks/LLocalIdList.h"
+#include "core/VantuObject.h"
+#include "physical/LPZone.h"
+
+namespace vantu {
+class ObjectFactory;
+
+// The operations of an ordered list of children that an object (the holder) owns: the physical
+// page's zones, images, rule lines, fonts and frames, and a frame's nested frames. The holder's
+// methods call them inside their own guard, which stamps the failures with the holder's unit.
+//
+//   - A new child is made with the holder's table and the holder as its parent, entered in the
+//     table, locked once (it stays open for the caller) and listed; when the listing fails it is
+//     taken out of the table again, so a refused insert leaves nothing behind.
+//   - Insert-this takes the table's parked identifier (which is cleared, whatever follows). It
+//     must name an object of the holder's own file and page ("Bad Page id."), which must exist
+//     (L_FERROR_INTERNAL) and must be neither the holder nor one of its ancestors
+//     (L_ERROR_PARAMETER). Only then is its id listed; it gets the holder as parent. Its type is
+//     not asked: any parked object of the file goes into any list.
+//   - Siblings and the two children of an exchange are matched by their local id alone.
+//   - The iterator operations warn "Object Not Opend" when the caller has not opened the holder;
+//     a handle this list did not hand out (or one deleted already) is L_ERROR_PARAMETER.
+//   - None of them holds a lock of the holder: the caller's typed pointer does.
+class ChildList {
+public:
+    // Makes a new child of the given class with the table and the parent's local id.
+    using Make = CVantuObject* (*)(CVantuObjList* table, uint32_t parentLocalId);
+    template <class T> static CVantuObject* MakeChild(CVantuObjList* table, uint32_t parentLocalId) {
+        return new T(table, parentLocalId);
+    }
+
+    ChildList(CVantuObject& holder, CLLocalIdList& list) : m_holder(holder), m_list(list) {}
+
+    // A new child at the end; its identifier.
+    _LS_OBJID AddNew(Make make);
+    // A new child right after `after`, or first for a null `after`; its identifier.
+    _LS_OBJID InsertNew(Make make, _LS_OBJID after);
+    // The parked object right after `after`, or first for a null `after`.
+    void InsertParked(_LS_OBJID after);
+    // A null pointer creates nothing and gives no warning.
+    void CreateIterator(L_ITERATOR* handle);
+    void DeleteIterator(L_ITERATOR handle);
+    void InitIterator(L_ITERATOR handle, int32_t fromEnd);
+    // The child at the cursor (0 at the end), stored through `id` and returned; the cursor steps on.
+    _LS_OBJID Next(_LS_OBJID* id, L_ITERATOR handle);
+    _LS_OBJID Prev(_LS_OBJID* id, L_ITERATOR handle);
+    void ChangeOrder(_LS_OBJID first, _LS_OBJID second);
+    // The children that still exist (the entries of vanished ones are dropped).
+    uint32_t Count();
+
+private:
+    CVantuObjList& Table() const;
+    _LS_OBJID NewChild(Make make, bool append, uint32_t afterLocalId);
+    _LS_OBJID Step(_LS_OBJID* id, L_ITERATOR handle, bool forward);
+
+    CVantuObject& m_holder;
+    CLLocalIdList& m_list;
+};
+
+// True when `candidate` is `start` or stands on the chain of parents above it. The walk stops at
+// an id it met before, so a damaged file with a loop of parents cannot keep it going.
+bool IsSelfOrAncestor(CVantuObjList& table, uint32_t candidate, uint32_t start);
+
+} // namespace vantu
+
+class CLPFrame : public CVantuObject {
+public:
+    static constexpr uint32_t kObjType = OBJTYP_PFRAME;
+
+    // A new frame under `parentLocalId` (the page or a frame) with the new-frame values; the caller
+    // gives it its id, locks it and lists it.
+    CLPFrame(CVantuObjList* table, uint32_t parentLocalId);
+    // The load form used by the object factory; a rectangle count or a list count that the record
+    // cannot hold is refused before anything is allocated.
+    CLPFrame(CVantuObjList* table, CLObjData& record);
+    ~CLPFrame() override;
+
+    int32_t OpenPFrame();
+    int32_t ClosePFrame();
+    // Deletes the nested frames, takes the frame out of its parent's list and out of the table.
+    void DeletePFrame();
+    // Takes the frame out of its parent's list (its nested frames stay with it) and parks its
+    // identifier for an insert-this call or L_GetFromScratch.
+    void Save();
+
+    // A copy of `count` rectangles is kept for a count of 1 or more, none otherwise; the getter
+    // hands the rectangles out in the calling thread's result buffer (null for none).
+    void SetShape(_LS_SHAPE shape);
+    void GetShape(_LS_SHAPE* shape);
+    // Each side given with style L_LS_NOSET keeps the frame's side; the frame is marked modified
+    // in every case.
+    void SetBorder(_LS_BORDER border);
+    void GetBorder(_LS_BORDER* border);
+    void SetBackgroundColor(uint32_t color);
+    void GetBackgroundColor(uint32_t* color);
+    void SetFrameType(uint32_t type);
+    void GetFrameType(uint32_t* type);
+
+    // ---- nested frames (vantu::ChildList) -----------------------------------------------------------
+    _LS_OBJID AddPFrame();
+    _LS_OBJID InsertPFrame(_LS_OBJID after);
+    void InsertThisPFrame(_LS_OBJID after);
+    void CreatePFrameIterator(L_ITERATOR* handle);
+    void DeletePFrameIterator(L_ITERATOR handle);
+    void InitPFrameIterator(L_ITERATOR handle, int32_t fromEnd);
+    _LS_OBJID NextPFrameId(_LS_OBJID* id, L_ITERATOR handle);
+    _LS_OBJID PrevPFrameId(_LS_OBJID* id, L_ITERATOR handle);
+    void ChangePFrameOrder(_LS_OBJID first, _LS_OBJID second);
+    void GetNumberOfPFrame(uint32_t* count);
+
+    // A nested frame leaves the list (its deletion or cut); a child of another type only marks the
+    // frame modified. An id that is not listed is L_ERROR_OBJID "Id not Search".
+    void RemoveChild(uint32_t childType, uint32_t childLocalId) override;
+    // Deletes every object of the list through its Delete (nested frames first), then empties it.
+    void DeleteChildren() override;
+    void Dump(char* buffer, size_t size) override;
+    void Write(CLObjData& buffer) override;
+
+    // For the debugging aids and tests.
+    _LS_SHAPE ShapeView() const { return m_shape.View(); }
+    const _LS_BORDER& Border() const { return m_border; }
+    CLLocalIdList& FrameList() { return m_frames; }
+
+private:
+    vantu::ChildList Children() { return vantu::ChildList(*this, m_frames); }
+
+    vantu::OwnedShape m_shape;
+    _LS_BORDER m_border{};
+    uint32_t m_backgroundColor = 0xFF000002u;
+    CLLocalIdList m_frames;
+    uint32_t m_frameType = L_FT_FRAME;
+    // Set while DeleteChildren runs: a damaged file whose list names the frame (or an ancestor)
+    // again must not recurse for ever.
+    bool m_deleting = false;
+};
+
+// Registers the load forms of the rule line, image, font and frame (types 9, 6, 11, 12).
+void RegisterPhysicalChildClasses(vantu::ObjectFactory& factory);
