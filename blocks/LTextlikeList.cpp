@@ -28,7 +28,8 @@ TextRunServices g_runs;
 int RangeSlot(uint32_t type) {
     if (type == OBJTYP_LPARA) return 0;
     if (type == OBJTYP_LTEXTLINE) return 1;
-    if (type >= kFirstRangeType && type <= OBJTYP_LINPUTLINE) return 2 + static_cast<int>(type - kFirstRangeType);
+    if (type >= kFirstRangeType && type <= OBJTYP_LINPUTLINE)
+        return 2 + static_cast<int>(type - kFirstRangeType);
     return -1;
 }
 
@@ -39,7 +40,9 @@ TextlikeRangeFn SetTextlikeRange(uint32_t type, TextlikeRangeFn range) {
     return slot < 0 ? nullptr : std::exchange(g_ranges[slot], range);
 }
 
-TextRunServices SetTextRunServices(const TextRunServices& services) { return std::exchange(g_runs, services); }
+TextRunServices SetTextRunServices(const TextRunServices& services) {
+    return std::exchange(g_runs, services);
+}
 
 } // namespace vantu
 

@@ -36,7 +36,9 @@ struct BoxCodec {
     }
 };
 
-[[noreturn]] void ShortList(int line) { ::vantu::Raise(L_FERROR_FILEFORMAT, "Data Length", 0, VANTU_UNIT, line); }
+[[noreturn]] void ShortList(int line) {
+    ::vantu::Raise(L_FERROR_FILEFORMAT, "Data Length", 0, VANTU_UNIT, line);
+}
 
 // One word of an entry that more words follow.
 void ReadInnerWord(CLObjData& buffer, uint32_t& word, int line) {

@@ -102,7 +102,7 @@ TEST_F(Identifiers, InsertAndSwapFindIdentifiersWhateverTheirSlot) {
     const _LS_OBJID a = Make(), b = Make(), c = Make();
     CLTextlikeList list(&table);
     list.Add(a);
-    list.InsertAfter(0, b);              // first
+    list.InsertAfter(0, b);                                  // first
     list.InsertAfter(VantuMakeId(1, 0, VantuIdLocal(a)), c); // after a, found in another slot
     EXPECT_EQ(Walk(list), (std::vector<_LS_OBJID>{InSlot5(b), InSlot5(a), InSlot5(c)}));
     list.ChangeOrder(c, b);
@@ -120,16 +120,16 @@ TEST_F(Identifiers, ArgumentsThatAreMissingOrVanishedAreRefused) {
         int argument; // which identifier the error carries: 0 live, 1 gone, 2 absent
         bool goneStays;
     } cases[] = {
-        {"insert after an absent id", [](auto& l, auto, auto, auto x) { l.InsertAfter(x, 77); }, L_ERROR_OBJID, 2,
-         true},
+        {"insert after an absent id", [](auto& l, auto, auto, auto x) { l.InsertAfter(x, 77); },
+         L_ERROR_OBJID, 2, true},
         {"insert after a vanished id", [](auto& l, auto, auto g, auto) { l.InsertAfter(g, 77); },
          L_ERROR_PARAMETER, 1, false},
-        {"swap an absent first id", [](auto& l, auto v, auto, auto x) { l.ChangeOrder(x, v); }, L_ERROR_OBJID, 2,
-         true},
+        {"swap an absent first id", [](auto& l, auto v, auto, auto x) { l.ChangeOrder(x, v); }, L_ERROR_OBJID,
+         2, true},
         {"swap a vanished first id", [](auto& l, auto v, auto g, auto) { l.ChangeOrder(g, v); },
          L_ERROR_PARAMETER, 1, false},
-        {"swap an absent second id", [](auto& l, auto v, auto, auto x) { l.ChangeOrder(v, x); }, L_ERROR_OBJID, 2,
-         true},
+        {"swap an absent second id", [](auto& l, auto v, auto, auto x) { l.ChangeOrder(v, x); },
+         L_ERROR_OBJID, 2, true},
         // The second identifier of a swap is reported but left in the list.
         {"swap a vanished second id", [](auto& l, auto v, auto g, auto) { l.ChangeOrder(v, g); },
          L_ERROR_PARAMETER, 1, true},
@@ -280,7 +280,9 @@ vantu::TextRunServices FakeRuns() {
     s.setEndOfTextRun = [](CVantuObject& page, uint32_t bits, uint32_t atTab) {
         g_recorder.rules[&page] = {bits, atTab, 0};
     };
-    s.setEndOfTextRunBeforeMakeUp = [](CVantuObject& page, uint32_t bits) { g_recorder.rules[&page].at(2) = bits; };
+    s.setEndOfTextRunBeforeMakeUp = [](CVantuObject& page, uint32_t bits) {
+        g_recorder.rules[&page].at(2) = bits;
+    };
     s.next = [](CVantuObject& page, int32_t it, _LS_COUNTRANGE& piece) {
         RunRecorder::Iterator& i = g_recorder.live.at(it);
         EXPECT_EQ(i.page, &page);
@@ -293,7 +295,7 @@ vantu::TextRunServices FakeRuns() {
     return s;
 }
 
-constexpr uint32_t kRangeTypes[] = {OBJTYP_LPARA,      OBJTYP_LTEXTLINE,   OBJTYP_LFORMGROUP,
+constexpr uint32_t kRangeTypes[] = {OBJTYP_LPARA,     OBJTYP_LTEXTLINE,   OBJTYP_LFORMGROUP,
                                     OBJTYP_LCHECKBOX, OBJTYP_LCIRCLETEXT, OBJTYP_LINPUTLINE};
 
 class TextWalk : public ::testing::Test {
@@ -304,7 +306,9 @@ protected:
         uint32_t physical = 0, logical = 0; // local ids in the page's file
     };
     // Lock counts of a page's physical and logical page, relative to what they had when made.
-    int32_t Held(const Page& page, uint32_t local) { return page.table->GetLockCount(local) - base[local + 1000 * page.number]; }
+    int32_t Held(const Page& page, uint32_t local) {
+        return page.table->GetLockCount(local) - base[local + 1000 * page.number];
+    }
 
     void SetUp() override {
         ASSERT_EQ(L_InitVantu(nullptr), L_OK);
@@ -391,8 +395,8 @@ TEST_F(TextWalk, RunsComeInRunningOffsetsAcrossTheParagraph) {
         list.Add(id);
     list.SetEndOfTextRun(0x30, 1);
     list.SetEndOfTextRunBeforeMakeUp(0x4);
-    EXPECT_EQ(Runs(list), (std::vector<std::string>{"0-3", "3-5", "5-5T", "6-9", "9-12", "12-15", "15-16",
-                                                    "16-16T"}));
+    EXPECT_EQ(Runs(list),
+              (std::vector<std::string>{"0-3", "3-5", "5-5T", "6-9", "9-12", "12-15", "15-16", "16-16T"}));
     EXPECT_TRUE(g_recorder.live.empty()) << "every text-run iterator was given back";
     // The run rules went to the page's logical page.
     CVantuObject* logical = p.table->FindEntry(p.logical)->object;
@@ -486,8 +490,9 @@ TEST_F(TextWalk, DestroyingTheListGivesBackWhatItsEntriesHold) {
     EXPECT_EQ(Held(p, p.logical), 0);
     EXPECT_EQ(Held(p, p.physical), 0);
     EXPECT_TRUE(g_recorder.live.empty());
-    EXPECT_EQ(std::count_if(lines.begin(), lines.end(),
-                            [](const std::string& l) { return l.find("Don't delete Iterator") != std::string::npos; }),
+    EXPECT_EQ(std::count_if(
+                  lines.begin(), lines.end(),
+                  [](const std::string& l) { return l.find("Don't delete Iterator") != std::string::npos; }),
               2);
 }
 
@@ -504,9 +509,15 @@ TEST_F(TextWalk, ObjectsThatCannotBeOpenedStopTheWalk) {
         bool removeRange = false;
     } cases[] = {
         {"a list without table", nullptr, unknownType, {L_FERROR_INTERNAL, "No object list", unknownType}},
-        {"a page without page header", owner, onStorage, {L_ERROR_OBJID, "Parent PhysicalPage not exist", onStorage}},
+        {"a page without page header",
+         owner,
+         onStorage,
+         {L_ERROR_OBJID, "Parent PhysicalPage not exist", onStorage}},
         {"a page without physical page", owner, onBare, {L_ERROR_OBJID, "Bad localId", 0}},
-        {"a type without range service", owner, unknownType, {L_FERROR_INTERNAL, "No text services", unknownType},
+        {"a type without range service",
+         owner,
+         unknownType,
+         {L_FERROR_INTERNAL, "No text services", unknownType},
          true},
     };
     for (const Case& c : cases) {
@@ -560,8 +571,8 @@ TEST(TextlikeForm, IdentifiersAreStoredInTheTablesSlotWithoutVanishedOnes) {
     WriteTextlikeList(twice, list);
     CLTextlikeList back(&table);
     EXPECT_FALSE(ReadTextlikeList(twice, back));
-    EXPECT_EQ(Walk(back),
-              (std::vector<_LS_OBJID>{VantuMakeId(5, 0, a), VantuMakeId(5, 0, L_LOCALID_TAB), VantuMakeId(5, 0, a)}));
+    EXPECT_EQ(Walk(back), (std::vector<_LS_OBJID>{VantuMakeId(5, 0, a), VantuMakeId(5, 0, L_LOCALID_TAB),
+                                                  VantuMakeId(5, 0, a)}));
     EXPECT_EQ(back.GetSpareCount(), 1u);
 }
 
@@ -573,7 +584,10 @@ TEST(TextlikeForm, DamagedRecordsAreRefused) {
         uint32_t count;
         Failure expected;
     } cases[] = {
-        {"a spare entry before a live one", {id, 0, id}, 3, {L_FERROR_FILEFORMAT, "Empty Item is in the list."}},
+        {"a spare entry before a live one",
+         {id, 0, id},
+         3,
+         {L_FERROR_FILEFORMAT, "Empty Item is in the list."}},
         {"fewer entries than counted", {id}, 2, {L_FERROR_FILEFORMAT, "Data Length"}},
         {"a count far beyond the data", {id}, 0xFFFFFFFFu, {L_FERROR_FILEFORMAT, "Data Length"}},
         {"a count without entries", {}, 1, {L_FERROR_FILEFORMAT, "Data Length"}},
