@@ -8,6 +8,7 @@
 #include "core/LStorageHdr.h"
 #include "document/LDLogicalDocument.h"
 #include "output/LOOutputDocument.h"
+#include "physical/LPFrame.h"
 #include "physical/LPZone.h"
 
 namespace vantu {
@@ -49,6 +50,7 @@ void RegisterObjectClasses(ObjectFactory& factory) {
     RegisterDocumentClasses(factory);
     RegisterOutputClasses(factory);
     RegisterPhysicalZoneClasses(factory);
+    RegisterPhysicalChildClasses(factory);
 }
 
 } // namespace vantu

@@ -190,6 +190,56 @@ public:
     // The number of word infos, after dropping the entries of word infos that no longer exist.
     uint32_t GetNumberOfPWordInfo(uint32_t* count);
 
+    // ---- child lists: zones, images, rule lines, fonts, frames (LPPhysicalPage_Lists.cpp) ----------
+    // The rules of vantu::ChildList (physical/LPFrame.h): a new child stays open once; insert-this
+    // takes the parked object of the file whatever its type and refuses one that is the page or an
+    // object above it; siblings are matched by local id; the iterator calls warn "Object Not Opend"
+    // when the caller has not opened the page. Results are identifiers of the page's table.
+    _LS_OBJID AddPZone();
+    _LS_OBJID InsertPZone(_LS_OBJID after);
+    void InsertThisPZone(_LS_OBJID after);
+    void CreatePZoneIterator(L_ITERATOR* handle);
+    void DeletePZoneIterator(L_ITERATOR handle);
+    void InitPZoneIterator(L_ITERATOR handle, int32_t fromEnd);
+    _LS_OBJID NextPZoneId(_LS_OBJID* zone, L_ITERATOR handle);
+    _LS_OBJID PrevPZoneId(_LS_OBJID* zone, L_ITERATOR handle);
+    void ChangePZoneOrder(_LS_OBJID first, _LS_OBJID second);
+    void GetNumberOfPZone(int32_t* count);
+    // Deletes the zones from the first to the last, each with its anchors and table; a zone entry
+    // that cannot be opened stops it with L_ERROR_OBJID "Parent PhysicalPage not exist".
+    void DeleteAllPZone();
+    _LS_OBJID AddPImage();
+    void CreatePImageIterator(L_ITERATOR* handle);
+    void DeletePImageIterator(L_ITERATOR handle);
+    void InitPImageIterator(L_ITERATOR handle, int32_t fromEnd);
+    _LS_OBJID NextPImageId(_LS_OBJID* image, L_ITERATOR handle);
+    _LS_OBJID PrevPImageId(_LS_OBJID* image, L_ITERATOR handle);
+    void GetNumberOfPImage(int32_t* count);
+    _LS_OBJID AddPRuleLine();
+    void CreatePRuleLineIterator(L_ITERATOR* handle);
+    void DeletePRuleLineIterator(L_ITERATOR handle);
+    void InitPRuleLineIterator(L_ITERATOR handle, int32_t fromEnd);
+    _LS_OBJID NextPRuleLineId(_LS_OBJID* ruleLine, L_ITERATOR handle);
+    _LS_OBJID PrevPRuleLineId(_LS_OBJID* ruleLine, L_ITERATOR handle);
+    void GetNumberOfPRuleLine(int32_t* count);
+    _LS_OBJID AddPFont();
+    void CreatePFontIterator(L_ITERATOR* handle);
+    void DeletePFontIterator(L_ITERATOR handle);
+    void InitPFontIterator(L_ITERATOR handle, int32_t fromEnd);
+    _LS_OBJID NextPFontId(_LS_OBJID* font, L_ITERATOR handle);
+    _LS_OBJID PrevPFontId(_LS_OBJID* font, L_ITERATOR handle);
+    void GetNumberOfPFont(int32_t* count);
+    _LS_OBJID AddPFrame();
+    _LS_OBJID InsertPFrame(_LS_OBJID after);
+    void InsertThisPFrame(_LS_OBJID after);
+    void CreatePFrameIterator(L_ITERATOR* handle);
+    void DeletePFrameIterator(L_ITERATOR handle);
+    void InitPFrameIterator(L_ITERATOR handle, int32_t fromEnd);
+    _LS_OBJID NextPFrameId(_LS_OBJID* frame, L_ITERATOR handle);
+    _LS_OBJID PrevPFrameId(_LS_OBJID* frame, L_ITERATOR handle);
+    void ChangePFrameOrder(_LS_OBJID first, _LS_OBJID second);
+    void GetNumberOfPFrame(int32_t* count);
+
     // ---- text services -------------------------------------------------------------------------------
     // The character codes of the range as a zero-terminated string in the calling thread's result
     // buffer. Needs 0 <= first <= last <= count and first < count (L_ERROR_PARAMETER "Wrong range");
