@@ -27,7 +27,8 @@ constexpr const char kNullArgument[] = "Null pointer argument";
 void LogSkipped(int line, _LS_OBJID id) noexcept {
     try {
         if (g_pVantuManager)
-            if (CLLog* log = g_pVantuManager->GetLog()) log->NewError("TRV", VANTU_UNIT, line, "", L_FERROR_INTERNAL, id, 2);
+            if (CLLog* log = g_pVantuManager->GetLog())
+                log->NewError("TRV", VANTU_UNIT, line, "", L_FERROR_INTERNAL, id, 2);
     } catch (...) {
     }
 }
@@ -755,12 +756,12 @@ void CLLLogicalPage::GetField(T* value, int32_t handle, bool own, uint32_t* isSe
     });
 }
 
-#define VANTU_LPG_FIELD_GETTER(Name, Type, RunGetter)                                                          \
-    void CLLLogicalPage::Name(Type* value, uint32_t* isSet) {                                                  \
-        GetField(value, m_ownIterator, true, isSet, &CLTextRun::RunGetter);                                     \
-    }                                                                                                          \
-    void CLLLogicalPage::Name(Type* value, int32_t handle, uint32_t* isSet) {                                  \
-        GetField(value, handle, false, isSet, &CLTextRun::RunGetter);                                           \
+#define VANTU_LPG_FIELD_GETTER(Name, Type, RunGetter)                                                        \
+    void CLLLogicalPage::Name(Type* value, uint32_t* isSet) {                                                \
+        GetField(value, m_ownIterator, true, isSet, &CLTextRun::RunGetter);                                  \
+    }                                                                                                        \
+    void CLLLogicalPage::Name(Type* value, int32_t handle, uint32_t* isSet) {                                \
+        GetField(value, handle, false, isSet, &CLTextRun::RunGetter);                                        \
     }
 
 VANTU_LPG_FIELD_GETTER(GetTextRunFontSize, int32_t, GetFontSize)
@@ -862,8 +863,8 @@ void CLLLogicalPage::Dump(char* buffer, size_t size) {
         const char* label;
         const CLLocalIdList& list;
     } lists[] = {
-        {"Arealike list: ", m_areaLike},         {"Framed List: ", m_framed},
-        {"Article List: ", m_articles},          {"Paragraph Style List: ", m_paraStyles},
+        {"Arealike list: ", m_areaLike},          {"Framed List: ", m_framed},
+        {"Article List: ", m_articles},           {"Paragraph Style List: ", m_paraStyles},
         {"Character Style List: ", m_charStyles}, {"Font list: ", m_fonts},
     };
     for (const auto& l : lists) {

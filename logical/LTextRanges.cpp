@@ -27,7 +27,8 @@ constexpr uint16_t kTab = 9;
 void LogOnly(int line, const char* message, RECERR code, _LS_OBJID id) noexcept {
     try {
         if (g_pVantuManager)
-            if (CLLog* log = g_pVantuManager->GetLog()) log->NewError("TRV", VANTU_UNIT, line, message, code, id, 2);
+            if (CLLog* log = g_pVantuManager->GetLog())
+                log->NewError("TRV", VANTU_UNIT, line, message, code, id, 2);
     } catch (...) {
     }
 }
@@ -47,7 +48,8 @@ bool StillHeld(CVantuObjList* table, uint32_t localId, const CVantuObject* objec
 CLTextRanges::CLTextRanges(CVantuObjList* table, uint32_t parentLocalId)
     : CVantuObject(table, OBJTYP_TEXTRANGES, parentLocalId) {}
 
-CLTextRanges::CLTextRanges(CVantuObjList* table, CLObjData& record) : CVantuObject(table, OBJTYP_TEXTRANGES, record) {
+CLTextRanges::CLTextRanges(CVantuObjList* table, CLObjData& record)
+    : CVantuObject(table, OBJTYP_TEXTRANGES, record) {
     try {
         V_GUARD(GetObjId(), {
             // Each field of an entry must leave bytes after it: the list ends with a zero range id.
@@ -155,7 +157,8 @@ int32_t CLTextRanges::GetLetterCount() {
 }
 
 bool CLTextRanges::IsIteratorInUse(int32_t handle) const {
-    return handle >= 0 && handle < static_cast<int32_t>(m_slots.size()) && m_slots[static_cast<size_t>(handle)].inUse;
+    return handle >= 0 && handle < static_cast<int32_t>(m_slots.size()) &&
+           m_slots[static_cast<size_t>(handle)].inUse;
 }
 
 // ---- the run list and its search tree -------------------------------------------------------------------
@@ -231,10 +234,10 @@ void CLTextRanges::Unlink(CLTextRun* run) {
 
     // Rotate the run down to a leaf, always lifting the child of higher priority, then cut it off.
     while (run->m_left || run->m_right) {
-        CLTextRun* child = !run->m_left                                        ? run->m_right
-                           : !run->m_right                                     ? run->m_left
+        CLTextRun* child = !run->m_left                                         ? run->m_right
+                           : !run->m_right                                      ? run->m_left
                            : run->m_left->m_priority > run->m_right->m_priority ? run->m_left
-                                                                               : run->m_right;
+                                                                                : run->m_right;
         CLTextRun* g = run->m_up;
         if (run->m_left == child) {
             run->m_left = child->m_right;
@@ -300,7 +303,8 @@ void CLTextRanges::CutAt(int32_t position) {
 // ---- iterator slots ------------------------------------------------------------------------------------
 
 CLTextRanges::Slot& CLTextRanges::SlotOf(int32_t handle) {
-    if (handle < 0 || handle >= static_cast<int32_t>(m_slots.size()) || !m_slots[static_cast<size_t>(handle)].inUse)
+    if (handle < 0 || handle >= static_cast<int32_t>(m_slots.size()) ||
+        !m_slots[static_cast<size_t>(handle)].inUse)
         V_RAISE(L_ERROR_PARAMETER, "Unknown iterator", GetObjId());
     return m_slots[static_cast<size_t>(handle)];
 }
@@ -573,7 +577,8 @@ void CLTextRanges::Dump(char* buffer, size_t size) {
     L_AddUIntStr(buffer, m_localId, &remaining);
     L_AddStr(buffer, "\n", &remaining);
     L_AddStr(buffer,
-             "Text Runs (RangeId, (set,size,style,under,strike,subSuper,fColor,bColor,lang,spacing), CharStyleId):\n",
+             "Text Runs (RangeId, (set,size,style,under,strike,subSuper,fColor,bColor,lang,spacing), "
+             "CharStyleId):\n",
              &remaining);
     for (const CLTextRun* run = m_first; run; run = run->m_next) {
         L_AddUIntStr(buffer, run->m_rangeId, &remaining);

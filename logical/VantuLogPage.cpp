@@ -28,7 +28,9 @@ RECERR L_LPGSetLogicalPageSize(_LS_OBJID id, _LS_PAGESIZE size) {
 RECERR L_LPGGetLogicalPageSize(_LS_OBJID id, _LS_PAGESIZE* size) {
     return V_OBJ(Page, id, o.GetLogicalPageSize(size));
 }
-RECERR L_LPGSetDisplacement(_LS_OBJID id, int32_t x, int32_t y) { return V_OBJ(Page, id, o.SetDisplacement(x, y)); }
+RECERR L_LPGSetDisplacement(_LS_OBJID id, int32_t x, int32_t y) {
+    return V_OBJ(Page, id, o.SetDisplacement(x, y));
+}
 RECERR L_LPGGetDisplacement(_LS_OBJID id, int32_t* x, int32_t* y) {
     return V_OBJ(Page, id, o.GetDisplacement(x, y));
 }
@@ -65,8 +67,12 @@ RECERR L_LPGSetCharFormat(_LS_OBJID id, Range range, _LS_CHARATTR format) {
 RECERR L_LPGClearCharFormatSetBits(_LS_OBJID id, Range range, uint32_t bits) {
     return V_OBJ(Page, id, o.ClearCharFormatSetBits(range, bits));
 }
-RECERR L_LPGSetLFontId(_LS_OBJID id, Range range, _LS_OBJID font) { return V_OBJ(Page, id, o.SetLFontId(range, font)); }
-RECERR L_LPGSetFontSize(_LS_OBJID id, Range range, int32_t size) { return V_OBJ(Page, id, o.SetFontSize(range, size)); }
+RECERR L_LPGSetLFontId(_LS_OBJID id, Range range, _LS_OBJID font) {
+    return V_OBJ(Page, id, o.SetLFontId(range, font));
+}
+RECERR L_LPGSetFontSize(_LS_OBJID id, Range range, int32_t size) {
+    return V_OBJ(Page, id, o.SetFontSize(range, size));
+}
 RECERR L_LPGSetFontStyle(_LS_OBJID id, Range range, uint32_t style, uint32_t replace) {
     return V_OBJ(Page, id, o.SetFontStyle(range, style, replace));
 }
@@ -117,11 +123,15 @@ RECERR L_LPGNextTextRun(_LS_OBJID id, Range* range, uint32_t* found) {
     return V_OBJ(Page, id, o.NextTextRun(range, found));
 }
 
-RECERR L_LPGGetTextRunText(_LS_OBJID id, const VWCHAR** text) { return V_OBJ(Page, id, o.GetTextRunText(text)); }
+RECERR L_LPGGetTextRunText(_LS_OBJID id, const VWCHAR** text) {
+    return V_OBJ(Page, id, o.GetTextRunText(text));
+}
 RECERR L_LPGGetTextRunFormat(_LS_OBJID id, _LS_CHARATTR* format) {
     return V_OBJ(Page, id, o.GetTextRunFormat(format));
 }
-RECERR L_LPGGetTextRunFontId(_LS_OBJID id, _LS_OBJID* font) { return V_OBJ(Page, id, o.GetTextRunFontId(font)); }
+RECERR L_LPGGetTextRunFontId(_LS_OBJID id, _LS_OBJID* font) {
+    return V_OBJ(Page, id, o.GetTextRunFontId(font));
+}
 RECERR L_LPGGetTextRunLCharStyle(_LS_OBJID id, _LS_OBJID* style) {
     return V_OBJ(Page, id, o.GetTextRunLCharStyle(style));
 }

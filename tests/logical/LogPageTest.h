@@ -52,7 +52,9 @@ struct RunView {
     uint32_t style;
 };
 
-inline bool SameFormat(const _LS_CHARATTR& a, const _LS_CHARATTR& b) { return std::memcmp(&a, &b, sizeof a) == 0; }
+inline bool SameFormat(const _LS_CHARATTR& a, const _LS_CHARATTR& b) {
+    return std::memcmp(&a, &b, sizeof a) == 0;
+}
 
 class LogPageTest : public ::testing::Test {
 protected:
@@ -63,8 +65,8 @@ protected:
 
     // A new page file of `version` with a physical page of the letters and its logical page, which
     // the page header leaves open once.
-    void NewPage(const std::u16string& text, const std::string& name = "p.qzt", uint32_t version = L_VANTU_VERSION,
-                 uint32_t makeUp = 0) {
+    void NewPage(const std::u16string& text, const std::string& name = "p.qzt",
+                 uint32_t version = L_VANTU_VERSION, uint32_t makeUp = 0) {
         NewPageOf(Text(text, makeUp), name, version);
     }
     void NewPageOf(const std::vector<_LS_LETTER>& letters, const std::string& name = "p.qzt",
@@ -73,7 +75,8 @@ protected:
         hdr = L_NewVantuPage(dir.wfile(name).c_str(), 0);
         ASSERT_NE(hdr, 0u) << LastMessage();
         if (version != L_VANTU_VERSION) Table()->GetFile().SetVersion(version);
-        ppg = L_PGAddPhysicalPage(hdr, static_cast<int32_t>(letters.size()), letters.empty() ? nullptr : letters.data());
+        ppg = L_PGAddPhysicalPage(hdr, static_cast<int32_t>(letters.size()),
+                                  letters.empty() ? nullptr : letters.data());
         ASSERT_NE(ppg, 0u) << LastMessage();
         lpg = L_PGAddLogicalPage(hdr);
         ASSERT_NE(lpg, 0u) << LastMessage();

@@ -134,7 +134,9 @@ TEST_F(Formatting, AStyleIsReplacedOrAddedTo) {
         ASSERT_EQ(L_LPGOpenLLogicalPage(lpg), L_OK);
         ASSERT_EQ(L_LPGSetFontStyle(lpg, _LS_COUNTRANGE{0, 6}, 2, 1), L_OK);
         // A stale value: the style stays 2 but no longer counts.
-        if (!c.setFirst) ASSERT_EQ(L_LPGClearCharFormatSetBits(lpg, _LS_COUNTRANGE{0, 6}, 0x2), L_OK);
+        if (!c.setFirst) {
+            ASSERT_EQ(L_LPGClearCharFormatSetBits(lpg, _LS_COUNTRANGE{0, 6}, 0x2), L_OK);
+        }
         ASSERT_EQ(L_LPGSetFontStyle(lpg, _LS_COUNTRANGE{0, 6}, 1, c.replace), L_OK);
         std::vector<RunView> runs = RunList();
         ASSERT_EQ(runs.size(), 1u);
@@ -161,9 +163,10 @@ TEST_F(Formatting, RunsMergeOnlyWhenTheirWholeFormatsAreEqual) {
         for (const RunView& v : runs) EXPECT_EQ(v.format.set, 0u);
     }
     // The direction and the variant count too.
-    for (auto [name, set] : {std::pair<const char*, std::function<RECERR(_LS_COUNTRANGE, uint32_t)>>{
-                                 "direction", [&](auto r, uint32_t v) { return L_LPGSetTextDirection(lpg, r, v); }},
-                             {"variant", [&](auto r, uint32_t v) { return L_LPGSetFontVariant(lpg, r, v); }}}) {
+    for (auto [name, set] :
+         {std::pair<const char*, std::function<RECERR(_LS_COUNTRANGE, uint32_t)>>{
+              "direction", [&](auto r, uint32_t v) { return L_LPGSetTextDirection(lpg, r, v); }},
+          {"variant", [&](auto r, uint32_t v) { return L_LPGSetFontVariant(lpg, r, v); }}}) {
         SCOPED_TRACE(name);
         NewPage(u"abcdefghij", std::string(name) + ".qzt");
         ASSERT_EQ(L_LPGOpenLLogicalPage(lpg), L_OK);
@@ -202,8 +205,10 @@ TEST_F(Formatting, ASizeOrScaleBelowOneIsRefusedWhereThereAreLetters) {
         {"size 0", [&](auto r) { return L_LPGSetFontSize(lpg, r, 0); }, "negative font size after"},
         {"size -1", [&](auto r) { return L_LPGSetFontSize(lpg, r, -1); }, "negative font size after"},
         {"scale 0", [&](auto r) { return L_LPGSetFontScale(lpg, r, 0); }, "negative font scale"},
-        {"format with size 0", [&](auto r) { return L_LPGSetCharFormat(lpg, r, small); }, "negative font size after"},
-        {"format with scale -3", [&](auto r) { return L_LPGSetCharFormat(lpg, r, flat); }, "negative font scale"},
+        {"format with size 0", [&](auto r) { return L_LPGSetCharFormat(lpg, r, small); },
+         "negative font size after"},
+        {"format with scale -3", [&](auto r) { return L_LPGSetCharFormat(lpg, r, flat); },
+         "negative font scale"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -296,7 +301,9 @@ TEST_F(Formatting, ManyRangesFormattedInAnyOrderLeaveTheRunsThatTheLettersFormat
         for (int32_t k = v.range.first; k < v.range.last; ++k)
             ASSERT_EQ((v.format.set & 1) ? v.format.size : 0, sizes[static_cast<size_t>(k)]) << k;
         // Neighbours with one size would have merged.
-        if (at > 0) EXPECT_NE(sizes[static_cast<size_t>(at - 1)], sizes[static_cast<size_t>(at)]) << at;
+        if (at > 0) {
+            EXPECT_NE(sizes[static_cast<size_t>(at - 1)], sizes[static_cast<size_t>(at)]) << at;
+        }
         at = v.range.last;
     }
     EXPECT_EQ(at, n);

@@ -81,24 +81,65 @@ TEST_F(Iteration, EveryFieldGetterReadsItsFieldAndItsFlag) {
         I i;
         int64_t set, unset;
     } cases[] = {
-        {"size", {}, [&](int32_t* v, uint32_t* s) { return L_LPGGetTextRunFontSize(lpg, v, s); }, 1200, d.size},
-        {"style", [&](uint32_t* v, uint32_t* s) { return L_LPGGetTextRunFontStyle(lpg, v, s); }, {}, 1, d.style},
-        {"underline", [&](uint32_t* v, uint32_t* s) { return L_LPGGetTextRunUnderline(lpg, v, s); }, {}, 2, d.under},
-        {"strike", [&](uint32_t* v, uint32_t* s) { return L_LPGGetTextRunStrikethrough(lpg, v, s); }, {}, 1,
+        {"size",
+         {},
+         [&](int32_t* v, uint32_t* s) { return L_LPGGetTextRunFontSize(lpg, v, s); },
+         1200,
+         d.size},
+        {"style",
+         [&](uint32_t* v, uint32_t* s) { return L_LPGGetTextRunFontStyle(lpg, v, s); },
+         {},
+         1,
+         d.style},
+        {"underline",
+         [&](uint32_t* v, uint32_t* s) { return L_LPGGetTextRunUnderline(lpg, v, s); },
+         {},
+         2,
+         d.under},
+        {"strike",
+         [&](uint32_t* v, uint32_t* s) { return L_LPGGetTextRunStrikethrough(lpg, v, s); },
+         {},
+         1,
          d.strike},
-        {"subSuper", [&](uint32_t* v, uint32_t* s) { return L_LPGGetTextRunSubSuperScript(lpg, v, s); }, {}, 3,
+        {"subSuper",
+         [&](uint32_t* v, uint32_t* s) { return L_LPGGetTextRunSubSuperScript(lpg, v, s); },
+         {},
+         3,
          d.subSuper},
-        {"fColor", [&](uint32_t* v, uint32_t* s) { return L_LPGGetTextRunForegroundColor(lpg, v, s); }, {},
-         0x123456, d.fColor},
-        {"bColor", [&](uint32_t* v, uint32_t* s) { return L_LPGGetTextRunBackgroundColor(lpg, v, s); }, {},
-         0x654321, d.bColor},
-        {"language", [&](uint32_t* v, uint32_t* s) { return L_LPGGetTextRunLanguage(lpg, v, s); }, {}, 7, d.lang},
-        {"spacing", {}, [&](int32_t* v, uint32_t* s) { return L_LPGGetTextRunCharSpacing(lpg, v, s); }, -20,
+        {"fColor",
+         [&](uint32_t* v, uint32_t* s) { return L_LPGGetTextRunForegroundColor(lpg, v, s); },
+         {},
+         0x123456,
+         d.fColor},
+        {"bColor",
+         [&](uint32_t* v, uint32_t* s) { return L_LPGGetTextRunBackgroundColor(lpg, v, s); },
+         {},
+         0x654321,
+         d.bColor},
+        {"language",
+         [&](uint32_t* v, uint32_t* s) { return L_LPGGetTextRunLanguage(lpg, v, s); },
+         {},
+         7,
+         d.lang},
+        {"spacing",
+         {},
+         [&](int32_t* v, uint32_t* s) { return L_LPGGetTextRunCharSpacing(lpg, v, s); },
+         -20,
          d.spacing},
-        {"scale", {}, [&](int32_t* v, uint32_t* s) { return L_LPGGetTextRunFontScale(lpg, v, s); }, 800, d.scale},
-        {"direction", [&](uint32_t* v, uint32_t* s) { return L_LPGGetTextRunTextDirection(lpg, v, s); }, {}, 2,
+        {"scale",
+         {},
+         [&](int32_t* v, uint32_t* s) { return L_LPGGetTextRunFontScale(lpg, v, s); },
+         800,
+         d.scale},
+        {"direction",
+         [&](uint32_t* v, uint32_t* s) { return L_LPGGetTextRunTextDirection(lpg, v, s); },
+         {},
+         2,
          d.direction},
-        {"variant", [&](uint32_t* v, uint32_t* s) { return L_LPGGetTextRunFontVariant(lpg, v, s); }, {}, 9,
+        {"variant",
+         [&](uint32_t* v, uint32_t* s) { return L_LPGGetTextRunFontVariant(lpg, v, s); },
+         {},
+         9,
          d.variant},
     };
     // Piece 1 is the formatted run, piece 2 the default one.
@@ -135,7 +176,8 @@ TEST_F(Iteration, ARangeIsWalkedInPiecesOfTheRunsItCrosses) {
     ASSERT_EQ(L_LPGSetFontSize(lpg, _LS_COUNTRANGE{6, 12}, 1400), L_OK);
     ASSERT_EQ(RunRanges(), Ranges({{0, 6}, {6, 12}}));
     ASSERT_EQ(L_LPGInitTextRunIteratorInRange(lpg, _LS_COUNTRANGE{4, 8}), L_OK);
-    for (auto [piece, size] : {std::pair{_LS_COUNTRANGE{4, 6}, 1000}, std::pair{_LS_COUNTRANGE{6, 8}, 1400}}) {
+    for (auto [piece, size] :
+         {std::pair{_LS_COUNTRANGE{4, 6}, 1000}, std::pair{_LS_COUNTRANGE{6, 8}, 1400}}) {
         _LS_COUNTRANGE r;
         uint32_t found = 0;
         ASSERT_EQ(L_LPGNextTextRun(lpg, &r, &found), L_OK);
@@ -202,8 +244,9 @@ TEST_F(Iteration, TheEndOfRunRulesCutPiecesInsideRunsButNeverJoinRuns) {
         ASSERT_EQ(L_LPGInitTextRunIterator(lpg), L_OK);
         EXPECT_EQ(Pieces(), c.pieces);
         // The rules stay set for the page; a range is cut by them the same way.
-        ASSERT_EQ(L_LPGInitTextRunIteratorInRange(lpg, _LS_COUNTRANGE{1, static_cast<int32_t>(c.text.size())}),
-                  L_OK);
+        ASSERT_EQ(
+            L_LPGInitTextRunIteratorInRange(lpg, _LS_COUNTRANGE{1, static_cast<int32_t>(c.text.size())}),
+            L_OK);
         std::vector<_LS_COUNTRANGE> clipped;
         for (_LS_COUNTRANGE p : c.pieces)
             if (p.last > 1) clipped.push_back(_LS_COUNTRANGE{std::max(p.first, 1), p.last});
@@ -406,9 +449,14 @@ TEST_F(Iteration, HandlesAreSlotsThatGrowSixteenAtATimeAndAreReused) {
             return L_OK;
         };
         EXPECT_EQ(code([&] { page.NextTextRun(&r, &found, bad); }), L_ERROR_PARAMETER);
-        EXPECT_EQ(code([&] { page.InitTextRunIteratorInRange(_LS_COUNTRANGE{0, 2}, bad); }), L_ERROR_PARAMETER);
+        EXPECT_EQ(code([&] {
+                      page.InitTextRunIteratorInRange(_LS_COUNTRANGE{0, 2}, bad);
+                  }),
+                  L_ERROR_PARAMETER);
         EXPECT_EQ(code([&] { page.GetTextRunFontSize(&size, bad, nullptr); }), L_ERROR_PARAMETER);
-        if (bad >= 0) EXPECT_EQ(code([&] { page.DeleteTextRunIterator(bad); }), L_ERROR_PARAMETER);
+        if (bad >= 0) {
+            EXPECT_EQ(code([&] { page.DeleteTextRunIterator(bad); }), L_ERROR_PARAMETER);
+        }
     }
     EXPECT_EQ(Runs().GetSlotCount(), 32);
 }

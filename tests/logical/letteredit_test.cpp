@@ -33,35 +33,89 @@ TEST_F(LetterEdit, InsertedLettersJoinTheRunOfTheLetterTheyGoNextToAndAppendedOn
         std::vector<_LS_COUNTRANGE> runs;
         std::vector<int32_t> sizes;
     } cases[] = {
-        {"after the last letter", [&] { return L_LPGInsertAfterLetters(lpg, 5, xy.data(), 2); }, u"abcdefxy",
-         Ranges({{0, 3}, {3, 6}, {6, 8}}), {1100, 1200, 0}},
-        {"after a letter far past the end", [&] { return L_LPGInsertAfterLetters(lpg, 90, xy.data(), 2); },
-         u"abcdefxy", Ranges({{0, 3}, {3, 6}, {6, 8}}), {1100, 1200, 0}},
-        {"after the second-to-last", [&] { return L_LPGInsertAfterLetters(lpg, 4, xy.data(), 2); }, u"abcdexyf",
-         Ranges({{0, 3}, {3, 8}}), {1100, 1200}},
-        {"after the last of a run", [&] { return L_LPGInsertAfterLetters(lpg, 2, xy.data(), 2); }, u"abcxydef",
-         Ranges({{0, 5}, {5, 8}}), {1100, 1200}},
-        {"in front", [&] { return L_LPGInsertAfterLetters(lpg, -1, xy.data(), 2); }, u"xyabcdef",
-         Ranges({{0, 5}, {5, 8}}), {1100, 1200}},
-        {"before the first of a run", [&] { return L_LPGInsertBeforeLetters(lpg, 3, xy.data(), 2); }, u"abcxydef",
-         Ranges({{0, 3}, {3, 8}}), {1100, 1200}},
-        {"before the first letter", [&] { return L_LPGInsertBeforeLetters(lpg, 0, xy.data(), 2); }, u"xyabcdef",
-         Ranges({{0, 5}, {5, 8}}), {1100, 1200}},
-        {"before the letter count", [&] { return L_LPGInsertBeforeLetters(lpg, 6, xy.data(), 2); }, u"abcdefxy",
-         Ranges({{0, 3}, {3, 6}, {6, 8}}), {1100, 1200, 0}},
-        {"before a position past it", [&] { return L_LPGInsertBeforeLetters(lpg, 60, xy.data(), 2); },
-         u"abcdefxy", Ranges({{0, 3}, {3, 6}, {6, 8}}), {1100, 1200, 0}},
-        {"appended", [&] { return L_LPGAddLetters(lpg, xy.data(), 2); }, u"abcdefxy",
-         Ranges({{0, 3}, {3, 6}, {6, 8}}), {1100, 1200, 0}},
-        {"deleting one run's letters", [&] { return L_LPGDeleteLetters(lpg, _LS_COUNTRANGE{0, 3}); }, u"def",
-         Ranges({{0, 3}}), {1200}},
-        {"deleting across runs", [&] { return L_LPGDeleteLetters(lpg, _LS_COUNTRANGE{2, 4}); }, u"abef",
-         Ranges({{0, 2}, {2, 4}}), {1100, 1200}},
-        {"deleting nothing", [&] { return L_LPGDeleteLetters(lpg, _LS_COUNTRANGE{2, 2}); }, u"abcdef",
-         Ranges({{0, 3}, {3, 6}}), {1100, 1200}},
-        {"deleting all", [&] { return L_LPGDeleteLetters(lpg, _LS_COUNTRANGE{0, 6}); }, u"", {}, {}},
-        {"overwriting", [&] { return L_LPGModifyLetters(lpg, 2, xy.data(), 2); }, u"abxyef",
-         Ranges({{0, 3}, {3, 6}}), {1100, 1200}},
+        {"after the last letter",
+         [&] { return L_LPGInsertAfterLetters(lpg, 5, xy.data(), 2); },
+         u"abcdefxy",
+         Ranges({{0, 3}, {3, 6}, {6, 8}}),
+         {1100, 1200, 0}},
+        {"after a letter far past the end",
+         [&] { return L_LPGInsertAfterLetters(lpg, 90, xy.data(), 2); },
+         u"abcdefxy",
+         Ranges({{0, 3}, {3, 6}, {6, 8}}),
+         {1100, 1200, 0}},
+        {"after the second-to-last",
+         [&] { return L_LPGInsertAfterLetters(lpg, 4, xy.data(), 2); },
+         u"abcdexyf",
+         Ranges({{0, 3}, {3, 8}}),
+         {1100, 1200}},
+        {"after the last of a run",
+         [&] { return L_LPGInsertAfterLetters(lpg, 2, xy.data(), 2); },
+         u"abcxydef",
+         Ranges({{0, 5}, {5, 8}}),
+         {1100, 1200}},
+        {"in front",
+         [&] { return L_LPGInsertAfterLetters(lpg, -1, xy.data(), 2); },
+         u"xyabcdef",
+         Ranges({{0, 5}, {5, 8}}),
+         {1100, 1200}},
+        {"before the first of a run",
+         [&] { return L_LPGInsertBeforeLetters(lpg, 3, xy.data(), 2); },
+         u"abcxydef",
+         Ranges({{0, 3}, {3, 8}}),
+         {1100, 1200}},
+        {"before the first letter",
+         [&] { return L_LPGInsertBeforeLetters(lpg, 0, xy.data(), 2); },
+         u"xyabcdef",
+         Ranges({{0, 5}, {5, 8}}),
+         {1100, 1200}},
+        {"before the letter count",
+         [&] { return L_LPGInsertBeforeLetters(lpg, 6, xy.data(), 2); },
+         u"abcdefxy",
+         Ranges({{0, 3}, {3, 6}, {6, 8}}),
+         {1100, 1200, 0}},
+        {"before a position past it",
+         [&] { return L_LPGInsertBeforeLetters(lpg, 60, xy.data(), 2); },
+         u"abcdefxy",
+         Ranges({{0, 3}, {3, 6}, {6, 8}}),
+         {1100, 1200, 0}},
+        {"appended",
+         [&] { return L_LPGAddLetters(lpg, xy.data(), 2); },
+         u"abcdefxy",
+         Ranges({{0, 3}, {3, 6}, {6, 8}}),
+         {1100, 1200, 0}},
+        {"deleting one run's letters",
+         [&] {
+             return L_LPGDeleteLetters(lpg, _LS_COUNTRANGE{0, 3});
+         },
+         u"def",
+         Ranges({{0, 3}}),
+         {1200}},
+        {"deleting across runs",
+         [&] {
+             return L_LPGDeleteLetters(lpg, _LS_COUNTRANGE{2, 4});
+         },
+         u"abef",
+         Ranges({{0, 2}, {2, 4}}),
+         {1100, 1200}},
+        {"deleting nothing",
+         [&] {
+             return L_LPGDeleteLetters(lpg, _LS_COUNTRANGE{2, 2});
+         },
+         u"abcdef",
+         Ranges({{0, 3}, {3, 6}}),
+         {1100, 1200}},
+        {"deleting all",
+         [&] {
+             return L_LPGDeleteLetters(lpg, _LS_COUNTRANGE{0, 6});
+         },
+         u"",
+         {},
+         {}},
+        {"overwriting",
+         [&] { return L_LPGModifyLetters(lpg, 2, xy.data(), 2); },
+         u"abxyef",
+         Ranges({{0, 3}, {3, 6}}),
+         {1100, 1200}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -110,28 +164,36 @@ TEST_F(LetterEdit, RefusedEditsChangeNeitherLettersNorRuns) {
         const char* message;
     } cases[] = {
         {"append none", [&] { return L_LPGAddLetters(lpg, x.data(), 0); }, L_ERROR_PARAMETER, "Wrong range"},
-        {"insert none at the end", [&] { return L_LPGInsertAfterLetters(lpg, 5, x.data(), 0); }, L_ERROR_PARAMETER,
-         "Wrong range"},
+        {"insert none at the end", [&] { return L_LPGInsertAfterLetters(lpg, 5, x.data(), 0); },
+         L_ERROR_PARAMETER, "Wrong range"},
         {"insert after -2", [&] { return L_LPGInsertAfterLetters(lpg, -2, x.data(), 1); }, L_ERROR_PARAMETER,
          "Wrong range"},
-        {"insert before -1", [&] { return L_LPGInsertBeforeLetters(lpg, -1, x.data(), 1); }, L_ERROR_PARAMETER,
-         "Wrong range"},
-        {"delete past the end", [&] { return L_LPGDeleteLetters(lpg, _LS_COUNTRANGE{4, 7}); }, L_ERROR_PARAMETER,
-         "Wrong range"},
-        {"delete reversed", [&] { return L_LPGDeleteLetters(lpg, _LS_COUNTRANGE{4, 3}); }, L_ERROR_PARAMETER,
-         "Wrong range"},
+        {"insert before -1", [&] { return L_LPGInsertBeforeLetters(lpg, -1, x.data(), 1); },
+         L_ERROR_PARAMETER, "Wrong range"},
+        {"delete past the end",
+         [&] {
+             return L_LPGDeleteLetters(lpg, _LS_COUNTRANGE{4, 7});
+         },
+         L_ERROR_PARAMETER, "Wrong range"},
+        {"delete reversed",
+         [&] {
+             return L_LPGDeleteLetters(lpg, _LS_COUNTRANGE{4, 3});
+         },
+         L_ERROR_PARAMETER, "Wrong range"},
         {"modify past the end", [&] { return L_LPGModifyLetters(lpg, 6, x.data(), 1); }, L_ERROR_PARAMETER,
          "Wrong range"},
         {"make-up bits past the end", [&] { return L_LPGSetMakeUpBits(lpg, 6, 1); }, L_ERROR_PARAMETER,
          "Wrong range"},
         {"null letters", [&] { return L_LPGAddLetters(lpg, nullptr, 2); }, L_ERROR_PARAMETER, nullptr},
-        {"null letters inside", [&] { return L_LPGInsertBeforeLetters(lpg, 1, nullptr, 2); }, L_ERROR_PARAMETER,
-         nullptr},
+        {"null letters inside", [&] { return L_LPGInsertBeforeLetters(lpg, 1, nullptr, 2); },
+         L_ERROR_PARAMETER, nullptr},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(c.call(), c.code);
-        if (c.message) EXPECT_EQ(LastMessage(), c.message);
+        if (c.message) {
+            EXPECT_EQ(LastMessage(), c.message);
+        }
         EXPECT_EQ(PageText(), u"abcdef");
         EXPECT_EQ(RunRanges(), Ranges({{0, 2}, {2, 4}, {4, 6}}));
     }
@@ -141,7 +203,10 @@ TEST_F(LetterEdit, RefusedEditsChangeNeitherLettersNorRuns) {
         {"add", [&] { return L_LPGAddLetters(lpg, x.data(), 1); }},
         {"insert after", [&] { return L_LPGInsertAfterLetters(lpg, 0, x.data(), 1); }},
         {"insert before", [&] { return L_LPGInsertBeforeLetters(lpg, 0, x.data(), 1); }},
-        {"delete", [&] { return L_LPGDeleteLetters(lpg, _LS_COUNTRANGE{0, 1}); }},
+        {"delete",
+         [&] {
+             return L_LPGDeleteLetters(lpg, _LS_COUNTRANGE{0, 1});
+         }},
         {"modify", [&] { return L_LPGModifyLetters(lpg, 0, x.data(), 1); }},
         {"make-up bits", [&] { return L_LPGSetMakeUpBits(lpg, 0, 1); }},
     };
@@ -291,7 +356,8 @@ TEST_F(LetterEdit, RunsStayAConsistentCoverOfTheLettersThroughAnySequenceOfForma
                 break;
             }
             case 1: {
-                const uint32_t style = static_cast<uint32_t>(pick(0, 3)), replace = static_cast<uint32_t>(pick(0, 1));
+                const uint32_t style = static_cast<uint32_t>(pick(0, 3)),
+                               replace = static_cast<uint32_t>(pick(0, 1));
                 rc = L_LPGSetFontStyle(lpg, r, style, replace);
                 model.Format(r, [&](LetterFormat& f) {
                     const uint32_t present = (f.format.set & 0x2) ? static_cast<uint32_t>(f.format.style) : 0;
@@ -438,13 +504,15 @@ TEST_F(LetterEdit, RunsStayAConsistentCoverOfTheLettersThroughAnySequenceOfForma
                 if (p < 0 || p >= c || p + m > c) {
                     expected = L_ERROR_PARAMETER;
                 } else {
-                    for (int32_t i = 0; i < m; ++i) model.text[static_cast<size_t>(p + i)] = letters[static_cast<size_t>(i)];
+                    for (int32_t i = 0; i < m; ++i)
+                        model.text[static_cast<size_t>(p + i)] = letters[static_cast<size_t>(i)];
                 }
                 break;
             }
             }
         }
-        ASSERT_EQ(rc, expected) << "step " << step << " kind " << kind << " range " << r << ": " << LastMessage();
+        ASSERT_EQ(rc, expected) << "step " << step << " kind " << kind << " range " << r << ": "
+                                << LastMessage();
         check(step);
         if (HasFatalFailure()) return;
         // Now and then the walk of the exported functions must see the same formats.

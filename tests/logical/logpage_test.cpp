@@ -70,9 +70,18 @@ TEST_F(LogPage, TheGeometryIsStoredAsGivenAndANewPageHasTheDefaults) {
     // A read-only page refuses every setter and still answers.
     Reopen(1);
     const std::pair<const char*, std::function<RECERR()>> setters[] = {
-        {"page size", [&] { return L_LPGSetPageSize(lpg, _LS_PAGESIZE{1, 1}); }},
-        {"margin", [&] { return L_LPGSetMargin(lpg, _LS_MARGIN{0, 0, 0, 0}); }},
-        {"logical page size", [&] { return L_LPGSetLogicalPageSize(lpg, _LS_PAGESIZE{1, 1}); }},
+        {"page size",
+         [&] {
+             return L_LPGSetPageSize(lpg, _LS_PAGESIZE{1, 1});
+         }},
+        {"margin",
+         [&] {
+             return L_LPGSetMargin(lpg, _LS_MARGIN{0, 0, 0, 0});
+         }},
+        {"logical page size",
+         [&] {
+             return L_LPGSetLogicalPageSize(lpg, _LS_PAGESIZE{1, 1});
+         }},
         {"displacement", [&] { return L_LPGSetDisplacement(lpg, 1, 1); }},
         {"page number", [&] { return L_LPGSetPageNumber(lpg, 1); }},
     };
@@ -221,10 +230,10 @@ TEST_F(LogPage, ChildrenLeaveTheListOfTheirType) {
         uint32_t type;
         CLLocalIdList& list;
     } cases[] = {
-        {OBJTYP_LAREA, page.AreaLikeList()},        {OBJTYP_LCOLUMN, page.AreaLikeList()},
-        {OBJTYP_LMULTICOLUMN, page.AreaLikeList()}, {OBJTYP_LRULELINE, page.AreaLikeList()},
-        {OBJTYP_LFRAMED, page.AreaLikeList()},      {OBJTYP_LFRAMED, page.FramedList()},
-        {OBJTYP_LARTICLE, page.ArticleList()},      {OBJTYP_LCHARSTYLE, page.CharStyleList()},
+        {OBJTYP_LAREA, page.AreaLikeList()},         {OBJTYP_LCOLUMN, page.AreaLikeList()},
+        {OBJTYP_LMULTICOLUMN, page.AreaLikeList()},  {OBJTYP_LRULELINE, page.AreaLikeList()},
+        {OBJTYP_LFRAMED, page.AreaLikeList()},       {OBJTYP_LFRAMED, page.FramedList()},
+        {OBJTYP_LARTICLE, page.ArticleList()},       {OBJTYP_LCHARSTYLE, page.CharStyleList()},
         {OBJTYP_LCOLLECTION, page.CollectionList()}, {OBJTYP_LFONT, page.FontList()},
         {OBJTYP_LPARASTYLE, page.ParaStyleList()},
     };
@@ -235,7 +244,9 @@ TEST_F(LogPage, ChildrenLeaveTheListOfTheirType) {
         const uint32_t areas = page.AreaLikeList().GetCount();
         page.RemoveChild(c.type, id);
         EXPECT_EQ(c.list.GetCount(), 0u);
-        if (&c.list != &page.AreaLikeList()) EXPECT_EQ(page.AreaLikeList().GetCount(), areas);
+        if (&c.list != &page.AreaLikeList()) {
+            EXPECT_EQ(page.AreaLikeList().GetCount(), areas);
+        }
         EXPECT_EQ(code([&] { page.RemoveChild(c.type, id); }).second, "Id not Search");
     }
     ASSERT_EQ(L_SaveVantuSession(hdr), L_OK);

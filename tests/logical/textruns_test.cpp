@@ -157,9 +157,9 @@ TEST_F(TextRuns, ADamagedRecordFailsCleanly) {
         const char* message;
     } cases[] = {
         {32, L_FERROR_INTERNAL, "Object Data Length"}, {34, L_FERROR_INTERNAL, "Object Data Length"},
-        {36, L_FERROR_FILEFORMAT, "Data Length"},       {60, L_FERROR_INTERNAL, "Object Data Length"},
-        {88, L_FERROR_FILEFORMAT, "Data Length"},       {92, L_FERROR_FILEFORMAT, "Data Length"},
-        {96, L_FERROR_FILEFORMAT, "Data Length"},       {98, L_FERROR_INTERNAL, "Object Data Length"},
+        {36, L_FERROR_FILEFORMAT, "Data Length"},      {60, L_FERROR_INTERNAL, "Object Data Length"},
+        {88, L_FERROR_FILEFORMAT, "Data Length"},      {92, L_FERROR_FILEFORMAT, "Data Length"},
+        {96, L_FERROR_FILEFORMAT, "Data Length"},      {98, L_FERROR_INTERNAL, "Object Data Length"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.length);
@@ -207,9 +207,10 @@ TEST_F(TextRuns, TheDumpListsEveryRunWithItsRangeFormatAndStyle) {
     ASSERT_EQ(L_LPGSetLCharStyle(lpg, _LS_COUNTRANGE{0, 2}, Table()->MakeObjId(31)), L_OK);
     ASSERT_EQ(L_LPGOpenLLogicalPage(lpg), L_OK);
     CLTextRanges& runs = Runs();
-    std::string expected = "********** CLTextRanges **********\nLocalId: 7\n"
-                           "Text Runs (RangeId, (set,size,style,under,strike,subSuper,fColor,bColor,lang,spacing), "
-                           "CharStyleId):\n";
+    std::string expected =
+        "********** CLTextRanges **********\nLocalId: 7\n"
+        "Text Runs (RangeId, (set,size,style,under,strike,subSuper,fColor,bColor,lang,spacing), "
+        "CharStyleId):\n";
     for (const CLTextRun* run = runs.GetFirstRun(); run; run = run->GetNext()) {
         char format[512] = "";
         size_t left = sizeof format;
