@@ -133,7 +133,11 @@ void PageHold::OpenParent(CVantuObject& child) {
     CVantuObjList* table = child.GetOwner();
     const uint32_t parent = child.GetParentId();
     if (parent == 0 || !table) V_RAISE(L_ERROR_OBJID, kNoParent, 0);
-    CVantuObject* object = table->GetObject(parent);
+    // The type is asked first: a damaged record may name any object, whose hooks must not run here.
+    const L_OBJTYPE type = table->GetObjType(parent);
+    if (type != OBJTYP_PPHYSICALPAGE && type != OBJTYP_NOOBJ)
+        V_RAISE(L_ERROR_OBJID, kNoParent, child.GetParentObjId());
+    CVantuObject* object = type == OBJTYP_NOOBJ ? nullptr : table->GetObject(parent);
     if (!object) {
         child.SetParentId(0);
         V_RAISE(L_ERROR_OBJID, kNoParent, 0);
@@ -393,12 +397,10 @@ _LS_OBJID CLPZone::AddPTable() {
         CVantuObjList& table = *m_owner;
         // A zone holds one table: the one it had goes first, so that it is not left in the file as
         // a child the zone no longer knows. Its Delete clears the table field through RemoveChild.
-        if (m_table != 0) {
-            if (CVantuObject* old = table.GetObject(m_table))
-                old->Delete();
-            else
-                m_table = 0;
-        }
+        if (CVantuObject* old = OpenTable())
+            old->Delete();
+        else
+            m_table = 0;
         auto made = std::make_unique<CLPTable>(m_owner, m_localId);
         const uint32_t id = table.NewId(made.get());
         made.release(); // the table holds it now
@@ -440,6 +442,12 @@ void CLPZone::GetUserDictionarySectionName(const VWCHAR** name) { GetName(m_user
 void CLPZone::SetZoneName(const VWCHAR* name) { SetName(m_zoneName, name); }
 void CLPZone::GetZoneName(const VWCHAR** name) { GetName(m_zoneName, name); }
 
+CVantuObject* CLPZone::OpenTable() {
+    // Only a table is deleted as the zone's table: a damaged record may name any other object.
+    if (m_table == 0 || m_owner->GetObjType(m_table) != OBJTYP_PTABLE) return nullptr;
+    return m_owner->GetObject(m_table);
+}
+
 void CLPZone::RemoveChild(uint32_t childType, uint32_t childLocalId) {
     V_GUARD(GetObjId(), {
         CheckWritable();
@@ -455,7 +463,7 @@ void CLPZone::DeleteChildren() {
         CheckWritable();
         // The table's Delete clears the field through RemoveChild; a table that is gone already
         // leaves nothing to delete.
-        if (CVantuObject* table = m_owner->GetObject(m_table))
+        if (CVantuObject* table = OpenTable())
             table->Delete();
         else
             m_table = 0;

@@ -217,6 +217,8 @@ private:
     template <class T> void Fetch(const T& field, T* out);
     void SetName(std::u16string& field, const VWCHAR* name);
     void GetName(const std::u16string& field, const VWCHAR** name);
+    // The zone's table with one lock more, null when the field names no table.
+    CVantuObject* OpenTable();
 
     _LE_ZONETYPE m_zoneType = L_ZONE_TEXT;
     vantu::OwnedShape m_shape;

@@ -361,6 +361,34 @@ TEST_F(Zones, ADamagedRecordIsRefusedCleanly) {
     EXPECT_NE(Catch([&] { CLPZone z(TableOf(zone), damaged); }).code, 0);
 }
 
+TEST_F(Zones, ATableFieldNamingAnotherObjectDeletesNothing) {
+    _LS_OBJID page = NewPage();
+    _LS_OBJID zone = AddZone(page);
+    CLObjData base, record;
+    Zone(zone).WriteBase(base);
+    Zone(zone).Write(record);
+    std::vector<uint8_t> bytes(record.GetData(), record.GetData() + record.GetLength());
+    const uint32_t pageId = VantuIdLocal(page);
+    std::memcpy(&bytes[base.GetLength() + 36], &pageId, 4); // the table field, after an empty shape
+    CLObjData damaged;
+    damaged.SetType(OBJTYP_PZONE);
+    damaged.SetLocalId(VantuIdLocal(zone));
+    damaged.SetParentId(pageId);
+    damaged.SetData(bytes.data(), static_cast<uint32_t>(bytes.size()));
+    CLPZone loaded(TableOf(zone), damaged);
+    ASSERT_EQ(loaded.GetTableLocalId(), pageId);
+    EXPECT_EQ(Catch([&] { loaded.DeleteChildren(); }).code, 0);
+    EXPECT_EQ(loaded.GetTableLocalId(), 0u);
+    EXPECT_TRUE(TableOf(page)->Exists(pageId));
+    std::memcpy(&bytes[base.GetLength() + 36], &pageId, 4);
+    damaged.SetData(bytes.data(), static_cast<uint32_t>(bytes.size()));
+    CLPZone again(TableOf(zone), damaged);
+    _LS_OBJID table = 0;
+    EXPECT_EQ(Catch([&] { table = again.AddPTable(); }).code, 0);
+    EXPECT_EQ(L_GetObjType(table), OBJTYP_PTABLE);
+    EXPECT_TRUE(TableOf(page)->Exists(pageId));
+}
+
 TEST_F(Zones, TheRangeFollowsLetterEditsAndARefusedRangeKeepsTheOldOne) {
     _LS_OBJID page = NewPage(Text(u"0123456789"));
     _LS_OBJID zone = AddZone(page);
