@@ -14,13 +14,14 @@
 namespace {
 
 constexpr const char kNegativeSize[] = "negative font size after";
+constexpr const char kNullArgument[] = "Null pointer argument";
 constexpr const char kNegativeScale[] = "negative font scale";
 
 } // namespace
 
 CLTextRun::CLTextRun(CLTextRanges* owner, _LS_COUNTRANGE range)
     : m_format(vantu::DefaultCharFormat()), m_owner(owner) {
-    V_GUARD_LIST({
+    V_GUARD(OwnerId(), {
         if (!owner) V_RAISE(L_FERROR_INTERNAL, "", 0);
         m_rangeId = owner->Page().AddTextRange(range);
     });
@@ -31,11 +32,13 @@ CLTextRun::CLTextRun(CLTextRanges* owner, uint32_t rangeId)
 
 CLTextRun::~CLTextRun() = default;
 
+_LS_OBJID CLTextRun::OwnerId() const { return m_owner ? m_owner->GetObjId() : 0; }
+
 // ---- letters ---------------------------------------------------------------------------------------
 
 void CLTextRun::GetRange(_LS_COUNTRANGE* range) const {
-    V_GUARD_LIST({
-        if (!range) V_RAISE(L_ERROR_PARAMETER, "Null pointer argument", 0);
+    V_GUARD(OwnerId(), {
+        if (!range) V_RAISE(L_ERROR_PARAMETER, kNullArgument, OwnerId());
         m_owner->Page().GetTextRange(m_rangeId, range);
     });
 }
@@ -47,8 +50,8 @@ _LS_COUNTRANGE CLTextRun::Range() const {
 }
 
 void CLTextRun::GetText(_LS_COUNTRANGE range, const VWCHAR** text) const {
-    V_GUARD_LIST({
-        if (!text) V_RAISE(L_ERROR_PARAMETER, "Null pointer argument", 0);
+    V_GUARD(OwnerId(), {
+        if (!text) V_RAISE(L_ERROR_PARAMETER, kNullArgument, OwnerId());
         *text = m_owner->Page().GetText(range);
     });
 }
@@ -56,7 +59,7 @@ void CLTextRun::GetText(_LS_COUNTRANGE range, const VWCHAR** text) const {
 // ---- splitting and merging ---------------------------------------------------------------------------
 
 CLTextRun* CLTextRun::Split(int32_t position) {
-    return V_GUARD_LIST({
+    return V_GUARD(OwnerId(), {
         const _LS_COUNTRANGE r = Range();
         if (!(r.first < position && position < r.last)) return this;
         // The node is made before the range is split, so a failure leaves the range list whole.
@@ -79,7 +82,7 @@ bool CLTextRun::EqualTo(const CLTextRun& other) const {
 }
 
 CLTextRun* CLTextRun::MergeWithPrev() {
-    return V_GUARD_LIST({
+    return V_GUARD(OwnerId(), {
         CLTextRun* prev = m_prev;
         if (!prev || !EqualTo(*prev)) return this;
         if (prev->Range().last != Range().first) return this;
@@ -92,7 +95,7 @@ CLTextRun* CLTextRun::MergeWithPrev() {
 }
 
 CLTextRun* CLTextRun::MergeWithNext() {
-    return V_GUARD_LIST({
+    return V_GUARD(OwnerId(), {
         CLTextRun* next = m_next;
         if (!next || next->m_format.set != m_format.set) return this;
         const int32_t end = Range().last;
@@ -114,7 +117,7 @@ CLTextRun* CLTextRun::MergeWithNext() {
 }
 
 void CLTextRun::Remove() {
-    V_GUARD_LIST({
+    V_GUARD(OwnerId(), {
         // The range goes first: a refused deletion leaves the run where it was.
         m_owner->Page().DeleteTextRange(m_rangeId);
         CLTextRanges* owner = m_owner;
@@ -126,9 +129,9 @@ void CLTextRun::Remove() {
 // ---- the character format ---------------------------------------------------------------------------
 
 void CLTextRun::SetCharFormat(const _LS_CHARATTR& f) {
-    V_GUARD_LIST({
-        if ((f.set & vantu::kCharSize) && f.size < 1) V_RAISE(L_ERROR_PARAMETER, kNegativeSize, 0);
-        if ((f.set & vantu::kCharScale) && f.scale < 1) V_RAISE(L_ERROR_PARAMETER, kNegativeScale, 0);
+    V_GUARD(OwnerId(), {
+        if ((f.set & vantu::kCharSize) && f.size < 1) V_RAISE(L_ERROR_PARAMETER, kNegativeSize, OwnerId());
+        if ((f.set & vantu::kCharScale) && f.scale < 1) V_RAISE(L_ERROR_PARAMETER, kNegativeScale, OwnerId());
         m_format.set |= f.set;
         if (f.set & vantu::kCharSize) m_format.size = f.size;
         if (f.set & vantu::kCharStyle) m_format.style = f.style;
@@ -148,8 +151,8 @@ void CLTextRun::SetCharFormat(const _LS_CHARATTR& f) {
 void CLTextRun::ClearCharFormatSetBits(uint32_t bits) { m_format.set &= ~bits; }
 
 void CLTextRun::GetCharFormat(_LS_CHARATTR* format) const {
-    V_GUARD_LIST({
-        if (!format) V_RAISE(L_ERROR_PARAMETER, "Null pointer argument", 0);
+    V_GUARD(OwnerId(), {
+        if (!format) V_RAISE(L_ERROR_PARAMETER, kNullArgument, OwnerId());
         *format = m_format;
     });
 }
@@ -165,8 +168,8 @@ uint32_t CLTextRun::GetLCharStyle(uint32_t* localId) const {
 }
 
 void CLTextRun::SetFontSize(int32_t size) {
-    V_GUARD_LIST({
-        if (size < 1) V_RAISE(L_ERROR_PARAMETER, kNegativeSize, 0);
+    V_GUARD(OwnerId(), {
+        if (size < 1) V_RAISE(L_ERROR_PARAMETER, kNegativeSize, OwnerId());
         m_format.size = size;
         m_format.set |= vantu::kCharSize;
     });
@@ -214,8 +217,8 @@ void CLTextRun::SetCharSpacing(int32_t v) {
 }
 
 void CLTextRun::SetFontScale(int32_t scale) {
-    V_GUARD_LIST({
-        if (scale < 1) V_RAISE(L_ERROR_PARAMETER, kNegativeScale, 0);
+    V_GUARD(OwnerId(), {
+        if (scale < 1) V_RAISE(L_ERROR_PARAMETER, kNegativeScale, OwnerId());
         m_format.scale = scale;
         m_format.set |= vantu::kCharScale;
     });

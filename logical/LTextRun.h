@@ -8,7 +8,7 @@
 // Runs live in the run list of their CLTextRanges, which links, indexes and frees them; a run
 // reaches the physical page through it. The run operations mark nothing modified: the operation of
 // CLTextRanges or of the logical page that calls them does. Failures of the physical page pass on
-// stamped with this unit; anything else becomes L_FERROR_INTERNAL.
+// stamped with this unit; anything else becomes L_FERROR_INTERNAL with an empty message.
 #pragma once
 
 #include <cstdint>
@@ -105,6 +105,8 @@ private:
     friend class CLTextRanges;
 
     uint32_t Bit(uint32_t bit) const { return (m_format.set & bit) != 0 ? 1u : 0u; }
+    // Failures carry the identifier of the runs object.
+    _LS_OBJID OwnerId() const;
 
     uint32_t m_rangeId = 0;
     _LS_CHARATTR m_format;

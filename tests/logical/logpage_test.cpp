@@ -298,6 +298,32 @@ TEST_F(LogPage, LinksAreResetInFourListsAndDeletionTakesEverythingThePageOwns) {
     EXPECT_EQ(L_LPGDeleteLLogicalPage(lpg), L_ERROR_READONLY);
 }
 
+TEST_F(LogPage, ATableThatLoadsOnDemandLoadsTheRunsAndThePhysicalPageWithThePage) {
+    NewPage(u"abcdef");
+    ASSERT_EQ(L_LPGSetFontSize(lpg, _LS_COUNTRANGE{0, 2}, 1200), L_OK);
+    // After a rewrite every object is read from its record when it is locked and dropped with its
+    // last lock: the page's runs and physical page come and go with it.
+    const uint32_t runs = Logical().GetTextRangesId();
+    Table()->RewriteAll();
+    ASSERT_FALSE(Table()->IsCached());
+    // The rewrite dropped every lock; the header's keeps the file open.
+    ASSERT_EQ(L_PGOpenPage(hdr), L_OK);
+    EXPECT_EQ(Object(runs), nullptr);
+    ASSERT_EQ(L_LPGSetFontSize(lpg, _LS_COUNTRANGE{4, 6}, 1400), L_OK);
+    EXPECT_EQ(Object(runs), nullptr) << "written back and dropped";
+    ASSERT_EQ(L_LPGOpenLLogicalPage(lpg), L_OK);
+    ASSERT_NE(Object(runs), nullptr);
+    ASSERT_EQ(L_LPGInitTextRunIterator(lpg), L_OK);
+    EXPECT_EQ(Pieces(), Ranges({{0, 2}, {2, 4}, {4, 6}}));
+    ASSERT_EQ(L_LPGAddLetters(lpg, Text(u"gh").data(), 2), L_OK);
+    ASSERT_EQ(L_LPGCloseLLogicalPage(lpg), L_OK);
+    EXPECT_EQ(Object(runs), nullptr);
+    EXPECT_EQ(Object(VantuIdLocal(ppg)), nullptr);
+    Reopen();
+    EXPECT_EQ(RunRanges(), Ranges({{0, 2}, {2, 4}, {4, 6}, {6, 8}}));
+    EXPECT_EQ(PageText(), u"abcdefgh");
+}
+
 TEST_F(LogPage, SavingTakesThePageOutOfItsHeaderAndParksIt) {
     NewPage(u"abc");
     ASSERT_EQ(L_LPGSave(lpg), L_OK);
