@@ -12,6 +12,7 @@
 
 #include "VantuPage.h"
 #include "VantuPhysPage.h"
+#include "VantuPhysZones.h"
 #include "VantuStorage.h"
 
 namespace {
@@ -50,6 +51,22 @@ bool FillPage(_LS_OBJID header, const char* text, bool ownState) {
     _LS_OBJID physical = L_PGAddPhysicalPage(header, n, letters);
     if (!CheckId(physical, "L_PGAddPhysicalPage")) return false;
     if (!Check(L_PPGSetPageSize(physical, _LS_PAGESIZE{12240, 15840}), "L_PPGSetPageSize")) return false;
+    // Each word of the text gets its letters and two alternatives: as read, and with its last
+    // letter doubled (what a recogniser unsure of that letter might offer).
+    for (int first = 0; first < n;) {
+        int last = first;
+        while (last < n && text[last] != ' ') ++last;
+        _LS_OBJID word = L_PPGAddPWordInfo(physical);
+        if (!CheckId(word, "L_PPGAddPWordInfo")) return false;
+        std::u16string reading = Wide(std::string(text + first, text + last));
+        std::u16string other = reading + reading.back();
+        if (!Check(L_PWISetRange(word, _LS_COUNTRANGE{first, last}), "L_PWISetRange") ||
+            !Check(L_PWIAddAlternativeWord(word, reading.c_str()), "L_PWIAddAlternativeWord") ||
+            !Check(L_PWIAddAlternativeWord(word, other.c_str()), "L_PWIAddAlternativeWord") ||
+            !Check(L_PWIClosePWordInfo(word), "L_PWIClosePWordInfo"))
+            return false;
+        first = last + 1;
+    }
     if (!Check(L_PPGCloseLPhysicalPage(physical), "L_PPGCloseLPhysicalPage")) return false;
     const LANGUAGES languages[2] = {0, 1};
     if (!Check(L_PGSetLanguages(header, languages, 2), "L_PGSetLanguages")) return false;
@@ -70,6 +87,7 @@ void PrintPage(const char* name, _LS_OBJID header, bool ownState) {
         L_PGGetStatistics(header, 0, &letterStat);
     }
     L_PGGetPhysicalPage(header, &physical);
+    L_PPGOpenLPhysicalPage(physical); // held open while its words are walked
     const _LS_LETTER* letters = nullptr;
     uint32_t count = 0;
     L_PPGGetLetters(physical, &letters, &count);
@@ -81,6 +99,23 @@ void PrintPage(const char* name, _LS_OBJID header, bool ownState) {
         const tagRECT& r = letters[0].rect;
         std::printf("  first letter '%c' at (%d, %d; %d, %d)\n", letters[0].code, r.left, r.top, r.right, r.bottom);
     }
+    // The words with their alternatives, in the order they were added.
+    L_PPGInitPWordInfoIterator(physical, nullptr);
+    _LS_OBJID word = 0;
+    _LS_COUNTRANGE range{};
+    while (L_PPGNextPWordInfoId(physical, &word, &range) == L_OK && word != 0) {
+        std::string line;
+        L_PWIOpenPWordInfo(word);
+        L_PWIInitAlternativeWordIterator(word);
+        const VWCHAR* alternative = nullptr;
+        while (L_PWINextAlternativeWord(word, &alternative) == L_OK && alternative) {
+            if (!line.empty()) line += " | ";
+            for (const VWCHAR* c = alternative; *c; ++c) line += static_cast<char>(*c < 0x80 ? *c : '?');
+        }
+        L_PWIClosePWordInfo(word);
+        std::printf("  word at letters %d-%d: %s\n", range.first, range.last, line.c_str());
+    }
+    L_PPGCloseLPhysicalPage(physical);
 }
 
 } // namespace
