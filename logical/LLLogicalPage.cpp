@@ -50,8 +50,9 @@ bool StillHeld(CVantuObjList* table, uint32_t localId, const CVantuObject* objec
 }
 
 // The object of a local id with one more lock when it is of `type`; null (and no lock) otherwise.
+// The type is asked first: a damaged file may name the page itself, whose opening would recurse.
 CVantuObject* OpenTyped(CVantuObjList& table, uint32_t localId, uint32_t type) {
-    if (localId == 0) return nullptr;
+    if (localId == 0 || static_cast<uint32_t>(table.GetObjType(localId)) != type) return nullptr;
     CVantuObject* object = table.GetObject(localId);
     if (object && object->GetType() != type) {
         table.Unlock(localId);

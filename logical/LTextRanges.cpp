@@ -116,7 +116,12 @@ void CLTextRanges::OnOpen() {
                 if (m_physicalPageId == 0) return;
             }
         }
-        CVantuObject* page = m_physicalPageId != 0 ? table.GetObject(m_physicalPageId) : nullptr;
+        // The type is asked first: a damaged file may name an object whose opening comes back here.
+        CVantuObject* page =
+            m_physicalPageId != 0 &&
+                    static_cast<uint32_t>(table.GetObjType(m_physicalPageId)) == OBJTYP_PPHYSICALPAGE
+                ? table.GetObject(m_physicalPageId)
+                : nullptr;
         if (page && page->GetType() != OBJTYP_PPHYSICALPAGE) {
             table.Unlock(m_physicalPageId);
             page = nullptr;

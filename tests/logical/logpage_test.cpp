@@ -3,10 +3,14 @@
 // taking children out of its lists, deleting it with everything it owns, parking it, its dump, and
 // the pages it cannot work on.
 #include <functional>
+#include <algorithm>
+#include <fstream>
+#include <iterator>
 #include <sstream>
 
 #include "LogPageTest.h"
 #include "VantuObjects.h"
+#include "blocks/LObjData.h"
 
 namespace {
 
@@ -205,6 +209,33 @@ TEST_F(LogPage, APageWhosePhysicalPageWasReplacedIsRefusedAndNeverTouched) {
     uint32_t found = 0;
     EXPECT_EQ(L_LPGNextTextRun(lpg, &r, &found), L_ERROR_OBJID);
     EXPECT_EQ(L_LPGDeleteLetters(lpg, _LS_COUNTRANGE{0, 1}), L_ERROR_OBJID);
+}
+
+TEST_F(LogPage, AFileWhosePageNamesItselfAsItsRunsIsRefused) {
+    NewPage(u"abc");
+    CLObjData record;
+    Logical().Write(record);
+    std::vector<uint8_t> data(record.GetData(), record.GetData() + record.GetLength());
+    L_CloseVantuPage(hdr);
+    // The page's record in the file, with its runs id (after the base part and eight fields) made
+    // the page's own.
+    const std::string file = dir.file(path);
+    std::ifstream in(file, std::ios::binary);
+    std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    in.close();
+    auto at = std::search(bytes.begin(), bytes.end(), data.begin(), data.end());
+    ASSERT_NE(at, bytes.end());
+    const size_t runsId = static_cast<size_t>(at - bytes.begin()) + 128;
+    ASSERT_EQ(bytes[runsId], 7);
+    bytes[runsId] = 8;
+    std::ofstream(file, std::ios::binary | std::ios::trunc)
+        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    hdr = L_OpenVantuPage(dir.wfile(path).c_str(), 0);
+    ASSERT_NE(hdr, 0u);
+    ASSERT_EQ(L_PGGetLogicalPage(hdr, &lpg), L_OK);
+    EXPECT_EQ(L_LPGOpenLLogicalPage(lpg), L_ERROR_OBJID);
+    EXPECT_EQ(LastMessage(), "Bad localId");
+    EXPECT_EQ(L_LPGSetPageNumber(lpg, 1), L_ERROR_OBJID);
 }
 
 TEST_F(LogPage, ChildrenLeaveTheListOfTheirType) {
