@@ -10,6 +10,7 @@
 #include <string>
 #include <sys/stat.h>
 
+#include "VantuLogPage.h"
 #include "VantuPage.h"
 #include "VantuPhysPage.h"
 #include "VantuPhysZones.h"
@@ -71,8 +72,17 @@ bool FillPage(_LS_OBJID header, const char* text, bool ownState) {
     const LANGUAGES languages[2] = {0, 1};
     if (!Check(L_PGSetLanguages(header, languages, 2), "L_PGSetLanguages")) return false;
     if (!ownState) return true;
-    return Check(L_PGSetPageState(header, 0x20), "L_PGSetPageState") &&
-           Check(L_PGSetStatistics(header, 0, n), "L_PGSetStatistics");
+    if (!Check(L_PGSetPageState(header, 0x20), "L_PGSetPageState") ||
+        !Check(L_PGSetStatistics(header, 0, n), "L_PGSetStatistics"))
+        return false;
+    // The logical page formats the first word bold and larger.
+    _LS_OBJID logical = L_PGAddLogicalPage(header);
+    if (!CheckId(logical, "L_PGAddLogicalPage")) return false;
+    int firstWord = 0;
+    while (firstWord < n && text[firstWord] != ' ') ++firstWord;
+    return Check(L_LPGSetFontStyle(logical, _LS_COUNTRANGE{0, firstWord}, L_FS_BOLD, 1), "L_LPGSetFontStyle") &&
+           Check(L_LPGSetFontSize(logical, _LS_COUNTRANGE{0, firstWord}, 1400), "L_LPGSetFontSize") &&
+           Check(L_LPGCloseLLogicalPage(logical), "L_LPGCloseLLogicalPage");
 }
 
 void PrintPage(const char* name, _LS_OBJID header, bool ownState) {
@@ -116,6 +126,27 @@ void PrintPage(const char* name, _LS_OBJID header, bool ownState) {
         std::printf("  word at letters %d-%d: %s\n", range.first, range.last, line.c_str());
     }
     L_PPGCloseLPhysicalPage(physical);
+    if (!ownState) return;
+
+    // The runs of the logical page: stretches of letters that share one format.
+    _LS_OBJID logical = 0;
+    L_PGGetLogicalPage(header, &logical);
+    L_LPGOpenLLogicalPage(logical);
+    L_LPGInitTextRunIterator(logical);
+    uint32_t found = 0;
+    while (L_LPGNextTextRun(logical, &range, &found) == L_OK && found) {
+        const VWCHAR* runText = nullptr;
+        int32_t size = 0;
+        uint32_t style = 0, sizeSet = 0, styleSet = 0;
+        L_LPGGetTextRunText(logical, &runText);
+        L_LPGGetTextRunFontSize(logical, &size, &sizeSet);
+        L_LPGGetTextRunFontStyle(logical, &style, &styleSet);
+        std::string piece;
+        for (const VWCHAR* c = runText; c && *c; ++c) piece += static_cast<char>(*c < 0x80 ? *c : '?');
+        std::printf("  run %d-%d \"%s\": size %s, style %s\n", range.first, range.last, piece.c_str(),
+                    sizeSet ? std::to_string(size).c_str() : "not set", styleSet ? (style == L_FS_BOLD ? "bold" : "other") : "not set");
+    }
+    L_LPGCloseLLogicalPage(logical);
 }
 
 } // namespace
