@@ -10,6 +10,7 @@
 
 #include "VantuDump.h"
 #include "blocks/LObjData.h"
+#include "blocks/SaveGuard.h"
 #include "blocks/LOffsetList.h"
 #include "blocks/LRangeList.h"
 #include "blocks/LWordInfoList.h"
@@ -111,19 +112,6 @@ _LS_LETTER GetOld(const uint8_t* p, Layout layout) {
         l.aux8b = static_cast<uint8_t>(aux8b);
     }
     return l;
-}
-
-// A save failure that is not a CLError becomes L_FERROR_MEMORY with the object's identifier.
-template <class F> void GuardSave(_LS_OBJID id, int line, F&& f) {
-    try {
-        f();
-    } catch (CLError* e) {
-        e->PassError(static_cast<_LS_OBJID>(0), VANTU_UNIT, line, g_pVantuManager);
-    } catch (abi::__forced_unwind&) {
-        throw;
-    } catch (...) {
-        ::vantu::Raise(L_FERROR_MEMORY, "", id, VANTU_UNIT, line);
-    }
 }
 
 } // namespace
@@ -258,7 +246,7 @@ void CLLetterArray::Dump(char* buffer, size_t size) {
 }
 
 void CLLetterArray::Write(CLObjData& buffer) {
-    GuardSave(GetObjId(), __LINE__, [&] {
+    vantu::GuardSave(VANTU_UNIT, __LINE__, GetObjId(), [&] {
         WriteBase(buffer);
         buffer.WriteU32(static_cast<uint32_t>(m_count));
         if (m_count == 0) return;

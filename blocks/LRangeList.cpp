@@ -7,6 +7,7 @@
 
 #include "VantuDump.h"
 #include "blocks/LObjData.h"
+#include "blocks/SaveGuard.h"
 #include "core/ErrorUtil.h"
 #include "core/VantuMgr.h"
 #include "core/VantuObjList.h"
@@ -43,19 +44,6 @@ int32_t AdjustBound(int32_t b, int32_t f, int32_t l) {
         return moved < 0 ? 0 : static_cast<int32_t>(moved);
     }
     return b;
-}
-
-// A save failure that is not a CLError becomes L_FERROR_MEMORY with the object's identifier.
-template <class F> void GuardSave(_LS_OBJID id, int line, F&& f) {
-    try {
-        f();
-    } catch (CLError* e) {
-        e->PassError(static_cast<_LS_OBJID>(0), VANTU_UNIT, line, g_pVantuManager);
-    } catch (abi::__forced_unwind&) {
-        throw;
-    } catch (...) {
-        ::vantu::Raise(L_FERROR_MEMORY, "", id, VANTU_UNIT, line);
-    }
 }
 
 } // namespace
@@ -230,7 +218,7 @@ void CLRangeList::Dump(char* buffer, size_t size) {
 }
 
 void CLRangeList::Write(CLObjData& buffer) {
-    GuardSave(GetObjId(), __LINE__, [&] {
+    vantu::GuardSave(VANTU_UNIT, __LINE__, GetObjId(), [&] {
         WriteBase(buffer);
         uint32_t live = static_cast<uint32_t>(m_ranges.size());
         buffer.WriteSpareList(

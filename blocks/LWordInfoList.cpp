@@ -7,6 +7,7 @@
 
 #include "VantuDump.h"
 #include "blocks/LObjData.h"
+#include "blocks/SaveGuard.h"
 #include "blocks/LOffsetList.h"
 #include "core/ErrorUtil.h"
 #include "core/VantuMgr.h"
@@ -31,19 +32,6 @@ struct EntryCodec {
 };
 
 constexpr const char kNoParent[] = "Parent PhysicalPage not exist";
-
-// A save failure that is not a CLError becomes L_FERROR_MEMORY with the object's identifier.
-template <class F> void GuardSave(_LS_OBJID id, int line, F&& f) {
-    try {
-        f();
-    } catch (CLError* e) {
-        e->PassError(static_cast<_LS_OBJID>(0), VANTU_UNIT, line, g_pVantuManager);
-    } catch (abi::__forced_unwind&) {
-        throw;
-    } catch (...) {
-        ::vantu::Raise(L_FERROR_MEMORY, "", id, VANTU_UNIT, line);
-    }
-}
 
 } // namespace
 
@@ -249,7 +237,7 @@ void CLWordInfoList::Dump(char* buffer, size_t size) {
 }
 
 void CLWordInfoList::Write(CLObjData& buffer) {
-    GuardSave(GetObjId(), __LINE__, [&] {
+    vantu::GuardSave(VANTU_UNIT, __LINE__, GetObjId(), [&] {
         m_filterFirst = -1;
         m_filterLast = 0;
         DropVanished();
