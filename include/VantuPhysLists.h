@@ -130,10 +130,10 @@ VANTU_API RECERR L_PFGetFontName(_LS_OBJID font, const VWCHAR** name);
 VANTU_API RECERR L_PFSetScale(_LS_OBJID font, uint32_t scale);
 VANTU_API RECERR L_PFGetScale(_LS_OBJID font, uint32_t* scale);
 
-// ---- frames -------------------------------------------------------------------------------------------------
-// A new frame: empty shape, four lines {L_LS_NOSET, 20, 0x80000000}, background 0xFF000002, type
-// L_FT_FRAME, no nested frames. Deleting a frame deletes the frames nested in it; a frame cut with
-// L_PFRSave keeps them.
+// ---- frames
+// ------------------------------------------------------------------------------------------------- A new
+// frame: empty shape, four lines {L_LS_NOSET, 20, 0x80000000}, background 0xFF000002, type L_FT_FRAME, no
+// nested frames. Deleting a frame deletes the frames nested in it; a frame cut with L_PFRSave keeps them.
 VANTU_API RECERR L_PFROpenPFrame(_LS_OBJID frame);
 VANTU_API RECERR L_PFRClosePFrame(_LS_OBJID frame);
 VANTU_API RECERR L_PFRDeletePFrame(_LS_OBJID frame);
@@ -163,11 +163,11 @@ VANTU_API RECERR L_PFRPrevPFrameId(_LS_OBJID frame, _LS_OBJID* child, L_ITERATOR
 VANTU_API RECERR L_PFRChangePFrameOrder(_LS_OBJID frame, _LS_OBJID first, _LS_OBJID second);
 VANTU_API RECERR L_PFRGetNumberOfPFrame(_LS_OBJID frame, uint32_t* count);
 
-// ---- images ---------------------------------------------------------------------------------------------------
-// A file image (a path and the index of the image in that file) or the caller's page image (an
-// application page id other than 0, served by the image-block callbacks; the path is then not
-// used). A new image has neither. While the image is held its path, index and application page id
-// cannot change (L_ERROR_PARAMETER).
+// ---- images
+// --------------------------------------------------------------------------------------------------- A file
+// image (a path and the index of the image in that file) or the caller's page image (an application page id
+// other than 0, served by the image-block callbacks; the path is then not used). A new image has neither.
+// While the image is held its path, index and application page id cannot change (L_ERROR_PARAMETER).
 VANTU_API RECERR L_PIOpenImage(_LS_OBJID image);
 VANTU_API RECERR L_PICloseImage(_LS_OBJID image);
 VANTU_API RECERR L_PIDeleteImage(_LS_OBJID image);

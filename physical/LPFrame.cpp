@@ -107,7 +107,9 @@ _LS_OBJID ChildList::NewChild(Make make, bool append, uint32_t afterLocalId) {
 
 _LS_OBJID ChildList::AddNew(Make make) { return NewChild(make, true, 0); }
 
-_LS_OBJID ChildList::InsertNew(Make make, _LS_OBJID after) { return NewChild(make, false, VantuIdLocal(after)); }
+_LS_OBJID ChildList::InsertNew(Make make, _LS_OBJID after) {
+    return NewChild(make, false, VantuIdLocal(after));
+}
 
 void ChildList::InsertParked(_LS_OBJID after) {
     m_holder.CheckWritable();
@@ -281,7 +283,8 @@ _LS_OBJID CLPFrame::AddPFrame() {
 }
 
 _LS_OBJID CLPFrame::InsertPFrame(_LS_OBJID after) {
-    return V_GUARD(GetObjId(), { return Children().InsertNew(vantu::ChildList::MakeChild<CLPFrame>, after); });
+    return V_GUARD(GetObjId(),
+                   { return Children().InsertNew(vantu::ChildList::MakeChild<CLPFrame>, after); });
 }
 
 void CLPFrame::InsertThisPFrame(_LS_OBJID after) {

@@ -30,42 +30,42 @@ void GiveBack(CVantuObjList& table, uint32_t localId) noexcept {
 } // namespace
 
 // The operations every list has, each one line over the list's ChildList.
-#define VANTU_PAGE_CHILD_LIST(Kind, list, Class)                                                              \
-    _LS_OBJID CLPPhysicalPage::AddP##Kind() {                                                                 \
-        return V_GUARD(GetObjId(), { return ChildList(*this, list).AddNew(kMake<Class>); });                  \
-    }                                                                                                         \
-    void CLPPhysicalPage::CreateP##Kind##Iterator(L_ITERATOR* handle) {                                       \
-        V_GUARD(GetObjId(), { ChildList(*this, list).CreateIterator(handle); });                              \
-    }                                                                                                         \
-    void CLPPhysicalPage::DeleteP##Kind##Iterator(L_ITERATOR handle) {                                        \
-        V_GUARD(GetObjId(), { ChildList(*this, list).DeleteIterator(handle); });                              \
-    }                                                                                                         \
-    void CLPPhysicalPage::InitP##Kind##Iterator(L_ITERATOR handle, int32_t fromEnd) {                         \
-        V_GUARD(GetObjId(), { ChildList(*this, list).InitIterator(handle, fromEnd); });                       \
-    }                                                                                                         \
-    _LS_OBJID CLPPhysicalPage::NextP##Kind##Id(_LS_OBJID* child, L_ITERATOR handle) {                         \
-        return V_GUARD(GetObjId(), { return ChildList(*this, list).Next(child, handle); });                   \
-    }                                                                                                         \
-    _LS_OBJID CLPPhysicalPage::PrevP##Kind##Id(_LS_OBJID* child, L_ITERATOR handle) {                         \
-        return V_GUARD(GetObjId(), { return ChildList(*this, list).Prev(child, handle); });                   \
-    }                                                                                                         \
-    void CLPPhysicalPage::GetNumberOfP##Kind(int32_t* count) {                                                \
-        V_GUARD(GetObjId(), {                                                                                 \
-            vantu::RequireArg(count, GetObjId());                                                             \
-            *count = static_cast<int32_t>(ChildList(*this, list).Count());                                    \
-        });                                                                                                   \
+#define VANTU_PAGE_CHILD_LIST(Kind, list, Class)                                                             \
+    _LS_OBJID CLPPhysicalPage::AddP##Kind() {                                                                \
+        return V_GUARD(GetObjId(), { return ChildList(*this, list).AddNew(kMake<Class>); });                 \
+    }                                                                                                        \
+    void CLPPhysicalPage::CreateP##Kind##Iterator(L_ITERATOR* handle) {                                      \
+        V_GUARD(GetObjId(), { ChildList(*this, list).CreateIterator(handle); });                             \
+    }                                                                                                        \
+    void CLPPhysicalPage::DeleteP##Kind##Iterator(L_ITERATOR handle) {                                       \
+        V_GUARD(GetObjId(), { ChildList(*this, list).DeleteIterator(handle); });                             \
+    }                                                                                                        \
+    void CLPPhysicalPage::InitP##Kind##Iterator(L_ITERATOR handle, int32_t fromEnd) {                        \
+        V_GUARD(GetObjId(), { ChildList(*this, list).InitIterator(handle, fromEnd); });                      \
+    }                                                                                                        \
+    _LS_OBJID CLPPhysicalPage::NextP##Kind##Id(_LS_OBJID* child, L_ITERATOR handle) {                        \
+        return V_GUARD(GetObjId(), { return ChildList(*this, list).Next(child, handle); });                  \
+    }                                                                                                        \
+    _LS_OBJID CLPPhysicalPage::PrevP##Kind##Id(_LS_OBJID* child, L_ITERATOR handle) {                        \
+        return V_GUARD(GetObjId(), { return ChildList(*this, list).Prev(child, handle); });                  \
+    }                                                                                                        \
+    void CLPPhysicalPage::GetNumberOfP##Kind(int32_t* count) {                                               \
+        V_GUARD(GetObjId(), {                                                                                \
+            vantu::RequireArg(count, GetObjId());                                                            \
+            *count = static_cast<int32_t>(ChildList(*this, list).Count());                                   \
+        });                                                                                                  \
     }
 
 // And the ones of the zone and frame lists alone.
-#define VANTU_PAGE_ORDERED_LIST(Kind, list, Class)                                                            \
-    _LS_OBJID CLPPhysicalPage::InsertP##Kind(_LS_OBJID after) {                                               \
-        return V_GUARD(GetObjId(), { return ChildList(*this, list).InsertNew(kMake<Class>, after); });        \
-    }                                                                                                         \
-    void CLPPhysicalPage::InsertThisP##Kind(_LS_OBJID after) {                                                \
-        V_GUARD(GetObjId(), { ChildList(*this, list).InsertParked(after); });                                 \
-    }                                                                                                         \
-    void CLPPhysicalPage::ChangeP##Kind##Order(_LS_OBJID first, _LS_OBJID second) {                           \
-        V_GUARD(GetObjId(), { ChildList(*this, list).ChangeOrder(first, second); });                          \
+#define VANTU_PAGE_ORDERED_LIST(Kind, list, Class)                                                           \
+    _LS_OBJID CLPPhysicalPage::InsertP##Kind(_LS_OBJID after) {                                              \
+        return V_GUARD(GetObjId(), { return ChildList(*this, list).InsertNew(kMake<Class>, after); });       \
+    }                                                                                                        \
+    void CLPPhysicalPage::InsertThisP##Kind(_LS_OBJID after) {                                               \
+        V_GUARD(GetObjId(), { ChildList(*this, list).InsertParked(after); });                                \
+    }                                                                                                        \
+    void CLPPhysicalPage::ChangeP##Kind##Order(_LS_OBJID first, _LS_OBJID second) {                          \
+        V_GUARD(GetObjId(), { ChildList(*this, list).ChangeOrder(first, second); });                         \
     }
 
 VANTU_PAGE_CHILD_LIST(Zone, m_zones, CLPZone)

@@ -95,7 +95,9 @@ void CLPRuleLine::GetOrigPosition(_LS_POSITION* start, _LS_POSITION* end) {
 
 void CLPRuleLine::SetPosition(_LS_POSITION start, _LS_POSITION end) { StorePair(m_start, m_end, start, end); }
 
-void CLPRuleLine::GetPosition(_LS_POSITION* start, _LS_POSITION* end) { FetchPair(m_start, m_end, start, end); }
+void CLPRuleLine::GetPosition(_LS_POSITION* start, _LS_POSITION* end) {
+    FetchPair(m_start, m_end, start, end);
+}
 
 void CLPRuleLine::SetStatus(uint32_t status) {
     V_GUARD(GetObjId(), {

@@ -39,7 +39,9 @@ RECERR L_PPGPrevPZoneId(_LS_OBJID page, _LS_OBJID* zone, L_ITERATOR it) {
 RECERR L_PPGChangePZoneOrder(_LS_OBJID page, _LS_OBJID first, _LS_OBJID second) {
     return V_OBJ(Page, page, o.ChangePZoneOrder(first, second));
 }
-RECERR L_PPGGetNumberOfPZone(_LS_OBJID page, int32_t* count) { return V_OBJ(Page, page, o.GetNumberOfPZone(count)); }
+RECERR L_PPGGetNumberOfPZone(_LS_OBJID page, int32_t* count) {
+    return V_OBJ(Page, page, o.GetNumberOfPZone(count));
+}
 RECERR L_PPGDeleteAllPZone(_LS_OBJID page) { return V_OBJ(Page, page, o.DeleteAllPZone()); }
 
 _LS_OBJID L_PPGAddPImage(_LS_OBJID page) { return V_ID(Page, page, o.AddPImage()); }
@@ -98,10 +100,14 @@ RECERR L_PPGNextPFontId(_LS_OBJID page, _LS_OBJID* font, L_ITERATOR it) {
 RECERR L_PPGPrevPFontId(_LS_OBJID page, _LS_OBJID* font, L_ITERATOR it) {
     return V_OBJ(Page, page, o.PrevPFontId(font, it));
 }
-RECERR L_PPGGetNumberOfPFont(_LS_OBJID page, int32_t* count) { return V_OBJ(Page, page, o.GetNumberOfPFont(count)); }
+RECERR L_PPGGetNumberOfPFont(_LS_OBJID page, int32_t* count) {
+    return V_OBJ(Page, page, o.GetNumberOfPFont(count));
+}
 
 _LS_OBJID L_PPGAddPFrame(_LS_OBJID page) { return V_ID(Page, page, o.AddPFrame()); }
-_LS_OBJID L_PPGInsertPFrame(_LS_OBJID page, _LS_OBJID after) { return V_ID(Page, page, o.InsertPFrame(after)); }
+_LS_OBJID L_PPGInsertPFrame(_LS_OBJID page, _LS_OBJID after) {
+    return V_ID(Page, page, o.InsertPFrame(after));
+}
 RECERR L_PPGInsertThisPFrame(_LS_OBJID page, _LS_OBJID after) {
     return V_OBJ(Page, page, o.InsertThisPFrame(after));
 }
@@ -132,8 +138,12 @@ RECERR L_PRLOpenPRuleLine(_LS_OBJID rl) { return V_OBJ(CLPRuleLine, rl, o.OpenPR
 RECERR L_PRLClosePRuleLine(_LS_OBJID rl) { return V_CLOSE(CLPRuleLine, rl, o.ClosePRuleLine()); }
 RECERR L_PRLDeletePRuleLine(_LS_OBJID rl) { return V_OBJ(CLPRuleLine, rl, o.DeletePRuleLine()); }
 RECERR L_PRLSave(_LS_OBJID rl) { return V_OBJ(CLPRuleLine, rl, o.Save()); }
-RECERR L_PRLSetLineAttr(_LS_OBJID rl, _LS_LINEATTR line) { return V_OBJ(CLPRuleLine, rl, o.SetLineAttr(line)); }
-RECERR L_PRLGetLineAttr(_LS_OBJID rl, _LS_LINEATTR* line) { return V_OBJ(CLPRuleLine, rl, o.GetLineAttr(line)); }
+RECERR L_PRLSetLineAttr(_LS_OBJID rl, _LS_LINEATTR line) {
+    return V_OBJ(CLPRuleLine, rl, o.SetLineAttr(line));
+}
+RECERR L_PRLGetLineAttr(_LS_OBJID rl, _LS_LINEATTR* line) {
+    return V_OBJ(CLPRuleLine, rl, o.GetLineAttr(line));
+}
 RECERR L_PRLSetOrigPosition(_LS_OBJID rl, _LS_POSITION start, _LS_POSITION end) {
     return V_OBJ(CLPRuleLine, rl, o.SetOrigPosition(start, end));
 }
@@ -156,8 +166,12 @@ RECERR L_PFDeletePFont(_LS_OBJID font) { return V_OBJ(CLPFont, font, o.DeletePFo
 RECERR L_PFSave(_LS_OBJID font) { return V_OBJ(CLPFont, font, o.Save()); }
 RECERR L_PFSetPFont(_LS_OBJID font, _LS_PFONT record) { return V_OBJ(CLPFont, font, o.SetPFont(record)); }
 RECERR L_PFGetPFont(_LS_OBJID font, _LS_PFONT* record) { return V_OBJ(CLPFont, font, o.GetPFont(record)); }
-RECERR L_PFSetFontName(_LS_OBJID font, const VWCHAR* name) { return V_OBJ(CLPFont, font, o.SetFontName(name)); }
-RECERR L_PFGetFontName(_LS_OBJID font, const VWCHAR** name) { return V_OBJ(CLPFont, font, o.GetFontName(name)); }
+RECERR L_PFSetFontName(_LS_OBJID font, const VWCHAR* name) {
+    return V_OBJ(CLPFont, font, o.SetFontName(name));
+}
+RECERR L_PFGetFontName(_LS_OBJID font, const VWCHAR** name) {
+    return V_OBJ(CLPFont, font, o.GetFontName(name));
+}
 RECERR L_PFSetScale(_LS_OBJID font, uint32_t scale) { return V_OBJ(CLPFont, font, o.SetScale(scale)); }
 RECERR L_PFGetScale(_LS_OBJID font, uint32_t* scale) { return V_OBJ(CLPFont, font, o.GetScale(scale)); }
 
@@ -168,16 +182,24 @@ RECERR L_PFRDeletePFrame(_LS_OBJID frame) { return V_OBJ(CLPFrame, frame, o.Dele
 RECERR L_PFRSave(_LS_OBJID frame) { return V_OBJ(CLPFrame, frame, o.Save()); }
 RECERR L_PFRSetShape(_LS_OBJID frame, _LS_SHAPE shape) { return V_OBJ(CLPFrame, frame, o.SetShape(shape)); }
 RECERR L_PFRGetShape(_LS_OBJID frame, _LS_SHAPE* shape) { return V_OBJ(CLPFrame, frame, o.GetShape(shape)); }
-RECERR L_PFRSetBorder(_LS_OBJID frame, _LS_BORDER border) { return V_OBJ(CLPFrame, frame, o.SetBorder(border)); }
-RECERR L_PFRGetBorder(_LS_OBJID frame, _LS_BORDER* border) { return V_OBJ(CLPFrame, frame, o.GetBorder(border)); }
+RECERR L_PFRSetBorder(_LS_OBJID frame, _LS_BORDER border) {
+    return V_OBJ(CLPFrame, frame, o.SetBorder(border));
+}
+RECERR L_PFRGetBorder(_LS_OBJID frame, _LS_BORDER* border) {
+    return V_OBJ(CLPFrame, frame, o.GetBorder(border));
+}
 RECERR L_PFRSetBackgroundColor(_LS_OBJID frame, uint32_t color) {
     return V_OBJ(CLPFrame, frame, o.SetBackgroundColor(color));
 }
 RECERR L_PFRGetBackgroundColor(_LS_OBJID frame, uint32_t* color) {
     return V_OBJ(CLPFrame, frame, o.GetBackgroundColor(color));
 }
-RECERR L_PFRSetFrameType(_LS_OBJID frame, uint32_t type) { return V_OBJ(CLPFrame, frame, o.SetFrameType(type)); }
-RECERR L_PFRGetFrameType(_LS_OBJID frame, uint32_t* type) { return V_OBJ(CLPFrame, frame, o.GetFrameType(type)); }
+RECERR L_PFRSetFrameType(_LS_OBJID frame, uint32_t type) {
+    return V_OBJ(CLPFrame, frame, o.SetFrameType(type));
+}
+RECERR L_PFRGetFrameType(_LS_OBJID frame, uint32_t* type) {
+    return V_OBJ(CLPFrame, frame, o.GetFrameType(type));
+}
 _LS_OBJID L_PFRAddPFrame(_LS_OBJID frame) { return V_ID(CLPFrame, frame, o.AddPFrame()); }
 _LS_OBJID L_PFRInsertPFrame(_LS_OBJID frame, _LS_OBJID after) {
     return V_ID(CLPFrame, frame, o.InsertPFrame(after));
@@ -224,6 +246,8 @@ RECERR L_PISetAppPageId(_LS_OBJID image, int32_t appPageId) {
 RECERR L_PIGetAppPageId(_LS_OBJID image, int32_t* appPageId) {
     return V_OBJ(CLPImage, image, o.GetAppPageId(appPageId));
 }
-RECERR L_PISetImageInfo(_LS_OBJID image, IMG_INFO info) { return V_OBJ(CLPImage, image, o.SetImageInfo(info)); }
+RECERR L_PISetImageInfo(_LS_OBJID image, IMG_INFO info) {
+    return V_OBJ(CLPImage, image, o.SetImageInfo(info));
+}
 
 } // extern "C"

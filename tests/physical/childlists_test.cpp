@@ -44,7 +44,8 @@ const ListApi kLists[] = {
     {"fonts", OBJTYP_PFONT, L_PPGAddPFont, L_PPGCreatePFontIterator, L_PPGDeletePFontIterator,
      L_PPGInitPFontIterator, L_PPGNextPFontId, L_PPGPrevPFontId, L_PPGGetNumberOfPFont, L_PFDeletePFont},
     {"frames", OBJTYP_PFRAME, L_PPGAddPFrame, L_PPGCreatePFrameIterator, L_PPGDeletePFrameIterator,
-     L_PPGInitPFrameIterator, L_PPGNextPFrameId, L_PPGPrevPFrameId, L_PPGGetNumberOfPFrame, L_PFRDeletePFrame},
+     L_PPGInitPFrameIterator, L_PPGNextPFrameId, L_PPGPrevPFrameId, L_PPGGetNumberOfPFrame,
+     L_PFRDeletePFrame},
 };
 const ListApi& kZones = kLists[0];
 const ListApi& kRuleLines = kLists[2];
@@ -63,14 +64,22 @@ const OrderedApi kOrdered[] = {
 };
 
 // A frame's own list of nested frames, in the same shape (its count takes a u32).
-const ListApi kNested = {"nested frames", OBJTYP_PFRAME, L_PFRAddPFrame, L_PFRCreatePFrameIterator,
-                         L_PFRDeletePFrameIterator, L_PFRInitPFrameIterator, L_PFRNextPFrameId,
-                         L_PFRPrevPFrameId, nullptr, L_PFRDeletePFrame};
+const ListApi kNested = {"nested frames",
+                         OBJTYP_PFRAME,
+                         L_PFRAddPFrame,
+                         L_PFRCreatePFrameIterator,
+                         L_PFRDeletePFrameIterator,
+                         L_PFRInitPFrameIterator,
+                         L_PFRNextPFrameId,
+                         L_PFRPrevPFrameId,
+                         nullptr,
+                         L_PFRDeletePFrame};
 
 class ChildLists : public PhysPageTest {
 protected:
     // The children of a list, walked with `it` (null: the list's own cursor) from the front or back.
-    std::vector<_LS_OBJID> Walk(const ListApi& l, _LS_OBJID holder, L_ITERATOR it = nullptr, bool back = false) {
+    std::vector<_LS_OBJID> Walk(const ListApi& l, _LS_OBJID holder, L_ITERATOR it = nullptr,
+                                bool back = false) {
         std::vector<_LS_OBJID> ids;
         EXPECT_EQ(l.init(holder, it, back ? 1 : 0), L_OK);
         for (int guard = 0; guard < 1000; ++guard) {
@@ -377,7 +386,8 @@ TEST_F(ChildLists, DeleteAllZonesOnAReadOnlyFileDeletesNothing) {
         bool anchored;
         int zones;
         const char* message;
-    } cases[] = {{true, 2, "Can't Modify object"}, {false, 2, "Cant Modify object"}, {false, 0, "Cant Modify object"}};
+    } cases[] = {
+        {true, 2, "Can't Modify object"}, {false, 2, "Cant Modify object"}, {false, 0, "Cant Modify object"}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.zones);
         SCOPED_TRACE(c.anchored);
@@ -426,7 +436,8 @@ TEST_F(ChildLists, AReadOnlyFileRefusesEveryChangeOfTheListsButCanBeWalked) {
     CloseFile(header);
 }
 
-// ---- cut and paste -----------------------------------------------------------------------------------------
+// ---- cut and paste
+// -----------------------------------------------------------------------------------------
 
 // The save function of each kind that has one, and the list the child comes from.
 struct CutApi {
@@ -571,7 +582,8 @@ TEST_F(ChildLists, InsertThisRefusesAnObjectOfAnotherPageOfTheSameStorage) {
     L_CloseVantuStorage(storage);
 }
 
-// ---- no object becomes its own ancestor --------------------------------------------------------------------
+// ---- no object becomes its own ancestor
+// --------------------------------------------------------------------
 
 TEST_F(ChildLists, InsertThisRefusesTheReceiverAndEveryObjectAboveIt) {
     _LS_OBJID page = NewPage();
@@ -596,8 +608,9 @@ TEST_F(ChildLists, InsertThisRefusesTheReceiverAndEveryObjectAboveIt) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         const std::vector<RECERR (*)(_LS_OBJID, _LS_OBJID)> calls =
-            c.receiver == page ? std::vector<RECERR (*)(_LS_OBJID, _LS_OBJID)>{L_PPGInsertThisPZone, L_PPGInsertThisPFrame}
-                               : std::vector<RECERR (*)(_LS_OBJID, _LS_OBJID)>{L_PFRInsertThisPFrame};
+            c.receiver == page
+                ? std::vector<RECERR (*)(_LS_OBJID, _LS_OBJID)>{L_PPGInsertThisPZone, L_PPGInsertThisPFrame}
+                : std::vector<RECERR (*)(_LS_OBJID, _LS_OBJID)>{L_PFRInsertThisPFrame};
         for (auto call : calls) {
             const _LS_OBJID parked = TableOf(page)->MakeObjId(c.parked);
             if (c.home != 0)
@@ -612,7 +625,8 @@ TEST_F(ChildLists, InsertThisRefusesTheReceiverAndEveryObjectAboveIt) {
             // The refused frame is outside every list, its own tree as it was; it goes back home.
             if (c.home != 0) {
                 TableOf(page)->PutToScratch(c.parked);
-                ASSERT_EQ(c.home == page ? L_PPGInsertThisPFrame(page, 0) : L_PFRInsertThisPFrame(c.home, 0), L_OK);
+                ASSERT_EQ(c.home == page ? L_PPGInsertThisPFrame(page, 0) : L_PFRInsertThisPFrame(c.home, 0),
+                          L_OK);
             }
             EXPECT_EQ(Walk(kFrames, page), std::vector<_LS_OBJID>{f1});
             EXPECT_EQ(Walk(kNested, f1), std::vector<_LS_OBJID>{f2});
@@ -661,7 +675,8 @@ TEST_F(ChildLists, NoSequenceOfCallsMakesAnObjectItsOwnAncestor) {
             case 2: {
                 if (frames.empty()) break;
                 const _LS_OBJID sibling = frames[pick(frames.size())];
-                if (_LS_OBJID made = Loose(h == page ? L_PPGInsertPFrame(page, sibling) : L_PFRInsertPFrame(h, sibling)))
+                if (_LS_OBJID made =
+                        Loose(h == page ? L_PPGInsertPFrame(page, sibling) : L_PFRInsertPFrame(h, sibling)))
                     frames.push_back(made);
                 break;
             }
@@ -673,7 +688,8 @@ TEST_F(ChildLists, NoSequenceOfCallsMakesAnObjectItsOwnAncestor) {
                 if (!live(cut)) break;
                 ASSERT_EQ(L_PFRSave(cut), L_OK) << LastError();
                 const _LS_OBJID into = holder();
-                const RECERR rc = into == page ? L_PPGInsertThisPFrame(page, 0) : L_PFRInsertThisPFrame(into, 0);
+                const RECERR rc =
+                    into == page ? L_PPGInsertThisPFrame(page, 0) : L_PFRInsertThisPFrame(into, 0);
                 if (rc == L_OK) {
                     ++moved;
                     break;

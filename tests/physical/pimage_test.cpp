@@ -230,7 +230,8 @@ TEST_F(PImage, TheRecordTakesTheLayoutOfItsFileVersion) {
         EXPECT_EQ(Load(image, longer, c.version).code, 0);
         for (size_t n = 0; n < whole.size(); ++n) {
             SCOPED_TRACE(n);
-            EXPECT_NE(Load(image, Bytes(whole.begin(), whole.begin() + static_cast<long>(n)), c.version).code, 0);
+            EXPECT_NE(Load(image, Bytes(whole.begin(), whole.begin() + static_cast<long>(n)), c.version).code,
+                      0);
         }
     }
     // A name length beyond the record is refused before anything is allocated.
@@ -247,13 +248,19 @@ TEST_F(PImage, ImagesOfEveryVersionReadBackWhatTheirLayoutHolds) {
     struct Case {
         uint32_t version;
         bool info;
-    } cases[] = {{0x2005, true}, {0x1030, true}, {0x1011, true}, {0x1008, false}, {0x1001, false}, {0xFFFFFFFF, false}};
+    } cases[] = {{0x2005, true},  {0x1030, true},  {0x1011, true},
+                 {0x1008, false}, {0x1001, false}, {0xFFFFFFFF, false}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.version);
         const std::string name = "i" + std::to_string(c.version) + ".qzt";
         _LS_OBJID page = NewPage({}, c.version, name);
         const _LS_OBJID image = NewImage(page);
-        ASSERT_EQ(L_PISetFileImage(image, dir.wfile("sub/\xc3\xbc" "ber.tif").c_str(), 2), L_OK);
+        ASSERT_EQ(L_PISetFileImage(image,
+                                   dir.wfile("sub/\xc3\xbc"
+                                             "ber.tif")
+                                       .c_str(),
+                                   2),
+                  L_OK);
         ASSERT_EQ(L_PISetAppPageId(image, 17), L_OK);
         ASSERT_EQ(L_PISetImageInfo(image, info), L_OK);
         ClosePage(page);
@@ -309,9 +316,10 @@ TEST_F(PImage, TheDumpShowsTheStoredFields) {
     ASSERT_EQ(L_PISetImageInfo(image, Info(640, 480, 1, 1)), L_OK);
     std::vector<char> text(1024, 0);
     Obj(image).Dump(text.data(), text.size());
-    EXPECT_EQ(std::string(text.data()), "********** CLPImage **********\nlocalId: " + std::to_string(VantuIdLocal(image)) +
-                                            "\nImageName: x.bmp | 4\nAppPageId: -1\nImage Info\nSize: 640 , 480\n"
-                                            "DPI: 300 , 200\nBytesPerLine: 80\nBitsPerPixel: 1\n");
+    EXPECT_EQ(std::string(text.data()),
+              "********** CLPImage **********\nlocalId: " + std::to_string(VantuIdLocal(image)) +
+                  "\nImageName: x.bmp | 4\nAppPageId: -1\nImage Info\nSize: 640 , 480\n"
+                  "DPI: 300 , 200\nBytesPerLine: 80\nBitsPerPixel: 1\n");
     ClosePage(page);
 }
 

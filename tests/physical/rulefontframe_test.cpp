@@ -41,7 +41,9 @@ protected:
         if (id) TableOf(id)->Unlock(VantuIdLocal(id));
         return id;
     }
-    template <class T> T& Obj(_LS_OBJID id) { return *dynamic_cast<T*>(EntryOf(id, VantuIdLocal(id))->object); }
+    template <class T> T& Obj(_LS_OBJID id) {
+        return *dynamic_cast<T*>(EntryOf(id, VantuIdLocal(id))->object);
+    }
     bool Modified(_LS_OBJID id) {
         return (TableOf(id)->GetStatus(VantuIdLocal(id)) & CVantuObjList::kModified) != 0;
     }
@@ -62,7 +64,8 @@ protected:
         return Bytes(buf.GetData(), buf.GetData() + buf.GetLength());
     }
     // Builds a T from `bytes` as its record at `version`; the failure, or {0, ""}.
-    template <class T> Failure Load(CVantuObjList* table, uint32_t type, const Bytes& bytes, uint32_t version) {
+    template <class T>
+    Failure Load(CVantuObjList* table, uint32_t type, const Bytes& bytes, uint32_t version) {
         CLObjData record;
         record.SetVersion(version);
         record.SetType(type);
@@ -71,11 +74,15 @@ protected:
         return Catch([&] { T loaded(table, record); });
     }
     // Every cut of a good record fails cleanly, and the whole record loads.
-    template <class T> void EveryCutFails(CVantuObjList* table, uint32_t type, const Bytes& whole, uint32_t version) {
+    template <class T>
+    void EveryCutFails(CVantuObjList* table, uint32_t type, const Bytes& whole, uint32_t version) {
         EXPECT_EQ(Load<T>(table, type, whole, version).code, 0);
         for (size_t n = 0; n < whole.size(); ++n) {
             SCOPED_TRACE(n);
-            EXPECT_NE(Load<T>(table, type, Bytes(whole.begin(), whole.begin() + static_cast<long>(n)), version).code, 0);
+            EXPECT_NE(
+                Load<T>(table, type, Bytes(whole.begin(), whole.begin() + static_cast<long>(n)), version)
+                    .code,
+                0);
         }
     }
     std::string DumpOf(CVantuObject& object) {
@@ -187,17 +194,19 @@ TEST_F(Children, RuleLineTheRecordIsTheSameInEveryVersion) {
     ASSERT_EQ(L_PRLSetPosition(rl, _LS_POSITION{5, 6}, _LS_POSITION{-7, 8}), L_OK);
     ASSERT_EQ(L_PRLSetStatus(rl, 0xDEADBEEF), L_OK);
     Bytes expected;
-    for (uint32_t v : {uint32_t{L_LS_DOUBLE}, static_cast<uint32_t>(-3), 0xA1B2C3u, 1u, static_cast<uint32_t>(-2), 3u,
-                       4u, 5u, 6u, static_cast<uint32_t>(-7), 8u, 0xDEADBEEFu})
+    for (uint32_t v : {uint32_t{L_LS_DOUBLE}, static_cast<uint32_t>(-3), 0xA1B2C3u, 1u,
+                       static_cast<uint32_t>(-2), 3u, 4u, 5u, 6u, static_cast<uint32_t>(-7), 8u, 0xDEADBEEFu})
         Le32(expected, v);
     ASSERT_EQ(expected.size(), 48u);
     for (uint32_t version : {0x2005u, 0x2000u, 0x1030u, 0x1000u, 0xFFFFFFFFu}) {
         SCOPED_TRACE(version);
         EXPECT_EQ(Stored(Obj<CLPRuleLine>(rl), version), expected);
-        EveryCutFails<CLPRuleLine>(TableOf(rl), OBJTYP_PRULELINE, Whole(Obj<CLPRuleLine>(rl), version), version);
+        EveryCutFails<CLPRuleLine>(TableOf(rl), OBJTYP_PRULELINE, Whole(Obj<CLPRuleLine>(rl), version),
+                                   version);
     }
     const Bytes whole = Whole(Obj<CLPRuleLine>(rl), L_VANTU_VERSION);
-    EXPECT_EQ(Load<CLPRuleLine>(TableOf(rl), OBJTYP_PRULELINE, Bytes(whole.begin(), whole.end() - 1), L_VANTU_VERSION),
+    EXPECT_EQ(Load<CLPRuleLine>(TableOf(rl), OBJTYP_PRULELINE, Bytes(whole.begin(), whole.end() - 1),
+                                L_VANTU_VERSION),
               (Failure{L_FERROR_INTERNAL, "Object Data Length"}));
     EXPECT_EQ(Load<CLPRuleLine>(TableOf(rl), OBJTYP_PFONT, whole, L_VANTU_VERSION).code, L_ERROR_OBJTYPE);
     ClosePage(page);
@@ -256,10 +265,10 @@ TEST_F(Children, RuleLineTheDumpShowsEveryField) {
         L_AddPositionStr(b.data(), p, &r);
         return std::string(b.data());
     };
-    EXPECT_EQ(text, "********** CLPRuleLine **********\nLocalId: " + id + "\nLine (Style, Width, Color ): " + line +
-                        "\nOriginal Position start(x,y), end(x,y): " + pos({1, 2}) + ", : " + pos({3, 4}) +
-                        "\nPosition start(x,y), end(x,y): " + pos({5, 6}) + ", : " + pos({7, 8}) +
-                        "\nStatus Bits: ab\n");
+    EXPECT_EQ(text, "********** CLPRuleLine **********\nLocalId: " + id + "\nLine (Style, Width, Color ): " +
+                        line + "\nOriginal Position start(x,y), end(x,y): " + pos({1, 2}) +
+                        ", : " + pos({3, 4}) + "\nPosition start(x,y), end(x,y): " + pos({5, 6}) +
+                        ", : " + pos({7, 8}) + "\nStatus Bits: ab\n");
     ClosePage(page);
 }
 
@@ -314,8 +323,8 @@ TEST_F(Children, ANewFontAndItsSetters) {
     EXPECT_EQ(L_PFSetScale(font, 0), L_OK);
     EXPECT_EQ(L_PFGetScale(font, &scale), L_OK);
     EXPECT_EQ(scale, 0u);
-    for (RECERR rc : {L_PFSetFontName(font, nullptr), L_PFGetFontName(font, nullptr), L_PFGetPFont(font, nullptr),
-                      L_PFGetScale(font, nullptr)})
+    for (RECERR rc : {L_PFSetFontName(font, nullptr), L_PFGetFontName(font, nullptr),
+                      L_PFGetPFont(font, nullptr), L_PFGetScale(font, nullptr)})
         EXPECT_EQ(rc, L_ERROR_PARAMETER);
     EXPECT_EQ(L_PFClosePFont(font), L_OK);
     EXPECT_EQ(L_PFOpenPFont(font), L_OK);
@@ -349,9 +358,11 @@ TEST_F(Children, TheFontRecordTakesTheLayoutOfItsFileVersion) {
     struct Case {
         uint32_t version;
         Bytes expected;
-    } cases[] = {{0x2005, with(b56, tail)}, {0x2004, with(b52, tail)}, {0x2002, with(b52, tail)},
-                 {0x2001, with(b48, tail)}, {0x1030, with(b48, tail)}, {0x102F, with(b44, tail)},
-                 {0x1002, with(b44, tail)}, {0x1001, b44},             {0xFFFFFFFF, b44}};
+    } cases[] = {{0x2005, with(b56, tail)}, {0x2004, with(b52, tail)},
+                 {0x2002, with(b52, tail)}, {0x2001, with(b48, tail)},
+                 {0x1030, with(b48, tail)}, {0x102F, with(b44, tail)},
+                 {0x1002, with(b44, tail)}, {0x1001, b44},
+                 {0xFFFFFFFF, b44}};
     CLPFont& object = Obj<CLPFont>(font);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.version);
@@ -365,12 +376,12 @@ TEST_F(Children, FontsOfEveryVersionReadBackWhatTheirLayoutHolds) {
     const _LS_PFONT p = Pattern();
     struct Case {
         uint32_t version;
-        bool aux12;    // offsets 10 and 12
-        bool aux4;     // offset 44
-        bool aux6;     // offset 52 (else 0xFFFFFFFF)
+        bool aux12; // offsets 10 and 12
+        bool aux4;  // offset 44
+        bool aux6;  // offset 52 (else 0xFFFFFFFF)
         bool nameScale;
-    } cases[] = {{0x2005, true, true, true, true},    {0x2003, true, false, true, true},
-                 {0x1030, false, false, true, true},  {0x1010, false, false, false, true},
+    } cases[] = {{0x2005, true, true, true, true},     {0x2003, true, false, true, true},
+                 {0x1030, false, false, true, true},   {0x1010, false, false, false, true},
                  {0x1001, false, false, false, false}, {0xFFFFFFFF, false, false, false, false}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.version);
@@ -441,8 +452,9 @@ TEST_F(Children, FontTheDumpShowsTheInterpretedFields) {
                   "\nSmall Caps: 1\nNumber of High Letter: 3\nHigh letter Size: 4\nNumber of Low letters: 5\n"
                   "Low letter size: 6\nStyle: 2\nBackground Color: " +
                   color(0xABCDEF) + "\nForeground Color: " + color(0x123456) +
-                  "\nSlant (italicness): 7\nBoldness: 8\nUnderline: " + flag(1) + "\nStrikethrough: " + flag(0) +
-                  "\nSub Super Script: " + L_GetSuperScriptName(1) + "\nFont Name: Arial\nFont Scale: 900\n");
+                  "\nSlant (italicness): 7\nBoldness: 8\nUnderline: " + flag(1) +
+                  "\nStrikethrough: " + flag(0) + "\nSub Super Script: " + L_GetSuperScriptName(1) +
+                  "\nFont Name: Arial\nFont Scale: 900\n");
     ClosePage(page);
 }
 
@@ -455,7 +467,8 @@ TEST_F(Children, ANewFrameAndItsFields) {
     uint32_t color = 0, type = 9, count = 9;
     _LS_SHAPE shape{};
     EXPECT_EQ(L_PFRGetBorder(frame, &border), L_OK);
-    for (const _LS_LINEATTR& l : {border.top, border.bottom, border.left, border.right}) EXPECT_TRUE(Same(l, kNoSet));
+    for (const _LS_LINEATTR& l : {border.top, border.bottom, border.left, border.right})
+        EXPECT_TRUE(Same(l, kNoSet));
     EXPECT_EQ(L_PFRGetBackgroundColor(frame, &color), L_OK);
     EXPECT_EQ(color, 0xFF000002u);
     EXPECT_EQ(L_PFRGetFrameType(frame, &type), L_OK);
@@ -470,7 +483,8 @@ TEST_F(Children, ANewFrameAndItsFields) {
     const _LS_LINEATTR top{L_LS_SIMPLE, 10, 0};
     EXPECT_EQ(L_PFRSetBorder(frame, _LS_BORDER{top, kNoSet, kNoSet, kNoSet}), L_OK);
     Settle(page);
-    EXPECT_EQ(L_PFRSetBorder(frame, _LS_BORDER{kNoSet, kNoSet, kNoSet, _LS_LINEATTR{L_LS_DOTTED, 1, 2}}), L_OK);
+    EXPECT_EQ(L_PFRSetBorder(frame, _LS_BORDER{kNoSet, kNoSet, kNoSet, _LS_LINEATTR{L_LS_DOTTED, 1, 2}}),
+              L_OK);
     EXPECT_TRUE(Modified(frame));
     EXPECT_EQ(L_PFRGetBorder(frame, &border), L_OK);
     EXPECT_TRUE(Same(border.top, top));
@@ -583,7 +597,8 @@ TEST_F(Children, DeletingAFrameDeletesEveryFrameNestedInIt) {
     _LS_OBJID page = NewPage();
     const _LS_OBJID top = Loose(L_PPGAddPFrame(page));
     const _LS_OBJID a = Loose(L_PFRAddPFrame(top)), b = Loose(L_PFRAddPFrame(top));
-    const _LS_OBJID aa = Loose(L_PFRAddPFrame(a)), ab = Loose(L_PFRAddPFrame(a)), ba = Loose(L_PFRAddPFrame(b));
+    const _LS_OBJID aa = Loose(L_PFRAddPFrame(a)), ab = Loose(L_PFRAddPFrame(a)),
+                    ba = Loose(L_PFRAddPFrame(b));
     const _LS_OBJID kept = Loose(L_PPGAddPFrame(page));
     EXPECT_EQ(L_PFRDeletePFrame(top), L_OK);
     for (_LS_OBJID id : {top, a, b, aa, ab, ba}) EXPECT_FALSE(TableOf(id)->Exists(VantuIdLocal(id)));
@@ -607,14 +622,26 @@ TEST_F(Children, AReadOnlyFileRefusesEveryChangeOfRuleLinesFontsAndFrames) {
     tagRECT r{1, 1, 2, 2};
     const std::vector<std::pair<const char*, std::function<RECERR()>>> changes = {
         {"PRLSetLineAttr", [&] { return L_PRLSetLineAttr(rl, simple); }},
-        {"PRLSetOrigPosition", [&] { return L_PRLSetOrigPosition(rl, {1, 1}, {2, 2}); }},
-        {"PRLSetPosition", [&] { return L_PRLSetPosition(rl, {1, 1}, {2, 2}); }},
+        {"PRLSetOrigPosition",
+         [&] {
+             return L_PRLSetOrigPosition(rl, {1, 1}, {2, 2});
+         }},
+        {"PRLSetPosition",
+         [&] {
+             return L_PRLSetPosition(rl, {1, 1}, {2, 2});
+         }},
         {"PRLSetStatus", [&] { return L_PRLSetStatus(rl, 1); }},
         {"PFSetPFont", [&] { return L_PFSetPFont(font, Pattern()); }},
         {"PFSetFontName", [&] { return L_PFSetFontName(font, u"x"); }},
         {"PFSetScale", [&] { return L_PFSetScale(font, 1); }},
-        {"PFRSetShape", [&] { return L_PFRSetShape(frame, _LS_SHAPE{r, 1, &r}); }},
-        {"PFRSetBorder", [&] { return L_PFRSetBorder(frame, _LS_BORDER{simple, simple, simple, simple}); }},
+        {"PFRSetShape",
+         [&] {
+             return L_PFRSetShape(frame, _LS_SHAPE{r, 1, &r});
+         }},
+        {"PFRSetBorder",
+         [&] {
+             return L_PFRSetBorder(frame, _LS_BORDER{simple, simple, simple, simple});
+         }},
         {"PFRSetBackgroundColor", [&] { return L_PFRSetBackgroundColor(frame, 1); }},
         {"PFRSetFrameType", [&] { return L_PFRSetFrameType(frame, 1); }},
         {"PFRInsertThisPFrame", [&] { return L_PFRInsertThisPFrame(frame, 0); }},
@@ -693,7 +720,8 @@ TEST_F(Children, TheFrameRecordIsTheSameInEveryVersion) {
     uint32_t type = 0, color = 0;
     _LS_OBJID id = 0;
     EXPECT_EQ(L_PFRGetBorder(old, &border), L_OK);
-    EXPECT_TRUE(Same(border.top, l1) && Same(border.bottom, l2) && Same(border.left, l3) && Same(border.right, l4));
+    EXPECT_TRUE(Same(border.top, l1) && Same(border.bottom, l2) && Same(border.left, l3) &&
+                Same(border.right, l4));
     EXPECT_EQ(L_PFRGetShape(old, &shape), L_OK);
     ASSERT_EQ(shape.count, 1);
     EXPECT_EQ(shape.rects[0].bottom, 4);
@@ -725,11 +753,12 @@ TEST_F(Children, FrameTheDumpShowsEveryField) {
     r = b.size();
     L_AddColorStr(b.data(), 0xFF000002u, &r);
     const std::string color = b.data();
-    EXPECT_EQ(DumpOf(object), "********** CLPFrame **********\nLocalId: " + std::to_string(VantuIdLocal(frame)) +
-                                  "\nShape: " + shape + "\nBorder(top,bottom,left,right): (" + line + " , " + line +
-                                  " , " + line + " , " + line + ")\nBackground Color: " + color +
-                                  "\nPFrameIdList: {" + std::to_string(VantuIdLocal(child)) + ",}\nFrame Type: " +
-                                  L_GetFrameTypeName(L_FT_ZONE) + "\n");
+    EXPECT_EQ(DumpOf(object),
+              "********** CLPFrame **********\nLocalId: " + std::to_string(VantuIdLocal(frame)) +
+                  "\nShape: " + shape + "\nBorder(top,bottom,left,right): (" + line + " , " + line + " , " +
+                  line + " , " + line + ")\nBackground Color: " + color + "\nPFrameIdList: {" +
+                  std::to_string(VantuIdLocal(child)) + ",}\nFrame Type: " + L_GetFrameTypeName(L_FT_ZONE) +
+                  "\n");
     ClosePage(page);
 }
 
