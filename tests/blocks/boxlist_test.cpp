@@ -12,19 +12,11 @@
 #include "core/VantuObjList.h"
 #include "core/VantuObject.h"
 #include "output/LBoxList.h"
+#include "support/Failures.h"
 
 namespace {
 
-template <class F> std::pair<RECERR, std::string> Failure(F&& f) {
-    try {
-        f();
-    } catch (CLError* e) {
-        std::pair<RECERR, std::string> r{e->GetErrorId(), e->GetErrorString()};
-        e->Erase();
-        return r;
-    }
-    return {0, ""};
-}
+using vtest::Failure;
 
 using Pair = std::pair<RECERR, std::string>;
 

@@ -14,19 +14,11 @@
 #include "core/VantuMgr.h"
 #include "core/VantuObjList.h"
 #include "core/VantuObject.h"
+#include "support/Failures.h"
 
 namespace {
 
-template <class F> std::pair<RECERR, std::string> Failure(F&& f) {
-    try {
-        f();
-    } catch (CLError* e) {
-        std::pair<RECERR, std::string> r{e->GetErrorId(), e->GetErrorString()};
-        e->Erase();
-        return r;
-    }
-    return {0, ""};
-}
+using vtest::Failure;
 
 // A stored object that only exists to be named by the lists.
 class Thing : public CVantuObject {

@@ -20,26 +20,15 @@
 #include "core/ObjectFactory.h"
 #include "core/VantuMgr.h"
 #include "core/VantuObjList.h"
+#include "support/Failures.h"
+#include "support/RecordSupport.h"
 
 namespace {
 
 using Bytes = std::vector<uint8_t>;
 
-template <class F> void ExpectError(F&& f, RECERR code, const char* message) {
-    try {
-        f();
-        ADD_FAILURE() << "no error, expected \"" << message << "\"";
-    } catch (CLError* e) {
-        EXPECT_EQ(e->GetErrorId(), code) << e->GetErrorString();
-        EXPECT_STREQ(e->GetErrorString(), message);
-        e->Erase();
-    }
-}
-
-void Rewind(CLObjData& buf) {
-    std::vector<uint8_t> bytes(buf.GetData(), buf.GetData() + buf.GetLength());
-    buf.SetData(bytes.data(), static_cast<uint32_t>(bytes.size()));
-}
+using vtest::ExpectError;
+using vtest::Rewind;
 
 _LS_LETTER Letter(uint16_t code) {
     _LS_LETTER l;

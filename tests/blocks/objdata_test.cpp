@@ -10,6 +10,7 @@
 #include "VantuError.h"
 #include "blocks/LObjData.h"
 #include "korvi/korvi.h"
+#include "support/Failures.h"
 
 namespace {
 
@@ -17,15 +18,7 @@ using Bytes = std::vector<uint8_t>;
 
 // Runs f and expects a CLError with this code and message.
 template <class F> void ExpectError(F&& f, RECERR code, const char* message) {
-    try {
-        f();
-        ADD_FAILURE() << "no error, expected \"" << message << "\"";
-    } catch (CLError* e) {
-        EXPECT_EQ(e->GetErrorId(), code) << e->GetErrorString();
-        EXPECT_STREQ(e->GetErrorString(), message);
-        EXPECT_STREQ(e->GetSourceFile(), "LObjData");
-        e->Erase();
-    }
+    vtest::ExpectError(std::forward<F>(f), code, message, "LObjData");
 }
 
 Bytes DataOf(const CLObjData& buf) { return Bytes(buf.GetData(), buf.GetData() + buf.GetLength()); }

@@ -12,27 +12,16 @@
 #include "blocks/LOffsetList.h"
 #include "core/VantuMgr.h"
 #include "core/VantuObjList.h"
+#include "support/Failures.h"
+#include "support/RecordSupport.h"
 
 namespace {
 
 using R = _LS_COUNTRANGE;
 using Anchors = std::vector<std::pair<uint32_t, int32_t>>;
 
-template <class F> void ExpectError(F&& f, RECERR code, const char* message) {
-    try {
-        f();
-        ADD_FAILURE() << "no error, expected \"" << message << "\"";
-    } catch (CLError* e) {
-        EXPECT_EQ(e->GetErrorId(), code) << e->GetErrorString();
-        EXPECT_STREQ(e->GetErrorString(), message);
-        e->Erase();
-    }
-}
-
-void Rewind(CLObjData& buf) {
-    std::vector<uint8_t> bytes(buf.GetData(), buf.GetData() + buf.GetLength());
-    buf.SetData(bytes.data(), static_cast<uint32_t>(bytes.size()));
-}
+using vtest::ExpectError;
+using vtest::Rewind;
 
 // A record: the base part of a fresh object, then the given words.
 void Record(CLObjData& buf, const std::vector<uint32_t>& words) {

@@ -20,6 +20,8 @@
 #include "core/LogCapture.h"
 #include "core/VantuMgr.h"
 #include "core/VantuObjList.h"
+#include "support/Failures.h"
+#include "support/RecordSupport.h"
 
 // Found by argument lookup from inside the test macros, so they live beside the record's type.
 static bool operator==(const _LS_COUNTRANGE& a, const _LS_COUNTRANGE& b) {
@@ -34,22 +36,8 @@ namespace {
 using R = _LS_COUNTRANGE;
 using Ranges = std::vector<std::pair<uint32_t, R>>;
 
-template <class F> void ExpectError(F&& f, RECERR code, const char* message) {
-    try {
-        f();
-        ADD_FAILURE() << "no error, expected \"" << message << "\"";
-    } catch (CLError* e) {
-        EXPECT_EQ(e->GetErrorId(), code) << e->GetErrorString();
-        EXPECT_STREQ(e->GetErrorString(), message);
-        e->Erase();
-    }
-}
-
-// Makes a written record readable from its start.
-void Rewind(CLObjData& buf) {
-    std::vector<uint8_t> bytes(buf.GetData(), buf.GetData() + buf.GetLength());
-    buf.SetData(bytes.data(), static_cast<uint32_t>(bytes.size()));
-}
+using vtest::ExpectError;
+using vtest::Rewind;
 
 class RangeListTest : public ::testing::Test {
 protected:

@@ -8,21 +8,14 @@
 #include "VantuError.h"
 #include "blocks/LObjData.h"
 #include "blocks/LStrList.h"
+#include "support/Failures.h"
 
 namespace {
 
 using Strings = std::vector<std::u16string>;
 
 template <class F> void ExpectError(F&& f, RECERR code, const char* message) {
-    try {
-        f();
-        ADD_FAILURE() << "no error, expected \"" << message << "\"";
-    } catch (CLError* e) {
-        EXPECT_EQ(e->GetErrorId(), code) << e->GetErrorString();
-        EXPECT_STREQ(e->GetErrorString(), message);
-        EXPECT_STREQ(e->GetSourceFile(), "LStrList");
-        e->Erase();
-    }
+    vtest::ExpectError(std::forward<F>(f), code, message, "LStrList");
 }
 
 // Every string from the first one; leaves the walk at the end.

@@ -18,6 +18,7 @@
 #include "core/VantuMgr.h"
 #include "core/VantuObjList.h"
 #include "core/VantuObject.h"
+#include "support/Failures.h"
 
 namespace {
 
@@ -47,15 +48,7 @@ std::string Str(const _LS_LINEATTR& l) {
 bool Same_(const _LS_LINEATTR& a, const _LS_LINEATTR& b) { return Same(a, b); }
 
 template <class F> void ExpectError(F&& f, RECERR code, const char* message) {
-    try {
-        f();
-        ADD_FAILURE() << "no error, expected \"" << message << "\"";
-    } catch (CLError* e) {
-        EXPECT_EQ(e->GetErrorId(), code) << e->GetErrorString();
-        EXPECT_STREQ(e->GetErrorString(), message);
-        EXPECT_STREQ(e->GetSourceFile(), "LTableProp");
-        e->Erase();
-    }
+    vtest::ExpectError(std::forward<F>(f), code, message, "LTableProp");
 }
 
 // A rows x cols grid with sizes 10, 20, ... and every slot holding the id 100 + 10 r + c, as a holder

@@ -14,26 +14,15 @@
 #include "blocks/LWordInfoList.h"
 #include "core/VantuMgr.h"
 #include "core/VantuObjList.h"
+#include "support/Failures.h"
+#include "support/RecordSupport.h"
 
 namespace {
 
 using R = _LS_COUNTRANGE;
 
-template <class F> void ExpectError(F&& f, RECERR code, const char* message) {
-    try {
-        f();
-        ADD_FAILURE() << "no error, expected \"" << message << "\"";
-    } catch (CLError* e) {
-        EXPECT_EQ(e->GetErrorId(), code) << e->GetErrorString();
-        EXPECT_STREQ(e->GetErrorString(), message);
-        e->Erase();
-    }
-}
-
-void Rewind(CLObjData& buf) {
-    std::vector<uint8_t> bytes(buf.GetData(), buf.GetData() + buf.GetLength());
-    buf.SetData(bytes.data(), static_cast<uint32_t>(bytes.size()));
-}
+using vtest::ExpectError;
+using vtest::Rewind;
 
 // A stand-in for the objects the list names (word infos).
 class Thing : public CVantuObject {

@@ -20,19 +20,11 @@
 #include "core/VantuObjList.h"
 #include "core/VantuObject.h"
 #include "support/TestSupport.h"
+#include "support/Failures.h"
 
 namespace {
 
-template <class F> std::pair<RECERR, std::string> Failure(F&& f) {
-    try {
-        f();
-    } catch (CLError* e) {
-        std::pair<RECERR, std::string> r{e->GetErrorId(), e->GetErrorString()};
-        e->Erase();
-        return r;
-    }
-    return {0, ""};
-}
+using vtest::Failure;
 
 class Header : public CVantuObject {
 public:

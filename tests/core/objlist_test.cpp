@@ -22,6 +22,7 @@
 #include "core/VantuObject.h"
 #include "korvi/FMStream.h"
 #include "support/TestSupport.h"
+#include "support/Failures.h"
 
 namespace {
 
@@ -79,17 +80,7 @@ void PutU32At(const std::string& path, size_t at, uint32_t v) {
     for (int i = 0; i < 4; ++i) f.put(static_cast<char>((v >> (8 * i)) & 0xFF));
 }
 
-// Runs `f` and hands back the CLError it throws (code and message), or code 0.
-template <class F> std::pair<RECERR, std::string> Failure(F&& f) {
-    try {
-        f();
-    } catch (CLError* e) {
-        std::pair<RECERR, std::string> r{e->GetErrorId(), e->GetErrorString()};
-        e->Erase();
-        return r;
-    }
-    return {0, ""};
-}
+using vtest::Failure;
 
 class Table : public ::testing::Test {
 protected:

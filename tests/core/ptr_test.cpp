@@ -14,6 +14,7 @@
 #include "core/VantuObjList.h"
 #include "core/VantuPtr.h"
 #include "support/TestSupport.h"
+#include "support/Failures.h"
 
 namespace {
 
@@ -37,16 +38,7 @@ std::string LastMessage() {
     return message ? message : "";
 }
 
-template <class F> std::pair<RECERR, std::string> Failure(F&& f) {
-    try {
-        f();
-    } catch (CLError* e) {
-        std::pair<RECERR, std::string> r{e->GetErrorId(), e->GetErrorString()};
-        e->Erase();
-        return r;
-    }
-    return {0, ""};
-}
+using vtest::Failure;
 
 class Ptr : public ::testing::Test {
 protected:

@@ -5,23 +5,15 @@
 #include "LogPageTest.h"
 #include "VantuDump.h"
 #include "blocks/LObjData.h"
+#include "support/Failures.h"
 
 namespace {
 
 using namespace lptest;
+using vtest::Failure;
 
 class TextRuns : public LogPageTest {
 protected:
-    template <class F> static std::pair<RECERR, std::string> Failure(F&& f) {
-        try {
-            f();
-        } catch (CLError* e) {
-            std::pair<RECERR, std::string> r{e->GetErrorId(), e->GetErrorString()};
-            e->Erase();
-            return r;
-        }
-        return {L_OK, ""};
-    }
     static uint32_t U32At(const std::vector<uint8_t>& bytes, size_t at) {
         uint32_t v = 0;
         std::memcpy(&v, bytes.data() + at, 4);

@@ -1,0 +1,39 @@
+// Running a call that should fail and looking at the CLError it throws.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <utility>
+
+#include "VantuError.h"
+
+namespace vtest {
+
+// Runs `f` and hands back the code and message of the CLError it throws, or code 0 and "".
+template <class F> std::pair<RECERR, std::string> Failure(F&& f) {
+    try {
+        f();
+    } catch (CLError* e) {
+        std::pair<RECERR, std::string> r{e->GetErrorId(), e->GetErrorString()};
+        e->Erase();
+        return r;
+    }
+    return {0, ""};
+}
+
+// Expects `f` to throw a CLError with this code and message and, when `unit` is given, raised in
+// that source unit.
+template <class F> void ExpectError(F&& f, RECERR code, const char* message, const char* unit = nullptr) {
+    try {
+        f();
+        ADD_FAILURE() << "no error, expected \"" << message << "\"";
+    } catch (CLError* e) {
+        EXPECT_EQ(e->GetErrorId(), code) << e->GetErrorString();
+        EXPECT_STREQ(e->GetErrorString(), message);
+        if (unit) EXPECT_STREQ(e->GetSourceFile(), unit);
+        e->Erase();
+    }
+}
+
+} // namespace vtest
