@@ -58,6 +58,21 @@ public:
     void Hex(uint32_t value) { Printf("%x", value); }
     void Bool(uint32_t value) { Piece(value ? "TRUE" : "FALSE"); }
 
+    // A record's fields in parentheses, apart by `separator`; every field and every separator is a
+    // piece of its own, so the reserve rule cuts the record where it cuts separate pieces.
+    struct AsHex {
+        uint32_t value;
+    };
+    struct AsBool {
+        uint32_t value;
+    };
+    template <class First, class... Rest> void Fields(const char* separator, First first, Rest... rest) {
+        Piece("(");
+        Field(first);
+        ((Piece(separator), Field(rest)), ...);
+        Piece(")");
+    }
+
     // Each 16-bit unit narrowed to its low byte, under the reserve rule. The text ends at the first
     // unit whose low byte is 0.
     void LowBytes(const char16_t* text, size_t units) {
@@ -82,6 +97,12 @@ public:
     }
 
 private:
+    void Field(const char* name) { Piece(name); }
+    void Field(int32_t value) { Int(value); }
+    void Field(uint32_t value) { Int(value); }
+    void Field(AsHex hex) { Hex(hex.value); }
+    void Field(AsBool flag) { Bool(flag.value); }
+
     // The remaining count is read as a signed 32-bit number, so a count of 2^31 or more admits no
     // text; the comparison itself is made in 64 bits so no length can wrap it.
     void Fitted(const char* text, size_t length) {
@@ -124,54 +145,24 @@ private:
 
 // ---- records, each as the exported function of the same name prints it ----------------------------
 
-void Rect(DumpText& out, const tagRECT& r) {
-    out.Piece("(");
-    out.Int(r.left);
-    out.Piece(",");
-    out.Int(r.top);
-    out.Piece(",");
-    out.Int(r.right);
-    out.Piece(",");
-    out.Int(r.bottom);
-    out.Piece(")");
-}
+using AsHex = DumpText::AsHex;
+using AsBool = DumpText::AsBool;
 
-void Pair(DumpText& out, int32_t first, int32_t second) {
-    out.Piece("(");
-    out.Int(first);
-    out.Piece(",");
-    out.Int(second);
-    out.Piece(")");
-}
+void Rect(DumpText& out, const tagRECT& r) { out.Fields(",", r.left, r.top, r.right, r.bottom); }
+
+void Pair(DumpText& out, int32_t first, int32_t second) { out.Fields(",", first, second); }
 
 void ObjId(DumpText& out, _LS_OBJID id) {
-    out.Piece("(");
-    out.Int(static_cast<int32_t>(VantuIdSlot(id)));
-    out.Piece(",");
-    out.Int(static_cast<int32_t>(VantuIdPage(id)));
-    out.Piece(",");
-    out.Int(VantuIdLocal(id));
-    out.Piece(")");
+    out.Fields(",", static_cast<int32_t>(VantuIdSlot(id)), static_cast<int32_t>(VantuIdPage(id)),
+               VantuIdLocal(id));
 }
 
 void LineSpacing(DumpText& out, const _LS_LINESPACING& s) {
-    out.Piece("(");
-    out.Piece(L_GetLineSpacingTypeName(s.type));
-    out.Piece(",");
-    out.Int(s.value1);
-    out.Piece(",");
-    out.Int(s.value2);
-    out.Piece(")");
+    out.Fields(",", L_GetLineSpacingTypeName(s.type), s.value1, s.value2);
 }
 
 void Pagination(DumpText& out, const _LS_PAGINATION& p) {
-    out.Piece("(");
-    out.Piece(L_GetStartParName(p.start));
-    out.Piece(",");
-    out.Bool(p.flag1);
-    out.Piece(",");
-    out.Bool(p.flag2);
-    out.Piece(")");
+    out.Fields(",", L_GetStartParName(p.start), AsBool{p.flag1}, AsBool{p.flag2});
 }
 
 void DropCap(DumpText& out, const _LS_DROPCAP& d) {
@@ -189,13 +180,7 @@ void DropCap(DumpText& out, const _LS_DROPCAP& d) {
 }
 
 void Tab(DumpText& out, const _LS_TAB& t) {
-    out.Piece("(");
-    out.Int(t.position);
-    out.Piece(",");
-    out.Piece(L_GetAlignmentName(t.alignment));
-    out.Piece(",");
-    out.Piece(L_GetLeadingCharName(t.leader));
-    out.Piece(")");
+    out.Fields(",", t.position, L_GetAlignmentName(t.alignment), L_GetLeadingCharName(t.leader));
 }
 
 // A bullet text field has room for three units and a terminator that a caller's record may lack:
@@ -328,6 +313,16 @@ void ParAttr(DumpText& out, const _LS_PARATTR& a) {
     out.Piece(")");
 }
 
+// "{" each identifier and a comma "}".
+template <class List> void ObjIds(DumpText& out, const List& list) {
+    out.Piece("{");
+    list.ForEach([&](_LS_OBJID id) {
+        ObjId(out, id);
+        out.Piece(",");
+    });
+    out.Piece("}");
+}
+
 } // namespace
 
 // ---- texts and scalars -------------------------------------------------------------------------------
@@ -390,50 +385,24 @@ void L_AddSize(char* dst, tagSIZE size, size_t* remaining) {
 }
 
 void L_AddRoundCornerStr(char* dst, _LS_ROUNDCORNER corner, size_t* remaining) {
-    DumpText out(dst, remaining);
-    out.Piece("(");
-    out.Int(static_cast<uint32_t>(corner.corners));
-    out.Piece(", ");
-    out.Int(corner.radius);
-    out.Piece(")");
+    DumpText(dst, remaining).Fields(", ", static_cast<uint32_t>(corner.corners), corner.radius);
 }
 
 void L_AddShadowStr(char* dst, _LS_SHADOW shadow, size_t* remaining) {
-    DumpText out(dst, remaining);
-    out.Piece("(");
-    out.Piece(L_GetRectCornerName(shadow.corner));
-    out.Piece(", ");
-    out.Int(shadow.size);
-    out.Piece(")");
+    DumpText(dst, remaining).Fields(", ", L_GetRectCornerName(shadow.corner), shadow.size);
 }
 
 void L_AddPatternStr(char* dst, _LS_PATTERN pattern, size_t* remaining) {
-    DumpText out(dst, remaining);
-    out.Piece("(");
-    out.Piece(L_GetPatternTypeName(pattern.type));
-    out.Piece(", ");
-    out.Hex(pattern.color);
-    out.Piece(")");
+    DumpText(dst, remaining).Fields(", ", L_GetPatternTypeName(pattern.type), AsHex{pattern.color});
 }
 
 void L_AddLineAttrStr(char* dst, _LS_LINEATTR line, size_t* remaining) {
-    DumpText out(dst, remaining);
-    out.Piece("(");
-    out.Piece(L_GetLineStyleName(line.style));
-    out.Piece(",");
-    out.Int(line.width);
-    out.Piece(",");
-    out.Hex(line.color);
-    out.Piece(")");
+    DumpText(dst, remaining).Fields(",", L_GetLineStyleName(line.style), line.width, AsHex{line.color});
 }
 
 void L_AddRelativeToStr(char* dst, _LS_RELATIVETO relative, size_t* remaining) {
-    DumpText out(dst, remaining);
-    out.Piece("(");
-    out.Piece(L_GetRelativeName(relative.first));
-    out.Piece(",");
-    out.Piece(L_GetRelativeName(relative.second));
-    out.Piece(")");
+    DumpText(dst, remaining)
+        .Fields(",", L_GetRelativeName(relative.first), L_GetRelativeName(relative.second));
 }
 
 void L_AddObjIdStr(char* dst, _LS_OBJID id, size_t* remaining) {
@@ -558,37 +527,19 @@ void L_AddLocalIdListStr(char* dst, const CLLocalIdList& list, size_t* remaining
 
 void L_AddObjIdListStr(char* dst, const CLObjIdList& list, size_t* remaining) {
     DumpText out(dst, remaining);
-    out.Piece("{");
-    list.ForEach([&](_LS_OBJID id) {
-        ObjId(out, id);
-        out.Piece(",");
-    });
-    out.Piece("}");
+    ObjIds(out, list);
 }
 
 void L_AddTextlikeListStr(char* dst, const CLTextlikeList& list, size_t* remaining) {
     DumpText out(dst, remaining);
-    out.Piece("{");
-    list.ForEach([&](_LS_OBJID id) {
-        ObjId(out, id);
-        out.Piece(",");
-    });
-    out.Piece("}");
+    ObjIds(out, list);
 }
 
 void L_AddBoxListStr(char* dst, const CLBoxList& list, size_t* remaining) {
     DumpText out(dst, remaining);
     out.Piece("{");
     list.ForEach([&](uint32_t, const CLBoxList::BoxEntry& e) {
-        out.Piece("(");
-        out.Int(e.boxId);
-        out.Piece(",");
-        out.Int(e.reserved1);
-        out.Piece(",");
-        out.Int(e.reserved2);
-        out.Piece(",");
-        out.Int(e.relParId);
-        out.Piece(")");
+        out.Fields(",", e.boxId, e.reserved1, e.reserved2, e.relParId);
         out.Piece(",");
     });
     out.Piece("}");
