@@ -301,22 +301,35 @@ void CLPPhysicalPage::SetId(uint32_t localId) {
 void CLPPhysicalPage::RemoveChild(uint32_t childType, uint32_t childLocalId) {
     V_GUARD(GetObjId(), {
         CheckWritable();
+        CLLocalIdList* own = nullptr;
         switch (childType) {
-        case OBJTYP_PZONE:
-            m_zones.Remove(childLocalId);
-            break;
-        case OBJTYP_PIMAGE:
-            m_images.Remove(childLocalId);
-            break;
-        case OBJTYP_PRULELINE:
-            m_ruleLines.Remove(childLocalId);
-            break;
-        case OBJTYP_PFONT:
-            m_fonts.Remove(childLocalId);
-            break;
-        case OBJTYP_PFRAME:
-            m_frames.Remove(childLocalId);
-            break;
+        case OBJTYP_PZONE: own = &m_zones; break;
+        case OBJTYP_PIMAGE: own = &m_images; break;
+        case OBJTYP_PRULELINE: own = &m_ruleLines; break;
+        case OBJTYP_PFONT: own = &m_fonts; break;
+        case OBJTYP_PFRAME: own = &m_frames; break;
+        default: break;
+        }
+        if (own) {
+            // An insert-this may have put a child into another kind's list (a frame pasted into
+            // the zones): take that child out of the list that holds it, or it could never be
+            // saved or deleted again. Only a real child of this type is looked for elsewhere.
+            auto holds = [childLocalId](const CLLocalIdList& list) {
+                bool found = false;
+                list.ForEach([&](uint32_t id) { found = found || id == childLocalId; });
+                return found;
+            };
+            if (!holds(*own) && m_owner->GetObjType(childLocalId) == childType) {
+                for (CLLocalIdList* list : {&m_zones, &m_images, &m_ruleLines, &m_fonts, &m_frames}) {
+                    if (holds(*list)) {
+                        own = list;
+                        break;
+                    }
+                }
+            }
+            own->Remove(childLocalId);
+        }
+        switch (childType) {
         case OBJTYP_PWORDINFO: {
             Use<CLWordInfoList, kWordSub> words(*this);
             if (words) words->Remove(childLocalId);

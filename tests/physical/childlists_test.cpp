@@ -496,6 +496,29 @@ TEST_F(ChildLists, EveryKindRoundTripsThroughTheParkedIdentifier) {
     ClosePage(page);
 }
 
+TEST_F(ChildLists, AChildPastedIntoAnotherKindsListCanStillBeCutAndDeleted) {
+    _LS_OBJID page = NewPage();
+    const _LS_OBJID frame = Loose(L_PPGAddPFrame(page));
+    const _LS_OBJID rule = Loose(L_PPGAddPRuleLine(page));
+    for (_LS_OBJID id : {frame, rule}) {
+        ASSERT_EQ(id == frame ? L_PFRSave(id) : L_PRLSave(id), L_OK) << LastError();
+        ASSERT_EQ(L_PPGInsertThisPZone(page, 0), L_OK) << LastError();
+        ASSERT_EQ(Walk(kZones, page)[0], id);
+    }
+    // Cut again from the zones and pasted into the frames, then deleted from there.
+    ASSERT_EQ(L_PRLSave(rule), L_OK) << LastError();
+    EXPECT_EQ(Walk(kZones, page), std::vector<_LS_OBJID>{frame});
+    ASSERT_EQ(L_PPGInsertThisPFrame(page, 0), L_OK) << LastError();
+    ASSERT_EQ(L_PRLDeletePRuleLine(rule), L_OK) << LastError();
+    EXPECT_FALSE(Exists(rule));
+    // Deleted from the zones through its own family.
+    ASSERT_EQ(L_PFRDeletePFrame(frame), L_OK) << LastError();
+    EXPECT_FALSE(Exists(frame));
+    EXPECT_TRUE(Walk(kZones, page).empty());
+    EXPECT_TRUE(Walk(kFrames, page).empty());
+    ClosePage(page);
+}
+
 TEST_F(ChildLists, APastedChildIsStoredInItsNewListWithItsNewParent) {
     _LS_OBJID page = NewPage();
     const _LS_OBJID outer = Loose(L_PPGAddPFrame(page));
