@@ -24,6 +24,7 @@
 #include "core/VantuMgr.h"
 #include "core/VantuObjList.h"
 #include "korvi/FMStream.h"
+#include "support/StreamFailures.h"
 #include "support/TestSupport.h"
 
 namespace {
@@ -826,52 +827,39 @@ protected:
     void FailEveryStep(const std::function<RECERR(_LS_OBJID)>& op, bool closes) {
         Measure(op);
         ASSERT_GT(counters.writes, 3);
-        struct Step {
-            const char* kind;
-            int count;
-            std::function<void(int)> arm;
-        } steps[] = {
-            {"write", counters.writes, [](int n) { korvi::test::FailWriteAt(n); }},
-            {"torn write", counters.writes, [](int n) { korvi::test::FailWriteAt(n, true); }},
-            {"sync", counters.syncs, [](int n) { korvi::test::FailSyncAt(n); }},
-            {"rename", counters.renames, [](int n) { korvi::test::FailRenameAt(n); }},
-        };
-        for (const Step& step : steps) {
-            for (int n = 1; n <= step.count; ++n) {
-                SCOPED_TRACE(std::string(step.kind) + " " + std::to_string(n));
-                Reset();
-                const _LS_OBJID s = MakeFirst();
-                ChangeSecond(s);
-                step.arm(n);
-                const RECERR rc = op(s);
-                korvi::test::ClearStreamFailures();
-                EXPECT_LT(rc, 0) << "the failure is reported";
-                EXPECT_EQ(SlotTaken(VantuIdSlot(s)), !closes);
-                if (!closes) {
-                    EXPECT_EQ(L_CloseVantuStorageNoSave(s), L_OK);
-                }
-                const Content now = Now();
-                // Each file holds its old or its new state (pages are saved one by one); only a page
-                // whose file never completed a save can be unreadable.
-                EXPECT_TRUE(now.logicalDocument == first.logicalDocument ||
-                            now.logicalDocument == second.logicalDocument);
-                for (const auto& page : now.pages) {
-                    auto in = [&](const Content& c) {
-                        return std::find(c.pages.begin(), c.pages.end(), page) != c.pages.end();
-                    };
-                    const bool isNew =
-                        std::none_of(first.pages.begin(), first.pages.end(),
-                                     [&](const auto& p) { return std::get<0>(p) == std::get<0>(page); });
-                    EXPECT_TRUE(in(first) || in(second) || (isNew && std::get<3>(page) == kUnreadable))
-                        << "page " << std::get<0>(page) << " colour " << std::get<3>(page);
-                }
-                for (const auto& page : first.pages)
-                    EXPECT_TRUE(
-                        std::any_of(now.pages.begin(), now.pages.end(),
-                                    [&](const auto& p) { return std::get<0>(p) == std::get<0>(page); }))
-                        << "page " << std::get<0>(page) << " is still listed";
-                EXPECT_EQ(korvi::test::OpenStreamCount(), 0);
+        for (const vtest::StreamFailure& step : vtest::EveryStreamFailure(counters)) {
+            SCOPED_TRACE(std::string(step.kind) + " " + std::to_string(step.n));
+            Reset();
+            const _LS_OBJID s = MakeFirst();
+            ChangeSecond(s);
+            step.arm();
+            const RECERR rc = op(s);
+            korvi::test::ClearStreamFailures();
+            EXPECT_LT(rc, 0) << "the failure is reported";
+            EXPECT_EQ(SlotTaken(VantuIdSlot(s)), !closes);
+            if (!closes) {
+                EXPECT_EQ(L_CloseVantuStorageNoSave(s), L_OK);
             }
+            const Content now = Now();
+            // Each file holds its old or its new state (pages are saved one by one); only a page
+            // whose file never completed a save can be unreadable.
+            EXPECT_TRUE(now.logicalDocument == first.logicalDocument ||
+                        now.logicalDocument == second.logicalDocument);
+            for (const auto& page : now.pages) {
+                auto in = [&](const Content& c) {
+                    return std::find(c.pages.begin(), c.pages.end(), page) != c.pages.end();
+                };
+                const bool isNew = std::none_of(first.pages.begin(), first.pages.end(), [&](const auto& p) {
+                    return std::get<0>(p) == std::get<0>(page);
+                });
+                EXPECT_TRUE(in(first) || in(second) || (isNew && std::get<3>(page) == kUnreadable))
+                    << "page " << std::get<0>(page) << " colour " << std::get<3>(page);
+            }
+            for (const auto& page : first.pages)
+                EXPECT_TRUE(std::any_of(now.pages.begin(), now.pages.end(),
+                                        [&](const auto& p) { return std::get<0>(p) == std::get<0>(page); }))
+                    << "page " << std::get<0>(page) << " is still listed";
+            EXPECT_EQ(korvi::test::OpenStreamCount(), 0);
         }
     }
 

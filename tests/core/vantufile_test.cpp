@@ -14,6 +14,7 @@
 #include "core/AbsentIdSets.h"
 #include "core/VantuFile.h"
 #include "korvi/FMStream.h"
+#include "support/StreamFailures.h"
 #include "support/TestSupport.h"
 
 namespace {
@@ -857,46 +858,33 @@ TEST_F(InterruptedSaveTest, EveryFailingStepOfASaveKeepsTheLastGoodFile) {
     ASSERT_GT(counters.writes, 5);
     ASSERT_EQ(counters.syncs, 2); // the header write's and the commit's
     ASSERT_EQ(counters.renames, 1);
-    struct Step {
-        const char* kind;
-        int count;
-        std::function<void(int)> arm;
-    } steps[] = {
-        {"write", counters.writes, [](int n) { korvi::test::FailWriteAt(n); }},
-        {"torn write", counters.writes, [](int n) { korvi::test::FailWriteAt(n, true); }},
-        {"sync", counters.syncs, [](int n) { korvi::test::FailSyncAt(n); }},
-        {"rename", counters.renames, [](int n) { korvi::test::FailRenameAt(n); }},
-    };
-    for (const Step& step : steps) {
-        for (int n = 1; n <= step.count; ++n) {
-            SCOPED_TRACE(std::string(step.kind) + " " + std::to_string(n));
-            std::filesystem::remove(Path());
-            FakeTable t;
-            {
-                CVantuFile f(WPath());
-                SaveScenario::First(t, f);
-                SaveScenario::ChangeSecond(t);
-                step.arm(n);
-                Failure e = Catch([&] { t.Save(f); });
-                korvi::test::ClearStreamFailures();
-                EXPECT_NE(e.code, L_OK);
-                EXPECT_TRUE(e.code == L_ERROR_FILE_WRITE || e.code == L_FERROR_INTERNAL)
-                    << std::hex << e.code;
-                // On disk: exactly the last good save, which opens with all its records; only a
-                // failure after the header made the new file durable leaves the new one.
-                std::string now = Slurp(Path());
-                bool isNew = now == secondBytes;
-                EXPECT_TRUE(now == firstBytes || (isNew && std::string(step.kind) == "sync"));
-                std::map<uint32_t, std::tuple<uint32_t, uint32_t, std::string>> content;
-                EXPECT_EQ(Reopen(&content).code, L_OK);
-                EXPECT_EQ(content, isNew ? secondContent : firstContent);
+    for (const vtest::StreamFailure& step : vtest::EveryStreamFailure(counters)) {
+        SCOPED_TRACE(std::string(step.kind) + " " + std::to_string(step.n));
+        std::filesystem::remove(Path());
+        FakeTable t;
+        {
+            CVantuFile f(WPath());
+            SaveScenario::First(t, f);
+            SaveScenario::ChangeSecond(t);
+            step.arm();
+            Failure e = Catch([&] { t.Save(f); });
+            korvi::test::ClearStreamFailures();
+            EXPECT_NE(e.code, L_OK);
+            EXPECT_TRUE(e.code == L_ERROR_FILE_WRITE || e.code == L_FERROR_INTERNAL) << std::hex << e.code;
+            // On disk: exactly the last good save, which opens with all its records; only a
+            // failure after the header made the new file durable leaves the new one.
+            std::string now = Slurp(Path());
+            bool isNew = now == secondBytes;
+            EXPECT_TRUE(now == firstBytes || (isNew && std::string(step.kind) == "sync"));
+            std::map<uint32_t, std::tuple<uint32_t, uint32_t, std::string>> content;
+            EXPECT_EQ(Reopen(&content).code, L_OK);
+            EXPECT_EQ(content, isNew ? secondContent : firstContent);
 
-                // The same file and table go on: the next save completes the interrupted one.
-                ASSERT_EQ(Catch([&] { t.Save(f); }).code, L_OK);
-                EXPECT_EQ(Slurp(Path()), secondBytes);
-            }
-            EXPECT_EQ(FilesIn(dir.path()), 1u);
+            // The same file and table go on: the next save completes the interrupted one.
+            ASSERT_EQ(Catch([&] { t.Save(f); }).code, L_OK);
+            EXPECT_EQ(Slurp(Path()), secondBytes);
         }
+        EXPECT_EQ(FilesIn(dir.path()), 1u);
     }
 }
 
@@ -940,42 +928,30 @@ TEST_F(InterruptedSaveTest, EveryFailingStepOfARewriteKeepsTheLastGoodFile) {
         std::filesystem::remove(Path());
     }
     ASSERT_GT(rc.writes, 5);
-    struct Step {
-        const char* kind;
-        int count;
-        std::function<void(int)> arm;
-    } steps[] = {
-        {"write", rc.writes, [](int n) { korvi::test::FailWriteAt(n); }},
-        {"torn write", rc.writes, [](int n) { korvi::test::FailWriteAt(n, true); }},
-        {"sync", rc.syncs, [](int n) { korvi::test::FailSyncAt(n); }},
-        {"rename", rc.renames, [](int n) { korvi::test::FailRenameAt(n); }},
-    };
-    for (const Step& step : steps) {
-        for (int n = 1; n <= step.count; ++n) {
-            SCOPED_TRACE(std::string(step.kind) + " " + std::to_string(n));
-            std::filesystem::remove(Path());
-            FakeTable t;
-            {
-                CVantuFile f(WPath());
-                SaveScenario::First(t, f);
-                SaveScenario::ChangeSecond(t);
-                t.DropDeleted();
-                auto places = t.objects;
-                step.arm(n);
-                Failure e = Catch([&] { f.Rewrite(); });
-                korvi::test::ClearStreamFailures();
-                EXPECT_TRUE(e.code == L_ERROR_FILE_WRITE || e.code == L_ERROR_FILE) << std::hex << e.code;
-                EXPECT_EQ(Slurp(Path()), firstBytes);
-                std::map<uint32_t, std::tuple<uint32_t, uint32_t, std::string>> content;
-                EXPECT_EQ(Reopen(&content).code, L_OK);
-                EXPECT_EQ(content, firstContent);
-                // The owner's places were not touched, and a second attempt succeeds.
-                for (const auto& [id, o] : t.objects) EXPECT_EQ(o.offset, places.at(id).offset) << id;
-                ASSERT_EQ(Catch([&] { f.Rewrite(); }).code, L_OK);
-                EXPECT_EQ(Slurp(Path()), rewritten);
-            }
-            EXPECT_EQ(FilesIn(dir.path()), 1u);
+    for (const vtest::StreamFailure& step : vtest::EveryStreamFailure(rc)) {
+        SCOPED_TRACE(std::string(step.kind) + " " + std::to_string(step.n));
+        std::filesystem::remove(Path());
+        FakeTable t;
+        {
+            CVantuFile f(WPath());
+            SaveScenario::First(t, f);
+            SaveScenario::ChangeSecond(t);
+            t.DropDeleted();
+            auto places = t.objects;
+            step.arm();
+            Failure e = Catch([&] { f.Rewrite(); });
+            korvi::test::ClearStreamFailures();
+            EXPECT_TRUE(e.code == L_ERROR_FILE_WRITE || e.code == L_ERROR_FILE) << std::hex << e.code;
+            EXPECT_EQ(Slurp(Path()), firstBytes);
+            std::map<uint32_t, std::tuple<uint32_t, uint32_t, std::string>> content;
+            EXPECT_EQ(Reopen(&content).code, L_OK);
+            EXPECT_EQ(content, firstContent);
+            // The owner's places were not touched, and a second attempt succeeds.
+            for (const auto& [id, o] : t.objects) EXPECT_EQ(o.offset, places.at(id).offset) << id;
+            ASSERT_EQ(Catch([&] { f.Rewrite(); }).code, L_OK);
+            EXPECT_EQ(Slurp(Path()), rewritten);
         }
+        EXPECT_EQ(FilesIn(dir.path()), 1u);
     }
 }
 
