@@ -47,8 +47,7 @@ CLPImage::CLPImage(CVantuObjList* table, CLObjData& record) : CVantuObject(table
     });
 }
 
-// Nothing is held by this part of the image; the image operations give back what they hold.
-CLPImage::~CLPImage() = default;
+// The destructor gives back what is still held; it lives with the image operations.
 
 void CLPImage::ReadInfo(CLObjData& record) {
     if (record.AtLeast(kVersionInfo)) {

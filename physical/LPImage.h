@@ -90,7 +90,53 @@ public:
     Hold& OcrHold() { return m_ocr; }
     bool IsHeld() const { return m_held.count > 0 || m_ocr.count > 0 || m_held.image || m_ocr.image; }
 
+    // ---- the held image and its pixels (LPImage_Runtime.cpp) -------------------------------------
+    // Acquire adds one reference: a held image is shared, else it is taken from the manager (the
+    // image cache, then the callbacks or the kernel). The image may be null when nobody supplied
+    // one; the pixel operations then fail as the kernel would on a null handle. Release takes one
+    // reference; the last one parks the image in the manager's cache, which owns it from then on.
+    // An image with neither an application page id nor a name is L_ERROR_IMAGE "Isn't image".
+    void AcquireImage();
+    void ReleaseImage();
+    // The stored description, or the kernel's when the stored size is 0 by 0.
+    void GetImgInfo(IMG_INFO* info);
+    // One reference more for the caller, who gives it back with ReleaseHImg.
+    void GetHImg(HIMAGE* image);
+    void ReleaseHImg();
+    // The copy for recognition: the callbacks' (operation 0) or the file image converted to 1 bit
+    // per pixel; reference-counted on its own and never cached.
+    void GetOCRHImg(HIMAGE* image);
+    void ReleaseOCRHImg();
+    // The image changed behind the library's back: every reference still held is given back (each
+    // logged "Have to call Release") and the cached copy is dropped, so the next use loads anew.
+    void ModifiedImageOutside();
+
+    // Cuts, files and pixel areas. Lengths are twips, turned into pixels at the image's resolution;
+    // a resolution or bits per pixel of 0xFFFFFFFF take the image's own. Images handed out are the
+    // caller's (kRecFreeImg), pixel areas too (FreeImgArea); a palette lies in the calling thread's
+    // result buffer. A kernel failure is L_FERROR_ZORVEX naming the call.
+    void GetShapeHImg(HIMAGE* image, const _LS_SHAPE* shape, uint32_t resolution, uint32_t bitsPerPixel,
+                      uint32_t palette, uint32_t colour, IMAGEINDEX index);
+    void SaveShapeToFile(const VWCHAR* path, uint32_t format, const _LS_SHAPE* shape, uint32_t resolution,
+                         uint32_t bitsPerPixel, uint32_t palette, uint32_t colour, IMAGEINDEX index);
+    void GetTransformRegionInfo(IMG_INFO* info, const _LS_SHAPE* shape, uint32_t resolution,
+                                uint32_t bitsPerPixel, uint32_t palette);
+    void GetRectHImg(HIMAGE* image, tagRECT rect, uint32_t resolution, uint32_t bitsPerPixel, uint32_t palette);
+    void SaveRectToFile(const VWCHAR* path, uint32_t format, tagRECT rect, uint32_t resolution,
+                        uint32_t bitsPerPixel, uint32_t palette);
+    void GetRectImgArea(IMG_INFO* info, void** pixels, void** paletteOut, tagRECT rect, uint32_t resolution,
+                        uint32_t bitsPerPixel, uint32_t palette, uint32_t format1, uint32_t format2,
+                        uint32_t format3);
+    void GetImgArea(IMG_INFO* info, void** pixels, void** paletteOut, uint32_t format1, uint32_t format2,
+                    uint32_t format3);
+    void FreeImgArea(void* pixels);
+    void SaveToFile(const VWCHAR* path, uint32_t format);
+
 private:
+    // Gives back whatever is still held (the destructor, ModifiedImageOutside).
+    void FreeImageHandles();
+    void DropFromImageCache();
+    void LogHaveToRelease() const noexcept;
     // Refuses a change of the key while the image or its recognition copy is held.
     void CheckKeyFree() const;
     void WriteInfo(CLObjData& buffer) const;
@@ -105,3 +151,71 @@ private:
     Hold m_held;
     Hold m_ocr;
 };
+
+// What the image operations of images and zones share (LPImage_Runtime.cpp). `owner`, `unit` and
+// `line` name the object and the place that a failure is reported for.
+namespace vantu::img {
+
+// The kernel calls whose failures are reported, each with its own log text and message.
+enum class KernelCall {
+    GetImgInfo,
+    SaveImg,
+    SetImgFormat,
+    GetImgArea,
+    GetImgPalette,
+    TransformImg,
+    TransformRegion,
+    FreeImg,
+    FreeArea,
+    SetImgConvMode,
+    LoadImg,
+};
+
+// A kernel result other than 0 is logged (L_ERROR_QVF) and raised as L_FERROR_ZORVEX.
+void Check(int rc, KernelCall call, _LS_OBJID owner, const char* unit, int line);
+// A null handle is never given to the kernel: it fails as the call it was meant for would.
+void RequireHandle(HIMAGE image, KernelCall call, _LS_OBJID owner, const char* unit, int line);
+
+// Bits per pixel 0xFFFFFFFF becomes the image's own, and the palette flag then follows the image.
+void ChooseForm(const IMG_INFO& info, uint32_t* bitsPerPixel, uint32_t* palette);
+bool UsesPalette(uint32_t bitsPerPixel, uint32_t palette);
+// kRecTransformImgPalette or kRecTransformImg (bits per pixel as 16 bits) into *out.
+void Transform(HIMAGE source, IMAGEINDEX index, const tagRECT& rect, const tagSIZE& size, uint32_t bitsPerPixel,
+               uint32_t palette, HIMAGE* out, _LS_OBJID owner, const char* unit, int line);
+// The 768-byte palette of a slot copied into the calling thread's result buffer.
+void* CopyPalette(HIMAGE source, IMAGEINDEX index, _LS_OBJID owner, const char* unit, int line);
+
+// A kernel image owned for the length of an operation: freed on every way out unless taken.
+class TempImage {
+public:
+    TempImage() = default;
+    explicit TempImage(HIMAGE image) : m_image(image) {}
+    ~TempImage();
+    TempImage(const TempImage&) = delete;
+    TempImage& operator=(const TempImage&) = delete;
+
+    HIMAGE* Out() { return &m_image; }
+    HIMAGE Get() const { return m_image; }
+    HIMAGE Take();
+    // Frees it now, reporting a kernel failure.
+    void Free(_LS_OBJID owner, const char* unit, int line);
+
+private:
+    HIMAGE m_image = nullptr;
+};
+
+// A pixel area handed to the caller, freed again (and the caller's pointer nulled) when the
+// operation fails after it was made.
+class AreaGuard {
+public:
+    explicit AreaGuard(void** pixels) : m_pixels(pixels) {}
+    ~AreaGuard();
+    AreaGuard(const AreaGuard&) = delete;
+    AreaGuard& operator=(const AreaGuard&) = delete;
+    void Keep() { m_pixels = nullptr; }
+
+private:
+    void** m_pixels;
+};
+
+} // namespace vantu::img

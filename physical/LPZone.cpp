@@ -275,7 +275,7 @@ CLPZone::CLPZone(CVantuObjList* table, CLObjData& record) : CVantuObject(table, 
     });
 }
 
-CLPZone::~CLPZone() = default;
+CLPZone::~CLPZone() { FreeZoneImage(); }
 
 template <class T> void CLPZone::Store(T& field, T value) {
     V_GUARD(GetObjId(), {

@@ -50,9 +50,12 @@
 
 #include "VantuEnums.h"
 #include "VantuRecords.h"
+#include "VantuDiagnostics.h"
 #include "core/VantuObject.h"
 
+class CLPImage;
 class CLPPhysicalPage;
+struct IMG_INFO;
 
 namespace vantu {
 class ObjectFactory;
@@ -212,7 +215,32 @@ public:
     uint32_t GetTableLocalId() const { return m_table; }
     const vantu::AnchorPair& Anchors() const { return m_anchors; }
 
+    // ---- the zone's region of its page image (LPZone_Image.cpp) -----------------------------------
+    // GetImgInfo, SaveToFile and GetImgArea work on the zone image: the cut of the zone's bounding
+    // rectangle at the page image's own resolution and pixel form, made by the first of them and
+    // kept until the zone object is destroyed, so later changes of the shape or the image do not
+    // change it. GetHImg, GetShapeHImg and SaveShapeToFile cut the page image afresh each time. A
+    // zone without an image, or whose image no longer exists, is L_ERROR_OBJID "Image not exist"
+    // (the image field is then cleared in memory). The `unused` values play no part.
+    void GetImgInfo(IMG_INFO* info);
+    void SaveToFile(const VWCHAR* path, uint32_t format, uint32_t unused, uint32_t bitsPerPixel, uint32_t palette);
+    void GetImgArea(IMG_INFO* info, void** pixels, void** paletteOut, uint32_t unused, uint32_t bitsPerPixel,
+                    uint32_t palette, uint32_t format1, uint32_t format2, uint32_t format3);
+    void FreeImgArea(void* pixels);
+    void GetHImg(HIMAGE* image, uint32_t resolution, uint32_t bitsPerPixel, uint32_t palette);
+    void GetShapeHImg(HIMAGE* image, uint32_t resolution, uint32_t bitsPerPixel, uint32_t palette, uint32_t colour);
+    void SaveShapeToFile(const VWCHAR* path, uint32_t format, uint32_t resolution, uint32_t bitsPerPixel,
+                         uint32_t palette, uint32_t colour);
+    HIMAGE ZoneImage() const { return m_zoneImage; }
+
 private:
+    void MakeZoneImage();
+    // The zone's image with one lock more; see the image operations above for its failures.
+    CLPImage& OpenPImage();
+    // A copy of the zone image in the chosen pixel form, into *out.
+    void ConvertZoneImage(HIMAGE* out, uint32_t bitsPerPixel, uint32_t palette);
+    // Frees the zone image; a failure is logged and recorded, never raised.
+    void FreeZoneImage() noexcept;
     template <class T> void Store(T& field, T value);
     template <class T> void Fetch(const T& field, T* out);
     void SetName(std::u16string& field, const VWCHAR* name);
@@ -240,6 +268,7 @@ private:
     uint32_t m_recognitionModule = 0;
     std::u16string m_userDictionarySection;
     std::u16string m_zoneName;
+    HIMAGE m_zoneImage = nullptr; // not stored
 };
 
 // Registers the load forms of the zone, table, cell and word info (types 5, 7, 8, 10).
