@@ -476,22 +476,22 @@ void CLPageTable::Dump(char* buffer, size_t* remaining) const {
 
 // ---- stored form ------------------------------------------------------------------------------------------
 
-namespace {
-
-void WriteName(CLObjData& buffer, const std::u16string& name) {
+void WriteStoredName(CLObjData& buffer, const std::u16string& name) {
     if (buffer.AtLeast(0x2000))
         buffer.WriteWString(name);
     else
         buffer.WriteString(korvi::Utf16ToUtf8(name));
 }
 
-bool ReadName(CLObjData& buffer, std::u16string& name) {
+bool ReadStoredName(CLObjData& buffer, std::u16string& name) {
     if (buffer.AtLeast(0x2000)) return buffer.ReadWString(name);
     std::string narrow;
     bool more = buffer.ReadString(narrow);
     name = korvi::Utf8ToUtf16(narrow);
     return more;
 }
+
+namespace {
 
 [[noreturn]] void ShortTable(int line) {
     ::vantu::Raise(L_FERROR_FILEFORMAT, "Data Length", 0, VANTU_UNIT, line);
@@ -512,14 +512,14 @@ void WritePageTable(CLObjData& buffer, CLPageTable& table) {
         while (table.NextEntry(entry)) {
             buffer.WriteU16(entry.page);
             buffer.WriteU32(entry.headerId);
-            WriteName(buffer, entry.path);
+            WriteStoredName(buffer, entry.path);
             ++written;
         }
         if (written != live) V_RAISE(L_FERROR_INTERNAL, "objectId list", 0);
         for (uint32_t i = 0; i < table.GetSpareCount(); ++i) {
             buffer.WriteU16(0);
             buffer.WriteU32(0);
-            WriteName(buffer, kSpareName);
+            WriteStoredName(buffer, kSpareName);
         }
     });
 }
@@ -550,7 +550,7 @@ bool ReadPageTable(CLObjData& buffer, CLPageTable& table) {
             std::u16string name;
             if (!buffer.ReadU16(page)) ShortTable(__LINE__);
             if (!buffer.ReadU32(headerId)) ShortTable(__LINE__);
-            more = ReadName(buffer, name);
+            more = ReadStoredName(buffer, name);
             if (!more && i + 1 < n) ShortTable(__LINE__);
             if (page == 0) {
                 ++spares;

@@ -181,3 +181,8 @@ void WritePageTable(CLObjData& buffer, CLPageTable& table);
 // early fails with L_FERROR_FILEFORMAT "Data Length", a live entry after a spare one with
 // "Empty Item is in the list.". Returns the data-remains flag of the last read.
 bool ReadPageTable(CLObjData& buffer, CLPageTable& table);
+
+// A path or name inside a storage record: a 16-bit string from file version 0x2000 on, UTF-8
+// before. The reader returns the data-remains flag.
+void WriteStoredName(CLObjData& buffer, const std::u16string& name);
+bool ReadStoredName(CLObjData& buffer, std::u16string& name);

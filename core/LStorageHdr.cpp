@@ -14,26 +14,10 @@
 #include "core/VantuMgr.h"
 #include "core/VantuObjList.h"
 #include "document/LDLogicalDocument.h"
-#include "korvi/korvi.h"
 
 namespace {
 
 constexpr const char kNullArgument[] = "Null pointer argument";
-
-void WriteName(CLObjData& buffer, const std::u16string& name) {
-    if (buffer.AtLeast(0x2000))
-        buffer.WriteWString(name);
-    else
-        buffer.WriteString(korvi::Utf16ToUtf8(name));
-}
-
-bool ReadName(CLObjData& buffer, std::u16string& name) {
-    if (buffer.AtLeast(0x2000)) return buffer.ReadWString(name);
-    std::string narrow;
-    bool more = buffer.ReadString(narrow);
-    name = korvi::Utf8ToUtf16(narrow);
-    return more;
-}
 
 // A child named on any page but its own would take the identifiers of another page.
 void CheckChildPage(_LS_OBJID id, uint16_t page) {
@@ -59,9 +43,9 @@ CLStorageHeader::CLStorageHeader(CVantuObjList* table, CLObjData& record)
     V_GUARD(GetObjId(), {
         record.ReadLocalId(m_logicalDocument);
         record.ReadObjId(m_outputDocId);
-        ReadName(record, m_outputDocName);
+        ReadStoredName(record, m_outputDocName);
         record.ReadObjId(m_virtualPageId);
-        ReadName(record, m_virtualPagePath);
+        ReadStoredName(record, m_virtualPagePath);
         CheckChildPage(m_outputDocId, L_PAGE_OUTPUTDOC);
         CheckChildPage(m_virtualPageId, L_PAGE_VIRTUAL);
         if (!m_owner) {
@@ -251,9 +235,9 @@ void CLStorageHeader::Write(CLObjData& buffer) {
         WriteBase(buffer);
         buffer.WriteLocalId(m_logicalDocument);
         buffer.WriteObjId(m_outputDocId);
-        WriteName(buffer, m_outputDocName);
+        WriteStoredName(buffer, m_outputDocName);
         buffer.WriteObjId(m_virtualPageId);
-        WriteName(buffer, m_virtualPagePath);
+        WriteStoredName(buffer, m_virtualPagePath);
         CLPageTable* pages = m_owner ? dynamic_cast<CLPageTable*>(m_owner->GetPageTable()) : nullptr;
         if (pages) {
             WritePageTable(buffer, *pages);
