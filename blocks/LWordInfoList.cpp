@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "VantuDump.h"
+#include "blocks/HeldLock.h"
 #include "blocks/LObjData.h"
 #include "blocks/SaveGuard.h"
 #include "blocks/LOffsetList.h"
@@ -152,18 +153,7 @@ int32_t CLWordInfoList::Next(uint32_t* id, _LS_COUNTRANGE* range) {
             V_RAISE(L_ERROR_OBJID, kNoParent, 0);
         }
         // The page stays locked for the whole walk step and is released on every way out.
-        struct Release {
-            CVantuObjList* table;
-            uint32_t localId;
-            ~Release() {
-                try {
-                    table->Unlock(localId);
-                } catch (CLError* e) {
-                    e->Erase();
-                } catch (...) {
-                }
-            }
-        } release{m_owner, m_parentId};
+        vantu::HeldLock release(*m_owner, m_parentId);
 
         auto* anchors = dynamic_cast<IOffsetListOwner*>(page);
         if (anchors == nullptr) V_RAISE(L_ERROR_OBJID, kNoParent, 0);

@@ -7,6 +7,7 @@
 
 #include "VantuDump.h"
 #include "VantuNames.h"
+#include "blocks/HeldLock.h"
 #include "blocks/LObjData.h"
 #include "core/ErrorUtil.h"
 #include "core/ObjectFactory.h"
@@ -21,28 +22,8 @@ constexpr const char kNullArgument[] = "Null pointer argument";
 // The text direction is stored from this version on.
 constexpr uint32_t kVersionTextDirection = 0x1010;
 
-// Gives a lock back where a failing unlock must not hide what the caller reports.
-void UnlockQuietly(CVantuObjList& table, _LS_OBJID id) noexcept {
-    try {
-        table.Unlock(id);
-    } catch (CLError* e) {
-        e->Erase();
-    } catch (...) {
-    }
-}
-
-// Gives back a lock taken on an object for the length of one step, on every way out.
-class HeldLock {
-public:
-    HeldLock(CVantuObjList& table, _LS_OBJID id) : m_table(table), m_id(id) {}
-    ~HeldLock() { UnlockQuietly(m_table, m_id); }
-    HeldLock(const HeldLock&) = delete;
-    HeldLock& operator=(const HeldLock&) = delete;
-
-private:
-    CVantuObjList& m_table;
-    _LS_OBJID m_id;
-};
+using vantu::HeldLock;
+using vantu::UnlockQuietly;
 
 // A log entry that records nothing: the call that makes it goes on.
 void LogSkipped(int line, _LS_OBJID id) noexcept {

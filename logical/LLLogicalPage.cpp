@@ -7,6 +7,7 @@
 
 #include "VantuDump.h"
 #include "blocks/Defaults.h"
+#include "blocks/HeldLock.h"
 #include "blocks/LObjData.h"
 #include "core/ErrorUtil.h"
 #include "core/LPageHdr.h"
@@ -33,33 +34,10 @@ void LogSkipped(int line, _LS_OBJID id) noexcept {
     }
 }
 
-void UnlockQuietly(CVantuObjList* table, uint32_t localId) noexcept {
-    try {
-        table->Unlock(localId);
-    } catch (CLError* e) {
-        e->Erase();
-    } catch (...) {
-    }
-}
-
-// True while `object` is still the live object of `localId` in `table` (see LTextRanges.cpp).
-bool StillHeld(CVantuObjList* table, uint32_t localId, const CVantuObject* object) {
-    if (!table || !object) return false;
-    const CVantuObjList::Entry* e = table->FindEntry(localId);
-    return e && e->status != CVantuObjList::kDeleted && e->object == object;
-}
-
-// The object of a local id with one more lock when it is of `type`; null (and no lock) otherwise.
-// The type is asked first: a damaged file may name the page itself, whose opening would recurse.
-CVantuObject* OpenTyped(CVantuObjList& table, uint32_t localId, uint32_t type) {
-    if (localId == 0 || static_cast<uint32_t>(table.GetObjType(localId)) != type) return nullptr;
-    CVantuObject* object = table.GetObject(localId);
-    if (object && object->GetType() != type) {
-        table.Unlock(localId);
-        return nullptr;
-    }
-    return object;
-}
+using vantu::HeldLock;
+using vantu::OpenTyped;
+using vantu::StillHeld;
+using vantu::UnlockQuietly;
 
 } // namespace
 
@@ -141,7 +119,7 @@ void CLLLogicalPage::OnOpen() {
                 if (!page) V_RAISE(L_ERROR_OBJID, "Bad localId", table.MakeObjId(m_physicalPageId));
             } catch (...) {
                 // A failed open holds nothing.
-                UnlockQuietly(m_owner, m_textRangesId);
+                UnlockQuietly(*m_owner, m_textRangesId);
                 throw;
             }
         }
@@ -185,11 +163,11 @@ void CLLLogicalPage::OnClose() {
 void CLLLogicalPage::ReleaseHeld() noexcept {
     while (m_runsLocks > 0) {
         --m_runsLocks;
-        if (StillHeld(m_owner, m_textRangesId, m_textRanges)) UnlockQuietly(m_owner, m_textRangesId);
+        if (StillHeld(m_owner, m_textRangesId, m_textRanges)) UnlockQuietly(*m_owner, m_textRangesId);
     }
     while (m_pageLocks > 0) {
         --m_pageLocks;
-        if (StillHeld(m_owner, m_physicalPageId, m_physicalPage)) UnlockQuietly(m_owner, m_physicalPageId);
+        if (StillHeld(m_owner, m_physicalPageId, m_physicalPage)) UnlockQuietly(*m_owner, m_physicalPageId);
     }
     m_textRanges = nullptr;
     m_physicalPage = nullptr;
@@ -266,11 +244,7 @@ void CLLLogicalPage::ResetLinksOf(CLLocalIdList& list) {
             LogSkipped(__LINE__, m_owner->MakeObjId(id));
             continue;
         }
-        struct Unlock {
-            CVantuObjList* table;
-            uint32_t id;
-            ~Unlock() { UnlockQuietly(table, id); }
-        } unlock{m_owner, id};
+        HeldLock unlock(*m_owner, id);
         child->ResetLinks();
     }
 }
@@ -291,11 +265,7 @@ void CLLLogicalPage::DeleteTextRanges() {
     if (!m_owner || m_textRangesId == 0 || !m_owner->Exists(m_textRangesId)) return;
     // The runs' ranges would otherwise stay in the range list and be shifted with every edit for ever.
     if (CVantuObject* runs = OpenTyped(*m_owner, m_textRangesId, OBJTYP_TEXTRANGES)) {
-        struct Unlock {
-            CVantuObjList* table;
-            uint32_t id;
-            ~Unlock() { UnlockQuietly(table, id); }
-        } unlock{m_owner, m_textRangesId};
+        HeldLock unlock(*m_owner, m_textRangesId);
         static_cast<CLTextRanges*>(runs)->DeleteAllRuns();
     }
     ReleaseHeld();

@@ -9,6 +9,7 @@
 
 #include "VantuDump.h"
 #include "blocks/Defaults.h"
+#include "blocks/HeldLock.h"
 #include "blocks/LObjData.h"
 #include "blocks/TextFormat.h"
 #include "core/ErrorUtil.h"
@@ -33,13 +34,7 @@ void LogOnly(int line, const char* message, RECERR code, _LS_OBJID id) noexcept 
     }
 }
 
-// True while `object` is still the live object of `localId` in `table`: a held object can go away
-// under its holder (a page header replaces its physical page), and a stale pointer is never used.
-bool StillHeld(CVantuObjList* table, uint32_t localId, const CVantuObject* object) {
-    if (!table || !object) return false;
-    const CVantuObjList::Entry* e = table->FindEntry(localId);
-    return e && e->status != CVantuObjList::kDeleted && e->object == object;
-}
+using vantu::StillHeld;
 
 } // namespace
 
@@ -116,16 +111,7 @@ void CLTextRanges::OnOpen() {
                 if (m_physicalPageId == 0) return;
             }
         }
-        // The type is asked first: a damaged file may name an object whose opening comes back here.
-        CVantuObject* page =
-            m_physicalPageId != 0 &&
-                    static_cast<uint32_t>(table.GetObjType(m_physicalPageId)) == OBJTYP_PPHYSICALPAGE
-                ? table.GetObject(m_physicalPageId)
-                : nullptr;
-        if (page && page->GetType() != OBJTYP_PPHYSICALPAGE) {
-            table.Unlock(m_physicalPageId);
-            page = nullptr;
-        }
+        CVantuObject* page = vantu::OpenTyped(table, m_physicalPageId, OBJTYP_PPHYSICALPAGE);
         if (!page) V_RAISE(L_ERROR_OBJID, "Bad localId", table.MakeObjId(m_physicalPageId));
         // Locks held on a page object that has gone meanwhile went with it.
         if (m_physicalPage != page) m_pageLocks = 0;

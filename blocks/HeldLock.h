@@ -1,0 +1,57 @@
+// Locks that objects take on one another: opening an object of a known type, holding it for the
+// length of a step, giving it back.
+#pragma once
+
+#include <cstdint>
+
+#include "VantuError.h"
+#include "core/VantuObjList.h"
+#include "core/VantuObject.h"
+
+namespace vantu {
+
+// Gives back a lock where a failing unlock must not hide what the caller reports. `Id` is a local id
+// or a full object id, as the caller holds it.
+template <class Id> void UnlockQuietly(CVantuObjList& table, Id id) noexcept {
+    try {
+        table.Unlock(id);
+    } catch (CLError* e) {
+        e->Erase();
+    } catch (...) {
+    }
+}
+
+// Gives back a lock taken on an object for the length of one step, on every way out.
+template <class Id> class HeldLock {
+public:
+    HeldLock(CVantuObjList& table, Id id) : m_table(table), m_id(id) {}
+    ~HeldLock() { UnlockQuietly(m_table, m_id); }
+    HeldLock(const HeldLock&) = delete;
+    HeldLock& operator=(const HeldLock&) = delete;
+
+private:
+    CVantuObjList& m_table;
+    Id m_id;
+};
+
+// True while `object` is still the live object of `localId` in `table`: a held object can go away
+// under its holder (a page header replaces its physical page), and a stale pointer is never used.
+inline bool StillHeld(CVantuObjList* table, uint32_t localId, const CVantuObject* object) {
+    if (!table || !object) return false;
+    const CVantuObjList::Entry* e = table->FindEntry(localId);
+    return e && e->status != CVantuObjList::kDeleted && e->object == object;
+}
+
+// The object of a local id with one more lock when it is of `type`; null (and no lock) otherwise.
+// The type is asked first: a damaged file may name an object whose opening comes back to the caller.
+inline CVantuObject* OpenTyped(CVantuObjList& table, uint32_t localId, uint32_t type) {
+    if (localId == 0 || static_cast<uint32_t>(table.GetObjType(localId)) != type) return nullptr;
+    CVantuObject* object = table.GetObject(localId);
+    if (object && object->GetType() != type) {
+        table.Unlock(localId);
+        return nullptr;
+    }
+    return object;
+}
+
+} // namespace vantu
