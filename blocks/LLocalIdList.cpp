@@ -5,6 +5,7 @@
 #include <atomic>
 
 #include "blocks/LObjData.h"
+#include "blocks/LogOnly.h"
 #include "blocks/LObjIdList.h"
 #include "core/ErrorUtil.h"
 #include "core/VantuMgr.h"
@@ -33,15 +34,6 @@ constexpr uint64_t kIndexMask = (uint64_t{1} << kIndexBits) - 1;
 constexpr size_t kRegistryStep = 16;
 std::atomic<uint64_t> g_nextSerial{1};
 
-void LogNote(const char* unit, int line, const char* message, RECERR code) noexcept {
-    CVantuManager* manager = g_pVantuManager;
-    if (!manager) return;
-    try {
-        if (CLLog* log = manager->GetLog()) log->NewError("TRV", unit, line, message, code, 0, 2);
-    } catch (...) {
-    }
-}
-
 uint64_t TokenOf(L_ITERATOR handle) { return static_cast<uint64_t>(reinterpret_cast<uintptr_t>(handle)); }
 
 } // namespace
@@ -69,7 +61,8 @@ bool ObjIdTraits::Exists(CVantuObjList& table, Entry id) {
 template <class Traits> CIdList<Traits>::CIdList(CVantuObjList* table) : m_table(table) {
     m_own.pos = m_entries.end();
     if (!table)
-        LogNote(Traits::kUnit, __LINE__, "May be Error: NULL pointer to Vantu Document", L_FERROR_INTERNAL);
+        LogOnly(Traits::kUnit, __LINE__, "May be Error: NULL pointer to Vantu Document", L_FERROR_INTERNAL,
+                0);
 }
 
 template <class Traits> CIdList<Traits>::~CIdList() {
@@ -77,7 +70,7 @@ template <class Traits> CIdList<Traits>::~CIdList() {
     for (Slot& slot : m_registry) {
         if (slot.token == 0) continue;
         slot.token = 0;
-        LogNote(Traits::kUnit, __LINE__, "Don't delete Iterator", L_ERROR_CALL);
+        LogOnly(Traits::kUnit, __LINE__, "Don't delete Iterator", L_ERROR_CALL, 0);
     }
 }
 

@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "blocks/LObjData.h"
+#include "blocks/LogOnly.h"
 #include "core/ErrorUtil.h"
 #include "core/LPageHdr.h"
 #include "core/VantuMgr.h"
@@ -49,15 +50,6 @@ TextRunServices SetTextRunServices(const TextRunServices& services) {
 namespace {
 
 bool IsConstant(uint32_t type) { return type == OBJTYP_CONST_TAB || type == OBJTYP_CONST_NEWLINE; }
-
-void LogEntry(int line, const char* message, RECERR code, _LS_OBJID id) noexcept {
-    CVantuManager* manager = g_pVantuManager;
-    if (!manager) return;
-    try {
-        if (CLLog* log = manager->GetLog()) log->NewError("TRV", VANTU_UNIT, line, message, code, id, 2);
-    } catch (...) {
-    }
-}
 
 // Runs one step of a release, keeping the first failure and dropping the later ones.
 template <class F> void Attempt(CLError*& first, F&& step) {
@@ -109,12 +101,12 @@ CLTextlikeList::~CLTextlikeList() {
         try {
             ReleaseAll(e);
         } catch (CLError* err) {
-            LogEntry(__LINE__, err->GetErrorString(), err->GetErrorId(), err->GetObjId());
+            vantu::LogOnly(VANTU_UNIT, __LINE__, err->GetErrorString(), err->GetErrorId(), err->GetObjId());
             err->Erase();
         } catch (...) {
-            LogEntry(__LINE__, "", L_FERROR_INTERNAL, 0);
+            vantu::LogOnly(VANTU_UNIT, __LINE__, "", L_FERROR_INTERNAL, 0);
         }
-        LogEntry(__LINE__, "Don't delete Iterator", L_ERROR_CALL, 0);
+        vantu::LogOnly(VANTU_UNIT, __LINE__, "Don't delete Iterator", L_ERROR_CALL, 0);
         // The cursors go with the entry, so the list underneath has no leak of its own to report.
         CIdList::DeleteIterator(e.idCursor);
         CIdList::DeleteIterator(e.textCursor);

@@ -9,6 +9,7 @@
 #include "VantuNames.h"
 #include "blocks/HeldLock.h"
 #include "blocks/LObjData.h"
+#include "blocks/LogOnly.h"
 #include "core/ErrorUtil.h"
 #include "core/ObjectFactory.h"
 #include "core/VantuMgr.h"
@@ -27,12 +28,7 @@ using vantu::UnlockQuietly;
 
 // A log entry that records nothing: the call that makes it goes on.
 void LogSkipped(int line, _LS_OBJID id) noexcept {
-    try {
-        if (g_pVantuManager)
-            if (CLLog* log = g_pVantuManager->GetLog())
-                log->NewError("TRV", VANTU_UNIT, line, "", L_FERROR_INTERNAL, id, 2);
-    } catch (...) {
-    }
+    vantu::LogOnly(VANTU_UNIT, line, "", L_FERROR_INTERNAL, id);
 }
 
 bool IsBlank(uint32_t state) { return (state & L_PS_PAGE_PROCESSED) && !(state & L_PS_HAS_ZONE); }

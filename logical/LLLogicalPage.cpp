@@ -9,6 +9,7 @@
 #include "blocks/Defaults.h"
 #include "blocks/HeldLock.h"
 #include "blocks/LObjData.h"
+#include "blocks/LogOnly.h"
 #include "core/ErrorUtil.h"
 #include "core/LPageHdr.h"
 #include "core/ObjectFactory.h"
@@ -26,12 +27,7 @@ constexpr const char kNullArgument[] = "Null pointer argument";
 
 // A log entry that records nothing: the walk that makes it goes on.
 void LogSkipped(int line, _LS_OBJID id) noexcept {
-    try {
-        if (g_pVantuManager)
-            if (CLLog* log = g_pVantuManager->GetLog())
-                log->NewError("TRV", VANTU_UNIT, line, "", L_FERROR_INTERNAL, id, 2);
-    } catch (...) {
-    }
+    vantu::LogOnly(VANTU_UNIT, line, "", L_FERROR_INTERNAL, id);
 }
 
 using vantu::HeldLock;

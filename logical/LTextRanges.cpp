@@ -11,6 +11,7 @@
 #include "blocks/Defaults.h"
 #include "blocks/HeldLock.h"
 #include "blocks/LObjData.h"
+#include "blocks/LogOnly.h"
 #include "blocks/TextFormat.h"
 #include "core/ErrorUtil.h"
 #include "core/LPageHdr.h"
@@ -23,16 +24,6 @@
 namespace {
 
 constexpr uint16_t kTab = 9;
-
-// A log entry that records nothing; the caller goes on.
-void LogOnly(int line, const char* message, RECERR code, _LS_OBJID id) noexcept {
-    try {
-        if (g_pVantuManager)
-            if (CLLog* log = g_pVantuManager->GetLog())
-                log->NewError("TRV", VANTU_UNIT, line, message, code, id, 2);
-    } catch (...) {
-    }
-}
 
 using vantu::StillHeld;
 
@@ -100,7 +91,7 @@ void CLTextRanges::OnOpen() {
         if (m_physicalPageId == 0) {
             const uint32_t headerId = table.GetHeaderLocalId();
             if (headerId == 0) {
-                LogOnly(__LINE__, "Parent PhysicalPage not exist", L_ERROR_OBJID, 0);
+                vantu::LogOnly(VANTU_UNIT, __LINE__, "Parent PhysicalPage not exist", L_ERROR_OBJID, 0);
             } else {
                 CVantuObject* header = table.GetObject(headerId);
                 if (!header) V_RAISE(L_ERROR_OBJID, "Parent PhysicalPage not exist", 0);
