@@ -10,6 +10,7 @@
 
 #include "VantuDump.h"
 #include "blocks/LObjData.h"
+#include "blocks/LittleEndian.h"
 #include "blocks/SaveGuard.h"
 #include "blocks/LOffsetList.h"
 #include "blocks/LRangeList.h"
@@ -22,18 +23,10 @@ namespace {
 
 constexpr uint32_t kTab = 9;
 
-void Put16(uint8_t* p, uint32_t v) {
-    p[0] = static_cast<uint8_t>(v);
-    p[1] = static_cast<uint8_t>(v >> 8);
-}
-void Put32(uint8_t* p, uint32_t v) {
-    for (int i = 0; i < 4; ++i) p[i] = static_cast<uint8_t>(v >> (8 * i));
-}
-uint16_t Get16(const uint8_t* p) { return static_cast<uint16_t>(p[0] | (p[1] << 8)); }
-uint32_t Get32(const uint8_t* p) {
-    return static_cast<uint32_t>(p[0]) | (static_cast<uint32_t>(p[1]) << 8) |
-           (static_cast<uint32_t>(p[2]) << 16) | (static_cast<uint32_t>(p[3]) << 24);
-}
+using vantu::Get16;
+using vantu::Get32;
+using vantu::Put16;
+using vantu::Put32;
 
 void PutRect(uint8_t* p, const tagRECT& r) {
     Put32(p, static_cast<uint32_t>(r.left));

@@ -8,6 +8,7 @@
 #include <memory>
 #include <type_traits>
 
+#include "blocks/LittleEndian.h"
 #include "korvi/korvi.h"
 
 // The stored form is little-endian; plain records are copied as their memory image.
@@ -18,18 +19,10 @@ namespace {
 constexpr const char kNoMemory[] = "Not Enough Memory";
 constexpr const char kDataLength[] = "Object Data Length";
 
-void Put16(uint8_t* p, uint16_t v) {
-    p[0] = static_cast<uint8_t>(v);
-    p[1] = static_cast<uint8_t>(v >> 8);
-}
-void Put32(uint8_t* p, uint32_t v) {
-    for (int i = 0; i < 4; ++i) p[i] = static_cast<uint8_t>(v >> (8 * i));
-}
-uint16_t Get16(const uint8_t* p) { return static_cast<uint16_t>(p[0] | (p[1] << 8)); }
-uint32_t Get32(const uint8_t* p) {
-    return static_cast<uint32_t>(p[0]) | (static_cast<uint32_t>(p[1]) << 8) |
-           (static_cast<uint32_t>(p[2]) << 16) | (static_cast<uint32_t>(p[3]) << 24);
-}
+using vantu::Get16;
+using vantu::Get32;
+using vantu::Put16;
+using vantu::Put32;
 
 // The capacity that holds `need` bytes when growing from `capacity`.
 uint64_t GrownCapacity(uint64_t capacity, uint64_t need, uint64_t n) {
