@@ -19,27 +19,13 @@
 #include "core/VantuMgr.h"
 #include "core/VantuObjList.h"
 #include "core/VantuObject.h"
+#include "support/Failures.h"
 #include "support/TestSupport.h"
 
 namespace {
 
-struct Failure {
-    RECERR code = 0;
-    std::string message;
-    _LS_OBJID id = 0;
-    bool operator==(const Failure&) const = default;
-};
-
-template <class F> Failure Catch(F&& f) {
-    try {
-        f();
-    } catch (CLError* e) {
-        Failure r{e->GetErrorId(), e->GetErrorString(), e->GetObjId()};
-        e->Erase();
-        return r;
-    }
-    return {};
-}
+using Failure = vtest::Caught;
+using vtest::Catch;
 
 // A text-like object of any type; its letters are what the range service reports for it.
 class Textlike : public CVantuObject {

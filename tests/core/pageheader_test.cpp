@@ -22,25 +22,13 @@
 #include "logical/LLLogicalPage.h"
 #include "logical/LTextRanges.h"
 #include "physical/LPPhysicalPage.h"
+#include "support/Failures.h"
 #include "support/TestSupport.h"
 
 namespace {
 
-struct Failure {
-    RECERR code = 0;
-    std::string message;
-};
-
-template <class F> Failure Catch(F&& f) {
-    try {
-        f();
-    } catch (CLError* e) {
-        Failure r{e->GetErrorId(), e->GetErrorString()};
-        e->Erase();
-        return r;
-    }
-    return {};
-}
+using Failure = vtest::Caught;
+using vtest::Catch;
 
 std::string LastMessage() {
     const char* message = nullptr;

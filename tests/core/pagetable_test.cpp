@@ -15,26 +15,13 @@
 #include "core/VantuMgr.h"
 #include "core/VantuObjList.h"
 #include "korvi/FMStream.h"
+#include "support/Failures.h"
 #include "support/TestSupport.h"
 
 namespace {
 
-struct Failure {
-    RECERR code = 0;
-    std::string message;
-    _LS_OBJID id = 0;
-};
-
-template <class F> Failure Catch(F&& f) {
-    try {
-        f();
-    } catch (CLError* e) {
-        Failure r{e->GetErrorId(), e->GetErrorString(), e->GetObjId()};
-        e->Erase();
-        return r;
-    }
-    return {};
-}
+using Failure = vtest::Caught;
+using vtest::Catch;
 
 std::vector<uint16_t> Order(CLPageTable& t) {
     std::vector<uint16_t> pages;

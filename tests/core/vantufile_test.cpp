@@ -15,6 +15,7 @@
 #include "core/VantuFile.h"
 #include "korvi/FMStream.h"
 #include "support/StreamFailures.h"
+#include "support/Failures.h"
 #include "support/TestSupport.h"
 
 namespace {
@@ -35,21 +36,8 @@ size_t FilesIn(const std::string& dir) {
     return static_cast<size_t>(std::distance(std::filesystem::directory_iterator(dir), {}));
 }
 
-struct Failure {
-    RECERR code = L_OK;
-    std::string message;
-};
-
-template <class F> Failure Catch(F&& f) {
-    try {
-        f();
-    } catch (CLError* e) {
-        Failure r{e->GetErrorId(), e->GetErrorString()};
-        e->Erase();
-        return r;
-    }
-    return {};
-}
+using Failure = vtest::Caught;
+using vtest::Catch;
 
 // The expected bytes of a file, written out field by field from the documented layout.
 struct Bytes {

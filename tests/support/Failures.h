@@ -22,6 +22,26 @@ template <class F> std::pair<RECERR, std::string> Failure(F&& f) {
     return {0, ""};
 }
 
+// What a CLError held when it was caught.
+struct Caught {
+    RECERR code = 0;
+    std::string message;
+    _LS_OBJID id = 0;
+    bool operator==(const Caught&) const = default;
+};
+
+// Runs `f` and hands back what the CLError it throws holds, or an empty Caught.
+template <class F> Caught Catch(F&& f) {
+    try {
+        f();
+    } catch (CLError* e) {
+        Caught r{e->GetErrorId(), e->GetErrorString(), e->GetObjId()};
+        e->Erase();
+        return r;
+    }
+    return {};
+}
+
 // Expects `f` to throw a CLError with this code and message and, when `unit` is given, raised in
 // that source unit.
 template <class F> void ExpectError(F&& f, RECERR code, const char* message, const char* unit = nullptr) {
