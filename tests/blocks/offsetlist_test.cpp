@@ -25,20 +25,10 @@ using vtest::Rewind;
 
 // A record: the base part of a fresh object, then the given words.
 void Record(CLObjData& buf, const std::vector<uint32_t>& words) {
-    const uint8_t basePart[32] = {2, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 2};
-    std::vector<uint8_t> bytes(basePart, basePart + 32);
-    bytes.resize(32 + words.size() * 4);
-    if (!words.empty()) memcpy(bytes.data() + 32, words.data(), words.size() * 4);
-    buf.SetType(OBJTYP_OFFSETLIST);
-    buf.SetLocalId(6);
-    buf.SetData(bytes.data(), static_cast<uint32_t>(bytes.size()));
+    vtest::FreshRecord(buf, OBJTYP_OFFSETLIST, 6, words);
 }
 
-std::vector<uint32_t> Words(const CLObjData& buf, uint32_t from) {
-    std::vector<uint32_t> out((buf.GetLength() - from) / 4);
-    memcpy(out.data(), buf.GetData() + from, out.size() * 4);
-    return out;
-}
+using vtest::Words;
 
 class OffsetListTest : public ::testing::Test {
 protected:

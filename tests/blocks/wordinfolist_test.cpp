@@ -249,15 +249,10 @@ TEST_F(WordInfoListTest, DamagedRecords) {
         {"entry cut short", {1, 5, 1}, L_FERROR_INTERNAL, "Object Data Length"},
         {"huge count", {0x40000000, 5, 1, 2, 3}, L_FERROR_INTERNAL, "Object Data Length"},
     };
-    const uint8_t basePart[32] = {2, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 2};
     for (const Bad& c : bad) {
         SCOPED_TRACE(c.name);
-        std::vector<uint8_t> bytes(basePart, basePart + 32);
-        bytes.resize(32 + c.words.size() * 4);
-        memcpy(bytes.data() + 32, c.words.data(), c.words.size() * 4);
         CLObjData buf;
-        buf.SetType(OBJTYP_WORDINFOLIST);
-        buf.SetData(bytes.data(), static_cast<uint32_t>(bytes.size()));
+        vtest::FreshRecord(buf, OBJTYP_WORDINFOLIST, 0, c.words);
         ExpectError([&] { CLWordInfoList l(t, OBJTYP_WORDINFOLIST, buf); }, c.code, c.message);
     }
 }
