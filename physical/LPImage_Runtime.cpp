@@ -203,9 +203,10 @@ tagRECT PixelRect(const tagRECT& r, const IMG_INFO& info) {
 // The size of a cut of `r` (twips) at `resolution` dots per inch, never below 1 by 1.
 tagSIZE ResultSize(const tagRECT& r, int64_t resolution, _LS_OBJID owner) {
     auto side = [&](int32_t from, int32_t to) -> int32_t {
-        const int64_t n = (static_cast<int64_t>(to) - from) * resolution + 720;
+        // A 33-bit span times a 32-bit resolution needs more than 64 bits.
+        const __int128 n = static_cast<__int128>(static_cast<int64_t>(to) - from) * resolution + 720;
         if (n < 1440) return 1;
-        const int64_t pixels = n / 1440;
+        const __int128 pixels = n / 1440;
         if (pixels > INT32_MAX) V_RAISE(L_ERROR_PARAMETER, "Too big image size", owner);
         return static_cast<int32_t>(pixels);
     };
