@@ -399,6 +399,20 @@ std::vector<DumpCase> Cases() {
     return c;
 }
 
+// List dumps: the whole text in a large buffer, and in every smaller buffer a prefix of it that
+// leaves the guard untouched.
+template <size_t N> void ExpectListDumps(const DumpCase (&cases)[N]) {
+    for (const DumpCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(RunDump(c.dump, 1000).text, c.text);
+        for (size_t size = 0; size <= c.text.size() + 82; ++size) {
+            const Outcome out = RunDump(c.dump, size);
+            ASSERT_TRUE(out.guardIntact);
+            ASSERT_EQ(c.text.compare(0, out.text.size(), out.text), 0) << size;
+        }
+    }
+}
+
 TEST(Dump, ExactTextAndCount) {
     for (const DumpCase& c : Cases()) {
         SCOPED_TRACE(c.name);
@@ -603,15 +617,7 @@ TEST(Dump, IdentifierLists) {
          "{(1,2,3),(4,65535,-2147483648),}"},
         {"no object ids", [&](char* d, size_t* n) { L_AddObjIdListStr(d, noIds, n); }, "{}"},
     };
-    for (const DumpCase& c : cases) {
-        SCOPED_TRACE(c.name);
-        EXPECT_EQ(RunDump(c.dump, 1000).text, c.text);
-        for (size_t size = 0; size <= c.text.size() + 82; ++size) {
-            const Outcome out = RunDump(c.dump, size);
-            ASSERT_TRUE(out.guardIntact);
-            ASSERT_EQ(c.text.compare(0, out.text.size(), out.text), 0) << size;
-        }
-    }
+    ExpectListDumps(cases);
     EXPECT_EQ(locals.GetCount(), 3u);
     EXPECT_EQ(locals.GetSpareCount(), 2u);
     EXPECT_EQ(ids.GetCount(), 2u);
@@ -638,15 +644,7 @@ TEST(Dump, OutputLists) {
          "{(12,0,0,4),(0,0,0,7),(-2147483648,0,0,0),}"},
         {"no boxes", [&](char* d, size_t* n) { L_AddBoxListStr(d, noBoxes, n); }, "{}"},
     };
-    for (const DumpCase& c : cases) {
-        SCOPED_TRACE(c.name);
-        EXPECT_EQ(RunDump(c.dump, 1000).text, c.text);
-        for (size_t size = 0; size <= c.text.size() + 82; ++size) {
-            const Outcome out = RunDump(c.dump, size);
-            ASSERT_TRUE(out.guardIntact);
-            ASSERT_EQ(c.text.compare(0, out.text.size(), out.text), 0) << size;
-        }
-    }
+    ExpectListDumps(cases);
     EXPECT_EQ(text.GetCount(), 2u);
     EXPECT_EQ(boxes.GetCount(), 3u);
 }
