@@ -15,18 +15,14 @@
 #include "core/VantuObjList.h"
 #include "core/VantuObject.h"
 #include "support/Failures.h"
+#include "support/StandIns.h"
 
 namespace {
 
 using vtest::Failure;
 
 // A stored object that only exists to be named by the lists.
-class Thing : public CVantuObject {
-public:
-    static constexpr uint32_t kObjType = OBJTYP_PZONE;
-    Thing(CVantuObjList* table, uint32_t parent = 0) : CVantuObject(table, kObjType, parent) {}
-    void Write(CLObjData& buffer) override { WriteBase(buffer); }
-};
+using Thing = vtest::BareObject<OBJTYP_PZONE>;
 
 // What the shared tests need to know of each list: how a small number becomes an entry.
 struct LocalList {

@@ -22,6 +22,7 @@
 #include "core/VantuObjList.h"
 #include "support/Failures.h"
 #include "support/RecordSupport.h"
+#include "support/StandIns.h"
 
 namespace {
 
@@ -281,12 +282,7 @@ TEST_F(LetterArrayTest, Dump) {
 // ---- the four lists through a real file ----------------------------------------------------------------
 
 // The page file's header object and the word infos the word-info list names: nothing beyond the base.
-template <uint32_t Type> class Plain : public CVantuObject {
-public:
-    explicit Plain(CVantuObjList* table, uint32_t parent = 0) : CVantuObject(table, Type, parent) {}
-    Plain(CVantuObjList* table, CLObjData& record) : CVantuObject(table, Type, record) {}
-    void Write(CLObjData& buffer) override { WriteBase(buffer); }
-};
+template <uint32_t Type> using Plain = vtest::BareObject<Type>;
 
 class StoredListsFile : public LetterArrayTest {
 protected:

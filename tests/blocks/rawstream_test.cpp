@@ -18,6 +18,7 @@
 #include "core/VantuMgr.h"
 #include "core/VantuObjList.h"
 #include "core/VantuObject.h"
+#include "support/StandIns.h"
 #include "support/TestSupport.h"
 
 namespace {
@@ -526,12 +527,7 @@ TEST_F(RawStream, StreamsTakeTheLowestFreeSlot) {
 }
 
 // A file's header object with nothing beyond the base part.
-class TestHeader : public CVantuObject {
-public:
-    explicit TestHeader(CVantuObjList* table) : CVantuObject(table, OBJTYP_STORAGEHDR, 0) {}
-    TestHeader(CVantuObjList* table, CLObjData& record) : CVantuObject(table, OBJTYP_STORAGEHDR, record) {}
-    void Write(CLObjData& buffer) override { WriteBase(buffer); }
-};
+using TestHeader = vtest::BareObject<OBJTYP_STORAGEHDR>;
 
 class RawStreamOfTable : public RawStream {
 protected:

@@ -19,20 +19,15 @@
 #include "core/VantuMgr.h"
 #include "core/VantuObjList.h"
 #include "core/VantuObject.h"
-#include "support/TestSupport.h"
 #include "support/Failures.h"
+#include "support/StandIns.h"
+#include "support/TestSupport.h"
 
 namespace {
 
 using vtest::Failure;
 
-class Header : public CVantuObject {
-public:
-    static constexpr uint32_t kObjType = OBJTYP_STORAGEHDR;
-    explicit Header(CVantuObjList* table) : CVantuObject(table, kObjType, 0) {}
-    Header(CVantuObjList* table, CLObjData& record) : CVantuObject(table, kObjType, record) {}
-    void Write(CLObjData& buffer) override { WriteBase(buffer); }
-};
+using Header = vtest::BareObject<OBJTYP_STORAGEHDR>;
 
 // An object with children of its own kind; RemoveChild can be made to fail.
 class Node : public CVantuObject {

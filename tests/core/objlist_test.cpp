@@ -21,19 +21,14 @@
 #include "core/VantuObjList.h"
 #include "core/VantuObject.h"
 #include "korvi/FMStream.h"
-#include "support/TestSupport.h"
 #include "support/Failures.h"
+#include "support/StandIns.h"
+#include "support/TestSupport.h"
 
 namespace {
 
 // A file's header object: nothing beyond the base part.
-template <uint32_t Type> class TestHeader : public CVantuObject {
-public:
-    static constexpr uint32_t kObjType = Type;
-    explicit TestHeader(CVantuObjList* table) : CVantuObject(table, Type, 0) {}
-    TestHeader(CVantuObjList* table, CLObjData& record) : CVantuObject(table, Type, record) {}
-    void Write(CLObjData& buffer) override { WriteBase(buffer); }
-};
+template <uint32_t Type> using TestHeader = vtest::BareObject<Type>;
 
 // A stored object with a number, a text and a list of children (objects of the same class).
 class Item : public CVantuObject {

@@ -13,17 +13,15 @@
 #include "core/VantuMgr.h"
 #include "core/VantuObjList.h"
 #include "core/VantuPtr.h"
-#include "support/TestSupport.h"
 #include "support/Failures.h"
+#include "support/StandIns.h"
+#include "support/TestSupport.h"
 
 namespace {
 
-template <uint32_t Type> class Stored : public CVantuObject {
+template <uint32_t Type> class Stored : public vtest::BareObject<Type> {
 public:
-    static constexpr uint32_t kObjType = Type;
-    explicit Stored(CVantuObjList* table, uint32_t parent = 0) : CVantuObject(table, Type, parent) {}
-    Stored(CVantuObjList* table, CLObjData& record) : CVantuObject(table, Type, record) {}
-    void Write(CLObjData& buffer) override { WriteBase(buffer); }
+    using vtest::BareObject<Type>::BareObject;
     void Touch() { ++touched; }
     int touched = 0;
 };

@@ -14,8 +14,8 @@
 #include "core/AbsentIdSets.h"
 #include "core/VantuFile.h"
 #include "korvi/FMStream.h"
-#include "support/StreamFailures.h"
 #include "support/Failures.h"
+#include "support/StreamFailures.h"
 #include "support/TestSupport.h"
 
 namespace {
