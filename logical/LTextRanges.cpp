@@ -176,27 +176,29 @@ void CLTextRanges::LinkAfter(CLTextRun* after, CLTextRun* run) {
     }
     run->m_up = parent;
     // Rotations keep the in-order sequence; they lift the run while its priority is the higher.
-    while (run->m_up && run->m_up->m_priority < run->m_priority) {
-        CLTextRun* p = run->m_up;
-        CLTextRun* g = p->m_up;
-        if (p->m_left == run) {
-            p->m_left = run->m_right;
-            if (run->m_right) run->m_right->m_up = p;
-            run->m_right = p;
-        } else {
-            p->m_right = run->m_left;
-            if (run->m_left) run->m_left->m_up = p;
-            run->m_left = p;
-        }
-        p->m_up = run;
-        run->m_up = g;
-        if (!g)
-            m_root = run;
-        else if (g->m_left == p)
-            g->m_left = run;
-        else
-            g->m_right = run;
+    while (run->m_up && run->m_up->m_priority < run->m_priority) RotateUp(run);
+}
+
+void CLTextRanges::RotateUp(CLTextRun* run) {
+    CLTextRun* p = run->m_up;
+    CLTextRun* g = p->m_up;
+    if (p->m_left == run) {
+        p->m_left = run->m_right;
+        if (run->m_right) run->m_right->m_up = p;
+        run->m_right = p;
+    } else {
+        p->m_right = run->m_left;
+        if (run->m_left) run->m_left->m_up = p;
+        run->m_left = p;
     }
+    p->m_up = run;
+    run->m_up = g;
+    if (!g)
+        m_root = run;
+    else if (g->m_left == p)
+        g->m_left = run;
+    else
+        g->m_right = run;
 }
 
 void CLTextRanges::Unlink(CLTextRun* run) {
@@ -220,24 +222,7 @@ void CLTextRanges::Unlink(CLTextRun* run) {
                            : !run->m_right                                      ? run->m_left
                            : run->m_left->m_priority > run->m_right->m_priority ? run->m_left
                                                                                 : run->m_right;
-        CLTextRun* g = run->m_up;
-        if (run->m_left == child) {
-            run->m_left = child->m_right;
-            if (child->m_right) child->m_right->m_up = run;
-            child->m_right = run;
-        } else {
-            run->m_right = child->m_left;
-            if (child->m_left) child->m_left->m_up = run;
-            child->m_left = run;
-        }
-        run->m_up = child;
-        child->m_up = g;
-        if (!g)
-            m_root = child;
-        else if (g->m_left == run)
-            g->m_left = child;
-        else
-            g->m_right = child;
+        RotateUp(child);
     }
     if (!run->m_up)
         m_root = nullptr;

@@ -152,6 +152,8 @@ private:
     void LinkAfter(CLTextRun* after, CLTextRun* run);
     // Takes `run` out of the list and the tree; slots on it move to the run before it.
     void Unlink(CLTextRun* run);
+    // Lifts `run` above its parent in the tree; the in-order sequence stays.
+    void RotateUp(CLTextRun* run);
     // Removes an empty run met by a walk.
     void RemoveRun(CLTextRun* run);
     // The last run (in list order) for which `pred` holds, given that it holds for a prefix.
