@@ -56,21 +56,23 @@ VANTU_API RECERR L_PIModifiedImageOutside(_LS_OBJID image);
 
 // ---- cuts, files and pixels of the page image --------------------------------------------------------
 VANTU_API RECERR L_PISaveToFile(_LS_OBJID image, const VWCHAR* path, uint32_t format);
-VANTU_API RECERR L_PIGetImgArea(_LS_OBJID image, IMG_INFO* info, void** pixels, void** palette, uint32_t format1,
-                                uint32_t format2, uint32_t format3);
+VANTU_API RECERR L_PIGetImgArea(_LS_OBJID image, IMG_INFO* info, void** pixels, void** palette,
+                                uint32_t format1, uint32_t format2, uint32_t format3);
 VANTU_API RECERR L_PIFreeImgArea(_LS_OBJID image, void* pixels);
 VANTU_API RECERR L_PIGetRectHImg(_LS_OBJID image, HIMAGE* handle, tagRECT rect, uint32_t resolution,
                                  uint32_t bitsPerPixel, uint32_t palette);
 VANTU_API RECERR L_PISaveRectToFile(_LS_OBJID image, const VWCHAR* path, uint32_t format, tagRECT rect,
                                     uint32_t resolution, uint32_t bitsPerPixel, uint32_t palette);
 VANTU_API RECERR L_PIGetRectImgArea(_LS_OBJID image, IMG_INFO* info, void** pixels, void** paletteOut,
-                                    tagRECT rect, uint32_t resolution, uint32_t bitsPerPixel, uint32_t palette,
-                                    uint32_t format1, uint32_t format2, uint32_t format3);
+                                    tagRECT rect, uint32_t resolution, uint32_t bitsPerPixel,
+                                    uint32_t palette, uint32_t format1, uint32_t format2, uint32_t format3);
 // A shape with a count below 0 is L_FERROR_INTERNAL; one without rectangles is cut by its bound.
-VANTU_API RECERR L_PIGetShapeHImg(_LS_OBJID image, HIMAGE* handle, const _LS_SHAPE* shape, uint32_t resolution,
-                                  uint32_t bitsPerPixel, uint32_t palette, uint32_t colour);
-VANTU_API RECERR L_PISaveShapeToFile(_LS_OBJID image, const VWCHAR* path, uint32_t format, const _LS_SHAPE* shape,
-                                     uint32_t resolution, uint32_t bitsPerPixel, uint32_t palette, uint32_t colour);
+VANTU_API RECERR L_PIGetShapeHImg(_LS_OBJID image, HIMAGE* handle, const _LS_SHAPE* shape,
+                                  uint32_t resolution, uint32_t bitsPerPixel, uint32_t palette,
+                                  uint32_t colour);
+VANTU_API RECERR L_PISaveShapeToFile(_LS_OBJID image, const VWCHAR* path, uint32_t format,
+                                     const _LS_SHAPE* shape, uint32_t resolution, uint32_t bitsPerPixel,
+                                     uint32_t palette, uint32_t colour);
 
 // ---- a zone's region -------------------------------------------------------------------------------------
 // A zone lies on the image its image id names; a zone without one, or whose image is gone, is
@@ -83,9 +85,9 @@ VANTU_API RECERR L_PISaveShapeToFile(_LS_OBJID image, const VWCHAR* path, uint32
 VANTU_API RECERR L_PZGetImgInfo(_LS_OBJID zone, IMG_INFO* info);
 VANTU_API RECERR L_PZSaveToFile(_LS_OBJID zone, const VWCHAR* path, uint32_t format, uint32_t unused,
                                 uint32_t bitsPerPixel, uint32_t palette);
-VANTU_API RECERR L_PZGetImgArea(_LS_OBJID zone, IMG_INFO* info, void** pixels, void** paletteOut, uint32_t unused,
-                                uint32_t bitsPerPixel, uint32_t palette, uint32_t format1, uint32_t format2,
-                                uint32_t format3);
+VANTU_API RECERR L_PZGetImgArea(_LS_OBJID zone, IMG_INFO* info, void** pixels, void** paletteOut,
+                                uint32_t unused, uint32_t bitsPerPixel, uint32_t palette, uint32_t format1,
+                                uint32_t format2, uint32_t format3);
 // Needs no image.
 VANTU_API RECERR L_PZFreeImgArea(_LS_OBJID zone, void* pixels);
 VANTU_API RECERR L_PZGetHImg(_LS_OBJID zone, HIMAGE* handle, uint32_t resolution, uint32_t bitsPerPixel,

@@ -121,7 +121,8 @@ public:
                          uint32_t bitsPerPixel, uint32_t palette, uint32_t colour, IMAGEINDEX index);
     void GetTransformRegionInfo(IMG_INFO* info, const _LS_SHAPE* shape, uint32_t resolution,
                                 uint32_t bitsPerPixel, uint32_t palette);
-    void GetRectHImg(HIMAGE* image, tagRECT rect, uint32_t resolution, uint32_t bitsPerPixel, uint32_t palette);
+    void GetRectHImg(HIMAGE* image, tagRECT rect, uint32_t resolution, uint32_t bitsPerPixel,
+                     uint32_t palette);
     void SaveRectToFile(const VWCHAR* path, uint32_t format, tagRECT rect, uint32_t resolution,
                         uint32_t bitsPerPixel, uint32_t palette);
     void GetRectImgArea(IMG_INFO* info, void** pixels, void** paletteOut, tagRECT rect, uint32_t resolution,
@@ -180,8 +181,9 @@ void RequireHandle(HIMAGE image, KernelCall call, _LS_OBJID owner, const char* u
 void ChooseForm(const IMG_INFO& info, uint32_t* bitsPerPixel, uint32_t* palette);
 bool UsesPalette(uint32_t bitsPerPixel, uint32_t palette);
 // kRecTransformImgPalette or kRecTransformImg (bits per pixel as 16 bits) into *out.
-void Transform(HIMAGE source, IMAGEINDEX index, const tagRECT& rect, const tagSIZE& size, uint32_t bitsPerPixel,
-               uint32_t palette, HIMAGE* out, _LS_OBJID owner, const char* unit, int line);
+void Transform(HIMAGE source, IMAGEINDEX index, const tagRECT& rect, const tagSIZE& size,
+               uint32_t bitsPerPixel, uint32_t palette, HIMAGE* out, _LS_OBJID owner, const char* unit,
+               int line);
 // The 768-byte palette of a slot copied into the calling thread's result buffer.
 void* CopyPalette(HIMAGE source, IMAGEINDEX index, _LS_OBJID owner, const char* unit, int line);
 

@@ -77,8 +77,9 @@ void ChooseForm(const IMG_INFO& info, uint32_t* bitsPerPixel, uint32_t* palette)
 
 bool UsesPalette(uint32_t bitsPerPixel, uint32_t palette) { return palette != 0 && bitsPerPixel == 8; }
 
-void Transform(HIMAGE source, IMAGEINDEX index, const tagRECT& rect, const tagSIZE& size, uint32_t bitsPerPixel,
-               uint32_t palette, HIMAGE* out, _LS_OBJID owner, const char* unit, int line) {
+void Transform(HIMAGE source, IMAGEINDEX index, const tagRECT& rect, const tagSIZE& size,
+               uint32_t bitsPerPixel, uint32_t palette, HIMAGE* out, _LS_OBJID owner, const char* unit,
+               int line) {
     RequireHandle(source, KernelCall::TransformImg, owner, unit, line);
     const int rc = UsesPalette(bitsPerPixel, palette)
                        ? kRecTransformImgPalette(kGetSID(), source, index, &rect, &size, out)
@@ -125,7 +126,8 @@ using vantu::img::KernelCall;
 using vantu::img::TempImage;
 
 #define V_KERNEL(rc, call) ::vantu::img::Check((rc), KernelCall::call, GetObjId(), VANTU_UNIT, __LINE__)
-#define V_HANDLE(image, call) ::vantu::img::RequireHandle((image), KernelCall::call, GetObjId(), VANTU_UNIT, __LINE__)
+#define V_HANDLE(image, call)                                                                                \
+    ::vantu::img::RequireHandle((image), KernelCall::call, GetObjId(), VANTU_UNIT, __LINE__)
 
 // As V_GUARD, but a failure other than a CLError is taken for want of memory.
 template <class F> decltype(auto) GuardMemory(_LS_OBJID id, int line, F&& f) {
@@ -247,8 +249,8 @@ CLPImage::~CLPImage() {
         try {
             if (g_pVantuManager)
                 if (CLLog* log = g_pVantuManager->GetLog())
-                    log->NewError("TRV", VANTU_UNIT, __LINE__, e->GetErrorString(), e->GetErrorId(), e->GetObjId(),
-                                  2);
+                    log->NewError("TRV", VANTU_UNIT, __LINE__, e->GetErrorString(), e->GetErrorId(),
+                                  e->GetObjId(), 2);
         } catch (...) {
         }
         e->Erase();
@@ -308,7 +310,8 @@ void CLPImage::ReleaseImage() {
         const Hold held = m_held;
         m_held = Hold{};
         if (m_appPageId != 0) {
-            m.ReleaseAppPageImage(m_owner->GetSlot(), static_cast<uint32_t>(m_appPageId), held.image, held.value);
+            m.ReleaseAppPageImage(m_owner->GetSlot(), static_cast<uint32_t>(m_appPageId), held.image,
+                                  held.value);
         } else {
             const std::u16string path = m_owner->GetFullPath(m_name);
             m.ReleaseFileImage(path.c_str(), m_index, held.image);
@@ -365,8 +368,9 @@ void CLPImage::GetOCRHImg(HIMAGE* image) {
         if (m_appPageId != 0) {
             HIMAGE got = nullptr;
             uint64_t value = 0;
-            Manager(GetObjId()).GetImageFromCallBacks(vantu::kImageOpRequest, m_owner->GetSlot(),
-                                                      static_cast<uint32_t>(m_appPageId), &got, &value);
+            Manager(GetObjId())
+                .GetImageFromCallBacks(vantu::kImageOpRequest, m_owner->GetSlot(),
+                                       static_cast<uint32_t>(m_appPageId), &got, &value);
             m_ocr.image = got;
             m_ocr.value = value;
         } else {
@@ -384,7 +388,8 @@ void CLPImage::GetOCRHImg(HIMAGE* image) {
             V_KERNEL(kRecGetImgInfo(kGetSID(), loaded.Get(), IMG_SLOT_WORK, &info), GetImgInfo);
             const tagRECT whole{0, 0, info.Size.cx, info.Size.cy};
             TempImage converted;
-            V_KERNEL(kRecTransformImg(kGetSID(), loaded.Get(), IMG_SLOT_WORK, &whole, &info.Size, 1, converted.Out()),
+            V_KERNEL(kRecTransformImg(kGetSID(), loaded.Get(), IMG_SLOT_WORK, &whole, &info.Size, 1,
+                                      converted.Out()),
                      TransformImg);
             loaded.Free(GetObjId(), VANTU_UNIT, __LINE__);
             HIMAGE ocr = converted.Get();
@@ -405,8 +410,9 @@ void CLPImage::ReleaseOCRHImg() {
         m_ocr.image = nullptr;
         m_ocr.value = 0;
         if (m_appPageId != 0) {
-            Manager(GetObjId()).ReleaseImageToCallBacks(m_owner->GetSlot(), static_cast<uint32_t>(m_appPageId),
-                                                        &held.image, &held.value);
+            Manager(GetObjId())
+                .ReleaseImageToCallBacks(m_owner->GetSlot(), static_cast<uint32_t>(m_appPageId), &held.image,
+                                         &held.value);
         } else {
             V_KERNEL(kRecFreeImg(held.image), FreeImg);
         }
@@ -440,8 +446,9 @@ void CLPImage::FreeImageHandles() {
         m_ocr = Hold{};
         try {
             if (m_appPageId != 0) {
-                Manager(GetObjId()).ReleaseImageToCallBacks(m_owner->GetSlot(), static_cast<uint32_t>(m_appPageId),
-                                                            &held.image, &held.value);
+                Manager(GetObjId())
+                    .ReleaseImageToCallBacks(m_owner->GetSlot(), static_cast<uint32_t>(m_appPageId),
+                                             &held.image, &held.value);
             } else {
                 V_KERNEL(kRecFreeImg(held.image), FreeImg);
             }
@@ -506,8 +513,8 @@ void CLPImage::GetShapeHImg(HIMAGE* image, const _LS_SHAPE* shape, uint32_t reso
             CImage* region = nullptr;
             const int count = static_cast<int>(rects.size());
             const int rc = vantu::img::UsesPalette(bitsPerPixel, palette)
-                               ? ImgTransformRegionPalette(source->GetImage(index), rects.data(), count, &size,
-                                                           filler, &region)
+                               ? ImgTransformRegionPalette(source->GetImage(index), rects.data(), count,
+                                                           &size, filler, &region)
                                : ImgTransformRegion(source->GetImage(index), rects.data(), count, &size,
                                                     static_cast<int>(bitsPerPixel), filler, &region);
             V_KERNEL(rc, TransformRegion);
@@ -521,8 +528,9 @@ void CLPImage::GetShapeHImg(HIMAGE* image, const _LS_SHAPE* shape, uint32_t reso
     });
 }
 
-void CLPImage::SaveShapeToFile(const VWCHAR* path, uint32_t format, const _LS_SHAPE* shape, uint32_t resolution,
-                               uint32_t bitsPerPixel, uint32_t palette, uint32_t colour, IMAGEINDEX index) {
+void CLPImage::SaveShapeToFile(const VWCHAR* path, uint32_t format, const _LS_SHAPE* shape,
+                               uint32_t resolution, uint32_t bitsPerPixel, uint32_t palette, uint32_t colour,
+                               IMAGEINDEX index) {
     V_GUARD(GetObjId(), {
         vantu::RequireArg(path, GetObjId());
         ImageUse use(*this);
@@ -550,8 +558,8 @@ void CLPImage::GetTransformRegionInfo(IMG_INFO* info, const _LS_SHAPE* shape, ui
         const std::vector<tagRECT> rects = PixelRects(*shape, own, true, GetObjId());
         const int withPalette = vantu::img::UsesPalette(bitsPerPixel, palette) ? 1 : 0;
         V_KERNEL(ImgGetTransformRegionInfo(source->GetImage(IMG_SLOT_WORK), rects.data(),
-                                           static_cast<int>(rects.size()), &size, static_cast<int>(bitsPerPixel),
-                                           withPalette, info),
+                                           static_cast<int>(rects.size()), &size,
+                                           static_cast<int>(bitsPerPixel), withPalette, info),
                  TransformRegion);
         use.Release();
     });
@@ -570,8 +578,8 @@ void CLPImage::GetRectHImg(HIMAGE* image, tagRECT rect, uint32_t resolution, uin
         const tagSIZE size = ResultSize(rect, Resolution(resolution, info), GetObjId());
         vantu::img::ChooseForm(info, &bitsPerPixel, &palette);
         TempImage cut;
-        vantu::img::Transform(source, IMG_SLOT_WORK, PixelRect(rect, info), size, bitsPerPixel, palette, cut.Out(),
-                              GetObjId(), VANTU_UNIT, __LINE__);
+        vantu::img::Transform(source, IMG_SLOT_WORK, PixelRect(rect, info), size, bitsPerPixel, palette,
+                              cut.Out(), GetObjId(), VANTU_UNIT, __LINE__);
         use.Release();
         *image = cut.Take();
     });
@@ -589,17 +597,17 @@ void CLPImage::SaveRectToFile(const VWCHAR* path, uint32_t format, tagRECT rect,
         const tagSIZE size = ResultSize(rect, Resolution(resolution, info), GetObjId());
         vantu::img::ChooseForm(info, &bitsPerPixel, &palette);
         TempImage cut;
-        vantu::img::Transform(source, IMG_SLOT_MAIN, PixelRect(rect, info), size, bitsPerPixel, palette, cut.Out(),
-                              GetObjId(), VANTU_UNIT, __LINE__);
+        vantu::img::Transform(source, IMG_SLOT_MAIN, PixelRect(rect, info), size, bitsPerPixel, palette,
+                              cut.Out(), GetObjId(), VANTU_UNIT, __LINE__);
         V_KERNEL(kRecSaveImgFW(kGetSID(), path, format, cut.Get(), IMG_SLOT_MAIN, 0), SaveImg);
         cut.Free(GetObjId(), VANTU_UNIT, __LINE__);
         use.Release();
     });
 }
 
-void CLPImage::GetRectImgArea(IMG_INFO* info, void** pixels, void** paletteOut, tagRECT rect, uint32_t resolution,
-                              uint32_t bitsPerPixel, uint32_t palette, uint32_t format1, uint32_t format2,
-                              uint32_t format3) {
+void CLPImage::GetRectImgArea(IMG_INFO* info, void** pixels, void** paletteOut, tagRECT rect,
+                              uint32_t resolution, uint32_t bitsPerPixel, uint32_t palette, uint32_t format1,
+                              uint32_t format2, uint32_t format3) {
     V_GUARD(GetObjId(), {
         vantu::RequireArg(info, GetObjId());
         vantu::RequireArg(pixels, GetObjId());
@@ -612,16 +620,17 @@ void CLPImage::GetRectImgArea(IMG_INFO* info, void** pixels, void** paletteOut, 
         const tagSIZE size = ResultSize(rect, Resolution(resolution, own), GetObjId());
         vantu::img::ChooseForm(own, &bitsPerPixel, &palette);
         TempImage cut;
-        vantu::img::Transform(source, IMG_SLOT_WORK, PixelRect(rect, own), size, bitsPerPixel, palette, cut.Out(),
-                              GetObjId(), VANTU_UNIT, __LINE__);
+        vantu::img::Transform(source, IMG_SLOT_WORK, PixelRect(rect, own), size, bitsPerPixel, palette,
+                              cut.Out(), GetObjId(), VANTU_UNIT, __LINE__);
         V_KERNEL(kRecSetImgFormat(kGetSID(), format1, format2, format3), SetImgFormat);
-        V_KERNEL(kRecGetImgArea(kGetSID(), cut.Get(), IMG_SLOT_WORK, nullptr, nullptr, info, pixels), GetImgArea);
+        V_KERNEL(kRecGetImgArea(kGetSID(), cut.Get(), IMG_SLOT_WORK, nullptr, nullptr, info, pixels),
+                 GetImgArea);
         vantu::img::AreaGuard area(pixels);
         if (paletteOut) {
             // The page image's palette: the cut has the same one.
-            *paletteOut = info->IsPalette != 0
-                              ? vantu::img::CopyPalette(source, IMG_SLOT_WORK, GetObjId(), VANTU_UNIT, __LINE__)
-                              : nullptr;
+            *paletteOut = info->IsPalette != 0 ? vantu::img::CopyPalette(source, IMG_SLOT_WORK, GetObjId(),
+                                                                         VANTU_UNIT, __LINE__)
+                                               : nullptr;
         }
         cut.Free(GetObjId(), VANTU_UNIT, __LINE__);
         use.Release();
@@ -629,8 +638,8 @@ void CLPImage::GetRectImgArea(IMG_INFO* info, void** pixels, void** paletteOut, 
     });
 }
 
-void CLPImage::GetImgArea(IMG_INFO* info, void** pixels, void** paletteOut, uint32_t format1, uint32_t format2,
-                          uint32_t format3) {
+void CLPImage::GetImgArea(IMG_INFO* info, void** pixels, void** paletteOut, uint32_t format1,
+                          uint32_t format2, uint32_t format3) {
     V_GUARD(GetObjId(), {
         vantu::RequireArg(info, GetObjId());
         vantu::RequireArg(pixels, GetObjId());
@@ -639,12 +648,13 @@ void CLPImage::GetImgArea(IMG_INFO* info, void** pixels, void** paletteOut, uint
         const HIMAGE source = use.Handle();
         V_KERNEL(kRecSetImgFormat(kGetSID(), format1, format2, format3), SetImgFormat);
         V_HANDLE(source, GetImgArea);
-        V_KERNEL(kRecGetImgArea(kGetSID(), source, IMG_SLOT_WORK, nullptr, nullptr, info, pixels), GetImgArea);
+        V_KERNEL(kRecGetImgArea(kGetSID(), source, IMG_SLOT_WORK, nullptr, nullptr, info, pixels),
+                 GetImgArea);
         vantu::img::AreaGuard area(pixels);
         if (paletteOut) {
-            *paletteOut = info->IsPalette != 0
-                              ? vantu::img::CopyPalette(source, IMG_SLOT_WORK, GetObjId(), VANTU_UNIT, __LINE__)
-                              : nullptr;
+            *paletteOut = info->IsPalette != 0 ? vantu::img::CopyPalette(source, IMG_SLOT_WORK, GetObjId(),
+                                                                         VANTU_UNIT, __LINE__)
+                                               : nullptr;
         }
         use.Release();
         area.Keep();

@@ -223,12 +223,14 @@ public:
     // zone without an image, or whose image no longer exists, is L_ERROR_OBJID "Image not exist"
     // (the image field is then cleared in memory). The `unused` values play no part.
     void GetImgInfo(IMG_INFO* info);
-    void SaveToFile(const VWCHAR* path, uint32_t format, uint32_t unused, uint32_t bitsPerPixel, uint32_t palette);
+    void SaveToFile(const VWCHAR* path, uint32_t format, uint32_t unused, uint32_t bitsPerPixel,
+                    uint32_t palette);
     void GetImgArea(IMG_INFO* info, void** pixels, void** paletteOut, uint32_t unused, uint32_t bitsPerPixel,
                     uint32_t palette, uint32_t format1, uint32_t format2, uint32_t format3);
     void FreeImgArea(void* pixels);
     void GetHImg(HIMAGE* image, uint32_t resolution, uint32_t bitsPerPixel, uint32_t palette);
-    void GetShapeHImg(HIMAGE* image, uint32_t resolution, uint32_t bitsPerPixel, uint32_t palette, uint32_t colour);
+    void GetShapeHImg(HIMAGE* image, uint32_t resolution, uint32_t bitsPerPixel, uint32_t palette,
+                      uint32_t colour);
     void SaveShapeToFile(const VWCHAR* path, uint32_t format, uint32_t resolution, uint32_t bitsPerPixel,
                          uint32_t palette, uint32_t colour);
     HIMAGE ZoneImage() const { return m_zoneImage; }

@@ -78,8 +78,8 @@ void CLPZone::ConvertZoneImage(HIMAGE* out, uint32_t bitsPerPixel, uint32_t pale
     V_KERNEL(kRecGetImgInfo(kGetSID(), m_zoneImage, IMG_SLOT_MAIN, &info), GetImgInfo);
     vantu::img::ChooseForm(info, &bitsPerPixel, &palette);
     const tagRECT whole{0, 0, info.Size.cx, info.Size.cy};
-    vantu::img::Transform(m_zoneImage, IMG_SLOT_MAIN, whole, info.Size, bitsPerPixel, palette, out, GetObjId(),
-                          VANTU_UNIT, __LINE__);
+    vantu::img::Transform(m_zoneImage, IMG_SLOT_MAIN, whole, info.Size, bitsPerPixel, palette, out,
+                          GetObjId(), VANTU_UNIT, __LINE__);
 }
 
 void CLPZone::FreeZoneImage() noexcept {
@@ -106,7 +106,8 @@ void CLPZone::GetImgInfo(IMG_INFO* info) {
     });
 }
 
-void CLPZone::SaveToFile(const VWCHAR* path, uint32_t format, uint32_t, uint32_t bitsPerPixel, uint32_t palette) {
+void CLPZone::SaveToFile(const VWCHAR* path, uint32_t format, uint32_t, uint32_t bitsPerPixel,
+                         uint32_t palette) {
     V_GUARD(GetObjId(), {
         vantu::RequireArg(path, GetObjId());
         MakeZoneImage();
@@ -127,13 +128,14 @@ void CLPZone::GetImgArea(IMG_INFO* info, void** pixels, void** paletteOut, uint3
         TempImage copy;
         ConvertZoneImage(copy.Out(), bitsPerPixel, palette);
         V_KERNEL(kRecSetImgFormat(kGetSID(), format1, format2, format3), SetImgFormat);
-        V_KERNEL(kRecGetImgArea(kGetSID(), copy.Get(), IMG_SLOT_MAIN, nullptr, nullptr, info, pixels), GetImgArea);
+        V_KERNEL(kRecGetImgArea(kGetSID(), copy.Get(), IMG_SLOT_MAIN, nullptr, nullptr, info, pixels),
+                 GetImgArea);
         vantu::img::AreaGuard area(pixels);
         if (paletteOut) {
             // The zone image's palette: the copy's is the same one.
-            *paletteOut = info->IsPalette != 0
-                              ? vantu::img::CopyPalette(m_zoneImage, IMG_SLOT_MAIN, GetObjId(), VANTU_UNIT, __LINE__)
-                              : nullptr;
+            *paletteOut = info->IsPalette != 0 ? vantu::img::CopyPalette(m_zoneImage, IMG_SLOT_MAIN,
+                                                                         GetObjId(), VANTU_UNIT, __LINE__)
+                                               : nullptr;
         }
         copy.Free(GetObjId(), VANTU_UNIT, __LINE__);
         area.Keep();
@@ -176,7 +178,8 @@ void CLPZone::SaveShapeToFile(const VWCHAR* path, uint32_t format, uint32_t reso
         vantu::RequireArg(path, GetObjId());
         ImageLock image(m_owner, OpenPImage());
         const _LS_SHAPE shape = m_shape.View();
-        image->SaveShapeToFile(path, format, &shape, resolution, bitsPerPixel, palette, colour, IMG_SLOT_WORK);
+        image->SaveShapeToFile(path, format, &shape, resolution, bitsPerPixel, palette, colour,
+                               IMG_SLOT_WORK);
         image.Release();
     });
 }

@@ -212,7 +212,8 @@ TEST_F(ImageHandles, AnImageWithBothSourcesIsTheCallersAndOneWithNeitherIsNoImag
         {"L_PIGetHImg", [&] { return L_PIGetHImg(none, &h); }},
         {"L_PIGetOCRHImg", [&] { return L_PIGetOCRHImg(none, &h); }},
         {"L_PIModifiedImageOutside", [&] { return L_PIModifiedImageOutside(none); }},
-        {"L_PIGetImgInfo", [&] {
+        {"L_PIGetImgInfo",
+         [&] {
              IMG_INFO info;
              return L_PIGetImgInfo(none, &info);
          }},
@@ -249,15 +250,20 @@ TEST_F(ImageHandles, AnImageNobodySuppliesIsNeverGivenToTheKernel) {
         const _LS_SHAPE shape{tagRECT{0, 0, 100, 100}, 0, nullptr};
         const std::vector<std::tuple<const char*, std::function<RECERR()>, const char*>> calls = {
             {"info", [&] { return L_PIGetImgInfo(image, &info); }, "CRecGetImgInfo"},
-            {"rect", [&] { return L_PIGetRectHImg(image, &h, tagRECT{0, 0, 10, 10}, ~0u, ~0u, 0); },
+            {"rect",
+             [&] {
+                 return L_PIGetRectHImg(image, &h, tagRECT{0, 0, 10, 10}, ~0u, ~0u, 0);
+             },
              "CRecGetImgInfo"},
             {"shape", [&] { return L_PIGetShapeHImg(image, &h, &shape, ~0u, ~0u, 0, 0); }, "CRecGetImgInfo"},
-            {"save", [&] { return L_PISaveToFile(image, dir.wfile("o.bmp").c_str(), IMG_FILE_BMP); }, "RecSaveImg"},
-            {"area", [&] { return L_PIGetImgArea(image, &info, &pixels, &palette, 0, 0, 0); }, "RecGetImgArea"},
+            {"save", [&] { return L_PISaveToFile(image, dir.wfile("o.bmp").c_str(), IMG_FILE_BMP); },
+             "RecSaveImg"},
+            {"area", [&] { return L_PIGetImgArea(image, &info, &pixels, &palette, 0, 0, 0); },
+             "RecGetImgArea"},
             {"rect area",
              [&] {
-                 return L_PIGetRectImgArea(image, &info, &pixels, &palette, tagRECT{0, 0, 10, 10}, ~0u, ~0u, 0, 0,
-                                           0, 0);
+                 return L_PIGetRectImgArea(image, &info, &pixels, &palette, tagRECT{0, 0, 10, 10}, ~0u, ~0u,
+                                           0, 0, 0, 0);
              },
              "CRecGetImgInfo"},
         };
@@ -379,10 +385,10 @@ TEST_F(ImageHandles, AFailingRecognitionCopyHoldsNothingAndRestoresTheSession) {
         _LS_OBJID image;
         const char* message;
     };
-    for (const Case& c : {Case{"kRecSetImgConvMode", image, "RecSetImgConvMode"},
-                          Case{"kRecLoadImg", image, "CRecLoadImg"}, Case{nullptr, missing, "CRecLoadImg"},
-                          Case{"kRecGetImgInfo", image, "CRecGetImgInfo"},
-                          Case{"kRecTransformImg", image, "RecSaveImg"}, Case{"kRecFreeImg", image, "CRecFreeImg"}}) {
+    for (const Case& c :
+         {Case{"kRecSetImgConvMode", image, "RecSetImgConvMode"}, Case{"kRecLoadImg", image, "CRecLoadImg"},
+          Case{nullptr, missing, "CRecLoadImg"}, Case{"kRecGetImgInfo", image, "CRecGetImgInfo"},
+          Case{"kRecTransformImg", image, "RecSaveImg"}, Case{"kRecFreeImg", image, "CRecFreeImg"}}) {
         SCOPED_TRACE(c.function ? c.function : "missing file");
         if (c.function) {
             ASSERT_TRUE(tt::FailCall(c.function));
@@ -398,7 +404,8 @@ TEST_F(ImageHandles, AFailingRecognitionCopyHoldsNothingAndRestoresTheSession) {
         EXPECT_EQ(tt::LiveImages(), c.function && std::string(c.function) == "kRecFreeImg" ? 1 : 0);
         if (tt::LiveImages() == 1) {
             for (const tt::ImageCall& call : tt::Calls()) {
-                if (call.function == "kRecFreeImg") kRecFreeImg(static_cast<HIMAGE>(const_cast<void*>(call.handle)));
+                if (call.function == "kRecFreeImg")
+                    kRecFreeImg(static_cast<HIMAGE>(const_cast<void*>(call.handle)));
             }
         }
         tt::ResetImages();

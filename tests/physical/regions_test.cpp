@@ -63,7 +63,8 @@ protected:
 
     // A page with one file image of w by h pixels at `dpi`: 8-bit grey (or with the test palette) with
     // the pattern, 1-bit with a checkerboard, 24-bit with red = x and green = y. Returns the image.
-    _LS_OBJID PageWithImage(int32_t w, int32_t h, int32_t dpi = 300, uint16_t bits = 8, bool palette = false) {
+    _LS_OBJID PageWithImage(int32_t w, int32_t h, int32_t dpi = 300, uint16_t bits = 8,
+                            bool palette = false) {
         const std::vector<uint8_t> colours = TestPalette();
         tt::ImageSpec spec;
         spec.width = w;
@@ -75,8 +76,9 @@ protected:
         EXPECT_EQ(tt::CreateImage(spec, &made), TESMO_OK);
         for (int32_t y = 0; y < h; ++y) {
             for (int32_t x = 0; x < w; ++x) {
-                const uint32_t v = bits == 1 ? ((x + y) & 1) : bits == 24 ? ((x & 0xFF) | (y & 0xFF) << 8)
-                                                                          : Pattern(x, y);
+                const uint32_t v = bits == 1    ? ((x + y) & 1)
+                                   : bits == 24 ? ((x & 0xFF) | (y & 0xFF) << 8)
+                                                : Pattern(x, y);
                 tt::SetPixel(made, IMG_SLOT_MAIN, x, y, v);
             }
         }
@@ -143,7 +145,11 @@ TEST_F(Regions, RectanglesBecomePixelsOfAtLeastOneAndAreClippedToTheImage) {
         {"an inch at the image's resolution", {0, 0, 1440, 1440}, kOwn, {0, 0, 300, 300}, {300, 300}},
         {"an inch at 150 dpi", {0, 0, 1440, 1440}, 150, {0, 0, 300, 300}, {150, 150}},
         {"narrower than half a pixel", {0, 0, 2, 2}, kOwn, {0, 0, 1, 1}, {1, 1}},
-        {"beyond the right and bottom edges", {1440, 720, 4320, 7200}, kOwn, {300, 150, 600, 450}, {600, 1350}},
+        {"beyond the right and bottom edges",
+         {1440, 720, 4320, 7200},
+         kOwn,
+         {300, 150, 600, 450},
+         {600, 1350}},
         {"below the image", {0, 7200, 1440, 8640}, kOwn, {0, 1500, 300, 450}, {300, 300}},
         {"left of and above the page", {-720, -720, 720, 720}, kOwn, {0, 0, 150, 150}, {300, 300}},
         {"inverted", {1440, 1440, 720, 720}, kOwn, {300, 300, 301, 301}, {1, 1}},
@@ -260,7 +266,8 @@ TEST_F(Regions, AShapeIsCutByItsRectanglesAndFilledAroundThem) {
         EXPECT_EQ(region[0].rects[0], (tagRECT{10, 10, 20, 20}));
         EXPECT_EQ(region[0].rects[1], (tagRECT{30, 30, 40, 40}));
         EXPECT_EQ(region[0].size.cx, 30);
-        EXPECT_NE(cut->GetImage(IMG_SLOT_MAIN), nullptr) << "the cut lies in the main slot of a page of its own";
+        EXPECT_NE(cut->GetImage(IMG_SLOT_MAIN), nullptr)
+            << "the cut lies in the main slot of a page of its own";
         EXPECT_EQ(InfoOf(cut).Size.cx, 30);
         EXPECT_EQ(Pixel(cut, 0, 0), Pattern(10, 10));
         EXPECT_EQ(Pixel(cut, 25, 25), Pattern(35, 35));
@@ -282,8 +289,9 @@ TEST_F(Regions, AShapeIsCutByItsRectanglesAndFilledAroundThem) {
     const _LS_SHAPE negative{tagRECT{0, 0, 10, 10}, -1, nullptr};
     EXPECT_EQ(L_PIGetShapeHImg(image, &cut, &negative, kOwn, kOwn, 0, 0), L_FERROR_INTERNAL);
     EXPECT_EQ(cut, nullptr);
-    EXPECT_EQ(L_PISaveShapeToFile(image, dir.wfile("n.bmp").c_str(), IMG_FILE_BMP, &negative, kOwn, kOwn, 0, 0),
-              L_FERROR_INTERNAL);
+    EXPECT_EQ(
+        L_PISaveShapeToFile(image, dir.wfile("n.bmp").c_str(), IMG_FILE_BMP, &negative, kOwn, kOwn, 0, 0),
+        L_FERROR_INTERNAL);
     const _LS_SHAPE noArray{tagRECT{0, 0, 10, 10}, 2, nullptr};
     EXPECT_EQ(L_PIGetShapeHImg(image, &cut, &noArray, kOwn, kOwn, 0, 0), L_ERROR_PARAMETER);
     EXPECT_EQ(L_PIGetShapeHImg(image, &cut, nullptr, kOwn, kOwn, 0, 0), L_ERROR_PARAMETER);
@@ -376,7 +384,8 @@ TEST_F(Regions, PixelAreasAndTheirPalettes) {
         IMG_INFO info;
         void* pixels = nullptr;
         void* palette = reinterpret_cast<void*>(1);
-        ASSERT_EQ(L_PIGetImgArea(image, &info, &pixels, &palette, 1, IMG_ROWS_TOP_DOWN, IMG_BITS_AS_IS), L_OK);
+        ASSERT_EQ(L_PIGetImgArea(image, &info, &pixels, &palette, 1, IMG_ROWS_TOP_DOWN, IMG_BITS_AS_IS),
+                  L_OK);
         EXPECT_EQ(info.Size.cx, 30);
         EXPECT_EQ(info.BytesPerLine, 30u) << "rows aligned to one byte, as asked";
         EXPECT_EQ(static_cast<uint8_t*>(pixels)[5 * 30 + 7], Pattern(7, 5));
@@ -390,8 +399,8 @@ TEST_F(Regions, PixelAreasAndTheirPalettes) {
 
         // A rectangle: pixels of the cut; without a palette pointer no palette is read.
         tt::ResetImages();
-        ASSERT_EQ(L_PIGetRectImgArea(image, &info, &pixels, nullptr, tagRECT{240, 120, 720, 480}, kOwn, kOwn, 0, 0,
-                                     IMG_ROWS_BOTTOM_UP, 0),
+        ASSERT_EQ(L_PIGetRectImgArea(image, &info, &pixels, nullptr, tagRECT{240, 120, 720, 480}, kOwn, kOwn,
+                                     0, 0, IMG_ROWS_BOTTOM_UP, 0),
                   L_OK);
         EXPECT_EQ(info.Size.cx, 20);
         EXPECT_EQ(info.Size.cy, 15);
@@ -401,8 +410,8 @@ TEST_F(Regions, PixelAreasAndTheirPalettes) {
         EXPECT_EQ(CallsOf("kRecGetImgArea")[0].index, IMG_SLOT_WORK);
         EXPECT_EQ(L_PIFreeImgArea(image, pixels), L_OK);
         palette = reinterpret_cast<void*>(1);
-        ASSERT_EQ(L_PIGetRectImgArea(image, &info, &pixels, &palette, tagRECT{0, 0, 1440, 1440}, kOwn, kOwn, 0, 0,
-                                     0, 0),
+        ASSERT_EQ(L_PIGetRectImgArea(image, &info, &pixels, &palette, tagRECT{0, 0, 1440, 1440}, kOwn, kOwn,
+                                     0, 0, 0, 0),
                   L_OK);
         EXPECT_EQ(palette == nullptr, !withPalette);
         if (withPalette) {

@@ -37,7 +37,9 @@ std::vector<uint8_t> TestPalette() {
     return p;
 }
 
-_LS_SHAPE Bound(int32_t l, int32_t t, int32_t r, int32_t b) { return _LS_SHAPE{tagRECT{l, t, r, b}, 0, nullptr}; }
+_LS_SHAPE Bound(int32_t l, int32_t t, int32_t r, int32_t b) {
+    return _LS_SHAPE{tagRECT{l, t, r, b}, 0, nullptr};
+}
 
 class ZoneImage : public PhysPageTest {
 protected:
@@ -137,10 +139,12 @@ TEST_F(ZoneImage, AZoneWithoutAnImageHasNoRegion) {
     const std::vector<std::pair<const char*, std::function<RECERR()>>> calls = {
         {"L_PZGetImgInfo", [&] { return L_PZGetImgInfo(zone, &info); }},
         {"L_PZSaveToFile", [&] { return L_PZSaveToFile(zone, out.c_str(), IMG_FILE_BMP, 0, kOwn, 0); }},
-        {"L_PZGetImgArea", [&] { return L_PZGetImgArea(zone, &info, &pixels, &palette, 0, kOwn, 0, 0, 0, 0); }},
+        {"L_PZGetImgArea",
+         [&] { return L_PZGetImgArea(zone, &info, &pixels, &palette, 0, kOwn, 0, 0, 0, 0); }},
         {"L_PZGetHImg", [&] { return L_PZGetHImg(zone, &h, kOwn, kOwn, 0); }},
         {"L_PZGetShapeHImg", [&] { return L_PZGetShapeHImg(zone, &h, kOwn, kOwn, 0, 0); }},
-        {"L_PZSaveShapeToFile", [&] { return L_PZSaveShapeToFile(zone, out.c_str(), IMG_FILE_BMP, kOwn, kOwn, 0, 0); }},
+        {"L_PZSaveShapeToFile",
+         [&] { return L_PZSaveShapeToFile(zone, out.c_str(), IMG_FILE_BMP, kOwn, kOwn, 0, 0); }},
     };
     for (const auto& [name, call] : calls) {
         SCOPED_TRACE(name);
@@ -253,7 +257,8 @@ TEST_F(ZoneImage, ThePixelFormIsThePageImagesUnlessTheCallerChoosesOne) {
         tt::ResetImages();
         void* pixels = nullptr;
         void* palette = reinterpret_cast<void*>(1);
-        ASSERT_EQ(L_PZGetImgArea(zone, &info, &pixels, &palette, 123, kOwn, 0, 1, IMG_ROWS_TOP_DOWN, 0), L_OK);
+        ASSERT_EQ(L_PZGetImgArea(zone, &info, &pixels, &palette, 123, kOwn, 0, 1, IMG_ROWS_TOP_DOWN, 0),
+                  L_OK);
         const std::vector<tt::ImageCall> transforms =
             CallsOf(withPalette ? "kRecTransformImgPalette" : "kRecTransformImg");
         ASSERT_EQ(transforms.size(), 1u);
@@ -339,7 +344,8 @@ TEST_F(ZoneImage, KernelFailuresGiveBackWhatTheOperationTook) {
              return L_PZGetShapeHImg(zone, &h, kOwn, kOwn, 0, 0);
          },
          "ImgTransformRegion"},
-        {"kRecSaveImgFW", [&] { return L_PZSaveShapeToFile(zone, out.c_str(), IMG_FILE_BMP, kOwn, kOwn, 0, 0); },
+        {"kRecSaveImgFW",
+         [&] { return L_PZSaveShapeToFile(zone, out.c_str(), IMG_FILE_BMP, kOwn, kOwn, 0, 0); },
          "RecSaveImg"},
     };
     for (const Case& c : cases) {
