@@ -19,6 +19,22 @@ namespace {
 
 constexpr const char kNullArgument[] = "Null pointer argument";
 
+// The table of the storage's page `page` (the output document or the virtual page) with its new file
+// made by `create`, whose header id goes to `local`; a file that could not be made is not saved.
+std::unique_ptr<CVantuObjList> NewChildTable(CVantuObjList& owner, const std::u16string& path, uint16_t page,
+                                             uint32_t (CVantuObjList::*create)(uint32_t), uint32_t& local) {
+    auto child = std::make_unique<CVantuObjList>(path, &owner, 1);
+    child->SetSlot(owner.GetSlot());
+    child->SetPage(page);
+    try {
+        local = ((*child).*create)(owner.GetFlags());
+    } catch (...) {
+        child->SetNoSave(true);
+        throw;
+    }
+    return child;
+}
+
 // A child named on any page but its own would take the identifiers of another page.
 void CheckChildPage(_LS_OBJID id, uint16_t page) {
     if (id != 0 && VantuIdPage(id) != 0 && VantuIdPage(id) != page) V_RAISE(L_FERROR_FILEFORMAT, "", id);
@@ -107,16 +123,9 @@ _LS_OBJID CLStorageHeader::AddNewOutputDocument(const VWCHAR* name) {
         CheckWritable();
         if (!m_owner) V_RAISE(L_FERROR_INTERNAL, "", GetObjId());
         const std::u16string given = name ? name : u"";
-        auto child = std::make_unique<CVantuObjList>(given, m_owner, 1);
-        child->SetSlot(m_owner->GetSlot());
-        child->SetPage(L_PAGE_OUTPUTDOC);
         uint32_t local = 0;
-        try {
-            local = child->CreateOutputDocFile(m_owner->GetFlags());
-        } catch (...) {
-            child->SetNoSave(true);
-            throw;
-        }
+        auto child =
+            NewChildTable(*m_owner, given, L_PAGE_OUTPUTDOC, &CVantuObjList::CreateOutputDocFile, local);
         const _LS_OBJID id = VantuMakeId(m_owner->GetSlot(), L_PAGE_OUTPUTDOC, local);
         m_owner->SetOutputDocList(id, given.c_str(), child.get());
         child.release();
@@ -154,16 +163,8 @@ _LS_OBJID CLStorageHeader::AddNewVirtualPage(const VWCHAR* path) {
         CheckWritable();
         if (!m_owner) V_RAISE(L_FERROR_INTERNAL, "", GetObjId());
         const std::u16string given = path ? path : u"";
-        auto child = std::make_unique<CVantuObjList>(given, m_owner, 1);
-        child->SetSlot(m_owner->GetSlot());
-        child->SetPage(L_PAGE_VIRTUAL);
         uint32_t local = 0;
-        try {
-            local = child->CreatePageFile(m_owner->GetFlags());
-        } catch (...) {
-            child->SetNoSave(true);
-            throw;
-        }
+        auto child = NewChildTable(*m_owner, given, L_PAGE_VIRTUAL, &CVantuObjList::CreatePageFile, local);
         const _LS_OBJID id = VantuMakeId(m_owner->GetSlot(), L_PAGE_VIRTUAL, local);
         const std::u16string relative =
             m_owner->GetRelativePath(child->GetPath().empty() ? given : child->GetPath());
