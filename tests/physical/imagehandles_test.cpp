@@ -487,6 +487,22 @@ TEST_F(ImageHandles, WhatIsStillHeldWhenThePageGoesIsGivenBack) {
     EXPECT_EQ(tt::LiveImages(), 0);
 }
 
+TEST_F(ImageHandles, WhatIsStillHeldWhenTheLibraryQuitsIsGivenBack) {
+    const std::u16string path = WriteImage("a.bmp", 20, 20);
+    app.pages[6] = tt::ImageSpec{};
+    _LS_OBJID page = NewPage();
+    HIMAGE h = nullptr;
+    for (_LS_OBJID image : {FileImage(page, path), AppImage(page, 6)}) {
+        ASSERT_EQ(L_PIGetHImg(image, &h), L_OK);
+        ASSERT_EQ(L_PIGetOCRHImg(image, &h), L_OK);
+    }
+    ASSERT_EQ(L_PPGCloseLPhysicalPage(page), L_OK);
+    // The file is still open: the library closes it on the way out.
+    ASSERT_EQ(L_QuitVantu(), L_OK);
+    EXPECT_EQ(tt::LiveImages(), 0);
+    EXPECT_EQ(app.returned, 2);
+}
+
 TEST_F(ImageHandles, DeletingAHeldImageGivesItBack) {
     const std::u16string path = WriteImage("a.bmp", 20, 20);
     _LS_OBJID page = NewPage();
