@@ -543,24 +543,25 @@ void CLLLogicalPage::SetFontVariant(_LS_COUNTRANGE range, uint32_t variant) {
 
 // ---- walking the runs -----------------------------------------------------------------------------------
 
+CLTextRanges& CLLLogicalPage::RenewOwnIterator() {
+    WarnIfNotOpened();
+    CLTextRanges& runs = TextRanges();
+    if (m_ownIterator >= 0 && runs.IsIteratorInUse(m_ownIterator)) runs.DeleteIterator(m_ownIterator);
+    m_ownIterator = -1;
+    runs.CreateIterator(&m_ownIterator);
+    return runs;
+}
+
 void CLLLogicalPage::InitTextRunIterator() {
     V_GUARD(GetObjId(), {
-        WarnIfNotOpened();
-        CLTextRanges& runs = TextRanges();
-        if (m_ownIterator >= 0 && runs.IsIteratorInUse(m_ownIterator)) runs.DeleteIterator(m_ownIterator);
-        m_ownIterator = -1;
-        runs.CreateIterator(&m_ownIterator);
+        CLTextRanges& runs = RenewOwnIterator();
         runs.InitIterator(m_ownIterator);
     });
 }
 
 void CLLLogicalPage::InitTextRunIteratorInRange(_LS_COUNTRANGE range) {
     V_GUARD(GetObjId(), {
-        WarnIfNotOpened();
-        CLTextRanges& runs = TextRanges();
-        if (m_ownIterator >= 0 && runs.IsIteratorInUse(m_ownIterator)) runs.DeleteIterator(m_ownIterator);
-        m_ownIterator = -1;
-        runs.CreateIterator(&m_ownIterator);
+        CLTextRanges& runs = RenewOwnIterator();
         runs.InitIteratorInRange(range, m_ownIterator);
     });
 }

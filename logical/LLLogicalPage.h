@@ -220,6 +220,8 @@ private:
     // The current run of a handle's slot (null when none) and its clipped piece; the own iterator
     // before its first initialisation (handle -1) has neither.
     CLTextRun* CurrentRun(int32_t handle, _LS_COUNTRANGE* piece);
+    // The page's own iterator made anew in the runs (the old one deleted); returns the runs.
+    CLTextRanges& RenewOwnIterator();
     // `own`: the page's own iterator, which may have no slot yet (handle -1).
     template <class T, class Getter>
     void GetField(T* value, int32_t handle, bool own, uint32_t* isSet, Getter getter);
