@@ -394,23 +394,23 @@ std::vector<ImageCall> Calls() {
     return Images().log;
 }
 
-int CreateImage(const ImageSpec& spec, HIMAGE* out) {
+int CreateImage(const ImageSpec& layout, HIMAGE* out) {
     if (!out) return TESMO_ERR_PARAMETER;
     *out = nullptr;
     std::lock_guard<std::recursive_mutex> lock(Images().lock);
-    if (spec.palette && spec.bitsPerPixel != 8) return TESMO_ERR_PARAMETER;
+    if (layout.palette && layout.bitsPerPixel != 8) return TESMO_ERR_PARAMETER;
     try {
         CImage* image = nullptr;
-        if (int rc = MakeImage(spec.width, spec.height, spec.bitsPerPixel, &image)) return rc;
-        image->dpiX = std::max(1, spec.dpiX);
-        image->dpiY = std::max(1, spec.dpiY);
-        if (spec.palette) {
+        if (int rc = MakeImage(layout.width, layout.height, layout.bitsPerPixel, &image)) return rc;
+        image->dpiX = std::max(1, layout.dpiX);
+        image->dpiY = std::max(1, layout.dpiY);
+        if (layout.palette) {
             image->hasPalette = true;
-            std::memcpy(image->palette.data(), spec.palette, 768);
+            std::memcpy(image->palette.data(), layout.palette, 768);
         }
-        if (spec.fill)
+        if (layout.fill)
             for (int32_t y = 0; y < image->height; ++y)
-                for (int32_t x = 0; x < image->width; ++x) SetRawPixel(*image, x, y, spec.fill);
+                for (int32_t x = 0; x < image->width; ++x) SetRawPixel(*image, x, y, layout.fill);
         *out = NewPage(image);
         return TESMO_OK;
     } catch (...) {

@@ -66,11 +66,11 @@ uint32_t Callback(uint32_t op, uint16_t slot, uint32_t page, HIMAGE* image, uint
     case Mode::Supply:
         break;
     }
-    tesmo::test::ImageSpec spec;
-    spec.width = 2;
-    spec.height = 2;
+    tesmo::test::ImageSpec layout;
+    layout.width = 2;
+    layout.height = 2;
     HIMAGE made = nullptr;
-    if (tesmo::test::CreateImage(spec, &made) != 0) return 0;
+    if (tesmo::test::CreateImage(layout, &made) != 0) return 0;
     g_app.handedOut[made] = N;
     *image = made;
     *extra = 1000u * N + page;
@@ -101,12 +101,12 @@ protected:
 
     // A small one-image BMP file; the kernel's counters start afresh after it.
     std::u16string MakeImageFile(const std::string& name, uint32_t fill = 0) {
-        tesmo::test::ImageSpec spec;
-        spec.width = 4;
-        spec.height = 3;
-        spec.fill = fill;
+        tesmo::test::ImageSpec layout;
+        layout.width = 4;
+        layout.height = 3;
+        layout.fill = fill;
         HIMAGE image = nullptr;
-        EXPECT_EQ(tesmo::test::CreateImage(spec, &image), 0);
+        EXPECT_EQ(tesmo::test::CreateImage(layout, &image), 0);
         std::u16string path = dir.wfile(name);
         EXPECT_EQ(
             kRecSaveImgFW(kGetSID(), path.c_str(), IMG_FILE_BMP, image, IMG_SLOT_MAIN, IMG_SAVE_REPLACE), 0);

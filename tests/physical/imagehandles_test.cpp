@@ -22,7 +22,7 @@ namespace {
 using namespace ptest;
 namespace tt = tesmo::test;
 
-// The caller's page images: each application page id serves a fresh image of its spec; every image
+// The caller's page images: each application page id serves a fresh image of its layout; every image
 // handed back (operation 2) is freed.
 struct AppPages {
     struct Op {
@@ -86,10 +86,10 @@ protected:
     std::u16string WriteImage(const std::string& name, int32_t w, int32_t h, uint32_t format = IMG_FILE_BMP,
                               int mode = IMG_SAVE_REPLACE) {
         HIMAGE image = nullptr;
-        tt::ImageSpec spec;
-        spec.width = w;
-        spec.height = h;
-        EXPECT_EQ(tt::CreateImage(spec, &image), TESMO_OK);
+        tt::ImageSpec layout;
+        layout.width = w;
+        layout.height = h;
+        EXPECT_EQ(tt::CreateImage(layout, &image), TESMO_OK);
         for (int32_t y = 0; y < h; ++y)
             for (int32_t x = 0; x < w; ++x) tt::SetPixel(image, IMG_SLOT_MAIN, x, y, (x + 2 * y) & 0xFF);
         const std::u16string path = dir.wfile(name);

@@ -66,14 +66,14 @@ protected:
     _LS_OBJID PageWithImage(int32_t w, int32_t h, int32_t dpi = 300, uint16_t bits = 8,
                             bool palette = false) {
         const std::vector<uint8_t> colours = TestPalette();
-        tt::ImageSpec spec;
-        spec.width = w;
-        spec.height = h;
-        spec.bitsPerPixel = bits;
-        spec.dpiX = spec.dpiY = dpi;
-        spec.palette = palette ? colours.data() : nullptr;
+        tt::ImageSpec layout;
+        layout.width = w;
+        layout.height = h;
+        layout.bitsPerPixel = bits;
+        layout.dpiX = layout.dpiY = dpi;
+        layout.palette = palette ? colours.data() : nullptr;
         HIMAGE made = nullptr;
-        EXPECT_EQ(tt::CreateImage(spec, &made), TESMO_OK);
+        EXPECT_EQ(tt::CreateImage(layout, &made), TESMO_OK);
         for (int32_t y = 0; y < h; ++y) {
             for (int32_t x = 0; x < w; ++x) {
                 const uint32_t v = bits == 1    ? ((x + y) & 1)

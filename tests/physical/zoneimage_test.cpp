@@ -61,13 +61,13 @@ protected:
     // palette when asked); sets `page` and `image`.
     void PageWithImage(int32_t w, int32_t h, int32_t dpi, bool palette = false) {
         const std::vector<uint8_t> colours = TestPalette();
-        tt::ImageSpec spec;
-        spec.width = w;
-        spec.height = h;
-        spec.dpiX = spec.dpiY = dpi;
-        spec.palette = palette ? colours.data() : nullptr;
+        tt::ImageSpec layout;
+        layout.width = w;
+        layout.height = h;
+        layout.dpiX = layout.dpiY = dpi;
+        layout.palette = palette ? colours.data() : nullptr;
         HIMAGE made = nullptr;
-        ASSERT_EQ(tt::CreateImage(spec, &made), TESMO_OK);
+        ASSERT_EQ(tt::CreateImage(layout, &made), TESMO_OK);
         for (int32_t y = 0; y < h; ++y)
             for (int32_t x = 0; x < w; ++x) tt::SetPixel(made, IMG_SLOT_MAIN, x, y, Pattern(x, y));
         const std::string name = "page" + std::to_string(++files);

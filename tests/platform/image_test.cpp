@@ -84,15 +84,15 @@ protected:
     static HIMAGE Make(int32_t w, int32_t h, uint16_t bpp, bool palette = false, int32_t dpiX = 300,
                        int32_t dpiY = 300) {
         static const std::vector<uint8_t> colours = TestPalette();
-        ImageSpec spec;
-        spec.width = w;
-        spec.height = h;
-        spec.bitsPerPixel = bpp;
-        spec.dpiX = dpiX;
-        spec.dpiY = dpiY;
-        spec.palette = palette ? colours.data() : nullptr;
+        ImageSpec layout;
+        layout.width = w;
+        layout.height = h;
+        layout.bitsPerPixel = bpp;
+        layout.dpiX = dpiX;
+        layout.dpiY = dpiY;
+        layout.palette = palette ? colours.data() : nullptr;
         HIMAGE image = nullptr;
-        EXPECT_EQ(tesmo::test::CreateImage(spec, &image), 0);
+        EXPECT_EQ(tesmo::test::CreateImage(layout, &image), 0);
         for (int32_t y = 0; y < h; ++y)
             for (int32_t x = 0; x < w; ++x)
                 tesmo::test::SetPixel(image, IMG_SLOT_MAIN, x, y, Pattern(bpp, x, y));
@@ -327,14 +327,14 @@ TEST_F(Image, DepthConversions) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        ImageSpec spec;
-        spec.width = 3;
-        spec.height = 2;
-        spec.bitsPerPixel = c.sourceBpp;
-        spec.palette = c.sourcePalette ? colours.data() : nullptr;
-        spec.fill = c.sourcePixel;
+        ImageSpec layout;
+        layout.width = 3;
+        layout.height = 2;
+        layout.bitsPerPixel = c.sourceBpp;
+        layout.palette = c.sourcePalette ? colours.data() : nullptr;
+        layout.fill = c.sourcePixel;
         HIMAGE source = nullptr;
-        ASSERT_EQ(tesmo::test::CreateImage(spec, &source), 0);
+        ASSERT_EQ(tesmo::test::CreateImage(layout, &source), 0);
         tagRECT rect{0, 0, 3, 2};
         tagSIZE size{3, 2};
         HIMAGE cut = nullptr;
@@ -373,11 +373,11 @@ TEST_F(Image, DepthConversions) {
 
 TEST_F(Image, RegionCutsFillOutsideTheRectangles) {
     // Grey 10 x 10 with pixel (x, y) = 10 x + y.
-    ImageSpec spec;
-    spec.width = spec.height = 10;
-    spec.bitsPerPixel = 8;
+    ImageSpec layout;
+    layout.width = layout.height = 10;
+    layout.bitsPerPixel = 8;
     HIMAGE page = nullptr;
-    ASSERT_EQ(tesmo::test::CreateImage(spec, &page), 0);
+    ASSERT_EQ(tesmo::test::CreateImage(layout, &page), 0);
     for (int y = 0; y < 10; ++y)
         for (int x = 0; x < 10; ++x) tesmo::test::SetPixel(page, IMG_SLOT_MAIN, x, y, 10 * x + y);
     CImage* source = page->GetImage(IMG_SLOT_WORK);

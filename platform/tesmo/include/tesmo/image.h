@@ -241,7 +241,7 @@ struct ImageSpec {
     const uint8_t* palette = nullptr; // 768 bytes for an 8-bit image with a palette
     uint32_t fill = 0;
 };
-int CreateImage(const ImageSpec& spec, HIMAGE* out);
+int CreateImage(const ImageSpec& layout, HIMAGE* out);
 // A pixel of a slot: 0/1 for 1 bit, the grey level or palette index for 8, 0x00BBGGRR for 24.
 int SetPixel(HIMAGE image, IMAGEINDEX index, int32_t x, int32_t y, uint32_t value);
 int GetPixel(HIMAGE image, IMAGEINDEX index, int32_t x, int32_t y, uint32_t* value);
