@@ -12,6 +12,7 @@
 
 #include "VantuLogPage.h"
 #include "VantuPage.h"
+#include "VantuPhysLists.h"
 #include "VantuPhysPage.h"
 #include "VantuPhysZones.h"
 #include "VantuStorage.h"
@@ -52,6 +53,15 @@ bool FillPage(_LS_OBJID header, const char* text, bool ownState) {
     _LS_OBJID physical = L_PGAddPhysicalPage(header, n, letters);
     if (!CheckId(physical, "L_PGAddPhysicalPage")) return false;
     if (!Check(L_PPGSetPageSize(physical, _LS_PAGESIZE{12240, 15840}), "L_PPGSetPageSize")) return false;
+    // One text zone holds the whole line.
+    _LS_OBJID zone = L_PPGAddPZone(physical);
+    if (!CheckId(zone, "L_PPGAddPZone")) return false;
+    const std::u16string zoneName = u"line 1";
+    if (!Check(L_PZSetType(zone, L_ZONE_TEXT), "L_PZSetType") ||
+        !Check(L_PZSetRange(zone, _LS_COUNTRANGE{0, n}), "L_PZSetRange") ||
+        !Check(L_PZSetZoneName(zone, zoneName.c_str()), "L_PZSetZoneName") ||
+        !Check(L_PZClosePZone(zone), "L_PZClosePZone"))
+        return false;
     // Each word of the text gets its letters and two alternatives: as read, and with its last
     // letter doubled (what a recogniser unsure of that letter might offer).
     for (int first = 0; first < n;) {
@@ -109,6 +119,24 @@ void PrintPage(const char* name, _LS_OBJID header, bool ownState) {
         const tagRECT& r = letters[0].rect;
         std::printf("  first letter '%c' at (%d, %d; %d, %d)\n", letters[0].code, r.left, r.top, r.right, r.bottom);
     }
+    // The zones with their letters.
+    L_ITERATOR zones = nullptr;
+    L_PPGCreatePZoneIterator(physical, &zones);
+    L_PPGInitPZoneIterator(physical, zones, 0);
+    _LS_OBJID zone = 0;
+    while (L_PPGNextPZoneId(physical, &zone, zones) == L_OK && zone != 0) {
+        _LE_ZONETYPE type{};
+        _LS_COUNTRANGE letterRange{};
+        const VWCHAR* zoneName = nullptr;
+        L_PZGetType(zone, &type);
+        L_PZGetRange(zone, &letterRange);
+        L_PZGetZoneName(zone, &zoneName);
+        std::string nameText;
+        for (const VWCHAR* c = zoneName; c && *c; ++c) nameText += static_cast<char>(*c < 0x80 ? *c : '?');
+        std::printf("  zone \"%s\" of type %u over letters %d-%d\n", nameText.c_str(), static_cast<unsigned>(type),
+                    letterRange.first, letterRange.last);
+    }
+    L_PPGDeletePZoneIterator(physical, zones);
     // The words with their alternatives, in the order they were added.
     L_PPGInitPWordInfoIterator(physical, nullptr);
     _LS_OBJID word = 0;
