@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <memory>
 
 #include "blocks/LObjData.h"
 #include "core/AbsentIdSets.h"
@@ -81,6 +82,78 @@ template <class F> decltype(auto) StreamStep(int line, RECERR code, const char* 
 #define PATH_GUARD(code, other, ...) GuardPath(__LINE__, (code), m_path, (other), [&]() { __VA_ARGS__ })
 #define STREAM_STEP(code, message, ...) StreamStep(__LINE__, (code), (message), [&]() { __VA_ARGS__ })
 #define FAIL(code, message) V_RAISE((code), (message), 0)
+
+// ---- reading the block area ----------------------------------------------------------------------
+
+// The scan reads the block area through a window of at most this many bytes: a page's blocks
+// usually come in with one read, and a large file costs no more memory than this.
+constexpr size_t kScanWindow = size_t{1} << 20;
+
+// Reads bytes of the block area for ReadRecordAt and the scan. Without a window, every request is
+// a read of its own (with a seek unless it goes on from the previous one), as reading one record
+// needs. With a window, the bytes come in sequential chunks of up to the window's size, and a block
+// head or a record inside a chunk costs a copy instead of system calls. A chunk is an ordinary
+// stream read, counted and failed by the stream's test hooks like any other. A request that does
+// not fit in a chunk (larger than the window, or reaching beyond the bytes the window may hold) is
+// read on its own, so it fails exactly where it would without the window.
+class CVantuFile::BlockReader {
+public:
+    explicit BlockReader(CFMStreamExcp& s) : m_s(s) {}
+    // `available`: the window holds bytes before this offset only (the end of the block area, and
+    // of the file).
+    BlockReader(CFMStreamExcp& s, uint64_t available, size_t window)
+        : m_s(s), m_available(available), m_window(window) {}
+    BlockReader(const BlockReader&) = delete;
+    BlockReader& operator=(const BlockReader&) = delete;
+
+    // `count` bytes at `offset`, valid until the next call. Stream failures pass on.
+    const uint8_t* Get(uint64_t offset, size_t count) {
+        if (offset >= m_at && offset - m_at <= m_held && count <= m_held - (offset - m_at))
+            return m_chunk.get() + (offset - m_at);
+        if (count <= m_window && offset < m_available && count <= m_available - offset) {
+            const size_t n = static_cast<size_t>(std::min<uint64_t>(m_window, m_available - offset));
+            if (n > m_capacity) {
+                m_chunk.reset(new uint8_t[n]);
+                m_capacity = n;
+            }
+            m_held = 0;
+            m_next = kNowhere;
+            m_s.Seek(static_cast<int64_t>(offset), 0);
+            m_s.Read(m_chunk.get(), n);
+            m_at = offset;
+            m_held = n;
+            m_next = offset + n;
+            return m_chunk.get();
+        }
+        if (offset != m_next) {
+            m_next = kNowhere;
+            m_s.Seek(static_cast<int64_t>(offset), 0);
+        }
+        m_next = kNowhere;
+        m_single.resize(count);
+        if (count) m_s.Read(m_single.data(), count);
+        m_next = offset + count;
+        return m_single.data();
+    }
+    void Words(uint64_t offset, uint32_t* words, size_t count) {
+        const uint8_t* p = Get(offset, count * 4);
+        for (size_t i = 0; i < count; ++i) words[i] = GetU32(p + 4 * i);
+    }
+    // Others may have moved the stream's position: the next read on its own seeks.
+    void Forget() { m_next = kNowhere; }
+
+private:
+    static constexpr uint64_t kNowhere = ~uint64_t{0};
+    CFMStreamExcp& m_s;
+    uint64_t m_available = 0;
+    size_t m_window = 0;
+    std::unique_ptr<uint8_t[]> m_chunk;
+    size_t m_capacity = 0;
+    uint64_t m_at = 0;          // the file offset of the chunk's first byte
+    size_t m_held = 0;          // the bytes of the chunk that hold file content
+    uint64_t m_next = kNowhere; // the stream's position after the last read, when known
+    std::vector<uint8_t> m_single;
+};
 
 // ---- life ---------------------------------------------------------------------------------------
 
@@ -388,20 +461,24 @@ void CVantuFile::RebuildIndex() {
         m_owner->ClearIndex();
         CLObjData buffer;
         std::vector<uint32_t> found;
+        // The blocks are read in sequential chunks; the checks below see the same bytes in the same
+        // order as block-by-block reads would.
+        BlockReader in(s, std::min(size, end), kScanWindow);
         // 64-bit positions: every block moves the position on by at least its 8-byte head, and a
         // block that does not end inside the block area stops the scan.
         uint64_t pos = m_objectsStart;
         while (pos < end) {
             if (pos < kObjectsStart || pos + kBlockHeadSize > end) FAIL(L_FERROR_FILEFORMAT, "");
             uint32_t head[2];
-            STREAM_STEP(L_ERROR_FILE_READ, "Objects Stream", { ReadWords(s, pos, head, 2); });
+            STREAM_STEP(L_ERROR_FILE_READ, "Objects Stream", { in.Words(pos, head, 2); });
             uint64_t next = pos + kBlockHeadSize + head[1];
             if (next > end) FAIL(L_FERROR_FILEFORMAT, "");
             if (head[0] != 0) {
                 uint64_t length = 0;
-                ReadRecordAt(s, buffer, pos, end, &length);
+                ReadRecordAt(in, buffer, pos, end, &length);
                 found.push_back(buffer.GetLocalId());
                 m_owner->AddLoadedObject(buffer, static_cast<uint32_t>(pos), static_cast<uint32_t>(length));
+                in.Forget();
             }
             // A free block's stale bytes are never read: only its length matters here.
             pos = next;
@@ -495,11 +572,11 @@ uint64_t CVantuFile::ReadLimit(CFMStreamExcp& s) {
     return std::min<uint64_t>(s.GetStreamSize(), m_indexOffset);
 }
 
-void CVantuFile::ReadRecordAt(CFMStreamExcp& s, CLObjData& buffer, uint64_t offset, uint64_t limit,
+void CVantuFile::ReadRecordAt(BlockReader& in, CLObjData& buffer, uint64_t offset, uint64_t limit,
                               uint64_t* size) {
     if (offset < kObjectsStart || offset + kBlockHeadSize > limit) FAIL(L_ERROR_FILE_READ, "Bad File Format");
     uint32_t head[2];
-    STREAM_STEP(L_ERROR_FILE_READ, "Objects Stream", { ReadWords(s, offset, head, 2); });
+    STREAM_STEP(L_ERROR_FILE_READ, "Objects Stream", { in.Words(offset, head, 2); });
     buffer.Reset();
     const uint32_t type = head[0], length = head[1];
     if (offset + kBlockHeadSize + length > limit) FAIL(L_ERROR_FILE_READ, "Bad File Format");
@@ -507,14 +584,15 @@ void CVantuFile::ReadRecordAt(CFMStreamExcp& s, CLObjData& buffer, uint64_t offs
     if (type != 0) {
         if (length < 8) FAIL(L_ERROR_FILE_READ, "Bad File Format");
         uint32_t ids[2];
-        STREAM_STEP(L_ERROR_FILE_READ, "Objects Stream", { ReadWords(s, offset + kBlockHeadSize, ids, 2); });
+        STREAM_STEP(L_ERROR_FILE_READ, "Objects Stream", { in.Words(offset + kBlockHeadSize, ids, 2); });
         localId = ids[0];
         parentId = ids[1];
         dataLength = length - 8;
     }
-    std::vector<uint8_t> data(dataLength);
-    if (dataLength) STREAM_STEP(L_ERROR_FILE_READ, "Objects Stream", { s.Read(data.data(), dataLength); });
-    buffer.SetData(data.data(), dataLength);
+    const uint64_t dataAt = offset + (type != 0 ? kRecordHeadSize : kBlockHeadSize);
+    const uint8_t* data = nullptr;
+    if (dataLength) STREAM_STEP(L_ERROR_FILE_READ, "Objects Stream", { data = in.Get(dataAt, dataLength); });
+    buffer.SetData(data, dataLength);
     buffer.SetType(type);
     buffer.SetLocalId(localId);
     buffer.SetParentId(parentId);
@@ -525,14 +603,16 @@ void CVantuFile::ReadRecordAt(CFMStreamExcp& s, CLObjData& buffer, uint64_t offs
 void CVantuFile::ReadRecord(CLObjData& buffer, uint32_t* offset, uint64_t* size) {
     FILE_GUARD(L_ERROR_FILE_READ, "Objects Stream", {
         CFMStreamExcp& s = Io();
-        ReadRecordAt(s, buffer, *offset, ReadLimit(s), size);
+        BlockReader in(s);
+        ReadRecordAt(in, buffer, *offset, ReadLimit(s), size);
     });
 }
 
 void CVantuFile::ReadIndexedRecord(CLObjData& buffer, uint32_t offset, uint32_t localId, uint64_t* size) {
     FILE_GUARD(L_ERROR_FILE_READ, "Objects Stream", {
         CFMStreamExcp& s = Io();
-        ReadRecordAt(s, buffer, offset, ReadLimit(s), size);
+        BlockReader in(s);
+        ReadRecordAt(in, buffer, offset, ReadLimit(s), size);
         // The index named another record or a free block: the index and the blocks disagree.
         if (buffer.GetType() == 0 || buffer.GetLocalId() != localId) FAIL(L_FERROR_FILEFORMAT, "");
     });

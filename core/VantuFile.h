@@ -209,7 +209,10 @@ private:
     void ReadHeaderFrom(CFMStreamExcp& s);
     void WriteHeaderTo(CFMStreamExcp& s);
     void WriteIndexTo(CFMStreamExcp& s, const std::vector<VantuIndexEntry>& entries);
-    void ReadRecordAt(CFMStreamExcp& s, CLObjData& buffer, uint64_t offset, uint64_t limit, uint64_t* size);
+    // The reads of the block area (VantuFile.cpp): block by block for a single record, in large
+    // sequential chunks for the scan.
+    class BlockReader;
+    void ReadRecordAt(BlockReader& in, CLObjData& buffer, uint64_t offset, uint64_t limit, uint64_t* size);
     uint32_t PlaceRecord(CFMStreamExcp& s, const CLObjData& buffer, uint32_t need);
     void WriteRecordAt(CFMStreamExcp& s, const CLObjData& buffer, uint32_t offset, uint32_t need);
     void WriteFreeHead(CFMStreamExcp& s, uint32_t offset, uint32_t size);
