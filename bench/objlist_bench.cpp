@@ -40,13 +40,33 @@ public:
     uint32_t value = 0;
 };
 
-// The library, with the two bench classes registered, for the whole run.
+// The two bench classes in the object factory for the time of one benchmark. The entries they
+// replace are put back afterwards, so the other benchmarks of the binary build the library's own
+// classes for these types.
+class BenchClasses {
+public:
+    BenchClasses() {
+        auto& f = vantu::ObjectFactory::Get();
+        m_header = f.Register(OBJTYP_STORAGEHDR,
+                              {vantu::LoadObject<BenchHeader>, vantu::MakeNewObject<BenchHeader>});
+        m_item = f.Register(OBJTYP_PZONE, {vantu::LoadObject<BenchItem>, nullptr});
+    }
+    ~BenchClasses() {
+        auto& f = vantu::ObjectFactory::Get();
+        f.Register(OBJTYP_PZONE, m_item);
+        f.Register(OBJTYP_STORAGEHDR, m_header);
+    }
+    BenchClasses(const BenchClasses&) = delete;
+    BenchClasses& operator=(const BenchClasses&) = delete;
+
+private:
+    vantu::ObjectClass m_header, m_item;
+};
+
+// The library for the whole run.
 struct Library {
     Library() {
         L_InitVantu(nullptr);
-        auto& f = vantu::ObjectFactory::Get();
-        f.Register(OBJTYP_STORAGEHDR, {vantu::LoadObject<BenchHeader>, vantu::MakeNewObject<BenchHeader>});
-        f.Register(OBJTYP_PZONE, {vantu::LoadObject<BenchItem>, nullptr});
         dir = std::filesystem::temp_directory_path() / ("vantu-bench-" + std::to_string(::getpid()));
         std::filesystem::create_directories(dir);
     }
@@ -75,6 +95,7 @@ std::unique_ptr<CVantuObjList> Filled(uint32_t n) {
 }
 
 void BM_Create(benchmark::State& state) {
+    const BenchClasses classes;
     Lib();
     for (auto _ : state) {
         auto table = std::make_unique<CVantuObjList>();
@@ -88,6 +109,7 @@ void BM_Create(benchmark::State& state) {
 BENCHMARK(BM_Create)->Unit(benchmark::kMillisecond);
 
 void BM_LookUp(benchmark::State& state) {
+    const BenchClasses classes;
     Lib();
     auto table = Filled(kObjects);
     std::mt19937 random(7);
@@ -104,6 +126,7 @@ void BM_LookUp(benchmark::State& state) {
 BENCHMARK(BM_LookUp)->Unit(benchmark::kMillisecond);
 
 void BM_Delete(benchmark::State& state) {
+    const BenchClasses classes;
     Lib();
     for (auto _ : state) {
         state.PauseTiming();
@@ -120,6 +143,7 @@ BENCHMARK(BM_Delete)->Unit(benchmark::kMillisecond);
 
 // What reading a stored index does to the table: a million entries, no object built.
 void BM_IndexOfAMillion(benchmark::State& state) {
+    const BenchClasses classes;
     Lib();
     constexpr uint32_t kEntries = 1000000;
     for (auto _ : state) {
@@ -156,6 +180,7 @@ StoredFile& Stored() {
 }
 
 void BM_OpenUncached(benchmark::State& state) {
+    const BenchClasses classes;
     const std::u16string& path = Stored().path;
     for (auto _ : state) {
         CVantuObjList table(path.c_str(), 0);
@@ -166,6 +191,7 @@ void BM_OpenUncached(benchmark::State& state) {
 BENCHMARK(BM_OpenUncached)->Unit(benchmark::kMillisecond);
 
 void BM_LoadOnDemand(benchmark::State& state) {
+    const BenchClasses classes;
     CVantuObjList table(Stored().path.c_str(), 0);
     table.OpenStorageFile(0x1);
     std::mt19937 random(11);
