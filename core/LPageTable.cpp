@@ -111,11 +111,40 @@ void CLPageTable::SetOwner(CVantuObjList* owner) {
 // ---- entries ------------------------------------------------------------------------------------------
 
 CLPageTable::Entries::iterator CLPageTable::Find(uint16_t page) {
-    return std::find_if(m_entries.begin(), m_entries.end(), [&](const Entry& e) { return e.page == page; });
+    auto at = m_index.find(page);
+    return at == m_index.end() ? m_entries.end() : at->second;
 }
 
 CLPageTable::Entries::const_iterator CLPageTable::Find(uint16_t page) const {
-    return std::find_if(m_entries.begin(), m_entries.end(), [&](const Entry& e) { return e.page == page; });
+    auto at = m_index.find(page);
+    return at == m_index.end() ? m_entries.cend() : Entries::const_iterator(at->second);
+}
+
+void CLPageTable::IndexAdded(Entries::iterator it, bool front) {
+    try {
+        auto [at, added] = m_index.emplace(it->page, it);
+        if (added) return;
+        // The number is in the list already: the new entry is found first only when it stands
+        // before every other entry; in the middle of the list, where it stands is known only from
+        // a walk.
+        if (front)
+            at->second = it;
+        else if (std::next(it) != m_entries.end())
+            Reindex();
+    } catch (...) {
+        // The list and the index stay in agreement: the entry was never added.
+        m_entries.erase(it);
+        throw;
+    }
+}
+
+void CLPageTable::Reindex(Entries::const_iterator skip) {
+    // Made aside and swapped in, so a failure leaves the index as it was.
+    std::unordered_map<uint16_t, Entries::iterator> index;
+    index.reserve(m_entries.size());
+    for (auto it = m_entries.begin(); it != m_entries.end(); ++it)
+        if (it != skip) index.emplace(it->page, it);
+    m_index.swap(index);
 }
 
 CLPageTable::Entries::iterator CLPageTable::FindOrFail(uint16_t page, int line) {
@@ -159,6 +188,7 @@ uint16_t CLPageTable::AddPage(const std::u16string& path, uint32_t headerId) {
         std::u16string relative = RelativeOf(path);
         const uint16_t page = TakeNumber();
         m_entries.push_back(Entry{page, headerId, std::move(relative), nullptr});
+        IndexAdded(std::prev(m_entries.end()), false);
         CountAdded();
         return page;
     });
@@ -171,9 +201,12 @@ uint16_t CLPageTable::InsertPage(uint16_t previous, const std::u16string& path, 
         Entry entry{page, headerId, std::move(relative), nullptr};
         if (previous == 0) {
             m_entries.push_front(std::move(entry));
+            IndexAdded(m_entries.begin(), true);
         } else {
             auto it = FindOrFail(previous, __LINE__);
-            m_cursor = std::next(m_entries.insert(std::next(it), std::move(entry)));
+            auto added = m_entries.insert(std::next(it), std::move(entry));
+            IndexAdded(added, false);
+            m_cursor = std::next(added);
         }
         CountAdded();
         return page;
@@ -188,6 +221,7 @@ void CLPageTable::AddEntry(uint16_t page, uint32_t headerId, const std::u16strin
             V_RAISE(L_FERROR_FILEFORMAT, "Bad page number", static_cast<_LS_OBJID>(page) << 32);
         if (page >= m_nextPage) m_nextPage = static_cast<uint16_t>(page + 1);
         m_entries.push_back(Entry{page, headerId, path, nullptr});
+        IndexAdded(std::prev(m_entries.end()), false);
         CountAdded();
     });
 }
@@ -212,6 +246,17 @@ void CLPageTable::ChangePageOrder(uint16_t a, uint16_t b) {
         auto first = FindOrFail(a, __LINE__);
         auto second = FindOrFail(b, __LINE__);
         std::swap(*first, *second);
+        if (HasDuplicates()) {
+            try {
+                Reindex();
+            } catch (...) {
+                std::swap(*first, *second);
+                throw;
+            }
+        } else {
+            m_index.find(a)->second = second;
+            m_index.find(b)->second = first;
+        }
         m_cursor = second;
     });
 }
@@ -224,6 +269,11 @@ void CLPageTable::RemovePage(uint16_t page) {
         if (CVantuObjList* cached = TakeClosedPage(page)) failures.Run([&] { CloseTable(cached, false); });
         if (CVantuObjList* open = std::exchange(it->table, nullptr))
             failures.Run([&] { CloseTable(open, false); });
+        // Another entry of the same number, if any, becomes the one found.
+        if (HasDuplicates())
+            Reindex(it);
+        else
+            m_index.erase(page);
         m_entries.erase(it);
         ++m_spareCount;
         failures.Rethrow(__LINE__);

@@ -30,6 +30,7 @@
 #include <cstdint>
 #include <list>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "VantuTypes.h"
@@ -151,12 +152,20 @@ public:
 private:
     using Entries = std::list<Entry>;
 
+    // The entry of a page number is found through m_index. A number can be in the list twice only
+    // when the next number was set below a number in use; the first entry of the number in list
+    // order is the one found then, as a walk from the front would find it.
     Entries::iterator Find(uint16_t page);
     Entries::const_iterator Find(uint16_t page) const;
     Entries::iterator FindOrFail(uint16_t page, int line);
     // The number for a new entry; L_ERROR_RANGE when the free numbers are used up.
     uint16_t TakeNumber();
     void CountAdded();
+    // Enters a new entry in the index; `front` says it was put before every other entry.
+    void IndexAdded(Entries::iterator it, bool front);
+    // Makes the index again from the list (leaving out `skip`): its first entry of each number.
+    void Reindex(Entries::const_iterator skip = {});
+    bool HasDuplicates() const { return m_index.size() != m_entries.size(); }
     std::u16string RelativeOf(const std::u16string& path) const;
     std::u16string FullOf(const std::u16string& relative) const;
     // Takes every table out of the cache, then closes and destroys each; the first failure is
@@ -166,6 +175,7 @@ private:
 
     uint16_t m_nextPage = 1;
     Entries m_entries;
+    std::unordered_map<uint16_t, Entries::iterator> m_index; // page number -> its first entry
     Entries::iterator m_cursor;
     CVantuObjList* m_owner = nullptr;
     uint32_t m_spareCount = 2;
