@@ -164,7 +164,8 @@ private:
     // Enters a new entry in the index; `front` says it was put before every other entry.
     void IndexAdded(Entries::iterator it, bool front);
     // Makes the index again from the list (leaving out `skip`): its first entry of each number.
-    void Reindex(Entries::const_iterator skip = {});
+    void Reindex(Entries::const_iterator skip);
+    void Reindex() { Reindex(m_entries.cend()); }
     bool HasDuplicates() const { return m_index.size() != m_entries.size(); }
     std::u16string RelativeOf(const std::u16string& path) const;
     std::u16string FullOf(const std::u16string& relative) const;
