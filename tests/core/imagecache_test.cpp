@@ -333,7 +333,7 @@ TEST_F(ImageCache, AFreeThatFailsIsLoggedAndTheCacheGoesOn) {
         HIMAGE image = nullptr;
         m().AcquireFileImage(paths[i].c_str(), 0, &image);
         if (i == 0) oldest = image;
-        if (i == 4) ASSERT_TRUE(tesmo::test::FailCall("kRecFreeImg"));
+        if (i == 4) { ASSERT_TRUE(tesmo::test::FailCall("kRecFreeImg")); }
         m().ReleaseFileImage(paths[i].c_str(), 0, image);
     }
     EXPECT_TRUE(Logged("Error CRecFreeImg: "));
@@ -375,16 +375,18 @@ TEST_F(ImageCache, AnImageFileThatCannotBeLoadedGivesNoImage) {
         tesmo::test::Reset();
         tesmo::test::ResetImages();
         lines.clear();
-        if (c.failCall) ASSERT_TRUE(tesmo::test::FailCall(c.failCall));
+        if (c.failCall) { ASSERT_TRUE(tesmo::test::FailCall(c.failCall)); }
         HIMAGE image = reinterpret_cast<HIMAGE>(0x77);
         m().AcquireFileImage(c.path.c_str(), c.index, &image);
         EXPECT_EQ(image != nullptr, c.loads);
         EXPECT_TRUE(Logged(c.logged));
         for (const auto& call : tesmo::test::Calls()) {
-            if (call.function == "kRecLoadImg" || call.function == "kRecCloseImgFile")
+            if (call.function == "kRecLoadImg" || call.function == "kRecCloseImgFile") {
                 EXPECT_NE(call.handle, nullptr) << call.function << " on a file that did not open";
-            if (call.function == "kRecLoadImg")
+            }
+            if (call.function == "kRecLoadImg") {
                 EXPECT_TRUE(call.sidLive) << "loaded in a collection of its own";
+            }
         }
         EXPECT_EQ(tesmo::test::OpenImageFiles(), 0);
         EXPECT_TRUE(tesmo::test::SIDRestored());
@@ -406,7 +408,7 @@ TEST_F(ImageCache, TheSessionIdIsRestoredAfterALoad) {
     ASSERT_NE(image, nullptr);
     EXPECT_EQ(kGetSID(), mine);
     for (const auto& call : tesmo::test::Calls())
-        if (call.function == "kRecLoadImg") EXPECT_NE(call.sid, mine) << "not in the caller's settings";
+        if (call.function == "kRecLoadImg") { EXPECT_NE(call.sid, mine) << "not in the caller's settings"; }
     m().ReleaseFileImage(path.c_str(), 0, image);
     kSetSID(0);
     kRecDeleteSettingsCollection(mine);

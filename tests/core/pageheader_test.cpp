@@ -123,7 +123,7 @@ TEST_F(PageHeader, ANewHeaderIsStoredInTheLayoutOfItsFileVersion) {
         // The body follows the 32 bytes of the base part (data start 40): all zero up to the colour.
         for (size_t at = 72; at < 136; ++at) EXPECT_EQ(bytes[at], 0) << at;
         EXPECT_EQ(U32At(bytes, 136), 0xFF000002u);
-        if (c.textDirection) EXPECT_EQ(U32At(bytes, 140), 0u);
+        if (c.textDirection) { EXPECT_EQ(U32At(bytes, 140), 0u); }
     }
 }
 

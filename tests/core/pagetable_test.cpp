@@ -41,8 +41,9 @@ protected:
     }
     void TearDown() override {
         korvi::test::ClearStreamFailures();
-        if (g_pVantuManager && g_pVantuManager->GetSlotTable(VantuIdSlot(storage)))
+        if (g_pVantuManager && g_pVantuManager->GetSlotTable(VantuIdSlot(storage))) {
             EXPECT_EQ(L_CloseVantuStorage(storage), L_OK);
+        }
         while (g_pVantuManager) L_QuitVantu();
         EXPECT_EQ(korvi::test::OpenStreamCount(), 0);
     }

@@ -394,7 +394,7 @@ TEST_F(ChildLists, DeleteAllZonesOnAReadOnlyFileDeletesNothing) {
         _LS_OBJID page = NewPage(Text(u"abc"));
         for (int i = 0; i < c.zones; ++i) {
             _LS_OBJID zone = Loose(L_PPGAddPZone(page));
-            if (c.anchored) ASSERT_EQ(L_PZSetRange(zone, _LS_COUNTRANGE{0, 1}), L_OK);
+            if (c.anchored) { ASSERT_EQ(L_PZSetRange(zone, _LS_COUNTRANGE{0, 1}), L_OK); }
         }
         ClosePage(page);
         _LS_OBJID header = OpenFile("p.qzt", 1);
@@ -727,8 +727,9 @@ TEST_F(ChildLists, NoSequenceOfCallsMakesAnObjectItsOwnAncestor) {
             }
             default:
                 if (frames.empty() || pick(3) != 0) break;
-                if (const _LS_OBJID gone = frames[pick(frames.size())]; live(gone))
+                if (const _LS_OBJID gone = frames[pick(frames.size())]; live(gone)) {
                     EXPECT_EQ(L_PFRDeletePFrame(gone), L_OK) << LastError();
+                }
                 break;
             }
             // No chain of parents comes back to where it started, and every live frame is listed

@@ -51,7 +51,7 @@ template <class F> void ExpectError(F&& f, RECERR code, const char* message, con
     } catch (CLError* e) {
         EXPECT_EQ(e->GetErrorId(), code) << e->GetErrorString();
         EXPECT_STREQ(e->GetErrorString(), message);
-        if (unit) EXPECT_STREQ(e->GetSourceFile(), unit);
+        if (unit) { EXPECT_STREQ(e->GetSourceFile(), unit); }
         e->Erase();
     }
 }
