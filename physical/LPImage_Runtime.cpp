@@ -238,6 +238,20 @@ std::vector<tagRECT> PixelRects(const _LS_SHAPE& shape, const IMG_INFO& info, bo
     return rects;
 }
 
+// Cuts `rect` out of the image in `index` into `cut`, at the resolution and form asked for (zero for the
+// image's own), as the rectangle operations hand it on.
+void CutRect(HIMAGE source, IMAGEINDEX index, const tagRECT& rect, uint32_t resolution, uint32_t bitsPerPixel,
+             uint32_t palette, TempImage& cut, _LS_OBJID owner) {
+    vantu::img::RequireHandle(source, KernelCall::GetImgInfo, owner, VANTU_UNIT, __LINE__);
+    IMG_INFO info{};
+    vantu::img::Check(kRecGetImgInfo(kGetSID(), source, index, &info), KernelCall::GetImgInfo, owner, VANTU_UNIT,
+                      __LINE__);
+    const tagSIZE size = ResultSize(rect, Resolution(resolution, info), owner);
+    vantu::img::ChooseForm(info, &bitsPerPixel, &palette);
+    vantu::img::Transform(source, index, PixelRect(rect, info), size, bitsPerPixel, palette, cut.Out(), owner,
+                          VANTU_UNIT, __LINE__);
+}
+
 } // namespace
 
 // ---- the held image ----------------------------------------------------------------------------------
@@ -572,14 +586,8 @@ void CLPImage::GetRectHImg(HIMAGE* image, tagRECT rect, uint32_t resolution, uin
         *image = nullptr;
         ImageUse use(*this);
         const HIMAGE source = use.Handle();
-        V_HANDLE(source, GetImgInfo);
-        IMG_INFO info{};
-        V_KERNEL(kRecGetImgInfo(kGetSID(), source, IMG_SLOT_WORK, &info), GetImgInfo);
-        const tagSIZE size = ResultSize(rect, Resolution(resolution, info), GetObjId());
-        vantu::img::ChooseForm(info, &bitsPerPixel, &palette);
         TempImage cut;
-        vantu::img::Transform(source, IMG_SLOT_WORK, PixelRect(rect, info), size, bitsPerPixel, palette,
-                              cut.Out(), GetObjId(), VANTU_UNIT, __LINE__);
+        CutRect(source, IMG_SLOT_WORK, rect, resolution, bitsPerPixel, palette, cut, GetObjId());
         use.Release();
         *image = cut.Take();
     });
@@ -591,14 +599,8 @@ void CLPImage::SaveRectToFile(const VWCHAR* path, uint32_t format, tagRECT rect,
         vantu::RequireArg(path, GetObjId());
         ImageUse use(*this);
         const HIMAGE source = use.Handle();
-        V_HANDLE(source, GetImgInfo);
-        IMG_INFO info{};
-        V_KERNEL(kRecGetImgInfo(kGetSID(), source, IMG_SLOT_MAIN, &info), GetImgInfo);
-        const tagSIZE size = ResultSize(rect, Resolution(resolution, info), GetObjId());
-        vantu::img::ChooseForm(info, &bitsPerPixel, &palette);
         TempImage cut;
-        vantu::img::Transform(source, IMG_SLOT_MAIN, PixelRect(rect, info), size, bitsPerPixel, palette,
-                              cut.Out(), GetObjId(), VANTU_UNIT, __LINE__);
+        CutRect(source, IMG_SLOT_MAIN, rect, resolution, bitsPerPixel, palette, cut, GetObjId());
         V_KERNEL(kRecSaveImgFW(kGetSID(), path, format, cut.Get(), IMG_SLOT_MAIN, 0), SaveImg);
         cut.Free(GetObjId(), VANTU_UNIT, __LINE__);
         use.Release();
@@ -614,14 +616,8 @@ void CLPImage::GetRectImgArea(IMG_INFO* info, void** pixels, void** paletteOut, 
         vantu::KernelSettingsScope settings(kGetSID());
         ImageUse use(*this);
         const HIMAGE source = use.Handle();
-        V_HANDLE(source, GetImgInfo);
-        IMG_INFO own{};
-        V_KERNEL(kRecGetImgInfo(kGetSID(), source, IMG_SLOT_WORK, &own), GetImgInfo);
-        const tagSIZE size = ResultSize(rect, Resolution(resolution, own), GetObjId());
-        vantu::img::ChooseForm(own, &bitsPerPixel, &palette);
         TempImage cut;
-        vantu::img::Transform(source, IMG_SLOT_WORK, PixelRect(rect, own), size, bitsPerPixel, palette,
-                              cut.Out(), GetObjId(), VANTU_UNIT, __LINE__);
+        CutRect(source, IMG_SLOT_WORK, rect, resolution, bitsPerPixel, palette, cut, GetObjId());
         V_KERNEL(kRecSetImgFormat(kGetSID(), format1, format2, format3), SetImgFormat);
         V_KERNEL(kRecGetImgArea(kGetSID(), cut.Get(), IMG_SLOT_WORK, nullptr, nullptr, info, pixels),
                  GetImgArea);
