@@ -42,6 +42,24 @@ void StoreCharAttr(CLObjData& buf, const _LS_CHARATTR& attr) {
         buf.WriteCharAttr40(stored);
 }
 
+void StoreStyleCharAttr(CLObjData& buf, const _LS_CHARATTR& attr) {
+    uint32_t bytes = CharAttrBytes(buf.GetVersion());
+    if (bytes == 52) {
+        buf.WriteCharAttr(attr);
+        return;
+    }
+    _LS_CHARATTR stored = attr;
+    stored.set &= ~kCharDirection;
+    if (bytes == 48)
+        buf.WriteCharAttr48(stored);
+    else if (bytes == 44)
+        buf.WriteCharAttr44(stored);
+    else {
+        stored.set &= ~kCharScale;
+        buf.WriteCharAttr40(stored);
+    }
+}
+
 bool LoadCharAttr(CLObjData& buf, _LS_CHARATTR& attr) {
     switch (CharAttrBytes(buf.GetVersion())) {
     case 52:

@@ -75,6 +75,11 @@ uint32_t PFontBytes(uint32_t version);
 // and, from the 40-byte layout, scale 1000.
 void StoreCharAttr(CLObjData& buf, const _LS_CHARATTR& attr);
 bool LoadCharAttr(CLObjData& buf, _LS_CHARATTR& attr);
+// The form a page character style stores (loaded with LoadCharAttr): the older layouts store the
+// mask without the direction bit, and the 40-byte one, which holds no scale, also without the
+// scale bit; the variant bit is kept in every layout although only the 52-byte one holds the
+// variant.
+void StoreStyleCharAttr(CLObjData& buf, const _LS_CHARATTR& attr);
 
 // A load sets attr.tabs to a new[] array the caller owns (none when there are no tabs), whatever
 // attr.tabs held before. From the 136-byte layout value2 of the line spacing becomes 0; from the

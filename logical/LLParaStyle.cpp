@@ -1,0 +1,225 @@
+#define VANTU_UNIT "LLParaStyle"
+
+#include "logical/LLParaStyle.h"
+
+#include <cstring>
+
+#include "VantuDump.h"
+#include "blocks/LObjData.h"
+#include "core/ErrorUtil.h"
+#include "core/VantuMgr.h"
+#include "core/VantuObjList.h"
+#include "logical/StyleName.h"
+
+using namespace vantu::parfield;
+
+CLLParaStyle::CLLParaStyle(CVantuObjList* table, uint32_t parentLocalId)
+    : CVantuObject(table, OBJTYP_LPARASTYLE, parentLocalId) {}
+
+CLLParaStyle::CLLParaStyle(CVantuObjList* table, CLObjData& record)
+    : CVantuObject(table, OBJTYP_LPARASTYLE, record) {
+    V_GUARD(GetObjId(), {
+        m_format.Load(record);
+        record.ReadLocalId(m_charStyle);
+        record.ReadWString(m_name);
+    });
+}
+
+CLLParaStyle::~CLLParaStyle() = default;
+
+int32_t CLLParaStyle::OpenLParaStyle() {
+    return V_GUARD(GetObjId(), { return m_owner->Lock(m_localId); });
+}
+
+int32_t CLLParaStyle::CloseLParaStyle() {
+    return V_GUARD(GetObjId(), { return m_owner->Unlock(m_localId); });
+}
+
+void CLLParaStyle::DeleteLParaStyle() {
+    // The style is destroyed by its Delete: nothing of it is touched afterwards.
+    V_GUARD(GetObjId(), { Delete(); });
+}
+
+void CLLParaStyle::Save() {
+    V_GUARD(GetObjId(), {
+        Detach();
+        m_owner->PutToScratch(m_localId);
+    });
+}
+
+// ---- the format ----------------------------------------------------------------------------------
+
+void CLLParaStyle::SetParFormat(_LS_PARATTR format) {
+    V_GUARD(GetObjId(), {
+        CheckWritable();
+        m_format.Apply(format, GetObjId());
+        MarkModified();
+    });
+}
+
+void CLLParaStyle::ClearParFormatSetBits(uint32_t bits) {
+    V_GUARD(GetObjId(), {
+        CheckWritable();
+        m_format.ClearBits(bits);
+        MarkModified();
+    });
+}
+
+void CLLParaStyle::GetParFormat(_LS_PARATTR* format) {
+    V_GUARD(GetObjId(), { m_format.CopyOut(format, CLParaFormat::TabsOut::kWhenFlagged, GetObjId()); });
+}
+
+template <class M, class V> void CLLParaStyle::SetField(const vantu::ParField<M>& field, V value) {
+    V_GUARD(GetObjId(), {
+        CheckWritable();
+        m_format.Set(field, value, GetObjId());
+        MarkModified();
+    });
+}
+
+template <class M, class V>
+void CLLParaStyle::GetField(const vantu::ParField<M>& field, V* value, uint32_t* isSet) {
+    V_GUARD(GetObjId(), { m_format.Get(field, value, isSet, GetObjId()); });
+}
+
+void CLLParaStyle::SetAlignment(uint32_t alignment) { SetField(kAlignment, alignment); }
+void CLLParaStyle::SetFirstLineIndent(int32_t indent) { SetField(kFirstLineIndent, indent); }
+void CLLParaStyle::SetLeftIndent(int32_t indent) { SetField(kLeftIndent, indent); }
+void CLLParaStyle::SetRightIndent(int32_t indent) { SetField(kRightIndent, indent); }
+void CLLParaStyle::SetSpaceBefore(int32_t space) { SetField(kSpaceBefore, space); }
+void CLLParaStyle::SetSpaceAfter(int32_t space) { SetField(kSpaceAfter, space); }
+void CLLParaStyle::SetLineSpacing(_LS_LINESPACING spacing) { SetField(kLineSpacing, spacing); }
+void CLLParaStyle::SetBullets(_LS_BULLETS bullets) { SetField(kBullets, bullets); }
+void CLLParaStyle::SetPagination(_LS_PAGINATION pagination) { SetField(kPagination, pagination); }
+void CLLParaStyle::SetDropCap(_LS_DROPCAP dropCap) { SetField(kDropCap, dropCap); }
+
+void CLLParaStyle::GetAlignment(_LE_ALIGNMENT* alignment, uint32_t* isSet) {
+    GetField(kAlignment, alignment, isSet);
+}
+void CLLParaStyle::GetFirstLineIndent(int32_t* indent, uint32_t* isSet) {
+    GetField(kFirstLineIndent, indent, isSet);
+}
+void CLLParaStyle::GetLeftIndent(int32_t* indent, uint32_t* isSet) { GetField(kLeftIndent, indent, isSet); }
+void CLLParaStyle::GetRightIndent(int32_t* indent, uint32_t* isSet) { GetField(kRightIndent, indent, isSet); }
+void CLLParaStyle::GetSpaceBefore(int32_t* space, uint32_t* isSet) { GetField(kSpaceBefore, space, isSet); }
+void CLLParaStyle::GetSpaceAfter(int32_t* space, uint32_t* isSet) { GetField(kSpaceAfter, space, isSet); }
+void CLLParaStyle::GetLineSpacing(_LS_LINESPACING* spacing, uint32_t* isSet) {
+    GetField(kLineSpacing, spacing, isSet);
+}
+void CLLParaStyle::GetBullets(_LS_BULLETS* bullets, uint32_t* isSet) { GetField(kBullets, bullets, isSet); }
+void CLLParaStyle::GetPagination(_LS_PAGINATION* pagination, uint32_t* isSet) {
+    GetField(kPagination, pagination, isSet);
+}
+void CLLParaStyle::GetDropCap(_LS_DROPCAP* dropCap, uint32_t* isSet) { GetField(kDropCap, dropCap, isSet); }
+
+// ---- tabs ----------------------------------------------------------------------------------------
+
+void CLLParaStyle::SetTabs(const _LS_TAB* tabs, int32_t count) {
+    V_GUARD(GetObjId(), {
+        CheckWritable();
+        m_format.Tabs().Set(tabs, count, GetObjId());
+        MarkModified();
+    });
+}
+
+void CLLParaStyle::GetTabs(_LS_TAB** tabs, int32_t* count) {
+    V_GUARD(GetObjId(), { m_format.Tabs().CopyOut(tabs, count, GetObjId()); });
+}
+
+void CLLParaStyle::AddTab(_LS_TAB tab) {
+    V_GUARD(GetObjId(), {
+        CheckWritable();
+        m_format.Tabs().Add(tab);
+        MarkModified();
+    });
+}
+
+void CLLParaStyle::DeleteTab(_LS_TAB tab) {
+    V_GUARD(GetObjId(), {
+        CheckWritable();
+        if (m_format.Tabs().Delete(tab, GetObjId())) MarkModified();
+    });
+}
+
+void CLLParaStyle::DeleteAllTabs() {
+    V_GUARD(GetObjId(), {
+        CheckWritable();
+        m_format.Tabs().Clear();
+        MarkModified();
+    });
+}
+
+void CLLParaStyle::InitTabIterator() {
+    V_GUARD(GetObjId(), {
+        WarnIfNotOpened();
+        m_format.Tabs().InitCursor();
+    });
+}
+
+void CLLParaStyle::NextTab(_LS_TAB* tab, uint32_t* found) {
+    V_GUARD(GetObjId(), {
+        if (!found) vantu::RaiseNullArgument(GetObjId());
+        WarnIfNotOpened();
+        *found = m_format.Tabs().Next(tab, GetObjId()) ? 1 : 0;
+    });
+}
+
+// ---- character style and name --------------------------------------------------------------------
+
+void CLLParaStyle::SetLCharStyle(_LS_OBJID charStyle) {
+    V_GUARD(GetObjId(), {
+        CheckWritable();
+        m_charStyle = VantuIdLocal(charStyle);
+        MarkModified();
+    });
+}
+
+void CLLParaStyle::GetLCharStyle(_LS_OBJID* charStyle) {
+    V_GUARD(GetObjId(), {
+        if (!charStyle) vantu::RaiseNullArgument(GetObjId());
+        if (m_charStyle != 0 && !m_owner->Exists(m_charStyle)) m_charStyle = 0;
+        *charStyle = m_owner->MakeObjId(m_charStyle);
+    });
+}
+
+void CLLParaStyle::SetStyleName(const VWCHAR* name) {
+    V_GUARD(GetObjId(), {
+        CheckWritable();
+        vantu::AssignName(m_name, name, GetObjId());
+        MarkModified();
+    });
+}
+
+void CLLParaStyle::GetStyleName(const VWCHAR** name) {
+    V_GUARD(GetObjId(), { vantu::NameToResultBuffer(m_name, name, GetObjId()); });
+}
+
+// ---- stored form and dump ------------------------------------------------------------------------
+
+void CLLParaStyle::Write(CLObjData& buffer) {
+    V_GUARD(GetObjId(), {
+        WriteBase(buffer);
+        m_format.Store(buffer);
+        buffer.WriteLocalId(m_charStyle);
+        buffer.WriteWString(m_name);
+    });
+}
+
+void CLLParaStyle::Dump(char* buffer, size_t size) {
+    if (!buffer || size == 0) return;
+    size_t remaining = size - strnlen(buffer, size);
+    size_t* r = &remaining;
+    L_AddStr(buffer, "********** CLLParaStyle **********\n", r);
+    L_AddStr(buffer, "LocalId: ", r);
+    L_AddUIntStr(buffer, m_localId, r);
+    L_AddStr(buffer, "\n", r);
+    L_AddStr(buffer, "Paragraph Attribute: ", r);
+    L_AddParAttrStr(buffer, r, m_format.View());
+    L_AddStr(buffer, "\n", r);
+    L_AddStr(buffer, "Character Style Id: ", r);
+    L_AddUIntStr(buffer, m_charStyle, r);
+    L_AddStr(buffer, "\n", r);
+    L_AddStr(buffer, "Style Name: ", r);
+    L_AddWString(buffer, m_name, r);
+    L_AddStr(buffer, "\n", r);
+}
