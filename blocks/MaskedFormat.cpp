@@ -3,6 +3,7 @@
 #include "blocks/MaskedFormat.h"
 
 #include "blocks/Defaults.h"
+#include "blocks/Fields.h"
 #include "blocks/LObjData.h"
 #include "core/ErrorUtil.h"
 #include "core/VantuMgr.h"
@@ -11,7 +12,10 @@ namespace vantu {
 
 void RaiseRefusedValue(const char* refusal, _LS_OBJID holder) { V_RAISE(L_ERROR_PARAMETER, refusal, holder); }
 
-void RaiseNullArgument(_LS_OBJID holder) { V_RAISE(L_ERROR_PARAMETER, "Null pointer argument", holder); }
+void RaiseNullArgument(_LS_OBJID holder) {
+    RequireArg(nullptr, holder);
+    V_RAISE(L_ERROR_PARAMETER, "Null pointer argument", holder);
+}
 
 namespace {
 

@@ -9,6 +9,7 @@
 #include "blocks/LObjData.h"
 #include "blocks/MaskedFormat.h"
 #include "blocks/TextFormat.h"
+#include "blocks/Fields.h"
 #include "core/ErrorUtil.h"
 #include "core/ObjectFactory.h"
 #include "core/VantuMgr.h"
@@ -34,11 +35,11 @@ CLLCharStyle::CLLCharStyle(CVantuObjList* table, CLObjData& record)
 CLLCharStyle::~CLLCharStyle() = default;
 
 int32_t CLLCharStyle::OpenLCharStyle() {
-    return V_GUARD(GetObjId(), { return m_owner->Lock(m_localId); });
+    return V_GUARD(GetObjId(), { return vantu::OpenObject(*this); });
 }
 
 int32_t CLLCharStyle::CloseLCharStyle() {
-    return V_GUARD(GetObjId(), { return m_owner->Unlock(m_localId); });
+    return V_GUARD(GetObjId(), { return vantu::CloseObject(*this); });
 }
 
 void CLLCharStyle::DeleteLCharStyle() {
@@ -47,10 +48,7 @@ void CLLCharStyle::DeleteLCharStyle() {
 }
 
 void CLLCharStyle::Save() {
-    V_GUARD(GetObjId(), {
-        Detach();
-        m_owner->PutToScratch(m_localId);
-    });
+    V_GUARD(GetObjId(), { vantu::SaveObject(*this); });
 }
 
 // ---- the format ----------------------------------------------------------------------------------
@@ -73,13 +71,12 @@ void CLLCharStyle::ClearCharFormatSetBits(uint32_t bits) {
 
 void CLLCharStyle::GetCharFormat(_LS_CHARATTR* format) {
     V_GUARD(GetObjId(), {
-        if (!format) vantu::RaiseNullArgument(GetObjId());
+        vantu::RequireArg(format, GetObjId());
         *format = m_format;
     });
 }
 
-template <class M, class V>
-void CLLCharStyle::SetField(const vantu::CharField<M>& field, V value) {
+template <class M, class V> void CLLCharStyle::SetField(const vantu::CharField<M>& field, V value) {
     V_GUARD(GetObjId(), {
         CheckWritable();
         // A refused value names no object.
@@ -143,7 +140,7 @@ void CLLCharStyle::SetLFontId(_LS_OBJID font) {
 
 void CLLCharStyle::GetLFontId(_LS_OBJID* font) {
     V_GUARD(GetObjId(), {
-        if (!font) vantu::RaiseNullArgument(GetObjId());
+        vantu::RequireArg(font, GetObjId());
         *font = m_owner->MakeObjId(m_fontId);
     });
 }
@@ -172,22 +169,13 @@ void CLLCharStyle::Write(CLObjData& buffer) {
 }
 
 void CLLCharStyle::Dump(char* buffer, size_t size) {
-    if (!buffer || size == 0) return;
-    size_t remaining = size - strnlen(buffer, size);
-    size_t* r = &remaining;
-    L_AddStr(buffer, "********** CLLCharStyle **********\n", r);
-    L_AddStr(buffer, "LocalId: ", r);
-    L_AddUIntStr(buffer, m_localId, r);
-    L_AddStr(buffer, "\n", r);
-    L_AddStr(buffer, "Char Attr: ", r);
-    L_AddCharAttrStr(buffer, r, m_format);
-    L_AddStr(buffer, "\n", r);
-    L_AddStr(buffer, "Font Id: ", r);
-    L_AddUIntStr(buffer, m_fontId, r);
-    L_AddStr(buffer, "\n", r);
-    L_AddStr(buffer, "Style Name: ", r);
-    L_AddWString(buffer, m_name, r);
-    L_AddStr(buffer, "\n", r);
+    vantu::DumpOut out(buffer, size);
+    if (!out.Ok()) return;
+    out.Banner("CLLCharStyle").UInt("LocalId: ", m_localId).Text("Char Attr: ");
+    L_AddCharAttrStr(out.Buffer(), out.Remaining(), m_format);
+    out.Text("\n").UInt("Font Id: ", m_fontId).Text("Style Name: ");
+    L_AddWString(out.Buffer(), m_name, out.Remaining());
+    out.Text("\n");
 }
 
 void RegisterLogicalStyleClasses(vantu::ObjectFactory& factory) {

@@ -99,8 +99,7 @@ public:
 
 private:
     template <class M, class V> void SetField(const vantu::CharField<M>& field, V value);
-    template <class M, class V>
-    void GetField(const vantu::CharField<M>& field, V* value, uint32_t* isSet);
+    template <class M, class V> void GetField(const vantu::CharField<M>& field, V* value, uint32_t* isSet);
 
     _LS_CHARATTR m_format;
     uint32_t m_fontId = 0;

@@ -55,11 +55,14 @@ public:
 
     // For the paragraph's font resolution and for tests.
     const std::u16string& Name() const { return m_name; }
-    uint32_t Family() const { return m_attr.family; }
-    uint32_t Pitch() const { return m_attr.pitch; }
+    uint32_t Family() const { return m_family; }
+    uint32_t Pitch() const { return m_pitch; }
 
 private:
+    // The attributes with the name pointing at `name` (valid while the name stays as it is).
+    _LS_FONTATTR Attributes(const VWCHAR* name) const;
+
     std::u16string m_name;
-    // Family and pitch; the name pointer is not used (it is set when the record is handed out).
-    _LS_FONTATTR m_attr{};
+    uint32_t m_family = 0;
+    uint32_t m_pitch = 0;
 };

@@ -6,6 +6,7 @@
 
 #include "VantuDump.h"
 #include "blocks/LObjData.h"
+#include "blocks/Fields.h"
 #include "core/ErrorUtil.h"
 #include "core/VantuMgr.h"
 #include "core/VantuObjList.h"
@@ -28,11 +29,11 @@ CLLParaStyle::CLLParaStyle(CVantuObjList* table, CLObjData& record)
 CLLParaStyle::~CLLParaStyle() = default;
 
 int32_t CLLParaStyle::OpenLParaStyle() {
-    return V_GUARD(GetObjId(), { return m_owner->Lock(m_localId); });
+    return V_GUARD(GetObjId(), { return vantu::OpenObject(*this); });
 }
 
 int32_t CLLParaStyle::CloseLParaStyle() {
-    return V_GUARD(GetObjId(), { return m_owner->Unlock(m_localId); });
+    return V_GUARD(GetObjId(), { return vantu::CloseObject(*this); });
 }
 
 void CLLParaStyle::DeleteLParaStyle() {
@@ -41,10 +42,7 @@ void CLLParaStyle::DeleteLParaStyle() {
 }
 
 void CLLParaStyle::Save() {
-    V_GUARD(GetObjId(), {
-        Detach();
-        m_owner->PutToScratch(m_localId);
-    });
+    V_GUARD(GetObjId(), { vantu::SaveObject(*this); });
 }
 
 // ---- the format ----------------------------------------------------------------------------------
@@ -158,7 +156,7 @@ void CLLParaStyle::InitTabIterator() {
 
 void CLLParaStyle::NextTab(_LS_TAB* tab, uint32_t* found) {
     V_GUARD(GetObjId(), {
-        if (!found) vantu::RaiseNullArgument(GetObjId());
+        vantu::RequireArg(found, GetObjId());
         WarnIfNotOpened();
         *found = m_format.Tabs().Next(tab, GetObjId()) ? 1 : 0;
     });
@@ -176,7 +174,7 @@ void CLLParaStyle::SetLCharStyle(_LS_OBJID charStyle) {
 
 void CLLParaStyle::GetLCharStyle(_LS_OBJID* charStyle) {
     V_GUARD(GetObjId(), {
-        if (!charStyle) vantu::RaiseNullArgument(GetObjId());
+        vantu::RequireArg(charStyle, GetObjId());
         if (m_charStyle != 0 && !m_owner->Exists(m_charStyle)) m_charStyle = 0;
         *charStyle = m_owner->MakeObjId(m_charStyle);
     });
@@ -206,20 +204,11 @@ void CLLParaStyle::Write(CLObjData& buffer) {
 }
 
 void CLLParaStyle::Dump(char* buffer, size_t size) {
-    if (!buffer || size == 0) return;
-    size_t remaining = size - strnlen(buffer, size);
-    size_t* r = &remaining;
-    L_AddStr(buffer, "********** CLLParaStyle **********\n", r);
-    L_AddStr(buffer, "LocalId: ", r);
-    L_AddUIntStr(buffer, m_localId, r);
-    L_AddStr(buffer, "\n", r);
-    L_AddStr(buffer, "Paragraph Attribute: ", r);
-    L_AddParAttrStr(buffer, r, m_format.View());
-    L_AddStr(buffer, "\n", r);
-    L_AddStr(buffer, "Character Style Id: ", r);
-    L_AddUIntStr(buffer, m_charStyle, r);
-    L_AddStr(buffer, "\n", r);
-    L_AddStr(buffer, "Style Name: ", r);
-    L_AddWString(buffer, m_name, r);
-    L_AddStr(buffer, "\n", r);
+    vantu::DumpOut out(buffer, size);
+    if (!out.Ok()) return;
+    out.Banner("CLLParaStyle").UInt("LocalId: ", m_localId).Text("Paragraph Attribute: ");
+    L_AddParAttrStr(out.Buffer(), out.Remaining(), m_format.View());
+    out.Text("\n").UInt("Character Style Id: ", m_charStyle).Text("Style Name: ");
+    L_AddWString(out.Buffer(), m_name, out.Remaining());
+    out.Text("\n");
 }

@@ -8,13 +8,75 @@
 #include "core/VantuPtr.h"
 #include "logical/LLCharStyle.h"
 #include "logical/LLFont.h"
+#include "logical/LLLogicalPage.h"
 #include "logical/LLParaStyle.h"
 
 using ParaStyle = CLLParaStyle;
 using CharStyle = CLLCharStyle;
 using Font = CLLFont;
+using Page = CLLLogicalPage;
 
 extern "C" {
+
+// ---- the logical page's lists -----------------------------------------------------------------------
+
+_LS_OBJID L_LPGAddLParaStyle(_LS_OBJID id) { return V_ID(Page, id, o.ParaStyles().Add<ParaStyle>()); }
+RECERR L_LPGCreateLParaStyleIterator(_LS_OBJID id, L_ITERATOR* it) {
+    return V_OBJ(Page, id, o.ParaStyles().CreateIterator(it));
+}
+RECERR L_LPGDeleteLParaStyleIterator(_LS_OBJID id, L_ITERATOR it) {
+    return V_OBJ(Page, id, o.ParaStyles().DeleteIterator(it));
+}
+RECERR L_LPGInitLParaStyleIterator(_LS_OBJID id, L_ITERATOR it, int32_t fromEnd) {
+    return V_OBJ(Page, id, o.ParaStyles().InitIterator(it, fromEnd));
+}
+RECERR L_LPGNextLParaStyleId(_LS_OBJID id, _LS_OBJID* style, L_ITERATOR it) {
+    return V_OBJ(Page, id, o.ParaStyles().Next(style, it));
+}
+RECERR L_LPGPrevLParaStyleId(_LS_OBJID id, _LS_OBJID* style, L_ITERATOR it) {
+    return V_OBJ(Page, id, o.ParaStyles().Prev(style, it));
+}
+RECERR L_LPGGetNumberOfLParaStyle(_LS_OBJID id, int32_t* count) {
+    return V_OBJ(Page, id, o.ParaStyles().Count(count));
+}
+
+_LS_OBJID L_LPGAddLCharStyle(_LS_OBJID id) { return V_ID(Page, id, o.CharStyles().Add<CharStyle>()); }
+RECERR L_LPGCreateLCharStyleIterator(_LS_OBJID id, L_ITERATOR* it) {
+    return V_OBJ(Page, id, o.CharStyles().CreateIterator(it));
+}
+RECERR L_LPGDeleteLCharStyleIterator(_LS_OBJID id, L_ITERATOR it) {
+    return V_OBJ(Page, id, o.CharStyles().DeleteIterator(it));
+}
+RECERR L_LPGInitLCharStyleIterator(_LS_OBJID id, L_ITERATOR it, int32_t fromEnd) {
+    return V_OBJ(Page, id, o.CharStyles().InitIterator(it, fromEnd));
+}
+RECERR L_LPGNextLCharStyleId(_LS_OBJID id, _LS_OBJID* style, L_ITERATOR it) {
+    return V_OBJ(Page, id, o.CharStyles().Next(style, it));
+}
+RECERR L_LPGPrevLCharStyleId(_LS_OBJID id, _LS_OBJID* style, L_ITERATOR it) {
+    return V_OBJ(Page, id, o.CharStyles().Prev(style, it));
+}
+RECERR L_LPGGetNumberOfLCharStyle(_LS_OBJID id, int32_t* count) {
+    return V_OBJ(Page, id, o.CharStyles().Count(count));
+}
+
+_LS_OBJID L_LPGAddLFont(_LS_OBJID id) { return V_ID(Page, id, o.Fonts().Add<Font>()); }
+RECERR L_LPGCreateLFontIterator(_LS_OBJID id, L_ITERATOR* it) {
+    return V_OBJ(Page, id, o.Fonts().CreateIterator(it));
+}
+RECERR L_LPGDeleteLFontIterator(_LS_OBJID id, L_ITERATOR it) {
+    return V_OBJ(Page, id, o.Fonts().DeleteIterator(it));
+}
+RECERR L_LPGInitLFontIterator(_LS_OBJID id, L_ITERATOR it, int32_t fromEnd) {
+    return V_OBJ(Page, id, o.Fonts().InitIterator(it, fromEnd));
+}
+RECERR L_LPGNextLFontId(_LS_OBJID id, _LS_OBJID* font, L_ITERATOR it) {
+    return V_OBJ(Page, id, o.Fonts().Next(font, it));
+}
+RECERR L_LPGPrevLFontId(_LS_OBJID id, _LS_OBJID* font, L_ITERATOR it) {
+    return V_OBJ(Page, id, o.Fonts().Prev(font, it));
+}
+RECERR L_LPGGetNumberOfLFont(_LS_OBJID id, int32_t* count) { return V_OBJ(Page, id, o.Fonts().Count(count)); }
 
 // ---- paragraph styles --------------------------------------------------------------------------------
 
