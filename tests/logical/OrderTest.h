@@ -30,6 +30,14 @@ inline std::ostream& operator<<(std::ostream& os, const Step& s) {
     return os << "{" << std::hex << s.id << std::dec << ", " << s.type << "}";
 }
 
+// A paragraph, table or picture stand-in that counts the link resets it is given.
+template <uint32_t Type> class Counting : public vtest::BareObject<Type> {
+public:
+    using vtest::BareObject<Type>::BareObject;
+    void ResetLinks() override { ++resets; }
+    int resets = 0;
+};
+
 class OrderTest : public lptest::LogPageTest {
 protected:
     void SetUp() override {
@@ -62,6 +70,12 @@ protected:
     template <uint32_t Type> _LS_OBJID Bare() {
         auto* object = new vtest::BareObject<Type>(Table(), VantuIdLocal(lpg));
         return Table()->MakeObjId(Table()->NewId(object));
+    }
+    // A counting stand-in; it stays in memory (and counted) while the file is open.
+    template <uint32_t Type> Counting<Type>& NewCounting(_LS_OBJID* id) {
+        auto* object = new Counting<Type>(Table(), VantuIdLocal(lpg));
+        *id = Table()->MakeObjId(Table()->NewId(object));
+        return *object;
     }
     _LS_OBJID Para() { return Bare<OBJTYP_LPARA>(); }
     _LS_OBJID Tab() { return Bare<OBJTYP_LTABLE>(); }

@@ -1,6 +1,8 @@
 // The stored records of articles, groups and collections: byte by byte against their layout, the
 // same at every file version, read back through real files of old versions, and damaged records
 // (every cut, impossible counts) refused cleanly; and their dumps.
+#include <algorithm>
+#include <cstdio>
 #include <cstring>
 
 #include "OrderTest.h"
@@ -199,6 +201,37 @@ TEST_F(OrderRecords, OldFilesReadBackWhatTheyStored) {
         EXPECT_EQ(L_LCOLLGetType(Here(c), &ctype), L_OK);
         EXPECT_EQ(ctype, 3u);
     }
+}
+
+// A damaged article record in a real file: its list count claims more than the record holds. The
+// file is refused cleanly, or the article when it is reached, never read past its record.
+TEST_F(OrderRecords, AnImpossibleCountInAFileIsRefusedCleanly) {
+    const _LS_OBJID a = NewArticle();
+    Loose(L_LARTAddLGroup(a));
+    const uint64_t marker = 0x1122334455667788ull;
+    ASSERT_EQ(L_LARTSetPrevLArticle(a, marker), L_OK);
+    L_CloseVantuPage(hdr);
+    std::FILE* file = std::fopen(dir.file(path).c_str(), "r+b");
+    ASSERT_NE(file, nullptr);
+    std::vector<uint8_t> bytes(1 << 16);
+    bytes.resize(std::fread(bytes.data(), 1, bytes.size(), file));
+    Bytes needle;
+    Le64(needle, marker);
+    auto at = std::search(bytes.begin(), bytes.end(), needle.begin(), needle.end());
+    ASSERT_NE(at, bytes.end());
+    // count, the one entry and the one spare entry stand before the previous article.
+    const long count = static_cast<long>(at - bytes.begin()) - 12;
+    const uint8_t huge[] = {0xFF, 0xFF, 0xFF, 0x7F};
+    std::fseek(file, count, SEEK_SET);
+    std::fwrite(huge, 1, 4, file);
+    std::fclose(file);
+    hdr = L_OpenVantuPage(dir.wfile(path).c_str(), 0);
+    if (hdr == 0) {
+        EXPECT_LT(LastCode(), 0);
+        return;
+    }
+    uint32_t n = 0;
+    EXPECT_LT(L_LARTGetNumberOfLGrouplike(Here(a), &n), 0);
 }
 
 TEST_F(OrderRecords, TheDumpsShowEveryField) {

@@ -584,7 +584,28 @@ TEST_F(OrderTest, LinkResetsClearEveryChainAndStopAtOtherParents) {
         ASSERT_EQ(L_LGSetDocGroupAttrId(grp, x), L_OK);
     }
     ASSERT_EQ(L_LCOLLAddLGroup(c, foster), L_OK);
+    // The group's references clear their own links (twice listed, twice reset); an area that a
+    // damaged file lists in a group, or a paragraph in a collection, is not reached.
+    _LS_OBJID p = 0, t = 0, area = 0, stray = 0;
+    Counting<OBJTYP_LPARA>& para = NewCounting<OBJTYP_LPARA>(&p);
+    Counting<OBJTYP_LTABLE>& table = NewCounting<OBJTYP_LTABLE>(&t);
+    Counting<OBJTYP_LAREA>& areaObj = NewCounting<OBJTYP_LAREA>(&area);
+    Counting<OBJTYP_LPARA>& strayObj = NewCounting<OBJTYP_LPARA>(&stray);
+    ASSERT_EQ(L_LGAddLParaId(sg, p), L_OK);
+    ASSERT_EQ(L_LGAddLTableId(g, t), L_OK);
+    ASSERT_EQ(L_LGAddLPictureId(foster, p), L_OK);
+    ASSERT_EQ(L_LCOLLOpenLCollection(c), L_OK);
+    ASSERT_EQ(L_LGOpenLGroup(g), L_OK);
+    Obj<CLLGroup>(g).GrouplikeList().Add(VantuIdLocal(area));
+    Obj<CLLCollection>(c).GroupList().Add(VantuIdLocal(stray));
+    ASSERT_EQ(L_LGCloseLGroup(g), L_OK);
+    ASSERT_EQ(L_LCOLLCloseLCollection(c), L_OK);
     ASSERT_EQ(L_PGDeleteAllExternalObjId(hdr), L_OK);
+    // foster is reached from its article and from the collection: its paragraph is reset twice.
+    EXPECT_EQ(para.resets, 3);
+    EXPECT_EQ(table.resets, 1);
+    EXPECT_EQ(areaObj.resets, 0);
+    EXPECT_EQ(strayObj.resets, 0);
     _LS_OBJID id = 1;
     for (_LS_OBJID art : {a, sub}) {
         EXPECT_EQ(L_LARTGetNextLArticle(art, &id), L_OK);
@@ -626,6 +647,24 @@ TEST_F(OrderTest, WalksEndOnListsThatGoRoundInADamagedFile) {
     EXPECT_FALSE(Exists(g));
     EXPECT_FALSE(Exists(sg));
     EXPECT_TRUE(Exists(p));
+}
+
+// Parents that go round (each of two groups the other's parent and child) end every walk with a
+// clean error, and nothing is deleted half-way.
+TEST_F(OrderTest, ALoopOfParentsEndsTheWalksWithAnError) {
+    const _LS_OBJID a = NewArticle();
+    const _LS_OBJID g = Loose(L_LARTAddLGroup(a));
+    const _LS_OBJID sg = Loose(L_LGAddLGroup(g));
+    ASSERT_EQ(L_LGOpenLGroup(g), L_OK);
+    ASSERT_EQ(L_LGOpenLGroup(sg), L_OK);
+    Obj<CLLGroup>(g).SetParentId(VantuIdLocal(sg));
+    Obj<CLLGroup>(sg).GrouplikeList().Add(VantuIdLocal(g));
+    EXPECT_EQ(vtest::Catch([&] { Obj<CLLGroup>(g).ResetLinks(); }).code, L_FERROR_INTERNAL);
+    EXPECT_EQ(L_LGDeleteLGroup(g), L_FERROR_INTERNAL);
+    EXPECT_TRUE(Exists(g));
+    EXPECT_TRUE(Exists(sg));
+    EXPECT_EQ(L_LGCloseLGroup(g), L_OK);
+    EXPECT_EQ(L_LGCloseLGroup(sg), L_OK);
 }
 
 // ---- collections ---------------------------------------------------------------------------------------
