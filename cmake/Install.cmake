@@ -30,6 +30,7 @@ install(FILES ${CMAKE_BINARY_DIR}/cmake/vantumgrConfig.cmake ${CMAKE_BINARY_DIR}
 # The pkg-config files name their folders relative to their own, so the installed tree may be
 # moved or installed under another prefix than the one configured.
 file(RELATIVE_PATH VANTU_PC_TO_PREFIX /prefix/${CMAKE_INSTALL_LIBDIR}/pkgconfig /prefix)
+string(REGEX REPLACE "/$" "" VANTU_PC_TO_PREFIX "${VANTU_PC_TO_PREFIX}")
 set(VANTU_PC_PREFIX "\${pcfiledir}/${VANTU_PC_TO_PREFIX}")
 get_target_property(TESMO_VERSION tesmo_stub VERSION)
 foreach(pc vantumgr tesmo)

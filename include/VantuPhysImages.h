@@ -16,8 +16,9 @@
 // out the image, null when no callback supplied the caller's page image; each is given back with
 // L_PIReleaseHImg, and the last one parks the image in the library's image cache: do not use the
 // handle after that. The copy for recognition (L_PIGetOCRHImg, a file image converted to 1 bit per
-// pixel) is counted on its own and never cached. References still held when the image object goes (its page or file is closed) are
-// given back then. An image with neither a path nor an application page id is L_ERROR_IMAGE.
+// pixel) is counted on its own and never cached. References still held when the image object goes
+// (its page or file is closed) are given back then. An image with neither a path nor an application
+// page id is L_ERROR_IMAGE.
 //
 // Cuts. Rectangles and shapes are in 1/1440 inch and turned into pixels at the image's own
 // resolution, rounded to nearest; a cut is at least one pixel each way and is clipped to the image.

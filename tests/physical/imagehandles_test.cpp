@@ -249,15 +249,19 @@ TEST_F(ImageHandles, AnImageNobodySuppliesIsNeverGivenToTheKernel) {
     const _LS_SHAPE shape{tagRECT{0, 0, 100, 100}, 0, nullptr};
     const std::vector<std::tuple<const char*, std::function<RECERR()>, const char*>> calls = {
         {"info", [&] { return L_PIGetImgInfo(image, &info); }, "CRecGetImgInfo"},
-        {"rect", [&] { return L_PIGetRectHImg(image, &h, tagRECT{0, 0, 10, 10}, ~0u, ~0u, 0); },
+        {"rect",
+         [&] {
+             return L_PIGetRectHImg(image, &h, tagRECT{0, 0, 10, 10}, ~0u, ~0u, 0);
+         },
          "CRecGetImgInfo"},
         {"shape", [&] { return L_PIGetShapeHImg(image, &h, &shape, ~0u, ~0u, 0, 0); }, "CRecGetImgInfo"},
-        {"save", [&] { return L_PISaveToFile(image, dir.wfile("o.bmp").c_str(), IMG_FILE_BMP); }, "RecSaveImg"},
+        {"save", [&] { return L_PISaveToFile(image, dir.wfile("o.bmp").c_str(), IMG_FILE_BMP); },
+         "RecSaveImg"},
         {"area", [&] { return L_PIGetImgArea(image, &info, &pixels, &palette, 0, 0, 0); }, "RecGetImgArea"},
         {"rect area",
          [&] {
-             return L_PIGetRectImgArea(image, &info, &pixels, &palette, tagRECT{0, 0, 10, 10}, ~0u, ~0u, 0, 0, 0,
-                                       0);
+             return L_PIGetRectImgArea(image, &info, &pixels, &palette, tagRECT{0, 0, 10, 10}, ~0u, ~0u, 0, 0,
+                                       0, 0);
          },
          "CRecGetImgInfo"},
     };
@@ -319,9 +323,13 @@ TEST_F(ImageHandles, AFileImageThatCannotBeLoadedIsAFailureThatHoldsNothing) {
         const std::vector<std::pair<const char*, std::function<RECERR()>>> calls = {
             {"L_PIGetHImg", [&] { return L_PIGetHImg(image, &h); }},
             {"L_PIGetImgInfo", [&] { return L_PIGetImgInfo(image, &info); }},
-            {"L_PIGetRectHImg", [&] { return L_PIGetRectHImg(image, &h, tagRECT{0, 0, 10, 10}, ~0u, ~0u, 0); }},
+            {"L_PIGetRectHImg",
+             [&] {
+                 return L_PIGetRectHImg(image, &h, tagRECT{0, 0, 10, 10}, ~0u, ~0u, 0);
+             }},
             {"L_PIGetShapeHImg", [&] { return L_PIGetShapeHImg(image, &h, &shape, ~0u, ~0u, 0, 0); }},
-            {"L_PISaveToFile", [&] { return L_PISaveToFile(image, dir.wfile("o.bmp").c_str(), IMG_FILE_BMP); }},
+            {"L_PISaveToFile",
+             [&] { return L_PISaveToFile(image, dir.wfile("o.bmp").c_str(), IMG_FILE_BMP); }},
             {"L_PIGetImgArea", [&] { return L_PIGetImgArea(image, &info, &pixels, &palette, 0, 0, 0); }},
             {"L_PZGetHImg", [&] { return L_PZGetHImg(zone, &h, ~0u, ~0u, 0); }},
             {"L_PZGetImgInfo", [&] { return L_PZGetImgInfo(zone, &info); }},
