@@ -1,6 +1,6 @@
 // Kernel image services used by the store: page images held in memory, their description,
 // cuts and conversions, raw pixel areas and palettes, and image files (BMP always; PNG and
-// multi-page TIFF when the build found libpng and libtiff).
+// multi-page TIFF through libpng and libtiff, unless the build turned a format off).
 //
 // Contract, said once for every function below:
 // - Each returns 0 (TESMO_OK) on success and a non-zero TESMO_* code on failure; none throws.
