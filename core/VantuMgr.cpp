@@ -352,9 +352,9 @@ void LogKernelFailure(CLLog* log, int line, const char* message, int rc) noexcep
 }
 
 // Loads one image of an image file in a settings collection of its own. Kernel failures are only
-// logged; the image is then null. A file that does not open is not loaded from, and a partial
-// image of a failed load is freed.
-void LoadFileImage(CLLog* log, const VWCHAR* path, uint32_t index, HIMAGE* image) {
+// logged; the image is then null and the result is the kernel's. A file that does not open is not
+// loaded from, and a partial image of a failed load is freed.
+int LoadFileImage(CLLog* log, const VWCHAR* path, uint32_t index, HIMAGE* image) {
     static const VWCHAR empty[] = {0};
     *image = nullptr;
     vantu::KernelSettingsScope settings(kGetSID());
@@ -364,7 +364,7 @@ void LoadFileImage(CLLog* log, const VWCHAR* path, uint32_t index, HIMAGE* image
     int rc = kRecOpenImgFileW(path ? path : empty, &file, 0, 46);
     if (rc != TESMO_OK || !file) {
         LogKernelFailure(log, __LINE__, "Error RecLoadImg: ", rc);
-        return;
+        return rc != TESMO_OK ? rc : TESMO_ERR_HANDLE;
     }
     struct CloseFile {
         HIMGFILE file;
@@ -376,6 +376,7 @@ void LoadFileImage(CLLog* log, const VWCHAR* path, uint32_t index, HIMAGE* image
         if (*image) kRecFreeImg(*image);
         *image = nullptr;
     }
+    return rc;
 }
 
 } // namespace
@@ -422,12 +423,12 @@ void CVantuManager::ReleaseAppPageImage(uint16_t slot, uint32_t appPageId, HIMAG
     InsertIntoImageCache(CImageCache::Entry::App(slot, appPageId, image, extra));
 }
 
-void CVantuManager::AcquireFileImage(const VWCHAR* path, uint32_t index, HIMAGE* image) {
+int CVantuManager::AcquireFileImage(const VWCHAR* path, uint32_t index, HIMAGE* image) {
     Hold hold(*this);
-    ObjectGuard(__LINE__, 0, [&] {
+    return ObjectGuard(__LINE__, 0, [&]() -> int {
         if (!image) V_RAISE(L_ERROR_PARAMETER, "", 0);
-        if (m_images.Take(CImageCache::Entry::File(path, index), image, nullptr)) return;
-        LoadFileImage(m_log, path, index, image);
+        if (m_images.Take(CImageCache::Entry::File(path, index), image, nullptr)) return TESMO_OK;
+        return LoadFileImage(m_log, path, index, image);
     });
 }
 

@@ -143,8 +143,9 @@ public:
     void ReleaseAppPageImage(uint16_t slot, uint32_t appPageId, HIMAGE image, uint64_t extra);
     // File images, keyed by the full path and the image index: out of the cache, else loaded by the
     // kernel in a settings collection of their own. A file that cannot be opened or an image that
-    // cannot be loaded gives a null image (logged, not raised).
-    void AcquireFileImage(const VWCHAR* path, uint32_t index, HIMAGE* image);
+    // cannot be loaded gives a null image (logged, not raised) and returns the kernel's non-zero
+    // result; 0 when the image was supplied.
+    int AcquireFileImage(const VWCHAR* path, uint32_t index, HIMAGE* image);
     void ReleaseFileImage(const VWCHAR* path, uint32_t index, HIMAGE image);
     // The application's image changed: its cached copy goes back to the callbacks (operation 2).
     RECERR ImageChanged(uint16_t slot, uint32_t appPageId);

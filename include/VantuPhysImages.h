@@ -6,16 +6,19 @@
 // L_ERROR_PARAMETER. A call of the kernel image library that fails is L_FERROR_ZORVEX, and
 // L_GetLastError names the call ("CRecGetImgInfo", "RecSaveImg" for a failed cut or save,
 // "RecSetImgFormat", "RecGetImgArea", "RecGetImgPalette", "ImgTransformRegion", "CRecFreeImg",
-// "RecFreeImgArea", "RecSetImgConvMode", "CRecLoadImg"). An image that nobody supplied fails the
+// "RecFreeImgArea", "RecSetImgConvMode", "CRecLoadImg"). A file image that cannot be loaded (no
+// such file, a damaged one, no such image in it) fails every call that needs it with "CRecLoadImg"
+// and holds nothing. A page image that no callback supplied fails the calls that need its pixels the
 // same way as the first kernel call that needed it.
 //
 // The page image. An image is a file image or the caller's page image served by the image-block
 // callbacks (see VantuPhysLists.h and VantuDiagnostics.h). L_PIGetHImg adds one reference and hands
-// out the image, null when nobody supplied one; each is given back with L_PIReleaseHImg, and the last
-// one parks the image in the library's image cache: do not use the handle after that. The copy for
-// recognition (L_PIGetOCRHImg, a file image converted to 1 bit per pixel) is counted on its own and
-// never cached. References still held when the image object goes (its page or file is closed) are
-// given back then. An image with neither a path nor an application page id is L_ERROR_IMAGE.
+// out the image, null when no callback supplied the caller's page image; each is given back with
+// L_PIReleaseHImg, and the last one parks the image in the library's image cache: do not use the
+// handle after that. The copy for recognition (L_PIGetOCRHImg, a file image converted to 1 bit per
+// pixel) is counted on its own and never cached. References still held when the image object goes
+// (its page or file is closed) are given back then. An image with neither a path nor an application
+// page id is L_ERROR_IMAGE.
 //
 // Cuts. Rectangles and shapes are in 1/1440 inch and turned into pixels at the image's own
 // resolution, rounded to nearest; a cut is at least one pixel each way and is clipped to the image.
@@ -27,9 +30,10 @@
 // (kRecSaveImgFW, kRecSetImgFormat).
 //
 // What is handed out belongs to the caller: images are freed with the kernel's kRecFreeImg, pixel
-// areas with L_PIFreeImgArea / L_PZFreeImgArea. A palette (256 RGB triples, 768 bytes; null when the
-// pixels have none) lies in the calling thread's result buffer and stays valid until that thread's
-// next call that returns data.
+// areas with L_PIFreeImgArea / L_PZFreeImgArea. The kernel library's header <tesmo/image.h>
+// declares IMG_INFO and the functions that describe, read and free what is handed out. A palette
+// (256 RGB triples, 768 bytes; null when the pixels have none) lies in the calling thread's result
+// buffer and stays valid until that thread's next call that returns data.
 #pragma once
 
 #include "VantuDiagnostics.h"

@@ -14,19 +14,8 @@
 
 // ---- geometry -----------------------------------------------------------------------------------
 
-struct tagRECT {
-    int32_t left;
-    int32_t top;
-    int32_t right;
-    int32_t bottom;
-};
-static_assert(sizeof(tagRECT) == 16);
-
-struct tagSIZE {
-    int32_t cx; // width
-    int32_t cy; // height
-};
-static_assert(sizeof(tagSIZE) == 8);
+// tagRECT and tagSIZE are the platform's, as the kernel image library takes them.
+#include "tesmo/geometry.h"
 
 // A bounding rectangle with a counted array of rectangles; count 0 means no array.
 struct _LS_SHAPE {

@@ -301,7 +301,10 @@ void CLPImage::AcquireImage() {
         } else {
             if (m_name.empty()) V_RAISE(L_ERROR_IMAGE, "Isn't image", GetObjId());
             const std::u16string path = m_owner->GetFullPath(m_name);
-            m.AcquireFileImage(path.c_str(), m_index, &image);
+            // A file image that cannot be loaded is a failure of the load, as for the recognition
+            // copy, not an image that nobody supplied: nothing is held and the caller is told.
+            const int rc = m.AcquireFileImage(path.c_str(), m_index, &image);
+            if (!image) V_KERNEL(rc != TESMO_OK ? rc : TESMO_ERR_HANDLE, LoadImg);
         }
         m_held = Hold{image, value, 1};
     });

@@ -1,4 +1,4 @@
-// PNG files through libpng, when the build found it. libpng reports errors by longjmp, so the
+// PNG files through libpng, unless the build turned PNG off. libpng reports errors by longjmp, so the
 // functions that call it keep every C++ object they own outside the jump's reach: the objects
 // live in the caller's frame and only plain calls happen after setjmp.
 #include "ImageCore.h"

@@ -1,4 +1,4 @@
-// TIFF files through libtiff, when the build found it: one image per page. Bilevel, grey,
+// TIFF files through libtiff, unless the build turned TIFF off: one image per page. Bilevel, grey,
 // palette and RGB pages of 8-bit samples in strips are read row by row as they are; every other
 // layout libtiff knows is read through its RGBA reader as 24 bits. Rows are decoded in bands and
 // the pixels grow with them, so a header that claims a huge page costs nothing before its data

@@ -377,8 +377,9 @@ TEST_F(ImageCache, AnImageFileThatCannotBeLoadedGivesNoImage) {
         lines.clear();
         if (c.failCall) { ASSERT_TRUE(tesmo::test::FailCall(c.failCall)); }
         HIMAGE image = reinterpret_cast<HIMAGE>(0x77);
-        m().AcquireFileImage(c.path.c_str(), c.index, &image);
+        const int rc = m().AcquireFileImage(c.path.c_str(), c.index, &image);
         EXPECT_EQ(image != nullptr, c.loads);
+        EXPECT_EQ(rc == TESMO_OK, c.loads) << "the kernel's result of a failed load is passed back";
         EXPECT_TRUE(Logged(c.logged));
         for (const auto& call : tesmo::test::Calls()) {
             if (call.function == "kRecLoadImg" || call.function == "kRecCloseImgFile") {

@@ -13,6 +13,7 @@
 #include "VantuDiagnostics.h"
 #include "VantuPhysImages.h"
 #include "VantuPhysLists.h"
+#include "VantuPhysZones.h"
 #include "physical/LPImage.h"
 #include "tesmo/image.h"
 #include "tesmo/tesmo.h"
@@ -230,58 +231,146 @@ TEST_F(ImageHandles, AnImageWithBothSourcesIsTheCallersAndOneWithNeitherIsNoImag
     ClosePage(page);
 }
 
-// Nobody supplies the image: the caller gets a null handle, and operations that need the pixels fail
-// as the kernel would, without ever handing it the null handle, and give their reference back.
+// No callback supplies the caller's page image: the caller gets a null handle, and operations that
+// need the pixels fail as the kernel would, without ever handing it the null handle, and give their
+// reference back.
 TEST_F(ImageHandles, AnImageNobodySuppliesIsNeverGivenToTheKernel) {
     _LS_OBJID page = NewPage();
-    const _LS_OBJID unserved = AppImage(page, 99);
-    const _LS_OBJID missing = FileImage(page, dir.wfile("missing.bmp"));
-    for (_LS_OBJID image : {unserved, missing}) {
-        SCOPED_TRACE(image == unserved ? "no callback serves it" : "no such file");
-        HIMAGE h = reinterpret_cast<HIMAGE>(1);
-        ASSERT_EQ(L_PIGetHImg(image, &h), L_OK);
-        EXPECT_EQ(h, nullptr);
-        EXPECT_EQ(L_PIReleaseHImg(image), L_OK);
-        EXPECT_FALSE(Obj(image).IsHeld());
+    const _LS_OBJID image = AppImage(page, 99);
+    HIMAGE h = reinterpret_cast<HIMAGE>(1);
+    ASSERT_EQ(L_PIGetHImg(image, &h), L_OK);
+    EXPECT_EQ(h, nullptr);
+    EXPECT_EQ(L_PIReleaseHImg(image), L_OK);
+    EXPECT_FALSE(Obj(image).IsHeld());
 
-        IMG_INFO info;
-        void* pixels = nullptr;
-        void* palette = nullptr;
-        const _LS_SHAPE shape{tagRECT{0, 0, 100, 100}, 0, nullptr};
-        const std::vector<std::tuple<const char*, std::function<RECERR()>, const char*>> calls = {
-            {"info", [&] { return L_PIGetImgInfo(image, &info); }, "CRecGetImgInfo"},
-            {"rect",
-             [&] {
-                 return L_PIGetRectHImg(image, &h, tagRECT{0, 0, 10, 10}, ~0u, ~0u, 0);
-             },
-             "CRecGetImgInfo"},
-            {"shape", [&] { return L_PIGetShapeHImg(image, &h, &shape, ~0u, ~0u, 0, 0); }, "CRecGetImgInfo"},
-            {"save", [&] { return L_PISaveToFile(image, dir.wfile("o.bmp").c_str(), IMG_FILE_BMP); },
-             "RecSaveImg"},
-            {"area", [&] { return L_PIGetImgArea(image, &info, &pixels, &palette, 0, 0, 0); },
-             "RecGetImgArea"},
-            {"rect area",
-             [&] {
-                 return L_PIGetRectImgArea(image, &info, &pixels, &palette, tagRECT{0, 0, 10, 10}, ~0u, ~0u,
-                                           0, 0, 0, 0);
-             },
-             "CRecGetImgInfo"},
-        };
-        for (const auto& [name, call, message] : calls) {
-            SCOPED_TRACE(name);
-            EXPECT_EQ(call(), L_FERROR_ZORVEX);
-            EXPECT_EQ(LastError(), (Failure{L_FERROR_ZORVEX, message}));
-            EXPECT_FALSE(Obj(image).IsHeld()) << "the reference is given back";
-        }
-        EXPECT_EQ(pixels, nullptr);
+    IMG_INFO info;
+    void* pixels = nullptr;
+    void* palette = nullptr;
+    const _LS_SHAPE shape{tagRECT{0, 0, 100, 100}, 0, nullptr};
+    const std::vector<std::tuple<const char*, std::function<RECERR()>, const char*>> calls = {
+        {"info", [&] { return L_PIGetImgInfo(image, &info); }, "CRecGetImgInfo"},
+        {"rect",
+         [&] {
+             return L_PIGetRectHImg(image, &h, tagRECT{0, 0, 10, 10}, ~0u, ~0u, 0);
+         },
+         "CRecGetImgInfo"},
+        {"shape", [&] { return L_PIGetShapeHImg(image, &h, &shape, ~0u, ~0u, 0, 0); }, "CRecGetImgInfo"},
+        {"save", [&] { return L_PISaveToFile(image, dir.wfile("o.bmp").c_str(), IMG_FILE_BMP); },
+         "RecSaveImg"},
+        {"area", [&] { return L_PIGetImgArea(image, &info, &pixels, &palette, 0, 0, 0); }, "RecGetImgArea"},
+        {"rect area",
+         [&] {
+             return L_PIGetRectImgArea(image, &info, &pixels, &palette, tagRECT{0, 0, 10, 10}, ~0u, ~0u, 0, 0,
+                                       0, 0);
+         },
+         "CRecGetImgInfo"},
+    };
+    for (const auto& [name, call, message] : calls) {
+        SCOPED_TRACE(name);
+        EXPECT_EQ(call(), L_FERROR_ZORVEX);
+        EXPECT_EQ(LastError(), (Failure{L_FERROR_ZORVEX, message}));
+        EXPECT_FALSE(Obj(image).IsHeld()) << "the reference is given back";
     }
+    EXPECT_EQ(pixels, nullptr);
     for (const tt::ImageCall& call : tt::Calls()) {
-        if (call.function != "kRecOpenImgFileW" && call.function != "kRecSetImgConvMode" &&
-            call.function != "kRecSetImgFormat" && call.function != "kRecLoadImg") {
+        if (call.function != "kRecSetImgFormat") {
             EXPECT_NE(call.handle, nullptr) << call.function;
         }
     }
     EXPECT_TRUE(tt::SIDRestored());
+    ClosePage(page);
+}
+
+// A file image that cannot be loaded (no such file, not an image, no such image in the file, the
+// kernel's load failing) is a failure wherever the image is needed, as it is for the recognition
+// copy: the load is named, nothing is held or cached, and the kernel never sees a null handle. Once
+// the file is there, the same image loads.
+TEST_F(ImageHandles, AFileImageThatCannotBeLoadedIsAFailureThatHoldsNothing) {
+    const std::u16string good = WriteImage("good.bmp", 16, 12);
+    const std::u16string junk = dir.wfile("junk.bmp");
+    {
+        std::FILE* f = std::fopen(dir.file("junk.bmp").c_str(), "wb");
+        ASSERT_NE(f, nullptr);
+        std::fputs("BM not really a bitmap", f);
+        std::fclose(f);
+    }
+    _LS_OBJID page = NewPage();
+    struct Source {
+        const char* what;
+        _LS_OBJID image;
+        const char* failLoad; // armed before each call
+    };
+    const Source sources[] = {
+        {"no such file", FileImage(page, dir.wfile("later.bmp")), nullptr},
+        {"not an image", FileImage(page, junk), nullptr},
+        {"no such image in the file", FileImage(page, good, 3), nullptr},
+        {"the kernel's load fails", FileImage(page, good), "kRecLoadImg"},
+    };
+    const _LS_OBJID zone = L_PPGAddPZone(page);
+    ASSERT_NE(zone, 0u);
+    TableOf(zone)->Unlock(VantuIdLocal(zone));
+    ASSERT_EQ(L_PZSetShape(zone, _LS_SHAPE{tagRECT{0, 0, 200, 200}, 0, nullptr}), L_OK);
+
+    for (const Source& source : sources) {
+        SCOPED_TRACE(source.what);
+        const _LS_OBJID image = source.image;
+        ASSERT_EQ(L_PZSetPImageId(zone, image), L_OK);
+        HIMAGE h = reinterpret_cast<HIMAGE>(1);
+        IMG_INFO info;
+        void* pixels = nullptr;
+        void* palette = nullptr;
+        const _LS_SHAPE shape{tagRECT{0, 0, 100, 100}, 0, nullptr};
+        const std::vector<std::pair<const char*, std::function<RECERR()>>> calls = {
+            {"L_PIGetHImg", [&] { return L_PIGetHImg(image, &h); }},
+            {"L_PIGetImgInfo", [&] { return L_PIGetImgInfo(image, &info); }},
+            {"L_PIGetRectHImg",
+             [&] {
+                 return L_PIGetRectHImg(image, &h, tagRECT{0, 0, 10, 10}, ~0u, ~0u, 0);
+             }},
+            {"L_PIGetShapeHImg", [&] { return L_PIGetShapeHImg(image, &h, &shape, ~0u, ~0u, 0, 0); }},
+            {"L_PISaveToFile",
+             [&] { return L_PISaveToFile(image, dir.wfile("o.bmp").c_str(), IMG_FILE_BMP); }},
+            {"L_PIGetImgArea", [&] { return L_PIGetImgArea(image, &info, &pixels, &palette, 0, 0, 0); }},
+            {"L_PZGetHImg", [&] { return L_PZGetHImg(zone, &h, ~0u, ~0u, 0); }},
+            {"L_PZGetImgInfo", [&] { return L_PZGetImgInfo(zone, &info); }},
+        };
+        for (const auto& [name, call] : calls) {
+            SCOPED_TRACE(name);
+            if (source.failLoad) {
+                ASSERT_TRUE(tt::FailCall(source.failLoad));
+            }
+            h = reinterpret_cast<HIMAGE>(1);
+            EXPECT_EQ(call(), L_FERROR_ZORVEX);
+            EXPECT_EQ(LastError(), (Failure{L_FERROR_ZORVEX, "CRecLoadImg"}));
+            _LS_OBJID failed = 0;
+            L_GetLastError(nullptr, &failed, nullptr, nullptr, nullptr);
+            EXPECT_EQ(failed, image) << "the error names the image";
+            EXPECT_FALSE(Obj(image).IsHeld()) << "no reference is held";
+            EXPECT_EQ(Obj(image).ImageHold().count, 0);
+            EXPECT_EQ(pixels, nullptr);
+        }
+        EXPECT_EQ(L_PIReleaseHImg(image), L_OK) << "nothing to give back";
+        EXPECT_EQ(Cached(), 0u);
+        EXPECT_EQ(tt::LiveImages(), 0);
+        EXPECT_EQ(tt::OpenImageFiles(), 0);
+    }
+    for (const tt::ImageCall& call : tt::Calls()) {
+        if (call.function != "kRecOpenImgFileW" && call.function != "kRecSetImgConvMode" &&
+            call.function != "kRecLoadImg") {
+            EXPECT_NE(call.handle, nullptr) << call.function;
+        }
+    }
+    EXPECT_TRUE(tt::SIDRestored());
+
+    // The missing file appears: the next use loads it.
+    const _LS_OBJID later = sources[0].image;
+    WriteImage("later.bmp", 9, 7);
+    HIMAGE h = nullptr;
+    ASSERT_EQ(L_PIGetHImg(later, &h), L_OK);
+    ASSERT_NE(h, nullptr);
+    EXPECT_EQ(InfoOf(h).Size.cx, 9);
+    EXPECT_EQ(Obj(later).ImageHold().count, 1);
+    EXPECT_EQ(L_PIReleaseHImg(later), L_OK);
     ClosePage(page);
 }
 

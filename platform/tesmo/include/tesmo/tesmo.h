@@ -3,10 +3,12 @@
 //
 // Every function returns 0 on success and a non-zero TESMO_* code on failure, unless it says
 // otherwise. All state is process-global and guarded by one lock, so any thread may call.
-// Test hooks live in the tesmo::test namespace.
+// The library is libtesmo (-ltesmo); only what its headers declare is exported.
 #pragma once
 
 #include <cstdint>
+
+#pragma GCC visibility push(default)
 
 typedef uint32_t KSID;
 
@@ -64,25 +66,9 @@ int ChrGetLanguageInfo(uint32_t id, CHR_LANGINFO* info);
 // The 16-bit character that stands for a rejected letter in recognised text.
 char16_t ChrGetRejected();
 
-namespace tesmo::test {
-// Clears every hook and counter and records the current session id as the one to restore.
-void Reset();
-// True when the current session id is the one recorded by the last Reset (process start: 0).
-bool SIDRestored();
-// Number of settings collections created and not deleted.
-int LiveSettingsCollections();
-// Calls since the last Reset: of kSetSID; of ChrSetActCP, ChrSetLanguages, ChrRecommend8bitCP
-// and ChrGetCPInfo; and of every session and code-page function together (k* and those four).
-int SetSIDCalls();
-int CodePageCalls();
-int KernelCalls();
-// The flags last passed to ChrSetLanguages (all 0 before any call); id must be < 127.
-uint32_t LastLanguageFlag(uint32_t id);
-// The value last passed to ChrSetActCP (-1 before any call).
-int LastActiveCodePage();
-// Makes ChrGetCPInfo give this name whatever the code (null: back to the real name).
-void ForceCodePageName(const char* name);
-// Make ChrRecommend8bitCP / ChrGetCPInfo return rc (0: back to normal).
-void ForceRecommendResult(int rc);
-void ForceCPInfoResult(int rc);
-} // namespace tesmo::test
+#pragma GCC visibility pop
+
+// The stand-in's test hooks, for the project's own tests only.
+#ifdef TESMO_TEST_HOOKS
+#include "tesmo/tesmo_testing.h"
+#endif
