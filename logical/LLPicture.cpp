@@ -2,12 +2,8 @@
 
 #include "logical/LLPicture.h"
 
-#include <cxxabi.h>
-
-#include <cstring>
-
-#include "VantuDump.h"
 #include "VantuNames.h"
+#include "blocks/Fields.h"
 #include "blocks/LObjData.h"
 #include "core/ErrorUtil.h"
 #include "core/ObjectFactory.h"
@@ -81,59 +77,34 @@ void CLLPicture::Write(CLObjData& buffer) {
 // ---- life ---------------------------------------------------------------------------------------------
 
 int32_t CLLPicture::OpenLPicture() {
-    return V_GUARD(GetObjId(), { return m_owner->Lock(m_localId); });
+    return V_GUARD(GetObjId(), { return vantu::OpenObject(*this); });
 }
 
 int32_t CLLPicture::CloseLPicture() {
-    return V_GUARD(GetObjId(), { return m_owner->Unlock(m_localId); });
+    return V_GUARD(GetObjId(), { return vantu::CloseObject(*this); });
 }
 
 void CLLPicture::DeleteLPicture() {
+    // The picture is destroyed by its Delete: nothing of it is touched afterwards.
     V_GUARD(GetObjId(), { Delete(); });
 }
 
 void CLLPicture::Save() {
-    V_GUARD(GetObjId(), {
-        Detach();
-        m_owner->PutToScratch(m_localId);
-    });
+    V_GUARD(GetObjId(), { vantu::SaveObject(*this); });
 }
 
 // ---- values ----------------------------------------------------------------------------------------------
 
-namespace {
-
-template <class T> void Store(CVantuObject& object, T& field, const T& value) {
-    object.CheckWritable();
-    field = value;
-    object.MarkModified();
-}
-
-template <class T> void Give(const CVantuObject& object, const T& field, T* out) {
-    vantu::RequireArg(out, object.GetObjId());
-    *out = field;
-}
-
-} // namespace
-
-#define PIC_FIELD(Name, Type, member)                                                                        \
-    void CLLPicture::Set##Name(Type value) {                                                                 \
-        V_GUARD(GetObjId(), { Store(*this, member, value); });                                               \
-    }                                                                                                        \
-    void CLLPicture::Get##Name(Type* out) {                                                                  \
-        V_GUARD(GetObjId(), { Give(*this, member, out); });                                                  \
-    }
-
-PIC_FIELD(Type, _LE_PICTYPE, m_picType)
-PIC_FIELD(Dpi, uint32_t, m_dpi)
-PIC_FIELD(Embedded, int32_t, m_embedded)
-PIC_FIELD(Alignment, _LE_ALIGNMENT, m_alignment)
-PIC_FIELD(LeftIndent, int32_t, m_leftIndent)
-PIC_FIELD(RightIndent, int32_t, m_rightIndent)
-PIC_FIELD(FillerColor, uint32_t, m_filler)
+V_FIELD(CLLPicture, Type, _LE_PICTYPE, m_picType)
+V_FIELD(CLLPicture, Dpi, uint32_t, m_dpi)
+V_FIELD(CLLPicture, Embedded, int32_t, m_embedded)
+V_FIELD(CLLPicture, Alignment, _LE_ALIGNMENT, m_alignment)
+V_FIELD(CLLPicture, LeftIndent, int32_t, m_leftIndent)
+V_FIELD(CLLPicture, RightIndent, int32_t, m_rightIndent)
+V_FIELD(CLLPicture, FillerColor, uint32_t, m_filler)
 
 void CLLPicture::SetPixelDepth(uint32_t depth, int32_t palette) {
-    V_GUARD(GetObjId(), { Store(*this, m_depth, palette != 0 ? kPaletteDepth : depth); });
+    V_GUARD(GetObjId(), { vantu::SetField(*this, m_depth, palette != 0 ? kPaletteDepth : depth); });
 }
 
 void CLLPicture::GetPixelDepth(uint32_t* depth, int32_t* palette) {
@@ -147,7 +118,7 @@ void CLLPicture::GetPixelDepth(uint32_t* depth, int32_t* palette) {
 }
 
 void CLLPicture::GetCrossRefCounter(uint32_t* counter) {
-    V_GUARD(GetObjId(), { Give(*this, m_crossRefs, counter); });
+    V_GUARD(GetObjId(), { vantu::GetField(*this, m_crossRefs, counter); });
 }
 
 void CLLPicture::SetAppIds(uint32_t appPageId, uint32_t appZoneId) {
@@ -184,24 +155,24 @@ void CLLPicture::SetSpaceBefore(int32_t space) {
     V_GUARD(GetObjId(), {
         CheckWritable();
         if (space < 0) V_RAISE(L_ERROR_PARAMETER, "negative space befor", GetObjId());
-        Store(*this, m_spaceBefore, space);
+        vantu::SetField(*this, m_spaceBefore, space);
     });
 }
 
 void CLLPicture::GetSpaceBefore(int32_t* space) {
-    V_GUARD(GetObjId(), { Give(*this, m_spaceBefore, space); });
+    V_GUARD(GetObjId(), { vantu::GetField(*this, m_spaceBefore, space); });
 }
 
 void CLLPicture::SetSpaceAfter(int32_t space) {
     V_GUARD(GetObjId(), {
         CheckWritable();
         if (space < 0) V_RAISE(L_ERROR_PARAMETER, "negative space after", GetObjId());
-        Store(*this, m_spaceAfter, space);
+        vantu::SetField(*this, m_spaceAfter, space);
     });
 }
 
 void CLLPicture::GetSpaceAfter(int32_t* space) {
-    V_GUARD(GetObjId(), { Give(*this, m_spaceAfter, space); });
+    V_GUARD(GetObjId(), { vantu::GetField(*this, m_spaceAfter, space); });
 }
 
 // ---- cross references ------------------------------------------------------------------------------
@@ -232,54 +203,28 @@ void CLLPicture::ReleaseCrossRef() {
 // ---- dump ----------------------------------------------------------------------------------------------
 
 void CLLPicture::Dump(char* buffer, size_t size) {
-    if (!buffer || size == 0) return;
-    size_t remaining = size - strnlen(buffer, size);
-    char* b = buffer;
-    size_t* r = &remaining;
-    auto uintLine = [&](const char* label, uint32_t value) {
-        L_AddStr(b, label, r);
-        L_AddUIntStr(b, value, r);
-        L_AddStr(b, "\n", r);
-    };
-    auto intLine = [&](const char* label, int32_t value) {
-        L_AddStr(b, label, r);
-        L_AddIntStr(b, value, r);
-        L_AddStr(b, "\n", r);
-    };
-    auto textLine = [&](const char* label, const char* value) {
-        L_AddStr(b, label, r);
-        L_AddStr(b, value, r);
-        L_AddStr(b, "\n", r);
-    };
-    auto shapeLine = [&](const char* label, const vantu::OwnedShape& shape) {
-        L_AddStr(b, label, r);
-        L_AddShapeStr(b, r, shape.View());
-        L_AddStr(b, "\n", r);
-    };
-    L_AddStr(b, "********** CLLPicture **********\n", r);
-    uintLine("LocalId: ", m_localId);
-    uintLine("Image Id: ", m_imageId);
-    shapeLine("ImageShape: ", m_imageShape);
-    textLine("Picture Type: ", L_GetPicTypeName(m_picType));
-    uintLine("Pixel Depth: ", m_depth);
-    uintLine("DPI: ", m_dpi);
-    L_AddStr(b, "Embedded: ", r);
-    L_AddBoolStr(b, m_embedded, r);
-    L_AddStr(b, "\n", r);
-    uintLine("Cross Reference Counter: ", m_crossRefs);
-    uintLine("Application Page Id: ", m_appPageId);
-    uintLine("Application Zone Id: ", m_appZoneId);
-    shapeLine("Shape: ", m_shape);
-    // Every line is written whatever the file's version.
-    L_AddStr(b, "Version 0x1001\n\n", r);
-    textLine("Alignment: ", L_GetAlignmentName(m_alignment));
-    intLine("LeftIndent: ", m_leftIndent);
-    intLine("RightIndent: ", m_rightIndent);
-    intLine("SpaceBefore: ", m_spaceBefore);
-    intLine("SpaceAfter: ", m_spaceAfter);
-    L_AddStr(b, "Filler Color: ", r);
-    L_AddColorStr(b, m_filler, r);
-    L_AddStr(b, "\n", r);
+    vantu::DumpOut out(buffer, size);
+    if (!out.Ok()) return;
+    out.Banner("CLLPicture")
+        .UInt("LocalId: ", m_localId)
+        .UInt("Image Id: ", m_imageId)
+        .Shape("ImageShape: ", m_imageShape.View())
+        .Name("Picture Type: ", L_GetPicTypeName(m_picType))
+        .UInt("Pixel Depth: ", m_depth)
+        .UInt("DPI: ", m_dpi)
+        .Bool("Embedded: ", static_cast<uint32_t>(m_embedded))
+        .UInt("Cross Reference Counter: ", m_crossRefs)
+        .UInt("Application Page Id: ", m_appPageId)
+        .UInt("Application Zone Id: ", m_appZoneId)
+        .Shape("Shape: ", m_shape.View())
+        // Every line is written whatever the file's version.
+        .Text("Version 0x1001\n\n")
+        .Name("Alignment: ", L_GetAlignmentName(m_alignment))
+        .Int("LeftIndent: ", m_leftIndent)
+        .Int("RightIndent: ", m_rightIndent)
+        .Int("SpaceBefore: ", m_spaceBefore)
+        .Int("SpaceAfter: ", m_spaceAfter)
+        .Color("Filler Color: ", m_filler);
 }
 
 namespace vantu {

@@ -50,8 +50,8 @@
 #include "VantuEnums.h"
 #include "VantuRecords.h"
 #include "core/VantuObject.h"
+#include "blocks/Fields.h"
 #include "physical/LPImage.h"
-#include "physical/LPZone.h"
 #include "tesmo/image.h"
 
 namespace vantu {

@@ -4,6 +4,7 @@
 // own values and holds the image open for the length of each operation.
 
 #include "VantuError.h"
+#include "blocks/Fields.h"
 #include "core/ErrorUtil.h"
 #include "core/ImageCache.h"
 #include "core/VantuMgr.h"
@@ -53,9 +54,8 @@ ImageLock CLLPicture::TakeImage(const char* missing) {
 void CLLPicture::SetImage(_LS_OBJID image, _LS_SHAPE shape) {
     V_GUARD(GetObjId(), {
         CheckWritable();
-        vantu::OwnedShape copy;
-        copy.Set(shape, GetObjId());
-        m_imageShape = std::move(copy);
+        // The shape first: it refuses a null array before anything changed.
+        m_imageShape.Set(shape, GetObjId());
         m_imageId = VantuIdLocal(image);
         MarkModified();
     });
