@@ -7,6 +7,7 @@
 #include "core/LPageHdr.h"
 #include "core/LStorageHdr.h"
 #include "document/LDLogicalDocument.h"
+#include "logical/LLPara.h"
 #include "logical/LLPicture.h"
 #include "output/LOOutputDocument.h"
 #include "physical/LPFrame.h"
@@ -52,6 +53,7 @@ void RegisterObjectClasses(ObjectFactory& factory) {
     RegisterOutputClasses(factory);
     RegisterPhysicalZoneClasses(factory);
     RegisterPhysicalChildClasses(factory);
+    RegisterLogicalContainerClasses(factory);
     RegisterLogicalPictureClasses(factory);
 }
 
