@@ -41,6 +41,13 @@ struct IMG_INFO;
 
 extern "C" {
 
+// ---- pictures of an area ---------------------------------------------------------------------------
+// A new picture at the end of the area's paragraph-like list / right after `after` (first for a null
+// `after`; a sibling that is not listed, or whose object is gone, is refused and nothing is made). It
+// comes back held open once; 0 on any failure. The rest of the area's list is in VantuLogArea.h.
+VANTU_API _LS_OBJID L_LAAddLPic(_LS_OBJID area);
+VANTU_API _LS_OBJID L_LAInsertLPic(_LS_OBJID area, _LS_OBJID after);
+
 // ---- the picture object ---------------------------------------------------------------------------
 VANTU_API RECERR L_LPIOpenLPicture(_LS_OBJID picture);
 // Releases one hold when the picture is held open; otherwise does nothing.

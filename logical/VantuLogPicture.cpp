@@ -5,9 +5,16 @@
 #include "VantuLogPicture.h"
 #include "core/Protocol.h"
 #include "core/VantuPtr.h"
+#include "logical/LLArea.h"
 #include "logical/LLPicture.h"
 
 extern "C" {
+
+// ---- pictures of an area ---------------------------------------------------------------------------
+_LS_OBJID L_LAAddLPic(_LS_OBJID area) { return V_ID(CLLArea, area, o.Parlike().Add<CLLPicture>()); }
+_LS_OBJID L_LAInsertLPic(_LS_OBJID area, _LS_OBJID after) {
+    return V_ID(CLLArea, area, o.Parlike().Insert<CLLPicture>(after));
+}
 
 // ---- the picture object ---------------------------------------------------------------------------
 RECERR L_LPIOpenLPicture(_LS_OBJID picture) { return V_OBJ(CLLPicture, picture, o.OpenLPicture()); }

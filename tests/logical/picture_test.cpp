@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "PictureTest.h"
+#include "VantuLogArea.h"
 #include "VantuDump.h"
 #include "VantuNames.h"
 #include "VantuStream.h"
@@ -606,6 +607,71 @@ TEST_F(Picture, OpenCloseDeleteAndCut) {
     EXPECT_EQ(LastMessage(), "Parent PhysicalPage not exist");
     EXPECT_EQ(L_LPISave(orphan), L_ERROR_OBJID);
     EXPECT_TRUE(L_IsValidObj(orphan));
+}
+
+TEST_F(Picture, AnAreaMakesListsCutsAndDeletesItsPictures) {
+    NewPage(u"");
+    const _LS_OBJID area = L_LPGAddLArea(lpg);
+    ASSERT_NE(area, 0u) << LastMessage();
+    auto walk = [&] {
+        std::vector<std::pair<_LS_OBJID, L_OBJTYPE>> out;
+        EXPECT_EQ(L_LAInitLParlikeIterator(area, nullptr, 0), L_OK);
+        for (;;) {
+            _LS_OBJID child = 0;
+            L_OBJTYPE type{};
+            EXPECT_EQ(L_LANextLParlikeId(area, &child, &type, nullptr), L_OK);
+            if (!child) break;
+            out.emplace_back(child, type);
+        }
+        return out;
+    };
+    using Walk = std::vector<std::pair<_LS_OBJID, L_OBJTYPE>>;
+    const _LS_OBJID para = L_LAAddLPara(area);
+    const _LS_OBJID last = L_LAAddLPic(area);
+    const _LS_OBJID first = L_LAInsertLPic(area, 0);
+    const _LS_OBJID middle = L_LAInsertLPic(area, para);
+    ASSERT_NE(last, 0u) << LastMessage();
+    ASSERT_NE(first, 0u);
+    ASSERT_NE(middle, 0u);
+    EXPECT_EQ(walk(), (Walk{{first, OBJTYP_LPICTURE}, {para, OBJTYP_LPARA}, {middle, OBJTYP_LPICTURE},
+                            {last, OBJTYP_LPICTURE}}));
+    for (_LS_OBJID p : {first, middle, last}) {
+        EXPECT_EQ(Locks(p), 1) << "held open once by its making";
+        EXPECT_EQ(L_LPICloseLPicture(p), L_OK);
+        EXPECT_EQ(Read(p), NewValues());
+    }
+    // A sibling that is not listed is refused and nothing is made.
+    const uint32_t maxId = Table()->GetMaxId();
+    EXPECT_EQ(L_LAInsertLPic(area, lpg), 0u);
+    EXPECT_EQ(LastMessage(), "Id not Search");
+    EXPECT_EQ(Table()->GetMaxId(), maxId);
+    EXPECT_EQ(L_LAAddLPic(0), 0u);
+    EXPECT_EQ(L_LAAddLPic(lpg), 0u) << "a logical page is no area";
+
+    // Cut and pasted back elsewhere; a cut picture can be neither deleted nor cut again.
+    ASSERT_EQ(L_LPISave(first), L_OK);
+    EXPECT_EQ(L_LPIDeleteLPicture(first), L_ERROR_OBJID);
+    EXPECT_EQ(LastMessage(), "Id not Search");
+    EXPECT_EQ(L_LPISave(first), L_ERROR_OBJID);
+    EXPECT_EQ(L_LAInsertThisLPic(area, last), L_OK) << LastMessage();
+    EXPECT_EQ(walk(), (Walk{{para, OBJTYP_LPARA}, {middle, OBJTYP_LPICTURE}, {last, OBJTYP_LPICTURE},
+                            {first, OBJTYP_LPICTURE}}));
+
+    // Kept through the file; deleting one takes it out of the list.
+    ASSERT_EQ(L_LPISetDpi(middle, 72), L_OK);
+    Reopen();
+    EXPECT_EQ(walk(), (Walk{{para, OBJTYP_LPARA}, {middle, OBJTYP_LPICTURE}, {last, OBJTYP_LPICTURE},
+                            {first, OBJTYP_LPICTURE}}));
+    uint32_t dpi = 0;
+    ASSERT_EQ(L_LPIGetDpi(middle, &dpi), L_OK);
+    EXPECT_EQ(dpi, 72u);
+    ASSERT_EQ(L_LPIDeleteLPicture(middle), L_OK);
+    EXPECT_FALSE(L_IsValidObj(middle));
+    EXPECT_EQ(walk(), (Walk{{para, OBJTYP_LPARA}, {last, OBJTYP_LPICTURE}, {first, OBJTYP_LPICTURE}}));
+    // The area owns its pictures: deleting it deletes them.
+    ASSERT_EQ(L_LADeleteLArea(area), L_OK) << LastMessage();
+    EXPECT_FALSE(L_IsValidObj(last));
+    EXPECT_FALSE(L_IsValidObj(first));
 }
 
 // ---- cross references ----------------------------------------------------------------------------------------
