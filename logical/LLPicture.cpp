@@ -21,7 +21,8 @@ constexpr uint32_t kVersionFiller = 0x1012;
 CLLPicture::CLLPicture(CVantuObjList* table, uint32_t parentLocalId)
     : CVantuObject(table, OBJTYP_LPICTURE, parentLocalId) {}
 
-CLLPicture::CLLPicture(CVantuObjList* table, CLObjData& record) : CVantuObject(table, OBJTYP_LPICTURE, record) {
+CLLPicture::CLLPicture(CVantuObjList* table, CLObjData& record)
+    : CVantuObject(table, OBJTYP_LPICTURE, record) {
     V_GUARD(GetObjId(), { ReadFields(record); });
 }
 

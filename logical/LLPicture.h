@@ -133,7 +133,8 @@ public:
     // FreeImgArea) in the three kernel format values, and, when `palette` is not null, the address of
     // a 768-byte copy of the cut's palette in the calling thread's result buffer (null without one).
     void GetImgArea(IMG_INFO* info, void* area, const uint8_t** palette, uint32_t dpi, uint32_t depth,
-                    int32_t paletteFlag, uint32_t format1, uint32_t format2, uint32_t format3, uint32_t colour);
+                    int32_t paletteFlag, uint32_t format1, uint32_t format2, uint32_t format3,
+                    uint32_t colour);
     void FreeImgArea(void* area);
     // The image's pixels changed outside the library: what is held of them goes back and the image
     // leaves the image cache. Nothing is marked modified.

@@ -36,7 +36,8 @@ void CLLPicture::StoredDepth(uint32_t* depth, uint32_t* palette) const {
     }
 }
 
-CLLPicture::CutForm CLLPicture::Resolve(uint32_t dpi, uint32_t depth, int32_t palette, uint32_t colour) const {
+CLLPicture::CutForm CLLPicture::Resolve(uint32_t dpi, uint32_t depth, int32_t palette,
+                                        uint32_t colour) const {
     CutForm form{dpi == kOwnValue ? m_dpi : dpi, depth, palette != 0 ? 1u : 0u,
                  colour == kFillerColour ? m_filler : colour};
     if (depth == kOwnValue) StoredDepth(&form.depth, &form.palette);
@@ -77,13 +78,15 @@ void CLLPicture::GetSize(tagSIZE* size) {
         if (m_imageId != 0 && !m_owner->Exists(m_imageId)) m_imageId = 0;
         const tagRECT bound = m_imageShape.View().bound;
         // Wide arithmetic: the difference of two lengths may not fit 32 bits; it is kept modulo 2^32.
-        size->cx = static_cast<int32_t>(static_cast<uint32_t>(static_cast<int64_t>(bound.right) - bound.left));
-        size->cy = static_cast<int32_t>(static_cast<uint32_t>(static_cast<int64_t>(bound.bottom) - bound.top));
+        size->cx =
+            static_cast<int32_t>(static_cast<uint32_t>(static_cast<int64_t>(bound.right) - bound.left));
+        size->cy =
+            static_cast<int32_t>(static_cast<uint32_t>(static_cast<int64_t>(bound.bottom) - bound.top));
     });
 }
 
-void CLLPicture::SaveToFile(const VWCHAR* path, uint32_t format, uint32_t dpi, uint32_t depth, int32_t palette,
-                            uint32_t colour) {
+void CLLPicture::SaveToFile(const VWCHAR* path, uint32_t format, uint32_t dpi, uint32_t depth,
+                            int32_t palette, uint32_t colour) {
     V_GUARD(GetObjId(), {
         vantu::RequireArg(path, GetObjId());
         ImageLock image = TakeImage(kImageMissing);
@@ -139,7 +142,8 @@ void CLLPicture::GetImgArea(IMG_INFO* info, void* area, const uint8_t** palette,
         // Resolved values resolve to themselves, so GetHImg cuts with exactly these.
         GetHImg(cut.Out(), form.dpi, form.depth, static_cast<int32_t>(form.palette), form.colour);
         V_KERNEL(kRecSetImgFormat(kGetSID(), format1, format2, format3), SetImgFormat);
-        V_KERNEL(kRecGetImgArea(kGetSID(), cut.Get(), IMG_SLOT_WORK, nullptr, nullptr, info, pixels), GetImgArea);
+        V_KERNEL(kRecGetImgArea(kGetSID(), cut.Get(), IMG_SLOT_WORK, nullptr, nullptr, info, pixels),
+                 GetImgArea);
         vantu::img::AreaGuard made(pixels);
         if (palette) {
             // The cut's own palette: a cut made with a palette has the one the kernel gave it.

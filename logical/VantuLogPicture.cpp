@@ -42,10 +42,11 @@ RECERR L_LPIGetHImg(_LS_OBJID picture, HIMAGE* image, uint32_t dpi, uint32_t dep
     return V_OBJ(CLLPicture, picture, o.GetHImg(image, dpi, depth, palette, colour));
 }
 RECERR L_LPIGetImgArea(_LS_OBJID picture, IMG_INFO* info, void* area, const uint8_t** palette, uint32_t dpi,
-                       uint32_t depth, int32_t paletteFlag, uint32_t format1, uint32_t format2, uint32_t format3,
-                       uint32_t colour) {
-    return V_OBJ(CLLPicture, picture,
-                 o.GetImgArea(info, area, palette, dpi, depth, paletteFlag, format1, format2, format3, colour));
+                       uint32_t depth, int32_t paletteFlag, uint32_t format1, uint32_t format2,
+                       uint32_t format3, uint32_t colour) {
+    return V_OBJ(
+        CLLPicture, picture,
+        o.GetImgArea(info, area, palette, dpi, depth, paletteFlag, format1, format2, format3, colour));
 }
 RECERR L_LPIFreeImgArea(_LS_OBJID picture, void* area) {
     return V_OBJ(CLLPicture, picture, o.FreeImgArea(area));
@@ -55,8 +56,12 @@ RECERR L_LPIModifiedImageOutside(_LS_OBJID picture) {
 }
 
 // ---- values ------------------------------------------------------------------------------------------
-RECERR L_LPISetType(_LS_OBJID picture, _LE_PICTYPE type) { return V_OBJ(CLLPicture, picture, o.SetType(type)); }
-RECERR L_LPIGetType(_LS_OBJID picture, _LE_PICTYPE* type) { return V_OBJ(CLLPicture, picture, o.GetType(type)); }
+RECERR L_LPISetType(_LS_OBJID picture, _LE_PICTYPE type) {
+    return V_OBJ(CLLPicture, picture, o.SetType(type));
+}
+RECERR L_LPIGetType(_LS_OBJID picture, _LE_PICTYPE* type) {
+    return V_OBJ(CLLPicture, picture, o.GetType(type));
+}
 RECERR L_LPISetDpi(_LS_OBJID picture, uint32_t dpi) { return V_OBJ(CLLPicture, picture, o.SetDpi(dpi)); }
 RECERR L_LPIGetDpi(_LS_OBJID picture, uint32_t* dpi) { return V_OBJ(CLLPicture, picture, o.GetDpi(dpi)); }
 RECERR L_LPISetPixelDepth(_LS_OBJID picture, uint32_t depth, int32_t palette) {
@@ -80,8 +85,12 @@ RECERR L_LPISetAppIds(_LS_OBJID picture, uint32_t appPageId, uint32_t appZoneId)
 RECERR L_LPIGetAppIds(_LS_OBJID picture, uint32_t* appPageId, uint32_t* appZoneId) {
     return V_OBJ(CLLPicture, picture, o.GetAppIds(appPageId, appZoneId));
 }
-RECERR L_LPISetShape(_LS_OBJID picture, _LS_SHAPE shape) { return V_OBJ(CLLPicture, picture, o.SetShape(shape)); }
-RECERR L_LPIGetShape(_LS_OBJID picture, _LS_SHAPE* shape) { return V_OBJ(CLLPicture, picture, o.GetShape(shape)); }
+RECERR L_LPISetShape(_LS_OBJID picture, _LS_SHAPE shape) {
+    return V_OBJ(CLLPicture, picture, o.SetShape(shape));
+}
+RECERR L_LPIGetShape(_LS_OBJID picture, _LS_SHAPE* shape) {
+    return V_OBJ(CLLPicture, picture, o.GetShape(shape));
+}
 RECERR L_LPISetAlignment(_LS_OBJID picture, _LE_ALIGNMENT alignment) {
     return V_OBJ(CLLPicture, picture, o.SetAlignment(alignment));
 }

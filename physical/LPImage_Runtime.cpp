@@ -293,7 +293,8 @@ std::vector<tagRECT> PixelRects(const _LS_SHAPE& shape, const IMG_INFO& info, bo
 // With Clip::InsideImage a cut larger than the kernel makes is refused before it is asked.
 void CheckCutSize(const tagSIZE& size, vantu::img::Clip clip, _LS_OBJID owner) {
     if (clip != vantu::img::Clip::InsideImage) return;
-    if (size.cx > IMG_MAX_SIDE || size.cy > IMG_MAX_SIDE) V_RAISE(L_ERROR_PARAMETER, "Too big image size", owner);
+    if (size.cx > IMG_MAX_SIDE || size.cy > IMG_MAX_SIDE)
+        V_RAISE(L_ERROR_PARAMETER, "Too big image size", owner);
 }
 
 // Cuts `rect` out of the image in `index` into `cut`, at the resolution and form asked for (zero for the

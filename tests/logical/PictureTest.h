@@ -61,7 +61,8 @@ protected:
 
     // An image file of w by h pixels at `dpi`: 8-bit grey (or with the test palette) with the pattern,
     // or 24-bit with red = x and green = y.
-    std::u16string ImageFile(int32_t w, int32_t h, int32_t dpi = 300, uint16_t bits = 8, bool palette = false) {
+    std::u16string ImageFile(int32_t w, int32_t h, int32_t dpi = 300, uint16_t bits = 8,
+                             bool palette = false) {
         const std::vector<uint8_t> colours = TestPalette();
         tt::ImageSpec layout;
         layout.width = w;
@@ -73,7 +74,8 @@ protected:
         EXPECT_EQ(tt::CreateImage(layout, &made), TESMO_OK);
         for (int32_t y = 0; y < h; ++y)
             for (int32_t x = 0; x < w; ++x)
-                tt::SetPixel(made, IMG_SLOT_MAIN, x, y, bits == 24 ? ((x & 0xFF) | (y & 0xFF) << 8) : Pattern(x, y));
+                tt::SetPixel(made, IMG_SLOT_MAIN, x, y,
+                             bits == 24 ? ((x & 0xFF) | (y & 0xFF) << 8) : Pattern(x, y));
         const std::u16string path = dir.wfile("image" + std::to_string(++files) + ".bmp");
         EXPECT_EQ(kRecSaveImgFW(kGetSID(), path.c_str(), IMG_FILE_BMP, made, IMG_SLOT_MAIN, 0), TESMO_OK);
         EXPECT_EQ(kRecFreeImg(made), TESMO_OK);

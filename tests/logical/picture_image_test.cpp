@@ -72,8 +72,9 @@ TEST_F(PictureTest, ACutHoldsThePixelsOfTheImageShapeAtTheResolutionAsked) {
 TEST_F(PictureTest, ReservedArgumentsTakeThePicturesValues) {
     PageWithImage(60, 60, 60);
     tagRECT rects[2] = {{10 * kTw, 10 * kTw, 20 * kTw, 20 * kTw}, {30 * kTw, 30 * kTw, 40 * kTw, 40 * kTw}};
-    ASSERT_EQ(L_LPISetImage(picture, image, _LS_SHAPE{tagRECT{10 * kTw, 10 * kTw, 40 * kTw, 40 * kTw}, 2, rects}),
-              L_OK);
+    ASSERT_EQ(
+        L_LPISetImage(picture, image, _LS_SHAPE{tagRECT{10 * kTw, 10 * kTw, 40 * kTw, 40 * kTw}, 2, rects}),
+        L_OK);
     ASSERT_EQ(L_LPISetDpi(picture, 120), L_OK);
     ASSERT_EQ(L_LPISetFillerColor(picture, 0x404040), L_OK);
     struct Case {
@@ -90,8 +91,8 @@ TEST_F(PictureTest, ReservedArgumentsTakeThePicturesValues) {
     };
     const Case cases[] = {
         {"all the picture's", 24, 0, kOwn, kOwn, 1, kFiller, 60, false, 24, 0x404040},
-        {"the picture's palette form; the caller's flag is ignored", 1, 1, kOwn, kOwn, 0, kFiller, 60, true, 8,
-         0x404040},
+        {"the picture's palette form; the caller's flag is ignored", 1, 1, kOwn, kOwn, 0, kFiller, 60, true,
+         8, 0x404040},
         {"the picture's own depth is the image's", kOwn, 0, kOwn, kOwn, 1, kFiller, 60, false, 8, 0x404040},
         {"the caller's values", 24, 0, 30, 8, 1, 0x123456, 15, true, 8, 0x123456},
         {"the caller's depth without a palette", 1, 1, 60, 24, 0, 0x123456, 30, false, 24, 0x123456},
@@ -120,8 +121,9 @@ TEST_F(PictureTest, ReservedArgumentsTakeThePicturesValues) {
 TEST_F(PictureTest, AShapeIsCutByItsRectanglesAndFilledAroundThem) {
     PageWithImage(60, 60, 60);
     tagRECT rects[2] = {{10 * kTw, 10 * kTw, 20 * kTw, 20 * kTw}, {30 * kTw, 30 * kTw, 40 * kTw, 40 * kTw}};
-    ASSERT_EQ(L_LPISetImage(picture, image, _LS_SHAPE{tagRECT{10 * kTw, 10 * kTw, 40 * kTw, 40 * kTw}, 2, rects}),
-              L_OK);
+    ASSERT_EQ(
+        L_LPISetImage(picture, image, _LS_SHAPE{tagRECT{10 * kTw, 10 * kTw, 40 * kTw, 40 * kTw}, 2, rects}),
+        L_OK);
     ASSERT_EQ(L_LPISetFillerColor(picture, 0x000000), L_OK);
     for (auto [colour, grey] : {std::pair{kFiller, 0u}, {kNoColour, 255u}, {0x404040u, 64u}}) {
         SCOPED_TRACE(colour);
@@ -134,8 +136,9 @@ TEST_F(PictureTest, AShapeIsCutByItsRectanglesAndFilledAroundThem) {
         EXPECT_EQ(kRecFreeImg(cut), TESMO_OK);
     }
     // The same region with no rectangles is its bounding rectangle, and no colour plays a part.
-    ASSERT_EQ(L_LPISetImage(picture, image, _LS_SHAPE{tagRECT{10 * kTw, 10 * kTw, 40 * kTw, 40 * kTw}, 0, nullptr}),
-              L_OK);
+    ASSERT_EQ(
+        L_LPISetImage(picture, image, _LS_SHAPE{tagRECT{10 * kTw, 10 * kTw, 40 * kTw, 40 * kTw}, 0, nullptr}),
+        L_OK);
     tt::ResetImages();
     HIMAGE cut = nullptr;
     ASSERT_EQ(L_LPIGetHImg(picture, &cut, kOwn, kOwn, 0, 0x123456), L_OK);
@@ -173,14 +176,19 @@ TEST_F(PictureTest, OnlyWhatLiesInsideTheImageIsCut) {
          {0, 0, 80 * kTw, 10 * kTw},
          L_OK,
          {{1, 1, 2, 2}}},
-        {"every rectangle outside", {{0, 61 * kTw, 10 * kTw, 62 * kTw}}, {0, 0, 10, 10}, L_ERROR_PARAMETER, {}},
+        {"every rectangle outside",
+         {{0, 61 * kTw, 10 * kTw, 62 * kTw}},
+         {0, 0, 10, 10},
+         L_ERROR_PARAMETER,
+         {}},
         {"a bare bound outside", {}, {60 * kTw, 0, 61 * kTw, 10 * kTw}, L_ERROR_PARAMETER, {}},
         {"a bare bound left of the image", {}, {-3 * kTw, 0, -1 * kTw, 10 * kTw}, L_ERROR_PARAMETER, {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         std::vector<tagRECT> rects = c.rects;
-        const _LS_SHAPE shape{c.bound, static_cast<int32_t>(rects.size()), rects.empty() ? nullptr : rects.data()};
+        const _LS_SHAPE shape{c.bound, static_cast<int32_t>(rects.size()),
+                              rects.empty() ? nullptr : rects.data()};
         ASSERT_EQ(L_LPISetImage(picture, image, shape), L_OK);
         tt::ResetImages();
         HIMAGE cut = reinterpret_cast<HIMAGE>(1);
@@ -194,7 +202,8 @@ TEST_F(PictureTest, OnlyWhatLiesInsideTheImageIsCut) {
             EXPECT_EQ(CallsOf("ImgGetTransformRegionInfo").size(), 0u);
             continue;
         }
-        std::vector<tt::ImageCall> made = c.rects.empty() ? CallsOf("kRecTransformImg") : CallsOf("ImgTransformRegion");
+        std::vector<tt::ImageCall> made =
+            c.rects.empty() ? CallsOf("kRecTransformImg") : CallsOf("ImgTransformRegion");
         ASSERT_EQ(made.size(), 1u);
         ASSERT_EQ(made[0].rects.size(), c.passed.size());
         for (size_t i = 0; i < c.passed.size(); ++i)
@@ -278,12 +287,14 @@ TEST_F(PictureTest, TheDescriptionIsThatOfACutAtThePicturesOwnValues) {
 
 TEST_F(PictureTest, SavingWritesTheCutToAFile) {
     PageWithImage(60, 60, 60);
-    ASSERT_EQ(L_LPISetImage(picture, image, _LS_SHAPE{tagRECT{10 * kTw, 20 * kTw, 30 * kTw, 40 * kTw}, 0, nullptr}),
-              L_OK);
+    ASSERT_EQ(
+        L_LPISetImage(picture, image, _LS_SHAPE{tagRECT{10 * kTw, 20 * kTw, 30 * kTw, 40 * kTw}, 0, nullptr}),
+        L_OK);
     ASSERT_EQ(L_LPISetPixelDepth(picture, 24, 0), L_OK);
     ASSERT_EQ(L_LPISetDpi(picture, 30), L_OK);
     const std::u16string path = dir.wfile("cut.bmp");
-    ASSERT_EQ(L_LPISaveToFile(picture, path.c_str(), IMG_FILE_BMP, kOwn, kOwn, 0, kFiller), L_OK) << LastMessage();
+    ASSERT_EQ(L_LPISaveToFile(picture, path.c_str(), IMG_FILE_BMP, kOwn, kOwn, 0, kFiller), L_OK)
+        << LastMessage();
     EXPECT_EQ(CallsOf("kRecSaveImgFW")[0].number, IMG_FILE_BMP);
     EXPECT_EQ(CallsOf("kRecSaveImgFW")[0].index, IMG_SLOT_WORK);
     HIMAGE loaded = nullptr;
@@ -310,7 +321,8 @@ TEST_F(PictureTest, PixelAreasAndThePalettesOfTheirCuts) {
     for (bool withPalette : {true, false}) {
         SCOPED_TRACE(withPalette ? "palette image" : "grey image");
         PageWithImage(30, 20, 60, 8, withPalette);
-        ASSERT_EQ(L_LPISetImage(picture, image, _LS_SHAPE{tagRECT{10 * kTw, 5 * kTw, 30 * kTw, 20 * kTw}, 0, nullptr}),
+        ASSERT_EQ(L_LPISetImage(picture, image,
+                                _LS_SHAPE{tagRECT{10 * kTw, 5 * kTw, 30 * kTw, 20 * kTw}, 0, nullptr}),
                   L_OK);
         const KSID session = kGetSID();
         IMG_INFO info{};

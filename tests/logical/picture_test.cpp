@@ -47,9 +47,10 @@ struct Values {
 
 std::ostream& operator<<(std::ostream& os, const Values& v) {
     os << "{image " << v.image << ", type " << v.type << ", dpi " << v.dpi << ", depth " << v.depth << "/"
-       << v.palette << ", embedded " << v.embedded << ", counter " << v.counter << ", app " << v.appPage << "/"
-       << v.appZone << ", alignment " << v.alignment << ", indents " << v.left << "/" << v.right << ", spaces "
-       << v.before << "/" << v.after << ", filler " << std::hex << v.filler << std::dec << ", shapes";
+       << v.palette << ", embedded " << v.embedded << ", counter " << v.counter << ", app " << v.appPage
+       << "/" << v.appZone << ", alignment " << v.alignment << ", indents " << v.left << "/" << v.right
+       << ", spaces " << v.before << "/" << v.after << ", filler " << std::hex << v.filler << std::dec
+       << ", shapes";
     for (int32_t x : v.imageShape) os << " " << x;
     os << " |";
     for (int32_t x : v.shape) os << " " << x;
@@ -60,7 +61,8 @@ std::vector<int32_t> Flat(const _LS_SHAPE& s) {
     std::vector<int32_t> out{s.bound.left, s.bound.top, s.bound.right, s.bound.bottom, s.count};
     if (s.count > 0 && s.rects)
         for (int32_t i = 0; i < s.count; ++i)
-            for (int32_t v : {s.rects[i].left, s.rects[i].top, s.rects[i].right, s.rects[i].bottom}) out.push_back(v);
+            for (int32_t v : {s.rects[i].left, s.rects[i].top, s.rects[i].right, s.rects[i].bottom})
+                out.push_back(v);
     return out;
 }
 
@@ -140,11 +142,15 @@ std::vector<Call> AllCalls(const std::u16string& file) {
         {"L_LPIGetImage", false, [](_LS_OBJID p) { return L_LPIGetImage(p, &id, &shape); }},
         {"L_LPIGetSize", false, [](_LS_OBJID p) { return L_LPIGetSize(p, &size); }},
         {"L_LPISaveToFile", false,
-         [file](_LS_OBJID p) { return L_LPISaveToFile(p, file.c_str(), IMG_FILE_BMP, kOwn, kOwn, 0, kFiller); }},
+         [file](_LS_OBJID p) {
+             return L_LPISaveToFile(p, file.c_str(), IMG_FILE_BMP, kOwn, kOwn, 0, kFiller);
+         }},
         {"L_LPIGetImgInfo", false, [](_LS_OBJID p) { return L_LPIGetImgInfo(p, &info); }},
         {"L_LPIGetHImg", false, [](_LS_OBJID p) { return L_LPIGetHImg(p, &cut, kOwn, kOwn, 0, kFiller); }},
         {"L_LPIGetImgArea", false,
-         [](_LS_OBJID p) { return L_LPIGetImgArea(p, &info, &pixels, &palette, kOwn, kOwn, 0, 0, 0, 0, kFiller); }},
+         [](_LS_OBJID p) {
+             return L_LPIGetImgArea(p, &info, &pixels, &palette, kOwn, kOwn, 0, 0, 0, 0, kFiller);
+         }},
         {"L_LPIFreeImgArea", false, [](_LS_OBJID p) { return L_LPIFreeImgArea(p, nullptr); }},
         {"L_LPIModifiedImageOutside", false, [](_LS_OBJID p) { return L_LPIModifiedImageOutside(p); }},
         {"L_LPISetType", true, [](_LS_OBJID p) { return L_LPISetType(p, L_PIC_LOGO); }},
@@ -195,7 +201,8 @@ protected:
             if (type != OBJTYP_LPICTURE || local != localId) continue;
             const void* body = nullptr;
             EXPECT_EQ(L_ObjBinData(s, &body), L_OK);
-            raw.body.assign(static_cast<const uint8_t*>(body), static_cast<const uint8_t*>(body) + length - 8);
+            raw.body.assign(static_cast<const uint8_t*>(body),
+                            static_cast<const uint8_t*>(body) + length - 8);
             char text[4096];
             EXPECT_EQ(L_ObjStrData(s, text, sizeof text), L_OK) << LastMessage();
             raw.dump = text;
@@ -280,8 +287,16 @@ TEST_F(Picture, ANullOutPointerIsRefusedAndNothingIsWritten) {
     uint32_t u = 5;
     int32_t i = 5;
     const std::vector<std::pair<const char*, std::function<RECERR()>>> calls = {
-        {"GetImage id", [&] { _LS_SHAPE s; return L_LPIGetImage(picture, nullptr, &s); }},
-        {"GetImage shape", [&] { _LS_OBJID id; return L_LPIGetImage(picture, &id, nullptr); }},
+        {"GetImage id",
+         [&] {
+             _LS_SHAPE s;
+             return L_LPIGetImage(picture, nullptr, &s);
+         }},
+        {"GetImage shape",
+         [&] {
+             _LS_OBJID id;
+             return L_LPIGetImage(picture, &id, nullptr);
+         }},
         {"GetSize", [&] { return L_LPIGetSize(picture, nullptr); }},
         {"GetType", [&] { return L_LPIGetType(picture, nullptr); }},
         {"GetDpi", [&] { return L_LPIGetDpi(picture, nullptr); }},
@@ -299,7 +314,8 @@ TEST_F(Picture, ANullOutPointerIsRefusedAndNothingIsWritten) {
         {"GetSpaceAfter", [&] { return L_LPIGetSpaceAfter(picture, nullptr); }},
         {"GetFillerColor", [&] { return L_LPIGetFillerColor(picture, nullptr); }},
         {"GetHImg", [&] { return L_LPIGetHImg(picture, nullptr, kOwn, kOwn, 0, kFiller); }},
-        {"SaveToFile", [&] { return L_LPISaveToFile(picture, nullptr, IMG_FILE_BMP, kOwn, kOwn, 0, kFiller); }},
+        {"SaveToFile",
+         [&] { return L_LPISaveToFile(picture, nullptr, IMG_FILE_BMP, kOwn, kOwn, 0, kFiller); }},
     };
     for (const auto& [name, call] : calls) {
         EXPECT_EQ(call(), L_ERROR_PARAMETER) << name;
@@ -332,8 +348,8 @@ TEST_F(Picture, ValuesAreStoredAsGivenExceptTheDepthsPaletteAndNegativeSpaces) {
         uint32_t readDepth;
         int32_t readPalette;
     };
-    for (const Depth& d : {Depth{24, 1, 8, 1}, Depth{0xFFFFFFF8u, 0, 8, 1}, Depth{24, 0, 24, 0}, Depth{kOwn, 0, kOwn, 0},
-                           Depth{1, -5, 8, 1}}) {
+    for (const Depth& d : {Depth{24, 1, 8, 1}, Depth{0xFFFFFFF8u, 0, 8, 1}, Depth{24, 0, 24, 0},
+                           Depth{kOwn, 0, kOwn, 0}, Depth{1, -5, 8, 1}}) {
         ASSERT_EQ(L_LPISetPixelDepth(picture, d.depth, d.palette), L_OK);
         uint32_t depth = 0;
         int32_t palette = 7;
@@ -401,8 +417,9 @@ TEST_F(Picture, RecordsOfEveryVersionKeepWhatTheirLayoutHolds) {
         uint32_t version;
         bool layout;
         bool filler;
-    } cases[] = {{L_VANTU_VERSION, true, true}, {0x1012, true, true}, {0x1011, true, false}, {0x1010, true, false},
-                 {0x1001, true, false},         {0x1000, false, false}, {0xFFFFFFFF, false, false}};
+    } cases[] = {{L_VANTU_VERSION, true, true}, {0x1012, true, true},  {0x1011, true, false},
+                 {0x1010, true, false},         {0x1001, true, false}, {0x1000, false, false},
+                 {0xFFFFFFFF, false, false}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.version);
         const std::string name = "v" + std::to_string(c.version) + ".qzt";
@@ -439,7 +456,8 @@ TEST_F(Picture, RecordsOfEveryVersionKeepWhatTheirLayoutHolds) {
         Le32(fields, 1);
         LeRect(fields, tagRECT{-9, -8, 70, 60});
         if (c.layout)
-            for (uint32_t v : {uint32_t{L_ALIGN_RIGHT}, static_cast<uint32_t>(-11), 12u, 13u, 14u}) Le32(fields, v);
+            for (uint32_t v : {uint32_t{L_ALIGN_RIGHT}, static_cast<uint32_t>(-11), 12u, 13u, 14u})
+                Le32(fields, v);
         if (c.filler) Le32(fields, 0x00123456);
         const Raw raw = RawRecord(name, VantuIdLocal(picture));
         ASSERT_GE(raw.body.size(), fields.size());
@@ -466,13 +484,15 @@ TEST_F(Picture, RecordsOfEveryVersionKeepWhatTheirLayoutHolds) {
         EXPECT_EQ(Load(longer, c.version).code, 0);
         for (size_t n = 0; n < raw.body.size(); ++n) {
             SCOPED_TRACE(n);
-            EXPECT_NE(Load(Bytes(raw.body.begin(), raw.body.begin() + static_cast<long>(n)), c.version).code, 0);
+            EXPECT_NE(Load(Bytes(raw.body.begin(), raw.body.begin() + static_cast<long>(n)), c.version).code,
+                      0);
         }
         // Counts of rectangles beyond the record are refused before anything is allocated.
         for (size_t at : {base + 4 + 16, base + 4 + 20 + 32 + 28 + 16}) {
             Bytes bad = raw.body;
             for (size_t k = 0; k < 4; ++k) bad[at + k] = k == 3 ? 0x7F : 0xFF;
-            EXPECT_EQ(Load(bad, c.version), (vtest::Caught{L_FERROR_INTERNAL, "Object Data Length", 0})) << at;
+            EXPECT_EQ(Load(bad, c.version), (vtest::Caught{L_FERROR_INTERNAL, "Object Data Length", 0}))
+                << at;
         }
         L_CloseVantuPage(hdr);
     }
@@ -496,7 +516,8 @@ TEST_F(Picture, TheDumpShowsEveryFieldInBoundedText) {
     expected += "Application Page Id: 0\nApplication Zone Id: 0\nShape: " + std::string(text) + "\n";
     expected += "Version 0x1001\n\n";
     expected += std::string("Alignment: ") + L_GetAlignmentName(L_ALIGN_LEFT) + "\n";
-    expected += "LeftIndent: 720\nRightIndent: 720\nSpaceBefore: 720\nSpaceAfter: 720\nFiller Color: ff000002\n";
+    expected +=
+        "LeftIndent: 720\nRightIndent: 720\nSpaceBefore: 720\nSpaceAfter: 720\nFiller Color: ff000002\n";
     EXPECT_EQ(raw.dump, expected);
 
     // The palette depth prints as -8; a short buffer holds a prefix and never more.
@@ -633,7 +654,9 @@ TEST_F(Picture, AnAreaMakesListsCutsAndDeletesItsPictures) {
     ASSERT_NE(last, 0u) << LastMessage();
     ASSERT_NE(first, 0u);
     ASSERT_NE(middle, 0u);
-    EXPECT_EQ(walk(), (Walk{{first, OBJTYP_LPICTURE}, {para, OBJTYP_LPARA}, {middle, OBJTYP_LPICTURE},
+    EXPECT_EQ(walk(), (Walk{{first, OBJTYP_LPICTURE},
+                            {para, OBJTYP_LPARA},
+                            {middle, OBJTYP_LPICTURE},
                             {last, OBJTYP_LPICTURE}}));
     for (_LS_OBJID p : {first, middle, last}) {
         EXPECT_EQ(Locks(p), 1) << "held open once by its making";
@@ -654,13 +677,17 @@ TEST_F(Picture, AnAreaMakesListsCutsAndDeletesItsPictures) {
     EXPECT_EQ(LastMessage(), "Id not Search");
     EXPECT_EQ(L_LPISave(first), L_ERROR_OBJID);
     EXPECT_EQ(L_LAInsertThisLPic(area, last), L_OK) << LastMessage();
-    EXPECT_EQ(walk(), (Walk{{para, OBJTYP_LPARA}, {middle, OBJTYP_LPICTURE}, {last, OBJTYP_LPICTURE},
+    EXPECT_EQ(walk(), (Walk{{para, OBJTYP_LPARA},
+                            {middle, OBJTYP_LPICTURE},
+                            {last, OBJTYP_LPICTURE},
                             {first, OBJTYP_LPICTURE}}));
 
     // Kept through the file; deleting one takes it out of the list.
     ASSERT_EQ(L_LPISetDpi(middle, 72), L_OK);
     Reopen();
-    EXPECT_EQ(walk(), (Walk{{para, OBJTYP_LPARA}, {middle, OBJTYP_LPICTURE}, {last, OBJTYP_LPICTURE},
+    EXPECT_EQ(walk(), (Walk{{para, OBJTYP_LPARA},
+                            {middle, OBJTYP_LPICTURE},
+                            {last, OBJTYP_LPICTURE},
                             {first, OBJTYP_LPICTURE}}));
     uint32_t dpi = 0;
     ASSERT_EQ(L_LPIGetDpi(middle, &dpi), L_OK);
@@ -674,7 +701,8 @@ TEST_F(Picture, AnAreaMakesListsCutsAndDeletesItsPictures) {
     EXPECT_FALSE(L_IsValidObj(first));
 }
 
-// ---- cross references ----------------------------------------------------------------------------------------
+// ---- cross references
+// ----------------------------------------------------------------------------------------
 
 TEST_F(Picture, TheCrossReferenceCounterIsStoredAndNeverGoesBelowZero) {
     NewPage(u"");
@@ -705,7 +733,8 @@ TEST_F(Picture, TheCrossReferenceCounterIsStoredAndNeverGoesBelowZero) {
     vantu::test::SetLogCapture(nullptr);
     EXPECT_EQ(counter(), 0u) << "a release without an add is ignored";
     bool noted = false;
-    for (const std::string& line : logged) noted = noted || line.find("Cross reference counter below 0") != std::string::npos;
+    for (const std::string& line : logged)
+        noted = noted || line.find("Cross reference counter below 0") != std::string::npos;
     EXPECT_TRUE(noted);
     Reopen();
     EXPECT_EQ(counter(), 0u);
