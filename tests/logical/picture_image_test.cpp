@@ -358,6 +358,10 @@ TEST_F(PictureTest, PixelAreasAndThePalettesOfTheirCuts) {
             EXPECT_EQ(CallsOf("kRecGetImgPalette").size(), 0u);
         }
         EXPECT_EQ(CallsOf("kRecFreeImg").size(), 1u) << "the temporary cut is freed";
+        // A wrong picture fails in the frame and frees nothing.
+        EXPECT_EQ(L_LPIFreeImgArea(image, pixels), L_ERROR_OBJTYPE);
+        EXPECT_EQ(L_LPIFreeImgArea(Table()->MakeObjId(999), pixels), L_ERROR_OBJID);
+        EXPECT_EQ(tt::LiveAreas(), 1);
         EXPECT_EQ(L_LPIFreeImgArea(picture, pixels), L_OK);
         EXPECT_EQ(L_LPIFreeImgArea(picture, pixels), L_FERROR_ZORVEX) << "freed already";
         EXPECT_EQ(LastMessage(), "RecFreeImgArea");
