@@ -107,7 +107,7 @@ TEST_F(PictureTest, ReservedArgumentsTakeThePicturesValues) {
         EXPECT_EQ(CallsOf("ImgTransformRegionPalette").size(), c.paletteCut ? 1u : 0u);
         const std::vector<tt::ImageCall> plain = CallsOf("ImgTransformRegion");
         EXPECT_EQ(plain.size(), c.paletteCut ? 0u : 1u);
-        const tt::ImageCall& call = c.paletteCut ? CallsOf("ImgTransformRegionPalette")[0] : plain[0];
+        const tt::ImageCall call = c.paletteCut ? CallsOf("ImgTransformRegionPalette")[0] : plain[0];
         EXPECT_EQ(call.colour, c.colourPassed);
         EXPECT_EQ(call.size.cx, c.width);
         EXPECT_EQ(InfoOf(cut).BitsPerPixel, c.bits);
