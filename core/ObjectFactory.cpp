@@ -9,6 +9,8 @@
 #include "document/LDLogicalDocument.h"
 #include "logical/LLCharStyle.h"
 #include "logical/LLArticle.h"
+#include "logical/LLPara.h"
+#include "logical/LLPicture.h"
 #include "output/LOOutputDocument.h"
 #include "physical/LPFrame.h"
 #include "physical/LPZone.h"
@@ -55,6 +57,8 @@ void RegisterObjectClasses(ObjectFactory& factory) {
     RegisterPhysicalChildClasses(factory);
     RegisterLogicalStyleClasses(factory);
     RegisterLogicalOrderClasses(factory);
+    RegisterLogicalContainerClasses(factory);
+    RegisterLogicalPictureClasses(factory);
 }
 
 } // namespace vantu

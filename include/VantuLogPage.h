@@ -129,4 +129,28 @@ VANTU_API RECERR L_LPGGetTextRunFontVariant(_LS_OBJID page, uint32_t* variant, u
 VANTU_API RECERR L_LPGGetTextRunMakeUpBits(_LS_OBJID page, uint32_t* bits);
 VANTU_API RECERR L_LPGGetTextRunFirstMakeUpBits(_LS_OBJID page, uint32_t* bits);
 
+
+// ---- the page's area-like list: its areas, columns, multi-columns, rule lines and framed boxes ------
+// Add appends a new child, Insert puts it right after `after` (first for a null `after`; a sibling
+// that is not listed, or whose object is gone, is refused and nothing is made); the new child stays
+// open once. The InsertThis functions are one and the same call: the object a save function parked
+// goes back after `after`, whatever its kind; a refused one stays parked, and an object never
+// becomes its own ancestor (L_ERROR_PARAMETER). The walk gives each child with its object type, and
+// the null identifier with type 0 at the end; a null handle walks with the list's own cursor.
+// Walking a page that you have not opened records the warning L_WARNING_NOTOPENED and goes on.
+VANTU_API _LS_OBJID L_LPGAddLArea(_LS_OBJID page);
+VANTU_API _LS_OBJID L_LPGInsertLArea(_LS_OBJID page, _LS_OBJID after);
+VANTU_API RECERR L_LPGInsertThisLArea(_LS_OBJID page, _LS_OBJID after);
+VANTU_API RECERR L_LPGInsertThisLColumn(_LS_OBJID page, _LS_OBJID after);
+VANTU_API RECERR L_LPGInsertThisLMultiColumn(_LS_OBJID page, _LS_OBJID after);
+VANTU_API RECERR L_LPGInsertThisLRuleLine(_LS_OBJID page, _LS_OBJID after);
+VANTU_API RECERR L_LPGInsertThisLFramed(_LS_OBJID page, _LS_OBJID after);
+VANTU_API RECERR L_LPGCreateArealikeIterator(_LS_OBJID page, L_ITERATOR* it);
+VANTU_API RECERR L_LPGDeleteArealikeIterator(_LS_OBJID page, L_ITERATOR it);
+VANTU_API RECERR L_LPGInitArealikeIterator(_LS_OBJID page, L_ITERATOR it, int32_t fromEnd);
+VANTU_API RECERR L_LPGNextArealikeId(_LS_OBJID page, _LS_OBJID* child, L_OBJTYPE* type, L_ITERATOR it);
+VANTU_API RECERR L_LPGPrevArealikeId(_LS_OBJID page, _LS_OBJID* child, L_OBJTYPE* type, L_ITERATOR it);
+VANTU_API RECERR L_LPGChangeArealikeOrder(_LS_OBJID page, _LS_OBJID first, _LS_OBJID second);
+VANTU_API RECERR L_LPGGetNumberOfArealike(_LS_OBJID page, int32_t* count);
+
 } // extern "C"

@@ -73,20 +73,21 @@ TEST_F(Factory, RecordsItCannotBuildAreRefused) {
         RECERR code;
         const char* message;
         _LS_OBJID id;
+        bool noClass = false; // the type's class is taken away during the case
     } cases[] = {
         {OBJTYP_NOOBJ, nullptr, L_ERROR_OBJTYPE, "OBJTYP_NOOBJ", 12ull << 32},
         {OBJTYP_CONST_TAB, nullptr, L_ERROR_OBJTYPE, "Impossible!!", 0},
         {OBJTYP_CONST_NEWLINE, nullptr, L_ERROR_OBJTYPE, "Impossible!!", 0},
         {61, nullptr, L_ERROR_OBJTYPE, "", 12ull << 32},
         {0xFFFFFFFF, nullptr, L_ERROR_OBJTYPE, "", 12ull << 32},
-        {OBJTYP_LAREA, nullptr, L_ERROR_OBJTYPE, "", 12ull << 32},                  // no class registered
+        {OBJTYP_LAREA, nullptr, L_ERROR_OBJTYPE, "", 12ull << 32, true},            // no class registered
         {OBJTYP_LPARA, NoMemory, L_FERROR_MEMORY, "", 12ull << 32},                 // not a CLError
         {OBJTYP_LTABLE, AsRule, L_ERROR_OBJTYPE, "Bad object Type", 0},             // the base's type check
         {L_OBJTYPE_ORULELINE, nullptr, L_FERROR_INTERNAL, "Object Data Length", 0}, // short record
     };
     for (const Case& c : cases) {
         vantu::ObjectClass previous;
-        if (c.load) previous = vantu::ObjectFactory::Get().Register(c.type, {c.load, nullptr});
+        if (c.load || c.noClass) previous = vantu::ObjectFactory::Get().Register(c.type, {c.load, nullptr});
         buffer.Reset();
         buffer.SetType(c.type);
         buffer.SetLocalId(12);
@@ -102,7 +103,7 @@ TEST_F(Factory, RecordsItCannotBuildAreRefused) {
             }
             e->Erase();
         }
-        if (c.load) vantu::ObjectFactory::Get().Register(c.type, previous);
+        if (c.load || c.noClass) vantu::ObjectFactory::Get().Register(c.type, previous);
     }
 }
 

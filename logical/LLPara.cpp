@@ -1,0 +1,214 @@
+#define VANTU_UNIT "LLPara"
+
+#include "logical/LLPara.h"
+
+#include <memory>
+
+#include "blocks/Defaults.h"
+#include "blocks/HeldLock.h"
+#include "blocks/LObjData.h"
+#include "blocks/TextFormat.h"
+#include "core/ErrorUtil.h"
+#include "core/LPageHdr.h"
+#include "core/ObjectFactory.h"
+#include "core/VantuObjList.h"
+#include "logical/LLArea.h"
+#include "logical/LLLogicalPage.h"
+#include "physical/LPPhysicalPage.h"
+
+namespace {
+
+constexpr uint32_t kVersionTextShape = 0x1010;
+constexpr uint32_t kVersionPixelBounds = 0x2002;
+
+} // namespace
+
+// ---- a paragraph format with its own tabs -----------------------------------------------------------
+
+namespace vantu {
+
+OwnedParFormat::OwnedParFormat() : m_attr(DefaultParaFormat()) {
+    m_attr.set = 0;
+    Point();
+}
+
+void OwnedParFormat::Point() {
+    m_attr.tabs = m_tabs.empty() ? nullptr : m_tabs.data();
+    m_attr.tabCount = static_cast<int32_t>(m_tabs.size());
+}
+
+void OwnedParFormat::Set(const _LS_PARATTR& attr, _LS_OBJID owner) {
+    std::vector<_LS_TAB> tabs;
+    if (attr.tabCount > 0) {
+        RequireArg(attr.tabs, owner);
+        tabs.assign(attr.tabs, attr.tabs + attr.tabCount);
+    }
+    m_attr = attr;
+    m_tabs.swap(tabs);
+    Point();
+}
+
+void OwnedParFormat::Write(CLObjData& buffer) const { StoreParAttr(buffer, m_attr); }
+
+bool OwnedParFormat::Read(CLObjData& buffer) {
+    _LS_PARATTR read = m_attr;
+    read.tabs = nullptr;
+    read.tabCount = 0;
+    const bool more = LoadParAttr(buffer, read);
+    std::unique_ptr<_LS_TAB[]> owned(read.tabs);
+    std::vector<_LS_TAB> tabs;
+    if (read.tabCount > 0 && owned) tabs.assign(owned.get(), owned.get() + read.tabCount);
+    m_attr = read;
+    m_tabs.swap(tabs);
+    Point();
+    return more;
+}
+
+} // namespace vantu
+
+// ---- construction -----------------------------------------------------------------------------------
+
+CLLPara::CLLPara(CVantuObjList* table, uint32_t parentLocalId)
+    : CVantuObject(table, OBJTYP_LPARA, parentLocalId), m_textElements(table), m_fieldCodes(table),
+      m_crossRefs(table) {}
+
+CLLPara::CLLPara(CVantuObjList* table, CLObjData& record)
+    : CVantuObject(table, OBJTYP_LPARA, record), m_textElements(table), m_fieldCodes(table),
+      m_crossRefs(table) {
+    V_GUARD(GetObjId(), {
+        record.ReadRangeId(m_textRangeId);
+        m_original.Read(record);
+        m_current.Read(record);
+        record.ReadLocalId(m_paraStyle);
+        ReadLocalIdList(record, m_textElements);
+        ReadLocalIdList(record, m_fieldCodes);
+        ReadLocalIdList(record, m_crossRefs);
+        record.ReadObjId(m_docParaAttr);
+        record.ReadObjId(m_prev);
+        record.ReadObjId(m_next);
+        record.ReadI32(m_crossRefCounter);
+        record.ReadU32(m_sparse);
+        m_shape.Read(record);
+        if (record.AtLeast(kVersionTextShape)) m_textShape.Read(record);
+        if (record.AtLeast(kVersionPixelBounds)) {
+            record.ReadI32(m_pixTop);
+            record.ReadI32(m_pixBottom);
+        }
+    });
+}
+
+CLLPara::~CLLPara() = default;
+
+void CLLPara::Write(CLObjData& buffer) {
+    V_GUARD(GetObjId(), {
+        WriteBase(buffer);
+        buffer.WriteRangeId(m_textRangeId);
+        m_original.Write(buffer);
+        m_current.Write(buffer);
+        buffer.WriteLocalId(m_paraStyle);
+        WriteLocalIdList(buffer, m_textElements);
+        WriteLocalIdList(buffer, m_fieldCodes);
+        WriteLocalIdList(buffer, m_crossRefs);
+        buffer.WriteObjId(m_docParaAttr);
+        buffer.WriteObjId(m_prev);
+        buffer.WriteObjId(m_next);
+        buffer.WriteI32(m_crossRefCounter);
+        buffer.WriteU32(m_sparse);
+        m_shape.Write(buffer);
+        if (buffer.AtLeast(kVersionTextShape)) m_textShape.Write(buffer);
+        if (buffer.AtLeast(kVersionPixelBounds)) {
+            buffer.WriteI32(m_pixTop);
+            buffer.WriteI32(m_pixBottom);
+        }
+    });
+}
+
+// ---- holding the two pages --------------------------------------------------------------------------
+
+void CLLPara::Hold(HeldPage& page, uint32_t type) {
+    CVantuObjList& table = *m_owner;
+    CVantuObject* object = vantu::OpenTyped(table, page.id, type);
+    if (!object) V_RAISE(L_ERROR_OBJID, "Bad localId", table.MakeObjId(page.id));
+    // Another object than the one last held was loaded anew: the locks went with the old one.
+    if (object != page.object) page.locks = 0;
+    page.object = object;
+    ++page.locks;
+}
+
+void CLLPara::Release(HeldPage& page) {
+    if (page.locks > 0 && vantu::StillHeld(m_owner, page.id, page.object)) {
+        // The object may be unloaded with its last lock: it is forgotten then.
+        if (--page.locks == 0) page.object = nullptr;
+        m_owner->Unlock(page.id);
+    } else {
+        page.locks = 0;
+        page.object = nullptr;
+    }
+}
+
+void CLLPara::OnOpen() {
+    V_GUARD(GetObjId(), {
+        if (!m_owner) return;
+        CVantuObjList& table = *m_owner;
+        if (m_physical.id == 0) {
+            const uint32_t headerId = table.GetHeaderLocalId();
+            if (headerId == 0) V_RAISE(L_ERROR_OBJID, "Parent PhysicalPage not exist", 0);
+            CVantuObject* header = vantu::OpenTyped(table, headerId, OBJTYP_PAGEHDR);
+            if (!header) V_RAISE(L_ERROR_OBJID, "Parent PhysicalPage not exist", 0);
+            vantu::HeldLock<uint32_t> unlock(table, headerId);
+            m_physical.id = VantuIdLocal(static_cast<CLPageHeader*>(header)->GetPhysicalPage());
+            m_logical.id = VantuIdLocal(static_cast<CLPageHeader*>(header)->GetLogicalPage());
+        }
+        Hold(m_physical, OBJTYP_PPHYSICALPAGE);
+        try {
+            Hold(m_logical, OBJTYP_LLOGICALPAGE);
+        } catch (...) {
+            // A failed lock holds nothing.
+            Release(m_physical);
+            throw;
+        }
+    });
+}
+
+void CLLPara::OnClose() {
+    V_GUARD(GetObjId(), {
+        Release(m_physical);
+        Release(m_logical);
+    });
+}
+
+CLPPhysicalPage& CLLPara::PhysicalPage() {
+    if (vantu::StillHeld(m_owner, m_physical.id, m_physical.object))
+        return *static_cast<CLPPhysicalPage*>(m_physical.object);
+    V_RAISE(L_ERROR_OBJID, "Bad localId", m_owner ? m_owner->MakeObjId(m_physical.id) : 0);
+}
+
+CLLLogicalPage& CLLPara::LogicalPage() {
+    if (vantu::StillHeld(m_owner, m_logical.id, m_logical.object))
+        return *static_cast<CLLLogicalPage*>(m_logical.object);
+    V_RAISE(L_ERROR_OBJID, "Bad localId", m_owner ? m_owner->MakeObjId(m_logical.id) : 0);
+}
+
+void CLLPara::Delete() {
+    V_GUARD(GetObjId(), {
+        // The range would otherwise stay in the range list and be shifted with every edit for ever.
+        if (m_textRangeId != 0) {
+            CheckWritable();
+            try {
+                PhysicalPage().DeleteTextRange(m_textRangeId);
+            } catch (CLError* e) {
+                // A range the list no longer holds is gone already; it must not keep the
+                // paragraph from being deleted.
+                if (e->GetErrorId() != L_ERROR_RANGE) throw;
+                e->Erase();
+            }
+            m_textRangeId = 0;
+        }
+        CVantuObject::Delete();
+    });
+}
+
+void RegisterLogicalContainerClasses(vantu::ObjectFactory& factory) {
+    factory.Register(OBJTYP_LPARA, {vantu::LoadObject<CLLPara>, nullptr});
+    factory.Register(OBJTYP_LAREA, {vantu::LoadObject<CLLArea>, nullptr});
+}

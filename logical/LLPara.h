@@ -1,0 +1,148 @@
+// A paragraph of a logical page (object type 26): the unit of text of the rebuilt layout.
+//
+// An area (or a table cell) makes it and lists it. The paragraph does not keep its text: it holds
+// the id of one range in the physical page's range list, so its letters are the page's letters
+// [first, last) and follow every letter edit made on the page. It carries an original and a current
+// paragraph format (each with its own tabs), a link to a paragraph style of the page, three owned
+// lists (text lines and form objects, field codes, cross references), a document paragraph
+// attribute, a previous and a next paragraph, a cross-reference counter, a sparse flag, a shape,
+// a text shape and a pixel top and bottom.
+//
+// Every lock on the paragraph holds one lock on the physical page and one on the logical page of
+// its file, which the first lock finds through the page header (OnOpen): a paragraph opened by a
+// caller keeps both pages open for as long. A page header without those pages fails the lock with
+// L_ERROR_OBJID ("Parent PhysicalPage not exist" without a header; "Bad localId" for a page that
+// cannot be opened).
+//
+// Deleting a paragraph (also as the child of an area being deleted) drops its range from the
+// range list; its letters stay on the page.
+//
+// Stored record after the base part, little-endian:
+//   u32 text range id; the original and the current paragraph format (layout by file version, see
+//   blocks/TextFormat.h); u32 paragraph-style link; the text-element, field-code and
+//   cross-reference lists (local-id lists); the document paragraph attribute, the previous and the
+//   next paragraph (8 bytes each, as held); i32 cross-reference counter; u32 sparse flag; the shape
+//   (bound, i32 count, the rectangles);
+//   from 0x1010: the text shape; from 0x2002: i32 pixel top, i32 pixel bottom.
+// A record without them gets an empty text shape and pixel top and bottom -1; such a file is
+// written back without them. A count the record cannot hold is refused before anything is
+// allocated.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "VantuRecords.h"
+#include "blocks/Fields.h"
+#include "blocks/LLocalIdList.h"
+#include "core/VantuObject.h"
+
+class CLPPhysicalPage;
+class CLLLogicalPage;
+
+namespace vantu {
+class ObjectFactory;
+
+// A paragraph format that owns its tabs; the record's tab pointer always names the owned copy.
+class OwnedParFormat {
+public:
+    OwnedParFormat();
+    OwnedParFormat(const OwnedParFormat&) = delete;
+    OwnedParFormat& operator=(const OwnedParFormat&) = delete;
+    // The record with its tab pointer on the held tabs (null for none).
+    const _LS_PARATTR& Get() const { return m_attr; }
+    // Takes the fields and a copy of the tabs (tabCount of them; a null array with tabs is
+    // L_ERROR_PARAMETER, a negative count none).
+    void Set(const _LS_PARATTR& attr, _LS_OBJID owner);
+    void Write(CLObjData& buffer) const;
+    bool Read(CLObjData& buffer);
+
+private:
+    void Point();
+
+    _LS_PARATTR m_attr{};
+    std::vector<_LS_TAB> m_tabs;
+};
+
+} // namespace vantu
+
+class CLLPara : public CVantuObject {
+public:
+    static constexpr uint32_t kObjType = OBJTYP_LPARA;
+
+    // A new paragraph under `parentLocalId` (an area or a cell): no range, default formats with mask
+    // 0, no style, empty lists, null links, counter 0, not sparse, empty shapes, pixel top and bottom
+    // -1. The caller gives it its id, locks it and lists it.
+    CLLPara(CVantuObjList* table, uint32_t parentLocalId);
+    // The load form used by the object factory.
+    CLLPara(CVantuObjList* table, CLObjData& record);
+    ~CLLPara() override;
+
+    // Take / give back one lock on the physical and one on the logical page of the file.
+    void OnOpen() override;
+    void OnClose() override;
+    // Drops the paragraph's range, then deletes it as every object is deleted.
+    void Delete() override;
+    void Write(CLObjData& buffer) override;
+
+    // ---- for the paragraph's other operations and tests --------------------------------------------
+    uint32_t GetTextRangeId() const { return m_textRangeId; }
+    void SetTextRangeId(uint32_t id) { m_textRangeId = id; }
+    vantu::OwnedParFormat& OriginalFormat() { return m_original; }
+    vantu::OwnedParFormat& CurrentFormat() { return m_current; }
+    uint32_t GetParaStyleId() const { return m_paraStyle; }
+    void SetParaStyleId(uint32_t id) { m_paraStyle = id; }
+    CLLocalIdList& TextElementList() { return m_textElements; }
+    CLLocalIdList& FieldCodeList() { return m_fieldCodes; }
+    CLLocalIdList& CrossRefList() { return m_crossRefs; }
+    _LS_OBJID& DocParaAttr() { return m_docParaAttr; }
+    _LS_OBJID& Prev() { return m_prev; }
+    _LS_OBJID& Next() { return m_next; }
+    int32_t& CrossRefCounter() { return m_crossRefCounter; }
+    uint32_t& Sparse() { return m_sparse; }
+    vantu::OwnedShape& Shape() { return m_shape; }
+    vantu::OwnedShape& TextShape() { return m_textShape; }
+    int32_t& PixTop() { return m_pixTop; }
+    int32_t& PixBottom() { return m_pixBottom; }
+    int32_t& TabCursor() { return m_tabCursor; }
+    int32_t& TextRunIterator() { return m_textRunIterator; }
+    // The two pages held open; L_ERROR_OBJID "Bad localId" when not held.
+    CLPPhysicalPage& PhysicalPage();
+    CLLLogicalPage& LogicalPage();
+
+private:
+    // One page held by the paragraph: its local id (kept once found) and, while locks are held, the
+    // object and how many of the paragraph's locks it stands for.
+    struct HeldPage {
+        uint32_t id = 0;
+        CVantuObject* object = nullptr;
+        int32_t locks = 0;
+    };
+    void Hold(HeldPage& page, uint32_t type);
+    void Release(HeldPage& page);
+
+    uint32_t m_textRangeId = 0;
+    vantu::OwnedParFormat m_original;
+    vantu::OwnedParFormat m_current;
+    uint32_t m_paraStyle = 0;
+    CLLocalIdList m_textElements;
+    CLLocalIdList m_fieldCodes;
+    CLLocalIdList m_crossRefs;
+    _LS_OBJID m_docParaAttr = 0;
+    _LS_OBJID m_prev = 0;
+    _LS_OBJID m_next = 0;
+    int32_t m_crossRefCounter = 0;
+    uint32_t m_sparse = 0;
+    vantu::OwnedShape m_shape;
+    int32_t m_pixTop = -1;
+    int32_t m_pixBottom = -1;
+    vantu::OwnedShape m_textShape;
+    // Not stored.
+    int32_t m_tabCursor = 0;
+    HeldPage m_physical;
+    HeldPage m_logical;
+    int32_t m_textRunIterator = -1;
+};
+
+// Registers the load forms of the paragraph and the area (types 26, 13).
+void RegisterLogicalContainerClasses(vantu::ObjectFactory& factory);
