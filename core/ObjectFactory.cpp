@@ -6,6 +6,7 @@
 #include "blocks/LUserDefined.h"
 #include "core/LPageHdr.h"
 #include "core/LStorageHdr.h"
+#include "document/LDChildParts.h"
 #include "document/LDLogicalDocument.h"
 #include "output/LOOutputDocument.h"
 #include "physical/LPFrame.h"
@@ -51,6 +52,7 @@ void RegisterObjectClasses(ObjectFactory& factory) {
     RegisterOutputClasses(factory);
     RegisterPhysicalZoneClasses(factory);
     RegisterPhysicalChildClasses(factory);
+    RegisterDocumentChildClasses(factory);
 }
 
 } // namespace vantu

@@ -1,0 +1,129 @@
+// What the logical document's children (styles, paragraph attributes, fonts, headers and footers,
+// group attributes, collections) share: the handling of their lists of references, their names,
+// their plain fields, the operations on the object itself and the lines of their dumps.
+//
+// Every helper works for one holder object and runs inside the holder's own guard, which stamps
+// a failure with the holder's unit; none of them holds a lock of the holder (the caller's typed
+// pointer does).
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+#include "VantuDump.h"
+#include "VantuTypes.h"
+#include "blocks/LObjIdList.h"
+#include "core/VantuObject.h"
+
+namespace vantu {
+
+// The operations on a list of full identifiers that an object keeps as references only: the page
+// styles a document style stands for, the page fonts of a document font, the logical pages of a
+// header or footer, the members of a collection. Deleting the holder deletes none of the objects
+// named; duplicates and identifiers of any type are kept.
+//
+//   - Changes refuse a read-only file first and mark the holder modified after the change; a
+//     failure of the list (L_ERROR_OBJID "Id not Search", L_ERROR_PARAMETER "Object was deleted")
+//     changes nothing more and marks nothing.
+//   - Create, delete, init, next and prev warn "Object Not Opend" when the caller has not opened
+//     the holder; a null out pointer given to CreateIterator makes nothing and gives no warning.
+//     The count and the membership test never warn.
+//   - Entries of vanished objects drop out when they are stepped over or counted.
+class RefList {
+public:
+    RefList(CVantuObject& holder, CLObjIdList& list) : m_holder(holder), m_list(list) {}
+
+    // Appends id; with refuseNull a null id is L_ERROR_PARAMETER "NULL_ID not allowed".
+    void Add(_LS_OBJID id, bool refuseNull = false);
+    // Puts id right after `after`, or first for a null `after`; refuseNull as for Add.
+    void Insert(_LS_OBJID after, _LS_OBJID id, bool refuseNull = false);
+    // Takes the first entry of id out (matched on page and local id).
+    void Remove(_LS_OBJID id);
+    void ChangeOrder(_LS_OBJID first, _LS_OBJID second);
+
+    void CreateIterator(L_ITERATOR* handle);
+    void DeleteIterator(L_ITERATOR handle);
+    void InitIterator(L_ITERATOR handle, int32_t fromEnd);
+    // The identifier at the cursor (null at the end) through `id`; 1 while one is given, else 0.
+    uint32_t Next(_LS_OBJID* id, L_ITERATOR handle);
+    uint32_t Prev(_LS_OBJID* id, L_ITERATOR handle);
+    // Drops the entries of vanished objects, then gives the number left through `count` too.
+    uint32_t Count(uint32_t* count);
+    // True at the first entry equal to id in all 64 bits (entries carry the slot of the holder's
+    // table). With `purge`, the walk drops the vanished entries it passes; without, it looks at
+    // every entry as it stands.
+    bool Holds(_LS_OBJID id, bool purge);
+
+private:
+    uint32_t Step(_LS_OBJID* id, L_ITERATOR handle, bool forward);
+
+    CVantuObject& m_holder;
+    CLObjIdList& m_list;
+};
+
+// ---- the object itself ----------------------------------------------------------------------------
+// One more lock through the holder's table; the new lock count.
+int32_t LockSelf(CVantuObject& object);
+// One lock less; the lock count after.
+int32_t UnlockSelf(CVantuObject& object);
+// Takes the object out of its parent's list and parks its identifier as the storage's scratch
+// identifier, for a later insert; the object stays in its file.
+void ParkSelf(CVantuObject& object);
+
+// ---- names ---------------------------------------------------------------------------------------
+// Copies the zero-terminated text (an empty one empties the name); a null text is
+// L_ERROR_PARAMETER naming the holder, nothing changed. The caller checks writability first.
+void AssignName(std::u16string& name, const VWCHAR* text, _LS_OBJID owner);
+// Empties the calling thread's result buffer and hands out a terminated copy of the text, valid
+// until the thread's next such call; a null out pointer is L_ERROR_PARAMETER.
+void HandOutName(const std::u16string& text, const VWCHAR** out, _LS_OBJID owner);
+
+// ---- plain fields --------------------------------------------------------------------------------
+// Refuses a read-only file, stores the value unchanged and marks the holder modified.
+template <class Field, class Value> void SetPlain(CVantuObject& holder, Field& field, Value value) {
+    holder.CheckWritable();
+    field = static_cast<Field>(value);
+    holder.MarkModified();
+}
+// Gives the stored value; a null out pointer is L_ERROR_PARAMETER.
+void RequireOut(const void* out, _LS_OBJID owner);
+template <class Field, class Value> void GetPlain(const CVantuObject& holder, const Field& field, Value* out) {
+    RequireOut(out, holder.GetObjId());
+    *out = static_cast<Value>(field);
+}
+
+// ---- dumps ----------------------------------------------------------------------------------------
+// Appends the lines of a dump to the zero-terminated text in a buffer of `size` bytes: each line
+// is a label, a value and "\n". A null buffer or a size of 0 takes nothing.
+class DumpLines {
+public:
+    DumpLines(char* buffer, size_t size);
+
+    // "********** name **********\n"
+    void Title(const char* name);
+    void UInt(const char* label, uint32_t value);
+    void Int(const char* label, int32_t value);
+    void Text(const char* label, const char* text);
+    void WText(const char* label, const std::u16string& text);
+    // The label, what add(buffer, remaining) appends, then "\n".
+    template <class F> void Line(const char* label, F&& add) {
+        if (!m_buffer) return;
+        L_AddStr(m_buffer, label, &m_remaining);
+        add(m_buffer, &m_remaining);
+        L_AddStr(m_buffer, "\n", &m_remaining);
+    }
+
+private:
+    char* m_buffer = nullptr;
+    size_t m_remaining = 0;
+};
+
+} // namespace vantu
+
+namespace vantu {
+class ObjectFactory;
+}
+
+// Registers the load forms of the logical document's children with the object factory.
+void RegisterDocumentChildClasses(vantu::ObjectFactory& factory);
