@@ -14,9 +14,13 @@
 #include "VantuDump.h"
 #include "VantuTypes.h"
 #include "blocks/LObjIdList.h"
+#include "blocks/MaskedFormat.h"
 #include "core/VantuObject.h"
 
 namespace vantu {
+
+// The styles store their state from this file version on.
+inline constexpr uint32_t kVersionStyleState = 0x1001;
 
 // The operations on a list of full identifiers that an object keeps as references only: the page
 // styles a document style stands for, the page fonts of a document font, the logical pages of a
@@ -60,6 +64,40 @@ private:
 
     CVantuObject& m_holder;
     CLObjIdList& m_list;
+};
+
+// The changes of a paragraph format with its tabs that a document paragraph style and a paragraph
+// attribute share. Every change refuses a read-only file first, checks its values before it
+// changes anything (a refused value is L_ERROR_PARAMETER naming the holder) and marks the holder
+// modified after the change. Adding, deleting and clearing tabs leave the mask alone. The tab walk
+// warns "Object Not Opend" when the caller has not opened the holder.
+class ParaFormatOps {
+public:
+    ParaFormatOps(CVantuObject& holder, CLParaFormat& format) : m_holder(holder), m_format(format) {}
+
+    template <class M, class V> void Set(const ParField<M>& field, const V& value) {
+        m_holder.CheckWritable();
+        m_format.Set(field, value, m_holder.GetObjId());
+        m_holder.MarkModified();
+    }
+    // Sets bit 0x400 and replaces the tabs by a sorted copy.
+    void SetTabs(const _LS_TAB* tabs, int32_t count);
+    void SetParFormat(const _LS_PARATTR& format);
+    void ClearBits(uint32_t bits);
+    void AddTab(const _LS_TAB& tab);
+    // Removes the first tab at tab.position; without one, only the warning "Tab Not Found" and no
+    // modified mark.
+    void DeleteTab(const _LS_TAB& tab);
+    void DeleteAllTabs();
+    void InitTabIterator();
+    void NextTab(_LS_TAB* tab, uint32_t* found);
+    // The holder's own tabs, whatever the mask says: a copy in the calling thread's result buffer,
+    // or null with count 0.
+    void GetTabs(_LS_TAB** tabs, int32_t* count) const;
+
+private:
+    CVantuObject& m_holder;
+    CLParaFormat& m_format;
 };
 
 // ---- the object itself ----------------------------------------------------------------------------
