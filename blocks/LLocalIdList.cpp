@@ -136,6 +136,18 @@ template <class Traits> void CIdList<Traits>::Insert(Entry afterId, Entry id) {
     });
 }
 
+template <class Traits> void CIdList<Traits>::CheckPlace(Entry afterId) {
+    LIST_GUARD({
+        if (Traits::IsNull(afterId)) return;
+        Pos after = Find(afterId);
+        if (after == m_entries.end()) LIST_RAISE(L_ERROR_OBJID, "Id not Search", Traits::ErrorId(afterId));
+        if (m_table && !Traits::Exists(*m_table, afterId)) {
+            Erase(after);
+            LIST_RAISE(L_ERROR_PARAMETER, "Object was deleted", Traits::ErrorId(afterId));
+        }
+    });
+}
+
 template <class Traits> void CIdList<Traits>::Remove(Entry id) {
     LIST_GUARD({
         Pos at = Find(id);

@@ -60,8 +60,13 @@ public:
     void Add(Entry id);
     // Places id right after the first entry of afterId; a null afterId puts it first.
     void Insert(Entry afterId, Entry id);
+    // Fails as Insert fails on afterId, and changes only what Insert would purge; a null afterId
+    // passes. Lets a holder test the place of a new entry before it makes the entry's object.
+    void CheckPlace(Entry afterId);
     // Takes the first entry of id out (no existence test).
     void Remove(Entry id);
+    // Takes every entry out (cursors end at the end); the spare count is kept.
+    void Clear() { EraseAll(); }
     // Moves the first entry of id to just after the first entry of afterId (to the front for a null
     // afterId). Cursors on the moved entry move on to the entry that followed it.
     void MoveAfter(Entry id, Entry afterId);

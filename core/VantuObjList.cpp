@@ -1170,6 +1170,12 @@ void CVantuObjList::PutToScratch(uint32_t localId) {
     root->m_scratchId = VantuMakeId(m_slot, m_page, localId);
 }
 
+void CVantuObjList::PutIdToScratch(_LS_OBJID id) {
+    CVantuObjList* root = this;
+    while (root->m_parent) root = root->m_parent;
+    root->m_scratchId = id;
+}
+
 _LS_OBJID CVantuObjList::GetFromScratch() {
     CVantuObjList* root = this;
     while (root->m_parent) root = root->m_parent;

@@ -276,6 +276,8 @@ public:
     // ---- parked identifier -----------------------------------------------------------------------------
     // The root table keeps slot, page and local id of this table's object, replacing the last one.
     void PutToScratch(uint32_t localId);
+    // Parks a whole identifier as it was taken (a refused insert-this gives it back this way).
+    void PutIdToScratch(_LS_OBJID id);
     // Takes the parked identifier out of the root table; 0 when nothing is parked.
     _LS_OBJID GetFromScratch();
     // DeleteObject for every id of the list, from its start.

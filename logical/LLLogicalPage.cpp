@@ -25,11 +25,6 @@ namespace {
 constexpr uint32_t kVersionIdealPage = 0x1010;
 constexpr const char kNullArgument[] = "Null pointer argument";
 
-// A log entry that records nothing: the walk that makes it goes on.
-void LogSkipped(int line, _LS_OBJID id) noexcept {
-    vantu::LogOnly(VANTU_UNIT, line, "", L_FERROR_INTERNAL, id);
-}
-
 using vantu::HeldLock;
 using vantu::OpenTyped;
 using vantu::StillHeld;
@@ -184,75 +179,61 @@ CLPPhysicalPage& CLLLogicalPage::PhysicalPage() {
 void CLLLogicalPage::RemoveChild(uint32_t childType, uint32_t childLocalId) {
     V_GUARD(GetObjId(), {
         CheckWritable();
+        CLLocalIdList* own = nullptr;
         switch (childType) {
         case OBJTYP_LAREA:
         case OBJTYP_LCOLUMN:
         case OBJTYP_LMULTICOLUMN:
         case OBJTYP_LRULELINE:
-            m_areaLike.Remove(childLocalId);
+            own = &m_areaLike;
             break;
         case OBJTYP_LFRAMED:
-            if (m_framed.Contains(childLocalId))
-                m_framed.Remove(childLocalId);
-            else
-                m_areaLike.Remove(childLocalId);
+            own = m_framed.Contains(childLocalId) ? &m_framed : &m_areaLike;
             break;
         case OBJTYP_LARTICLE:
-            m_articles.Remove(childLocalId);
+            own = &m_articles;
             break;
         case OBJTYP_LCHARSTYLE:
-            m_charStyles.Remove(childLocalId);
+            own = &m_charStyles;
             break;
         case OBJTYP_LCOLLECTION:
-            m_collections.Remove(childLocalId);
+            own = &m_collections;
             break;
         case OBJTYP_LFONT:
-            m_fonts.Remove(childLocalId);
+            own = &m_fonts;
             break;
         case OBJTYP_LPARASTYLE:
-            m_paraStyles.Remove(childLocalId);
+            own = &m_paraStyles;
             break;
         default:
             break;
         }
+        // Insert-this does not ask the type, so a child may stand in another kind's list: it is
+        // looked for there too, or it could never leave the page (nor be deleted).
+        if (!own || !own->Contains(childLocalId)) {
+            for (CLLocalIdList* list : {&m_areaLike, &m_framed, &m_articles, &m_paraStyles, &m_charStyles,
+                                        &m_fonts, &m_collections}) {
+                if (list != own && list->Contains(childLocalId)) {
+                    own = list;
+                    break;
+                }
+            }
+        }
+        // A listed type that no list holds fails "Id not Search" in its own list; other types
+        // remove nothing.
+        if (own) own->Remove(childLocalId);
         MarkModified();
     });
-}
-
-void CLLLogicalPage::ResetLinksOf(CLLocalIdList& list) {
-    L_ITERATOR cursor = nullptr;
-    list.CreateIterator(&cursor);
-    // The cursor is unregistered on every way out.
-    struct Unregister {
-        CLLocalIdList& list;
-        L_ITERATOR cursor;
-        ~Unregister() { list.DeleteIterator(cursor); }
-    } unregister{list, cursor};
-    list.InitIterator(cursor, false);
-    uint32_t id = 0;
-    while (list.NextId(id, cursor)) {
-        if (id == 0) {
-            LogSkipped(__LINE__, GetObjId());
-            return;
-        }
-        CVantuObject* child = m_owner->GetObject(id);
-        if (!child) {
-            LogSkipped(__LINE__, m_owner->MakeObjId(id));
-            continue;
-        }
-        HeldLock unlock(*m_owner, id);
-        child->ResetLinks();
-    }
 }
 
 void CLLLogicalPage::ResetLinks() {
     V_GUARD(GetObjId(), {
         CheckWritable();
         if (!m_owner) V_RAISE(L_FERROR_INTERNAL, "", GetObjId());
-        ResetLinksOf(m_areaLike);
-        ResetLinksOf(m_framed);
-        ResetLinksOf(m_articles);
-        ResetLinksOf(m_collections);
+        Arealike().ResetLinks();
+        ExtraFramed().ResetLinks();
+        Articles().ResetLinks();
+        Collections().ResetLinks();
         MarkModified();
     });
 }
@@ -272,13 +253,9 @@ void CLLLogicalPage::DeleteTextRanges() {
 void CLLLogicalPage::DeleteChildren() {
     V_GUARD(GetObjId(), {
         CheckWritable();
-        m_areaLike.DeleteAll();
-        m_framed.DeleteAll();
-        m_articles.DeleteAll();
-        m_paraStyles.DeleteAll();
-        m_charStyles.DeleteAll();
-        m_fonts.DeleteAll();
-        m_collections.DeleteAll();
+        for (vantu::ChildList list :
+             {Arealike(), ExtraFramed(), Articles(), ParaStyles(), CharStyles(), Fonts(), Collections()})
+            list.DeleteOwned();
         DeleteTextRanges();
         MarkModified();
     });

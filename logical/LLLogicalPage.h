@@ -37,6 +37,7 @@
 #include <cstdint>
 
 #include "VantuRecords.h"
+#include "blocks/ChildList.h"
 #include "blocks/LLocalIdList.h"
 #include "core/VantuObject.h"
 
@@ -67,8 +68,9 @@ public:
     void Dump(char* buffer, size_t size) override;
     // Takes an area, column, multi-column or rule line out of the area-like list, a framed box out
     // of the extra framed list when it is there (else the area-like list), an article, character
-    // style, collection, font or paragraph style out of its list; other types remove nothing. The
-    // page is marked modified.
+    // style, collection, font or paragraph style out of its list. A child that insert-this put into
+    // another kind's list is taken out of that one; a type no list holds removes nothing. The page
+    // is marked modified.
     void RemoveChild(uint32_t childType, uint32_t childLocalId) override;
     // The members of the area-like, extra framed, article and collection lists drop their links to
     // objects outside the page. A member that cannot be opened is logged and skipped.
@@ -191,6 +193,25 @@ public:
     void GetTextRunFirstMakeUpBits(uint32_t* bits);
     void GetTextRunFirstMakeUpBits(uint32_t* bits, int32_t handle);
 
+    // ---- the seven child lists (vantu::ChildList, blocks/ChildList.h) ---------------------------------
+    // Each export of a list is one line over its accessor; Add and Insert name the class they make:
+    //     _LS_OBJID L_LPGAddLColumn(_LS_OBJID p) { return V_ID(Page, p, o.Arealike().Add<CLLColumn>()); }
+    //     RECERR L_LPGNextArealikeId(_LS_OBJID p, _LS_OBJID* id, L_OBJTYPE* type, L_ITERATOR it) {
+    //         return V_OBJ(Page, p, o.Arealike().Next(id, type, it)); }
+    //     RECERR L_LPGNextArticleId(_LS_OBJID p, _LS_OBJID* id, L_ITERATOR it) {
+    //         return V_OBJ(Page, p, o.Articles().Next(id, it)); }
+    // The area-like list reports each child's type while walking; the six side lists report
+    // identifiers only. The paragraph style, character style and font lists offer Add and the walk
+    // but no Insert, InsertParked or ChangeOrder. Every list's insert-this is type-blind (an entry's
+    // type is checked where the entry is used) and a refused one parks the identifier again.
+    vantu::ChildList Arealike() { return List(m_areaLike); }
+    vantu::ChildList ExtraFramed() { return List(m_framed); }
+    vantu::ChildList Articles() { return List(m_articles); }
+    vantu::ChildList ParaStyles() { return List(m_paraStyles); }
+    vantu::ChildList CharStyles() { return List(m_charStyles); }
+    vantu::ChildList Fonts() { return List(m_fonts); }
+    vantu::ChildList Collections() { return List(m_collections); }
+
     // ---- for the page header, other families and tests -----------------------------------------------
     uint32_t GetTextRangesId() const { return m_textRangesId; }
     _LS_PAGESIZE GetPageSize() const { return m_pageSize; }
@@ -211,7 +232,7 @@ public:
     CLLocalIdList& CollectionList() { return m_collections; }
 
 private:
-    void ResetLinksOf(CLLocalIdList& list);
+    vantu::ChildList List(CLLocalIdList& list) { return vantu::ChildList(*this, list, "LLLogicalPage", vantu::kLogical); }
     // Gives back every lock the page holds on its runs and its physical page.
     void ReleaseHeld() noexcept;
     void DeleteTextRanges();

@@ -21,8 +21,8 @@
 // pointer where a result must be written is L_ERROR_PARAMETER. Failures pass on stamped with this
 // unit; anything else becomes L_FERROR_INTERNAL.
 //
-// The same file holds what the frame's list and the physical page's five child lists share
-// (vantu::ChildList below).
+// The frame's list and the physical page's five child lists work through vantu::ChildList
+// (blocks/ChildList.h).
 #pragma once
 
 #include <cstddef>
@@ -30,69 +30,13 @@
 
 #include "VantuEnums.h"
 #include "VantuRecords.h"
+#include "blocks/ChildList.h"
 #include "blocks/LLocalIdList.h"
 #include "core/VantuObject.h"
 #include "physical/LPZone.h"
 
 namespace vantu {
 class ObjectFactory;
-
-// The operations of an ordered list of children that an object (the holder) owns: the physical
-// page's zones, images, rule lines, fonts and frames, and a frame's nested frames. The holder's
-// methods call them inside their own guard, which stamps the failures with the holder's unit.
-//
-//   - A new child is made with the holder's table and the holder as its parent, entered in the
-//     table, locked once (it stays open for the caller) and listed; when the listing fails it is
-//     taken out of the table again, so a refused insert leaves nothing behind.
-//   - Insert-this takes the table's parked identifier (which is cleared, whatever follows). It
-//     must name an object of the holder's own file and page ("Bad Page id."), which must exist
-//     (L_FERROR_INTERNAL) and must be neither the holder nor one of its ancestors
-//     (L_ERROR_PARAMETER). Only then is its id listed; it gets the holder as parent. Its type is
-//     not asked: any parked object of the file goes into any list.
-//   - Siblings and the two children of an exchange are matched by their local id alone.
-//   - The iterator operations warn "Object Not Opend" when the caller has not opened the holder;
-//     a handle this list did not hand out (or one deleted already) is L_ERROR_PARAMETER.
-//   - None of them holds a lock of the holder: the caller's typed pointer does.
-class ChildList {
-public:
-    // Makes a new child of the given class with the table and the parent's local id.
-    using Make = CVantuObject* (*)(CVantuObjList* table, uint32_t parentLocalId);
-    template <class T> static CVantuObject* MakeChild(CVantuObjList* table, uint32_t parentLocalId) {
-        return new T(table, parentLocalId);
-    }
-
-    ChildList(CVantuObject& holder, CLLocalIdList& list) : m_holder(holder), m_list(list) {}
-
-    // A new child at the end; its identifier.
-    _LS_OBJID AddNew(Make make);
-    // A new child right after `after`, or first for a null `after`; its identifier.
-    _LS_OBJID InsertNew(Make make, _LS_OBJID after);
-    // The parked object right after `after`, or first for a null `after`.
-    void InsertParked(_LS_OBJID after);
-    // A null pointer creates nothing and gives no warning.
-    void CreateIterator(L_ITERATOR* handle);
-    void DeleteIterator(L_ITERATOR handle);
-    void InitIterator(L_ITERATOR handle, int32_t fromEnd);
-    // The child at the cursor (0 at the end), stored through `id` and returned; the cursor steps on.
-    _LS_OBJID Next(_LS_OBJID* id, L_ITERATOR handle);
-    _LS_OBJID Prev(_LS_OBJID* id, L_ITERATOR handle);
-    void ChangeOrder(_LS_OBJID first, _LS_OBJID second);
-    // The children that still exist (the entries of vanished ones are dropped).
-    uint32_t Count();
-
-private:
-    CVantuObjList& Table() const;
-    _LS_OBJID NewChild(Make make, bool append, uint32_t afterLocalId);
-    _LS_OBJID Step(_LS_OBJID* id, L_ITERATOR handle, bool forward);
-
-    CVantuObject& m_holder;
-    CLLocalIdList& m_list;
-};
-
-// True when `candidate` is `start` or stands on the chain of parents above it. The walk stops at
-// an id it met before, so a damaged file with a loop of parents cannot keep it going.
-bool IsSelfOrAncestor(CVantuObjList& table, uint32_t candidate, uint32_t start);
-
 } // namespace vantu
 
 class CLPFrame : public CVantuObject {

@@ -191,7 +191,7 @@ public:
     uint32_t GetNumberOfPWordInfo(uint32_t* count);
 
     // ---- child lists: zones, images, rule lines, fonts, frames (LPPhysicalPage_Lists.cpp) ----------
-    // The rules of vantu::ChildList (physical/LPFrame.h): a new child stays open once; insert-this
+    // The rules of vantu::ChildList (blocks/ChildList.h): a new child stays open once; insert-this
     // takes the parked object of the file whatever its type and refuses one that is the page or an
     // object above it; siblings are matched by local id; the iterator calls warn "Object Not Opend"
     // when the caller has not opened the page. Results are identifiers of the page's table.

@@ -52,59 +52,6 @@ int32_t GetOffsetPos(CLPPhysicalPage& page, uint32_t key) { return page.GetOffse
 
 namespace vantu {
 
-void RequireArg(const void* pointer, _LS_OBJID owner) {
-    if (!pointer) V_RAISE(L_ERROR_PARAMETER, "Null pointer argument", owner);
-}
-
-// ---- owned shapes -----------------------------------------------------------------------------------
-
-void OwnedShape::Set(const _LS_SHAPE& shape, _LS_OBJID owner) {
-    std::vector<tagRECT> rects;
-    if (shape.count >= 1) {
-        RequireArg(shape.rects, owner);
-        rects.assign(shape.rects, shape.rects + shape.count);
-    }
-    m_bound = shape.bound;
-    m_count = shape.count;
-    m_rects.swap(rects);
-}
-
-void OwnedShape::Get(_LS_SHAPE* out, _LS_OBJID owner) const {
-    RequireArg(out, owner);
-    tagRECT* rects = nullptr;
-    if (m_count >= 1) {
-        CVantuManager& m = Manager(owner);
-        m.ResetResultBuffer();
-        rects =
-            static_cast<tagRECT*>(m.AppendToResultBuffer(m_rects.data(), m_rects.size() * sizeof(tagRECT)));
-    }
-    out->bound = m_bound;
-    out->count = m_count;
-    out->rects = rects;
-}
-
-_LS_SHAPE OwnedShape::View() const {
-    _LS_SHAPE v{};
-    v.bound = m_bound;
-    v.count = m_count;
-    v.rects = m_count >= 1 ? const_cast<tagRECT*>(m_rects.data()) : nullptr;
-    return v;
-}
-
-void OwnedShape::Write(CLObjData& buffer) const { buffer.WriteShape(View()); }
-
-bool OwnedShape::Read(CLObjData& buffer) {
-    _LS_SHAPE read{};
-    bool more = buffer.ReadShape(read);
-    std::unique_ptr<tagRECT[]> owned(read.rects);
-    std::vector<tagRECT> rects;
-    if (read.count >= 1) rects.assign(owned.get(), owned.get() + read.count);
-    m_bound = read.bound;
-    m_count = read.count;
-    m_rects.swap(rects);
-    return more;
-}
-
 // ---- holding the page -------------------------------------------------------------------------------
 
 PageHold::~PageHold() {

@@ -51,6 +51,7 @@
 #include "VantuEnums.h"
 #include "VantuRecords.h"
 #include "VantuDiagnostics.h"
+#include "blocks/Fields.h"
 #include "core/VantuObject.h"
 
 class CLPImage;
@@ -59,27 +60,6 @@ struct IMG_INFO;
 
 namespace vantu {
 class ObjectFactory;
-
-// A shape that owns its rectangles: the bounding rectangle, the count and, for a count of 1 or
-// more, that many rectangles. A count of 0 or less holds no rectangles (and is stored as 0).
-class OwnedShape {
-public:
-    // Takes the bound and the count as given and a copy of the rectangles when the count is 1 or
-    // more; a null array with rectangles to copy is L_ERROR_PARAMETER, nothing changed.
-    void Set(const _LS_SHAPE& shape, _LS_OBJID owner);
-    // The bound and the count; for a count of 1 or more the calling thread's result buffer is
-    // emptied and the rectangles are copied into it, else the array pointer is null.
-    void Get(_LS_SHAPE* out, _LS_OBJID owner) const;
-    // The shape with its array pointing at the object's own copy (for dumps and tests).
-    _LS_SHAPE View() const;
-    void Write(CLObjData& buffer) const;
-    bool Read(CLObjData& buffer);
-
-private:
-    tagRECT m_bound{};
-    int32_t m_count = 0;
-    std::vector<tagRECT> m_rects;
-};
 
 // The physical page that an anchored object works on, held open (one lock) for one operation and
 // given back on every way out.
@@ -134,9 +114,6 @@ struct AnchorPair {
     // and nothing is raised.
     void Discard(CLPPhysicalPage& page) noexcept;
 };
-
-// Checks a pointer the caller must give: L_ERROR_PARAMETER naming `owner` when it is null.
-void RequireArg(const void* pointer, _LS_OBJID owner);
 
 } // namespace vantu
 

@@ -1,0 +1,157 @@
+// The field helpers every object family uses: plain stored fields, owned shapes, stored
+// references, the decoration block of containers, the record's version rule, the text dump and the
+// life operations of an object (open, close, save).
+//
+// A family's .cpp defines its plain fields' getter and setter pairs with one line each:
+//
+//     V_FIELD(CLLArea, Type, uint32_t, m_areaType)          // SetType(uint32_t), GetType(uint32_t*)
+//     V_FIELD(CLLArea, Shadow, _LS_SHADOW, m_shadow)
+//
+// The setter refuses a read-only file (L_ERROR_READONLY "Can't Modify object"), stores the value
+// unchanged and marks the object modified; the getter copies the field through its out-pointer, a
+// null one being L_ERROR_PARAMETER. Both run under the family's unit (V_GUARD). A setter that must
+// check its value first calls vantu::SetField after the check, under its own V_GUARD.
+//
+// Version rule: a field that exists from file version T on is written and read only when
+// VersionAtLeast(version, T) (record.AtLeast(T)); 0xFFFFFFFF counts as the oldest. A loader gives a
+// field its record lacks the value a new object of the class gets, unless the class names another.
+//
+// Stored references come in two kinds:
+//   - page-relative (anchors of areas, framed boxes and rule lines, a paragraph's previous and next
+//     paragraph): StorePageRelative keeps the page part as 0 when it is the holder's page; the
+//     slot is kept as given. ReadPageRelative completes a non-null identifier with the holder's slot
+//     (and page for a page part of 0), and an identifier whose object is gone comes back null and
+//     is cleared in the holder, without marking it modified.
+//   - whole (previous and next article or group, a group's document attribute, a cross reference's
+//     target, a paragraph's document attribute): stored as given; ReadWhole gives it back with the
+//     holder's slot when it is not null.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+#include "VantuRecords.h"
+#include "VantuTypes.h"
+#include "blocks/LObjData.h"
+#include "core/VantuObject.h"
+
+class CLLocalIdList;
+
+namespace vantu {
+
+// Checks a pointer the caller must give: L_ERROR_PARAMETER naming `owner` when it is null.
+void RequireArg(const void* pointer, _LS_OBJID owner);
+
+// ---- plain fields -------------------------------------------------------------------------------------
+template <class T> void SetField(CVantuObject& object, T& field, const T& value) {
+    object.CheckWritable();
+    field = value;
+    object.MarkModified();
+}
+
+template <class T> void GetField(const CVantuObject& object, const T& field, T* out) {
+    RequireArg(out, object.GetObjId());
+    *out = field;
+}
+
+// ---- owned shapes -------------------------------------------------------------------------------------
+// How a shape's getter hands its rectangles out.
+enum class ShapeOut {
+    // For a count of 1 or more the calling thread's result buffer is emptied and the rectangles
+    // copied into it; otherwise the array pointer is null and the buffer is left alone (containers'
+    // shape, the paragraph's shapes).
+    kNullWhenEmpty,
+    // The buffer is always emptied and the array pointer is its position, with the rectangles
+    // copied in for a count of 1 or more (containers' original shape).
+    kBufferAlways,
+};
+
+// A shape that owns its rectangles: the bounding rectangle, the count and, for a count of 1 or
+// more, that many rectangles. A count of 0 or less holds no rectangles, and no getter ever copies
+// any for it (the count itself is kept and given back as it is).
+class OwnedShape {
+public:
+    // Takes the bound and the count as given and a copy of the rectangles when the count is 1 or
+    // more; a null array with rectangles to copy is L_ERROR_PARAMETER, nothing changed.
+    void Set(const _LS_SHAPE& shape, _LS_OBJID owner);
+    void Get(_LS_SHAPE* out, _LS_OBJID owner, ShapeOut how = ShapeOut::kNullWhenEmpty) const;
+    // The shape with its array pointing at the object's own copy (for dumps and tests).
+    _LS_SHAPE View() const;
+    void Write(CLObjData& buffer) const;
+    bool Read(CLObjData& buffer);
+
+private:
+    tagRECT m_bound{};
+    int32_t m_count = 0;
+    std::vector<tagRECT> m_rects;
+};
+
+// ---- stored references --------------------------------------------------------------------------------
+_LS_OBJID StorePageRelative(const CVantuObject& holder, _LS_OBJID id);
+_LS_OBJID ReadPageRelative(const CVantuObject& holder, _LS_OBJID& stored);
+_LS_OBJID ReadWhole(const CVantuObject& holder, _LS_OBJID stored);
+
+// ---- the decoration block (areas, framed boxes) --------------------------------------------------------
+// Each side given with a style other than L_LS_NOSET replaces the stored side (style, width and
+// colour together); a side given with L_LS_NOSET keeps the stored one.
+void MergeBorder(_LS_BORDER& stored, const _LS_BORDER& given);
+// A negative side is L_ERROR_PARAMETER "negative margins" (nothing is stored by the caller then).
+void CheckDistance(const _LS_MARGIN& distance, _LS_OBJID owner);
+
+// ---- text dumps -----------------------------------------------------------------------------------------
+// Appends to a dump: the text already in the buffer stays, and every piece follows the dump
+// functions' rule for the room left.
+class DumpOut {
+public:
+    DumpOut(char* buffer, size_t size);
+    bool Ok() const { return m_buffer != nullptr; }
+    // "********** <name> **********" and a new line.
+    DumpOut& Banner(const char* className);
+    DumpOut& Text(const char* text);
+    // The label, the value and a new line.
+    DumpOut& UInt(const char* label, uint32_t value);
+    DumpOut& Int(const char* label, int32_t value);
+    DumpOut& Name(const char* label, const char* name);
+    DumpOut& Color(const char* label, uint32_t color);
+    DumpOut& Bool(const char* label, uint32_t value);
+    DumpOut& Margin(const char* label, const _LS_MARGIN& margin);
+    DumpOut& Shape(const char* label, const _LS_SHAPE& shape);
+    DumpOut& Anchor(const char* label, const _LS_ANCHOR& anchor);
+    DumpOut& IdList(const char* label, const CLLocalIdList& list);
+    DumpOut& ObjId(const char* label, _LS_OBJID id);
+    // "Label: (top , bottom , left , right" without a closing parenthesis, then a new line.
+    DumpOut& BorderOpen(const char* label, const _LS_BORDER& border);
+    // For each set bit of 1, 2, 4, 8: "|" and the corner's name; the name of 0 when none is set;
+    // then ", " and the radius; then a new line.
+    DumpOut& RoundCorner(const char* label, const _LS_ROUNDCORNER& corner);
+    // The corner's name, ", ", the size.
+    DumpOut& Shadow(const char* label, const _LS_SHADOW& shadow);
+    // The pattern type's name, ", ", the colour.
+    DumpOut& Pattern(const char* label, const _LS_PATTERN& pattern);
+    char*& Buffer() { return m_buffer; }
+    size_t* Remaining() { return &m_remaining; }
+
+private:
+    char* m_buffer;
+    size_t m_remaining;
+};
+
+// ---- object life ------------------------------------------------------------------------------------------
+// One lock more / less through the object's table; the new lock count.
+int32_t OpenObject(CVantuObject& object);
+int32_t CloseObject(CVantuObject& object);
+// Takes the object out of its parent's list (its children stay with it) and parks its identifier
+// for an insert-this or L_GetFromScratch.
+void SaveObject(CVantuObject& object);
+
+} // namespace vantu
+
+// The getter and setter of a plain stored field, defined in the family's .cpp (see above).
+#define V_FIELD(Class, Name, Type, member)                                                                   \
+    void Class::Set##Name(Type value) {                                                                      \
+        V_GUARD(GetObjId(), { ::vantu::SetField(*this, member, value); });                                   \
+    }                                                                                                        \
+    void Class::Get##Name(Type* out) {                                                                       \
+        V_GUARD(GetObjId(), { ::vantu::GetField(*this, member, out); });                                     \
+    }
