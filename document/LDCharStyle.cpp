@@ -4,6 +4,7 @@
 
 #include "VantuDump.h"
 #include "blocks/Defaults.h"
+#include "blocks/Fields.h"
 #include "blocks/LObjData.h"
 #include "blocks/TextFormat.h"
 #include "core/ErrorUtil.h"
@@ -36,11 +37,11 @@ CLDCharStyle::CLDCharStyle(CVantuObjList* table, CLObjData& record)
 CLDCharStyle::~CLDCharStyle() = default;
 
 int32_t CLDCharStyle::OpenDCharStyle() {
-    return V_GUARD(GetObjId(), { return vantu::LockSelf(*this); });
+    return V_GUARD(GetObjId(), { return vantu::OpenObject(*this); });
 }
 
 int32_t CLDCharStyle::CloseDCharStyle() {
-    return V_GUARD(GetObjId(), { return vantu::UnlockSelf(*this); });
+    return V_GUARD(GetObjId(), { return vantu::CloseObject(*this); });
 }
 
 void CLDCharStyle::DeleteDCharStyle() {
@@ -49,7 +50,7 @@ void CLDCharStyle::DeleteDCharStyle() {
 }
 
 void CLDCharStyle::Save() {
-    V_GUARD(GetObjId(), { vantu::ParkSelf(*this); });
+    V_GUARD(GetObjId(), { vantu::SaveObject(*this); });
 }
 
 // ---- page character styles ----------------------------------------------------------------------
@@ -88,7 +89,7 @@ uint32_t CLDCharStyle::GetNumberOfLCharStyle(uint32_t* count) {
 
 void CLDCharStyle::IsLCharStyle(_LS_OBJID style, uint32_t* found) {
     V_GUARD(GetObjId(), {
-        vantu::RequireOut(found, GetObjId());
+        vantu::RequireArg(found, GetObjId());
         *found = Styles().Holds(style, true) ? 1u : 0u;
     });
 }
@@ -112,10 +113,10 @@ void CLDCharStyle::ClearCharFormatSetBits(uint32_t bits) {
 }
 
 void CLDCharStyle::GetCharFormat(_LS_CHARATTR* format) const {
-    V_GUARD(GetObjId(), { vantu::GetPlain(*this, m_format, format); });
+    V_GUARD(GetObjId(), { vantu::GetField(*this, m_format, format); });
 }
 
-template <class M, class V> void CLDCharStyle::SetField(const vantu::CharField<M>& field, V value) {
+template <class M, class V> void CLDCharStyle::SetMasked(const vantu::CharField<M>& field, V value) {
     V_GUARD(GetObjId(), {
         CheckWritable();
         vantu::SetMaskedField(m_format, field, value, kNoId);
@@ -124,57 +125,61 @@ template <class M, class V> void CLDCharStyle::SetField(const vantu::CharField<M
 }
 
 template <class M, class V>
-void CLDCharStyle::GetField(const vantu::CharField<M>& field, V* value, int32_t* isSet) const {
+void CLDCharStyle::GetMasked(const vantu::CharField<M>& field, V* value, int32_t* isSet) const {
     V_GUARD(GetObjId(), { vantu::GetMaskedField(m_format, field, value, isSet, GetObjId()); });
 }
 
-void CLDCharStyle::SetFontSize(int32_t value) { SetField(kSize, value); }
-void CLDCharStyle::SetFontStyle(_LE_FONTSTYLE value) { SetField(kStyle, value); }
-void CLDCharStyle::SetUnderline(_LE_UNDERLINE value) { SetField(kUnderline, value); }
-void CLDCharStyle::SetStrikethrough(_LE_STRIKETHROUGH value) { SetField(kStrikethrough, value); }
-void CLDCharStyle::SetSubSuperScript(_LE_SUPERSCRIPT value) { SetField(kSubSuperScript, value); }
-void CLDCharStyle::SetForegroundColor(uint32_t value) { SetField(kForegroundColor, value); }
-void CLDCharStyle::SetBackgroundColor(uint32_t value) { SetField(kBackgroundColor, value); }
-void CLDCharStyle::SetLanguage(LANGUAGES value) { SetField(kLanguage, value); }
-void CLDCharStyle::SetCharSpacing(int32_t value) { SetField(kSpacing, value); }
-void CLDCharStyle::SetFontScale(int32_t value) { SetField(kScale, value); }
-void CLDCharStyle::SetTextDirection(_LE_TEXTDIRECTION value) { SetField(kTextDirection, value); }
-void CLDCharStyle::SetFontVariant(uint32_t value) { SetField(kVariant, value); }
+void CLDCharStyle::SetFontSize(int32_t value) { SetMasked(kSize, value); }
+void CLDCharStyle::SetFontStyle(_LE_FONTSTYLE value) { SetMasked(kStyle, value); }
+void CLDCharStyle::SetUnderline(_LE_UNDERLINE value) { SetMasked(kUnderline, value); }
+void CLDCharStyle::SetStrikethrough(_LE_STRIKETHROUGH value) { SetMasked(kStrikethrough, value); }
+void CLDCharStyle::SetSubSuperScript(_LE_SUPERSCRIPT value) { SetMasked(kSubSuperScript, value); }
+void CLDCharStyle::SetForegroundColor(uint32_t value) { SetMasked(kForegroundColor, value); }
+void CLDCharStyle::SetBackgroundColor(uint32_t value) { SetMasked(kBackgroundColor, value); }
+void CLDCharStyle::SetLanguage(LANGUAGES value) { SetMasked(kLanguage, value); }
+void CLDCharStyle::SetCharSpacing(int32_t value) { SetMasked(kSpacing, value); }
+void CLDCharStyle::SetFontScale(int32_t value) { SetMasked(kScale, value); }
+void CLDCharStyle::SetTextDirection(_LE_TEXTDIRECTION value) { SetMasked(kTextDirection, value); }
+void CLDCharStyle::SetFontVariant(uint32_t value) { SetMasked(kVariant, value); }
 
-void CLDCharStyle::GetFontSize(int32_t* value, int32_t* isSet) const { GetField(kSize, value, isSet); }
-void CLDCharStyle::GetFontStyle(_LE_FONTSTYLE* value, int32_t* isSet) const { GetField(kStyle, value, isSet); }
+void CLDCharStyle::GetFontSize(int32_t* value, int32_t* isSet) const { GetMasked(kSize, value, isSet); }
+void CLDCharStyle::GetFontStyle(_LE_FONTSTYLE* value, int32_t* isSet) const {
+    GetMasked(kStyle, value, isSet);
+}
 void CLDCharStyle::GetUnderline(_LE_UNDERLINE* value, int32_t* isSet) const {
-    GetField(kUnderline, value, isSet);
+    GetMasked(kUnderline, value, isSet);
 }
 void CLDCharStyle::GetStrikethrough(_LE_STRIKETHROUGH* value, int32_t* isSet) const {
-    GetField(kStrikethrough, value, isSet);
+    GetMasked(kStrikethrough, value, isSet);
 }
 void CLDCharStyle::GetSubSuperScript(_LE_SUPERSCRIPT* value, int32_t* isSet) const {
-    GetField(kSubSuperScript, value, isSet);
+    GetMasked(kSubSuperScript, value, isSet);
 }
 void CLDCharStyle::GetForegroundColor(uint32_t* value, int32_t* isSet) const {
-    GetField(kForegroundColor, value, isSet);
+    GetMasked(kForegroundColor, value, isSet);
 }
 void CLDCharStyle::GetBackgroundColor(uint32_t* value, int32_t* isSet) const {
-    GetField(kBackgroundColor, value, isSet);
+    GetMasked(kBackgroundColor, value, isSet);
 }
-void CLDCharStyle::GetLanguage(LANGUAGES* value, int32_t* isSet) const { GetField(kLanguage, value, isSet); }
-void CLDCharStyle::GetCharSpacing(int32_t* value, int32_t* isSet) const { GetField(kSpacing, value, isSet); }
-void CLDCharStyle::GetFontScale(int32_t* value, int32_t* isSet) const { GetField(kScale, value, isSet); }
+void CLDCharStyle::GetLanguage(LANGUAGES* value, int32_t* isSet) const { GetMasked(kLanguage, value, isSet); }
+void CLDCharStyle::GetCharSpacing(int32_t* value, int32_t* isSet) const { GetMasked(kSpacing, value, isSet); }
+void CLDCharStyle::GetFontScale(int32_t* value, int32_t* isSet) const { GetMasked(kScale, value, isSet); }
 void CLDCharStyle::GetTextDirection(_LE_TEXTDIRECTION* value, int32_t* isSet) const {
-    GetField(kTextDirection, value, isSet);
+    GetMasked(kTextDirection, value, isSet);
 }
-void CLDCharStyle::GetFontVariant(uint32_t* value, int32_t* isSet) const { GetField(kVariant, value, isSet); }
+void CLDCharStyle::GetFontVariant(uint32_t* value, int32_t* isSet) const {
+    GetMasked(kVariant, value, isSet);
+}
 
 // ---- font, name and state -----------------------------------------------------------------------
 
 void CLDCharStyle::SetFontId(_LS_OBJID font) {
-    V_GUARD(GetObjId(), { vantu::SetPlain(*this, m_font, VantuIdLocal(font)); });
+    V_GUARD(GetObjId(), { vantu::SetField(*this, m_font, VantuIdLocal(font)); });
 }
 
 void CLDCharStyle::GetFontId(_LS_OBJID* font, void* /*unused*/) const {
     V_GUARD(GetObjId(), {
-        vantu::RequireOut(font, GetObjId());
+        vantu::RequireArg(font, GetObjId());
         *font = m_font != 0 && m_owner ? m_owner->MakeObjId(m_font) : 0;
     });
 }
@@ -191,13 +196,7 @@ void CLDCharStyle::GetStyleName(const VWCHAR** name) {
     V_GUARD(GetObjId(), { vantu::HandOutName(m_name, name, GetObjId()); });
 }
 
-void CLDCharStyle::SetState(uint32_t state) {
-    V_GUARD(GetObjId(), { vantu::SetPlain(*this, m_state, state); });
-}
-
-void CLDCharStyle::GetState(uint32_t* state) {
-    V_GUARD(GetObjId(), { vantu::GetPlain(*this, m_state, state); });
-}
+V_FIELD(CLDCharStyle, State, uint32_t, m_state)
 
 // ---- stored form --------------------------------------------------------------------------------
 
@@ -213,12 +212,12 @@ void CLDCharStyle::Write(CLObjData& buffer) {
 }
 
 void CLDCharStyle::Dump(char* buffer, size_t size) {
-    vantu::DumpLines d(buffer, size);
-    d.Title("CLDCharStyle");
+    vantu::DumpOut d(buffer, size);
+    d.Banner("CLDCharStyle");
     d.UInt("LocalId: ", m_localId);
-    d.Line("LCharStyle List: ", [&](char* b, size_t* r) { L_AddObjIdListStr(b, m_lstyles, r); });
-    d.Line("Char Attr: ", [&](char* b, size_t* r) { L_AddCharAttrStr(b, r, m_format); });
+    vantu::DumpLine(d, "LCharStyle List: ", [&](char* b, size_t* r) { L_AddObjIdListStr(b, m_lstyles, r); });
+    vantu::DumpLine(d, "Char Attr: ", [&](char* b, size_t* r) { L_AddCharAttrStr(b, r, m_format); });
     d.UInt("Font Id: ", m_font);
-    d.WText("Style Name: ", m_name);
+    vantu::DumpLine(d, "Style Name: ", [&](char* b, size_t* r) { L_AddWString(b, m_name, r); });
     d.UInt("State: ", m_state);
 }

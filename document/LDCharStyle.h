@@ -116,9 +116,10 @@ public:
     CLObjIdList& LCharStyleList() { return m_lstyles; }
 
 private:
-    vantu::RefList Styles() { return vantu::RefList(*this, m_lstyles); }
-    template <class M, class V> void SetField(const vantu::CharField<M>& field, V value);
-    template <class M, class V> void GetField(const vantu::CharField<M>& field, V* value, int32_t* isSet) const;
+    vantu::ObjRefList Styles() { return vantu::ObjRefList(*this, m_lstyles); }
+    template <class M, class V> void SetMasked(const vantu::CharField<M>& field, V value);
+    template <class M, class V>
+    void GetMasked(const vantu::CharField<M>& field, V* value, int32_t* isSet) const;
 
     CLObjIdList m_lstyles;
     _LS_CHARATTR m_format;

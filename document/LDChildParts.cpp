@@ -13,7 +13,6 @@ namespace vantu {
 namespace {
 
 constexpr const char kNullId[] = "NULL_ID not allowed";
-constexpr const char kNullArgument[] = "Null pointer argument";
 
 // A cursor of the list's own registry, freed on every way out.
 class OwnCursor {
@@ -33,69 +32,69 @@ private:
 
 // ---- references ---------------------------------------------------------------------------------
 
-void RefList::Add(_LS_OBJID id, bool refuseNull) {
+void ObjRefList::Add(_LS_OBJID id, bool refuseNull) {
     m_holder.CheckWritable();
     if (refuseNull && id == 0) V_RAISE(L_ERROR_PARAMETER, kNullId, m_holder.GetObjId());
     m_list.Add(id);
     m_holder.MarkModified();
 }
 
-void RefList::Insert(_LS_OBJID after, _LS_OBJID id, bool refuseNull) {
+void ObjRefList::Insert(_LS_OBJID after, _LS_OBJID id, bool refuseNull) {
     m_holder.CheckWritable();
     if (refuseNull && id == 0) V_RAISE(L_ERROR_PARAMETER, kNullId, m_holder.GetObjId());
     m_list.Insert(after, id);
     m_holder.MarkModified();
 }
 
-void RefList::Remove(_LS_OBJID id) {
+void ObjRefList::Remove(_LS_OBJID id) {
     m_holder.CheckWritable();
     m_list.Remove(id);
     m_holder.MarkModified();
 }
 
-void RefList::ChangeOrder(_LS_OBJID first, _LS_OBJID second) {
+void ObjRefList::ChangeOrder(_LS_OBJID first, _LS_OBJID second) {
     m_holder.CheckWritable();
     m_list.ChangeOrder(first, second);
     m_holder.MarkModified();
 }
 
-void RefList::CreateIterator(L_ITERATOR* handle) {
+void ObjRefList::CreateIterator(L_ITERATOR* handle) {
     if (!handle) return;
     m_holder.WarnIfNotOpened();
     m_list.CreateIterator(handle);
 }
 
-void RefList::DeleteIterator(L_ITERATOR handle) {
+void ObjRefList::DeleteIterator(L_ITERATOR handle) {
     m_holder.WarnIfNotOpened();
     m_list.DeleteIterator(handle);
 }
 
-void RefList::InitIterator(L_ITERATOR handle, int32_t fromEnd) {
+void ObjRefList::InitIterator(L_ITERATOR handle, int32_t fromEnd) {
     m_holder.WarnIfNotOpened();
     m_list.InitIterator(handle, fromEnd != 0);
 }
 
-uint32_t RefList::Step(_LS_OBJID* id, L_ITERATOR handle, bool forward) {
+uint32_t ObjRefList::Step(_LS_OBJID* id, L_ITERATOR handle, bool forward) {
     m_holder.WarnIfNotOpened();
-    RequireOut(id, m_holder.GetObjId());
+    RequireArg(id, m_holder.GetObjId());
     _LS_OBJID found = 0;
     const bool more = forward ? m_list.NextId(found, handle) : m_list.PrevId(found, handle);
     *id = more ? found : 0;
     return more ? 1u : 0u;
 }
 
-uint32_t RefList::Next(_LS_OBJID* id, L_ITERATOR handle) { return Step(id, handle, true); }
+uint32_t ObjRefList::Next(_LS_OBJID* id, L_ITERATOR handle) { return Step(id, handle, true); }
 
-uint32_t RefList::Prev(_LS_OBJID* id, L_ITERATOR handle) { return Step(id, handle, false); }
+uint32_t ObjRefList::Prev(_LS_OBJID* id, L_ITERATOR handle) { return Step(id, handle, false); }
 
-uint32_t RefList::Count(uint32_t* count) {
-    RequireOut(count, m_holder.GetObjId());
+uint32_t ObjRefList::Count(uint32_t* count) {
+    RequireArg(count, m_holder.GetObjId());
     const uint32_t n = m_list.GetNumberOfIds();
     *count = n;
     return n;
 }
 
-bool RefList::Holds(_LS_OBJID id, bool purge) {
+bool ObjRefList::Holds(_LS_OBJID id, bool purge) {
     if (!purge) {
         bool found = false;
         m_list.ForEach([&](_LS_OBJID entry) { found = found || entry == id; });
@@ -154,7 +153,7 @@ void ParaFormatOps::InitTabIterator() {
 
 void ParaFormatOps::NextTab(_LS_TAB* tab, uint32_t* found) {
     m_holder.WarnIfNotOpened();
-    RequireOut(found, m_holder.GetObjId());
+    RequireArg(found, m_holder.GetObjId());
     *found = m_format.Tabs().Next(tab, m_holder.GetObjId()) ? 1u : 0u;
 }
 
@@ -162,75 +161,26 @@ void ParaFormatOps::GetTabs(_LS_TAB** tabs, int32_t* count) const {
     m_format.Tabs().CopyOut(tabs, count, m_holder.GetObjId());
 }
 
-// ---- the object itself --------------------------------------------------------------------------
+// ---- stored references --------------------------------------------------------------------------
 
-namespace {
-
-CVantuObjList& OwnerOf(CVantuObject& object) {
-    CVantuObjList* table = object.GetOwner();
-    if (!table) V_RAISE(L_FERROR_INTERNAL, "", object.GetObjId());
-    return *table;
+_LS_OBJID ReadLiveWhole(const CVantuObject& holder, _LS_OBJID& stored) {
+    CVantuObjList* table = holder.GetOwner();
+    if (stored != 0 && (!table || !table->Exists(stored))) stored = 0;
+    return ReadWhole(holder, stored);
 }
 
-} // namespace
-
-int32_t LockSelf(CVantuObject& object) { return OwnerOf(object).Lock(object.GetLocalId()); }
-
-int32_t UnlockSelf(CVantuObject& object) { return OwnerOf(object).Unlock(object.GetLocalId()); }
-
-void ParkSelf(CVantuObject& object) {
-    CVantuObjList& table = OwnerOf(object);
-    object.Detach();
-    table.PutToScratch(object.GetLocalId());
-}
-
-// ---- names and plain fields ---------------------------------------------------------------------
-
-void RequireOut(const void* out, _LS_OBJID owner) {
-    if (!out) V_RAISE(L_ERROR_PARAMETER, kNullArgument, owner);
-}
+// ---- names --------------------------------------------------------------------------------------
 
 void AssignName(std::u16string& name, const VWCHAR* text, _LS_OBJID owner) {
-    RequireOut(text, owner);
+    RequireArg(text, owner);
     name.assign(text);
 }
 
 void HandOutName(const std::u16string& text, const VWCHAR** out, _LS_OBJID owner) {
-    RequireOut(out, owner);
+    RequireArg(out, owner);
     if (!g_pVantuManager) V_RAISE(L_FERROR_INTERNAL, "", owner);
     g_pVantuManager->ResetResultBuffer();
     *out = g_pVantuManager->AppendWStringToResultBuffer(text.c_str());
-}
-
-// ---- dumps --------------------------------------------------------------------------------------
-
-DumpLines::DumpLines(char* buffer, size_t size) {
-    if (!buffer || size == 0) return;
-    m_buffer = buffer;
-    m_remaining = size - strnlen(buffer, size);
-}
-
-void DumpLines::Title(const char* name) {
-    if (!m_buffer) return;
-    L_AddStr(m_buffer, "********** ", &m_remaining);
-    L_AddStr(m_buffer, name, &m_remaining);
-    L_AddStr(m_buffer, " **********\n", &m_remaining);
-}
-
-void DumpLines::UInt(const char* label, uint32_t value) {
-    Line(label, [&](char* b, size_t* r) { L_AddUIntStr(b, value, r); });
-}
-
-void DumpLines::Int(const char* label, int32_t value) {
-    Line(label, [&](char* b, size_t* r) { L_AddIntStr(b, value, r); });
-}
-
-void DumpLines::Text(const char* label, const char* text) {
-    Line(label, [&](char* b, size_t* r) { L_AddStr(b, text, r); });
-}
-
-void DumpLines::WText(const char* label, const std::u16string& text) {
-    Line(label, [&](char* b, size_t* r) { L_AddWString(b, text, r); });
 }
 
 } // namespace vantu

@@ -1,6 +1,7 @@
 // What the logical document's children (styles, paragraph attributes, fonts, headers and footers,
-// group attributes, collections) share: the handling of their lists of references, their names,
-// their plain fields, the operations on the object itself and the lines of their dumps.
+// group attributes, collections) share beyond the field helpers of blocks/Fields.h: their lists of
+// references to objects anywhere in the storage, their paragraph formats, their names and the dump
+// lines that Fields.h has no form for.
 //
 // Every helper works for one holder object and runs inside the holder's own guard, which stamps
 // a failure with the holder's unit; none of them holds a lock of the holder (the caller's typed
@@ -13,6 +14,7 @@
 
 #include "VantuDump.h"
 #include "VantuTypes.h"
+#include "blocks/Fields.h"
 #include "blocks/LObjIdList.h"
 #include "blocks/MaskedFormat.h"
 #include "core/VantuObject.h"
@@ -22,10 +24,12 @@ namespace vantu {
 // The styles store their state from this file version on.
 inline constexpr uint32_t kVersionStyleState = 0x1001;
 
-// The operations on a list of full identifiers that an object keeps as references only: the page
-// styles a document style stands for, the page fonts of a document font, the logical pages of a
-// header or footer, the members of a collection. Deleting the holder deletes none of the objects
-// named; duplicates and identifiers of any type are kept.
+// The operations on a list of full identifiers that an object keeps as references only, to objects
+// that may lie in any file of the storage: the page styles a document style stands for, the page
+// fonts of a document font, the logical pages of a header or footer, the members of a collection.
+// (vantu::RefList of ChildList.h is its counterpart for local ids of the holder's own file.)
+// Deleting the holder deletes none of the objects named; duplicates and identifiers of any type
+// are kept.
 //
 //   - Changes refuse a read-only file first and mark the holder modified after the change; a
 //     failure of the list (L_ERROR_OBJID "Id not Search", L_ERROR_PARAMETER "Object was deleted")
@@ -34,9 +38,9 @@ inline constexpr uint32_t kVersionStyleState = 0x1001;
 //     the holder; a null out pointer given to CreateIterator makes nothing and gives no warning.
 //     The count and the membership test never warn.
 //   - Entries of vanished objects drop out when they are stepped over or counted.
-class RefList {
+class ObjRefList {
 public:
-    RefList(CVantuObject& holder, CLObjIdList& list) : m_holder(holder), m_list(list) {}
+    ObjRefList(CVantuObject& holder, CLObjIdList& list) : m_holder(holder), m_list(list) {}
 
     // Appends id; with refuseNull a null id is L_ERROR_PARAMETER "NULL_ID not allowed".
     void Add(_LS_OBJID id, bool refuseNull = false);
@@ -100,14 +104,11 @@ private:
     CLParaFormat& m_format;
 };
 
-// ---- the object itself ----------------------------------------------------------------------------
-// One more lock through the holder's table; the new lock count.
-int32_t LockSelf(CVantuObject& object);
-// One lock less; the lock count after.
-int32_t UnlockSelf(CVantuObject& object);
-// Takes the object out of its parent's list and parks its identifier as the storage's scratch
-// identifier, for a later insert; the object stays in its file.
-void ParkSelf(CVantuObject& object);
+// ---- stored references ----------------------------------------------------------------------------
+// A whole identifier the holder stores (ReadWhole of Fields.h) that must name a live object: one
+// whose object is gone is cleared in the holder (in memory, not marked modified; the file keeps it
+// until the next save) and comes back null.
+_LS_OBJID ReadLiveWhole(const CVantuObject& holder, _LS_OBJID& stored);
 
 // ---- names ---------------------------------------------------------------------------------------
 // Copies the zero-terminated text (an empty one empties the name); a null text is
@@ -117,45 +118,14 @@ void AssignName(std::u16string& name, const VWCHAR* text, _LS_OBJID owner);
 // until the thread's next such call; a null out pointer is L_ERROR_PARAMETER.
 void HandOutName(const std::u16string& text, const VWCHAR** out, _LS_OBJID owner);
 
-// ---- plain fields --------------------------------------------------------------------------------
-// Refuses a read-only file, stores the value unchanged and marks the holder modified.
-template <class Field, class Value> void SetPlain(CVantuObject& holder, Field& field, Value value) {
-    holder.CheckWritable();
-    field = static_cast<Field>(value);
-    holder.MarkModified();
-}
-// Gives the stored value; a null out pointer is L_ERROR_PARAMETER.
-void RequireOut(const void* out, _LS_OBJID owner);
-template <class Field, class Value> void GetPlain(const CVantuObject& holder, const Field& field, Value* out) {
-    RequireOut(out, holder.GetObjId());
-    *out = static_cast<Value>(field);
-}
-
 // ---- dumps ----------------------------------------------------------------------------------------
-// Appends the lines of a dump to the zero-terminated text in a buffer of `size` bytes: each line
-// is a label, a value and "\n". A null buffer or a size of 0 takes nothing.
-class DumpLines {
-public:
-    DumpLines(char* buffer, size_t size);
-
-    // "********** name **********\n"
-    void Title(const char* name);
-    void UInt(const char* label, uint32_t value);
-    void Int(const char* label, int32_t value);
-    void Text(const char* label, const char* text);
-    void WText(const char* label, const std::u16string& text);
-    // The label, what add(buffer, remaining) appends, then "\n".
-    template <class F> void Line(const char* label, F&& add) {
-        if (!m_buffer) return;
-        L_AddStr(m_buffer, label, &m_remaining);
-        add(m_buffer, &m_remaining);
-        L_AddStr(m_buffer, "\n", &m_remaining);
-    }
-
-private:
-    char* m_buffer = nullptr;
-    size_t m_remaining = 0;
-};
+// A line of a dump in a form DumpOut has no member for: the label, what add(buffer, remaining)
+// appends, then "\n".
+template <class F> void DumpLine(DumpOut& out, const char* label, F&& add) {
+    out.Text(label);
+    if (out.Ok()) add(out.Buffer(), out.Remaining());
+    out.Text("\n");
+}
 
 } // namespace vantu
 

@@ -4,6 +4,7 @@
 
 #include "VantuDump.h"
 #include "VantuNames.h"
+#include "blocks/Fields.h"
 #include "blocks/LObjData.h"
 #include "core/ErrorUtil.h"
 
@@ -23,11 +24,11 @@ CLDCollection::CLDCollection(CVantuObjList* table, CLObjData& record)
 CLDCollection::~CLDCollection() = default;
 
 int32_t CLDCollection::OpenDCollection() {
-    return V_GUARD(GetObjId(), { return vantu::LockSelf(*this); });
+    return V_GUARD(GetObjId(), { return vantu::OpenObject(*this); });
 }
 
 int32_t CLDCollection::CloseDCollection() {
-    return V_GUARD(GetObjId(), { return vantu::UnlockSelf(*this); });
+    return V_GUARD(GetObjId(), { return vantu::CloseObject(*this); });
 }
 
 void CLDCollection::DeleteDCollection() {
@@ -36,16 +37,10 @@ void CLDCollection::DeleteDCollection() {
 }
 
 void CLDCollection::Save() {
-    V_GUARD(GetObjId(), { vantu::ParkSelf(*this); });
+    V_GUARD(GetObjId(), { vantu::SaveObject(*this); });
 }
 
-void CLDCollection::SetType(uint32_t type) {
-    V_GUARD(GetObjId(), { vantu::SetPlain(*this, m_collectionType, type); });
-}
-
-void CLDCollection::GetType(uint32_t* type) {
-    V_GUARD(GetObjId(), { vantu::GetPlain(*this, m_collectionType, type); });
-}
+V_FIELD(CLDCollection, Type, uint32_t, m_collectionType)
 
 // ---- members ------------------------------------------------------------------------------------
 
@@ -96,9 +91,9 @@ void CLDCollection::Write(CLObjData& buffer) {
 }
 
 void CLDCollection::Dump(char* buffer, size_t size) {
-    vantu::DumpLines d(buffer, size);
-    d.Title("CLDCollection");
+    vantu::DumpOut d(buffer, size);
+    d.Banner("CLDCollection");
     d.UInt("LocalId: ", m_localId);
-    d.Text("Collection Type: ", L_GetColletionTypeName(m_collectionType));
-    d.Line("LGroupLike List: ", [&](char* b, size_t* r) { L_AddObjIdListStr(b, m_members, r); });
+    d.Name("Collection Type: ", L_GetColletionTypeName(m_collectionType));
+    vantu::DumpLine(d, "LGroupLike List: ", [&](char* b, size_t* r) { L_AddObjIdListStr(b, m_members, r); });
 }

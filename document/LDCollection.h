@@ -62,7 +62,7 @@ public:
     CLObjIdList& MemberList() { return m_members; }
 
 private:
-    vantu::RefList Members() { return vantu::RefList(*this, m_members); }
+    vantu::ObjRefList Members() { return vantu::ObjRefList(*this, m_members); }
 
     uint32_t m_collectionType = 0;
     CLObjIdList m_members;

@@ -3,6 +3,7 @@
 #include "document/LDFont.h"
 
 #include "VantuDump.h"
+#include "blocks/Fields.h"
 #include "blocks/LObjData.h"
 #include "blocks/TextFormat.h"
 #include "core/ErrorUtil.h"
@@ -24,11 +25,11 @@ CLDFont::CLDFont(CVantuObjList* table, CLObjData& record)
 CLDFont::~CLDFont() = default;
 
 int32_t CLDFont::OpenDFont() {
-    return V_GUARD(GetObjId(), { return vantu::LockSelf(*this); });
+    return V_GUARD(GetObjId(), { return vantu::OpenObject(*this); });
 }
 
 int32_t CLDFont::CloseDFont() {
-    return V_GUARD(GetObjId(), { return vantu::UnlockSelf(*this); });
+    return V_GUARD(GetObjId(), { return vantu::CloseObject(*this); });
 }
 
 void CLDFont::DeleteDFont() {
@@ -37,7 +38,7 @@ void CLDFont::DeleteDFont() {
 }
 
 void CLDFont::Save() {
-    V_GUARD(GetObjId(), { vantu::ParkSelf(*this); });
+    V_GUARD(GetObjId(), { vantu::SaveObject(*this); });
 }
 
 // ---- font attributes ----------------------------------------------------------------------------
@@ -62,21 +63,9 @@ void CLDFont::GetFontName(const VWCHAR** name) {
     V_GUARD(GetObjId(), { vantu::HandOutName(m_name, name, GetObjId()); });
 }
 
-void CLDFont::SetFamily(uint32_t family) {
-    V_GUARD(GetObjId(), { vantu::SetPlain(*this, m_family, family); });
-}
+V_FIELD(CLDFont, Family, uint32_t, m_family)
 
-void CLDFont::GetFamily(uint32_t* family) {
-    V_GUARD(GetObjId(), { vantu::GetPlain(*this, m_family, family); });
-}
-
-void CLDFont::SetPitch(uint32_t pitch) {
-    V_GUARD(GetObjId(), { vantu::SetPlain(*this, m_pitch, pitch); });
-}
-
-void CLDFont::GetPitch(uint32_t* pitch) {
-    V_GUARD(GetObjId(), { vantu::GetPlain(*this, m_pitch, pitch); });
-}
+V_FIELD(CLDFont, Pitch, uint32_t, m_pitch)
 
 void CLDFont::SetAttr(_LS_FONTATTR attr) {
     V_GUARD(GetObjId(), {
@@ -91,7 +80,7 @@ void CLDFont::SetAttr(_LS_FONTATTR attr) {
 
 void CLDFont::GetAttr(_LS_FONTATTR* attr) {
     V_GUARD(GetObjId(), {
-        vantu::RequireOut(attr, GetObjId());
+        vantu::RequireArg(attr, GetObjId());
         _LS_FONTATTR out = HeldAttr();
         vantu::HandOutName(m_name, &out.name, GetObjId());
         *attr = out;
@@ -148,9 +137,9 @@ void CLDFont::Write(CLObjData& buffer) {
 }
 
 void CLDFont::Dump(char* buffer, size_t size) {
-    vantu::DumpLines d(buffer, size);
-    d.Title("CLDFont");
+    vantu::DumpOut d(buffer, size);
+    d.Banner("CLDFont");
     d.UInt("LocalId: ", m_localId);
-    d.Line("Font Attributes: ", [&](char* b, size_t* r) { L_AddFontAttrStr(b, HeldAttr(), r); });
-    d.Line("LFont List: ", [&](char* b, size_t* r) { L_AddObjIdListStr(b, m_fonts, r); });
+    vantu::DumpLine(d, "Font Attributes: ", [&](char* b, size_t* r) { L_AddFontAttrStr(b, HeldAttr(), r); });
+    vantu::DumpLine(d, "LFont List: ", [&](char* b, size_t* r) { L_AddObjIdListStr(b, m_fonts, r); });
 }

@@ -73,7 +73,7 @@ public:
     CLObjIdList& LFontList() { return m_fonts; }
 
 private:
-    vantu::RefList Fonts() { return vantu::RefList(*this, m_fonts); }
+    vantu::ObjRefList Fonts() { return vantu::ObjRefList(*this, m_fonts); }
     _LS_FONTATTR HeldAttr() const;
 
     std::u16string m_name;

@@ -3,6 +3,7 @@
 #include "document/LDGroupAttr.h"
 
 #include "VantuNames.h"
+#include "blocks/Fields.h"
 #include "blocks/LObjData.h"
 #include "core/ErrorUtil.h"
 #include "document/LDChildParts.h"
@@ -23,11 +24,11 @@ CLDGroupAttr::CLDGroupAttr(CVantuObjList* table, CLObjData& record)
 CLDGroupAttr::~CLDGroupAttr() = default;
 
 int32_t CLDGroupAttr::OpenDGroupAttr() {
-    return V_GUARD(GetObjId(), { return vantu::LockSelf(*this); });
+    return V_GUARD(GetObjId(), { return vantu::OpenObject(*this); });
 }
 
 int32_t CLDGroupAttr::CloseDGroupAttr() {
-    return V_GUARD(GetObjId(), { return vantu::UnlockSelf(*this); });
+    return V_GUARD(GetObjId(), { return vantu::CloseObject(*this); });
 }
 
 void CLDGroupAttr::DeleteDGroupAttr() {
@@ -36,24 +37,12 @@ void CLDGroupAttr::DeleteDGroupAttr() {
 }
 
 void CLDGroupAttr::Save() {
-    V_GUARD(GetObjId(), { vantu::ParkSelf(*this); });
+    V_GUARD(GetObjId(), { vantu::SaveObject(*this); });
 }
 
-void CLDGroupAttr::SetType(uint32_t type) {
-    V_GUARD(GetObjId(), { vantu::SetPlain(*this, m_groupType, type); });
-}
+V_FIELD(CLDGroupAttr, Type, uint32_t, m_groupType)
 
-void CLDGroupAttr::GetType(uint32_t* type) {
-    V_GUARD(GetObjId(), { vantu::GetPlain(*this, m_groupType, type); });
-}
-
-void CLDGroupAttr::SetLevel(int32_t level) {
-    V_GUARD(GetObjId(), { vantu::SetPlain(*this, m_level, level); });
-}
-
-void CLDGroupAttr::GetLevel(int32_t* level) {
-    V_GUARD(GetObjId(), { vantu::GetPlain(*this, m_level, level); });
-}
+V_FIELD(CLDGroupAttr, Level, int32_t, m_level)
 
 void CLDGroupAttr::Write(CLObjData& buffer) {
     V_GUARD(GetObjId(), {
@@ -64,9 +53,9 @@ void CLDGroupAttr::Write(CLObjData& buffer) {
 }
 
 void CLDGroupAttr::Dump(char* buffer, size_t size) {
-    vantu::DumpLines d(buffer, size);
-    d.Title("CLDGroupAttr");
+    vantu::DumpOut d(buffer, size);
+    d.Banner("CLDGroupAttr");
     d.UInt("LocalId: ", m_localId);
-    d.Text("Group Type: ", L_GetGroupTypeName(m_groupType));
+    d.Name("Group Type: ", L_GetGroupTypeName(m_groupType));
     d.Int("Level: ", m_level);
 }

@@ -4,6 +4,7 @@
 
 #include "VantuDump.h"
 #include "VantuNames.h"
+#include "blocks/Fields.h"
 #include "blocks/LObjData.h"
 #include "core/ErrorUtil.h"
 #include "core/VantuObjList.h"
@@ -25,11 +26,11 @@ CLDHdrFooter::CLDHdrFooter(CVantuObjList* table, CLObjData& record)
 CLDHdrFooter::~CLDHdrFooter() = default;
 
 int32_t CLDHdrFooter::OpenHdrFooter() {
-    return V_GUARD(GetObjId(), { return vantu::LockSelf(*this); });
+    return V_GUARD(GetObjId(), { return vantu::OpenObject(*this); });
 }
 
 int32_t CLDHdrFooter::CloseHdrFooter() {
-    return V_GUARD(GetObjId(), { return vantu::UnlockSelf(*this); });
+    return V_GUARD(GetObjId(), { return vantu::CloseObject(*this); });
 }
 
 void CLDHdrFooter::DeleteHdrFooter() {
@@ -38,11 +39,11 @@ void CLDHdrFooter::DeleteHdrFooter() {
 }
 
 void CLDHdrFooter::Save() {
-    V_GUARD(GetObjId(), { vantu::ParkSelf(*this); });
+    V_GUARD(GetObjId(), { vantu::SaveObject(*this); });
 }
 
 void CLDHdrFooter::GetType(uint32_t* type) {
-    V_GUARD(GetObjId(), { vantu::GetPlain(*this, m_hfType, type); });
+    V_GUARD(GetObjId(), { vantu::GetField(*this, m_hfType, type); });
 }
 
 // ---- logical pages ------------------------------------------------------------------------------
@@ -90,27 +91,17 @@ uint32_t CLDHdrFooter::GetNumberOfLLogicalPage(uint32_t* count) {
 // ---- article, visibility, shape -----------------------------------------------------------------
 
 void CLDHdrFooter::SetLArticleId(_LS_OBJID article) {
-    V_GUARD(GetObjId(), { vantu::SetPlain(*this, m_article, article); });
+    V_GUARD(GetObjId(), { vantu::SetField(*this, m_article, article); });
 }
 
 void CLDHdrFooter::GetLArticleId(_LS_OBJID* article) {
     V_GUARD(GetObjId(), {
-        vantu::RequireOut(article, GetObjId());
-        // An article that is gone is forgotten; the file keeps the id until the next save.
-        if (m_article != 0 && (!m_owner || !m_owner->Exists(m_article))) m_article = 0;
-        *article = m_article == 0 || !m_owner
-                       ? m_article
-                       : (m_article & ~static_cast<_LS_OBJID>(0xFFFF)) | m_owner->GetSlot();
+        vantu::RequireArg(article, GetObjId());
+        *article = vantu::ReadLiveWhole(*this, m_article);
     });
 }
 
-void CLDHdrFooter::SetWhereVisible(uint32_t where) {
-    V_GUARD(GetObjId(), { vantu::SetPlain(*this, m_whereVisible, where); });
-}
-
-void CLDHdrFooter::GetWhereVisible(uint32_t* where) {
-    V_GUARD(GetObjId(), { vantu::GetPlain(*this, m_whereVisible, where); });
-}
+V_FIELD(CLDHdrFooter, WhereVisible, uint32_t, m_whereVisible)
 
 void CLDHdrFooter::SetShape(_LS_SHAPE shape) {
     V_GUARD(GetObjId(), {
@@ -138,12 +129,12 @@ void CLDHdrFooter::Write(CLObjData& buffer) {
 }
 
 void CLDHdrFooter::Dump(char* buffer, size_t size) {
-    vantu::DumpLines d(buffer, size);
-    d.Title("CLDHdrFooter");
+    vantu::DumpOut d(buffer, size);
+    d.Banner("CLDHdrFooter");
     d.UInt("LocalId: ", m_localId);
-    d.Text("HdrFooter Type: ", L_GetHdrFooterTypeName(m_hfType));
-    d.Line("LPage List: ", [&](char* b, size_t* r) { L_AddObjIdListStr(b, m_pages, r); });
-    d.Line("LArticle List: ", [&](char* b, size_t* r) { L_AddObjIdStr(b, m_article, r); });
-    d.Text("Where Visible: ", L_GetWhereVisibleTypeName(m_whereVisible));
-    d.Line("Shape: ", [&](char* b, size_t* r) { L_AddShapeStr(b, r, m_shape.View()); });
+    d.Name("HdrFooter Type: ", L_GetHdrFooterTypeName(m_hfType));
+    vantu::DumpLine(d, "LPage List: ", [&](char* b, size_t* r) { L_AddObjIdListStr(b, m_pages, r); });
+    d.ObjId("LArticle List: ", m_article);
+    d.Name("Where Visible: ", L_GetWhereVisibleTypeName(m_whereVisible));
+    d.Shape("Shape: ", m_shape.View());
 }

@@ -30,7 +30,6 @@
 #include "blocks/LObjIdList.h"
 #include "core/VantuObject.h"
 #include "document/LDChildParts.h"
-#include "physical/LPZone.h"
 
 class CLDHdrFooter : public CVantuObject {
 public:
@@ -82,7 +81,7 @@ public:
     _LS_OBJID StoredArticleId() const { return m_article; }
 
 private:
-    vantu::RefList Pages() { return vantu::RefList(*this, m_pages); }
+    vantu::ObjRefList Pages() { return vantu::ObjRefList(*this, m_pages); }
 
     uint32_t m_hfType = 0;
     CLObjIdList m_pages;

@@ -4,6 +4,7 @@
 
 #include "VantuDump.h"
 #include "blocks/HeldLock.h"
+#include "blocks/Fields.h"
 #include "blocks/LObjData.h"
 #include "core/ErrorUtil.h"
 #include "core/VantuObjList.h"
@@ -67,7 +68,8 @@ private:
 CLDParaAttr::CLDParaAttr(CVantuObjList* table, uint32_t parentLocalId)
     : CVantuObject(table, OBJTYP_DPARAATTR, parentLocalId) {}
 
-CLDParaAttr::CLDParaAttr(CVantuObjList* table, CLObjData& record) : CVantuObject(table, OBJTYP_DPARAATTR, record) {
+CLDParaAttr::CLDParaAttr(CVantuObjList* table, CLObjData& record)
+    : CVantuObject(table, OBJTYP_DPARAATTR, record) {
     V_GUARD(GetObjId(), {
         if (record.GetVersion() == kOldestVersion) {
             uint32_t local = 0;
@@ -83,11 +85,11 @@ CLDParaAttr::CLDParaAttr(CVantuObjList* table, CLObjData& record) : CVantuObject
 CLDParaAttr::~CLDParaAttr() = default;
 
 int32_t CLDParaAttr::OpenDParaAttr() {
-    return V_GUARD(GetObjId(), { return vantu::LockSelf(*this); });
+    return V_GUARD(GetObjId(), { return vantu::OpenObject(*this); });
 }
 
 int32_t CLDParaAttr::CloseDParaAttr() {
-    return V_GUARD(GetObjId(), { return vantu::UnlockSelf(*this); });
+    return V_GUARD(GetObjId(), { return vantu::CloseObject(*this); });
 }
 
 void CLDParaAttr::DeleteDParaAttr() {
@@ -96,21 +98,19 @@ void CLDParaAttr::DeleteDParaAttr() {
 }
 
 void CLDParaAttr::Save() {
-    V_GUARD(GetObjId(), { vantu::ParkSelf(*this); });
+    V_GUARD(GetObjId(), { vantu::SaveObject(*this); });
 }
 
 // ---- the style ----------------------------------------------------------------------------------
 
 void CLDParaAttr::SetDParaStyleId(_LS_OBJID style) {
-    V_GUARD(GetObjId(), { vantu::SetPlain(*this, m_style, style); });
+    V_GUARD(GetObjId(), { vantu::SetField(*this, m_style, style); });
 }
 
 void CLDParaAttr::GetDParaStyleId(_LS_OBJID* style) {
     V_GUARD(GetObjId(), {
-        vantu::RequireOut(style, GetObjId());
-        if (m_style != 0 && (!m_owner || !m_owner->Exists(m_style))) m_style = 0;
-        *style = m_style == 0 || !m_owner ? m_style
-                                          : (m_style & ~static_cast<_LS_OBJID>(0xFFFF)) | m_owner->GetSlot();
+        vantu::RequireArg(style, GetObjId());
+        *style = vantu::ReadLiveWhole(*this, m_style);
     });
 }
 
@@ -172,7 +172,7 @@ void CLDParaAttr::GetTabs(_LS_TAB** tabs, int32_t* count) const {
 
 void CLDParaAttr::GetParFormat(_LS_PARATTR* format, int32_t inherit) {
     V_GUARD(GetObjId(), {
-        vantu::RequireOut(format, GetObjId());
+        vantu::RequireArg(format, GetObjId());
         _LS_PARATTR out = m_format.View();
         const uint32_t missing = ~m_format.Mask() & vantu::kParFieldBits;
         if (inherit && missing != 0 && m_style != 0) {
@@ -197,7 +197,8 @@ void CLDParaAttr::GetParFormatCopy(_LS_PARATTR* format, int32_t inherit) {
     V_GUARD(GetObjId(), {
         GetParFormat(format, inherit);
         // Callers outside never get a pointer into the attribute.
-        if (format->tabs && format->tabs == m_format.Tabs().Data()) format->tabs = m_format.Tabs().ToResultBuffer();
+        if (format->tabs && format->tabs == m_format.Tabs().Data())
+            format->tabs = m_format.Tabs().ToResultBuffer();
     });
 }
 
@@ -289,9 +290,10 @@ void CLDParaAttr::Write(CLObjData& buffer) {
 }
 
 void CLDParaAttr::Dump(char* buffer, size_t size) {
-    vantu::DumpLines d(buffer, size);
-    d.Title("CLDParaAttr");
+    vantu::DumpOut d(buffer, size);
+    d.Banner("CLDParaAttr");
     d.UInt("LocalId: ", m_localId);
-    d.Line("DParaStyle: ", [&](char* b, size_t* r) { L_AddObjIdStr(b, m_style, r); });
-    d.Line("Paragraph Attribute: ", [&](char* b, size_t* r) { L_AddParAttrStr(b, r, m_format.View()); });
+    d.ObjId("DParaStyle: ", m_style);
+    vantu::DumpLine(
+        d, "Paragraph Attribute: ", [&](char* b, size_t* r) { L_AddParAttrStr(b, r, m_format.View()); });
 }

@@ -109,8 +109,8 @@ private:
     vantu::ParaFormatOps Ops() { return vantu::ParaFormatOps(*this, m_format); }
     // The style held open for one look, or null: none named, gone (then forgotten) or not a style.
     class StyleHold;
-    template <class M, class V> void GetInherited(const vantu::ParField<M>& field, V* value, int32_t* isSet,
-                                                  int32_t inherit);
+    template <class M, class V>
+    void GetInherited(const vantu::ParField<M>& field, V* value, int32_t* isSet, int32_t inherit);
 
     _LS_OBJID m_style = 0;
     CLParaFormat m_format;

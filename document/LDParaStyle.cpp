@@ -3,6 +3,7 @@
 #include "document/LDParaStyle.h"
 
 #include "VantuDump.h"
+#include "blocks/Fields.h"
 #include "blocks/LObjData.h"
 #include "core/ErrorUtil.h"
 #include "core/VantuObjList.h"
@@ -26,11 +27,11 @@ CLDParaStyle::CLDParaStyle(CVantuObjList* table, CLObjData& record)
 CLDParaStyle::~CLDParaStyle() = default;
 
 int32_t CLDParaStyle::OpenDParaStyle() {
-    return V_GUARD(GetObjId(), { return vantu::LockSelf(*this); });
+    return V_GUARD(GetObjId(), { return vantu::OpenObject(*this); });
 }
 
 int32_t CLDParaStyle::CloseDParaStyle() {
-    return V_GUARD(GetObjId(), { return vantu::UnlockSelf(*this); });
+    return V_GUARD(GetObjId(), { return vantu::CloseObject(*this); });
 }
 
 void CLDParaStyle::DeleteDParaStyle() {
@@ -39,7 +40,7 @@ void CLDParaStyle::DeleteDParaStyle() {
 }
 
 void CLDParaStyle::Save() {
-    V_GUARD(GetObjId(), { vantu::ParkSelf(*this); });
+    V_GUARD(GetObjId(), { vantu::SaveObject(*this); });
 }
 
 // ---- page paragraph styles ----------------------------------------------------------------------
@@ -79,12 +80,12 @@ uint32_t CLDParaStyle::GetNumberOfLParaStyle(uint32_t* count) {
 // ---- the character style ------------------------------------------------------------------------
 
 void CLDParaStyle::SetDCharStyle(_LS_OBJID style) {
-    V_GUARD(GetObjId(), { vantu::SetPlain(*this, m_dcharStyle, VantuIdLocal(style)); });
+    V_GUARD(GetObjId(), { vantu::SetField(*this, m_dcharStyle, VantuIdLocal(style)); });
 }
 
 void CLDParaStyle::GetDCharStyle(_LS_OBJID* style) {
     V_GUARD(GetObjId(), {
-        vantu::RequireOut(style, GetObjId());
+        vantu::RequireArg(style, GetObjId());
         // A character style that is gone is forgotten; the file keeps it until the next save.
         if (m_dcharStyle != 0 && (!m_owner || !m_owner->Exists(m_dcharStyle))) m_dcharStyle = 0;
         *style = m_dcharStyle != 0 && m_owner ? m_owner->MakeObjId(m_dcharStyle) : 0;
@@ -227,13 +228,7 @@ void CLDParaStyle::GetStyleName(const VWCHAR** name) {
     V_GUARD(GetObjId(), { vantu::HandOutName(m_name, name, GetObjId()); });
 }
 
-void CLDParaStyle::SetState(uint32_t state) {
-    V_GUARD(GetObjId(), { vantu::SetPlain(*this, m_state, state); });
-}
-
-void CLDParaStyle::GetState(uint32_t* state) {
-    V_GUARD(GetObjId(), { vantu::GetPlain(*this, m_state, state); });
-}
+V_FIELD(CLDParaStyle, State, uint32_t, m_state)
 
 // ---- stored form --------------------------------------------------------------------------------
 
@@ -249,13 +244,14 @@ void CLDParaStyle::Write(CLObjData& buffer) {
 }
 
 void CLDParaStyle::Dump(char* buffer, size_t size) {
-    vantu::DumpLines d(buffer, size);
-    d.Title("CLDParaStyle");
+    vantu::DumpOut d(buffer, size);
+    d.Banner("CLDParaStyle");
     d.UInt("LocalId: ", m_localId);
     // The label is the one the character style uses; callers that read dumps know it so.
-    d.Line("LCharStyle List: ", [&](char* b, size_t* r) { L_AddObjIdListStr(b, m_lstyles, r); });
+    vantu::DumpLine(d, "LCharStyle List: ", [&](char* b, size_t* r) { L_AddObjIdListStr(b, m_lstyles, r); });
     d.UInt("DCharStyle: ", m_dcharStyle);
-    d.Line("Paragraph Attributes: ", [&](char* b, size_t* r) { L_AddParAttrStr(b, r, m_format.View()); });
-    d.WText("Style Name: ", m_name);
+    vantu::DumpLine(
+        d, "Paragraph Attributes: ", [&](char* b, size_t* r) { L_AddParAttrStr(b, r, m_format.View()); });
+    vantu::DumpLine(d, "Style Name: ", [&](char* b, size_t* r) { L_AddWString(b, m_name, r); });
     d.UInt("State: ", m_state);
 }

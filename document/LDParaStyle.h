@@ -106,7 +106,8 @@ public:
 
     // One field of the format as its getter reports it (for the fallback of paragraph
     // attributes).
-    template <class M, class V> void GetFormatField(const vantu::ParField<M>& field, V* value, int32_t* isSet) const {
+    template <class M, class V>
+    void GetFormatField(const vantu::ParField<M>& field, V* value, int32_t* isSet) const {
         m_format.Get(field, value, isSet, GetObjId());
     }
 
@@ -125,7 +126,7 @@ public:
     uint32_t StoredDCharStyle() const { return m_dcharStyle; }
 
 private:
-    vantu::RefList Styles() { return vantu::RefList(*this, m_lstyles); }
+    vantu::ObjRefList Styles() { return vantu::ObjRefList(*this, m_lstyles); }
     vantu::ParaFormatOps Ops() { return vantu::ParaFormatOps(*this, m_format); }
 
     CLObjIdList m_lstyles;

@@ -63,8 +63,8 @@ inline std::string LastMessage() {
 
 // The versions at which the records change somewhere among the children, and the oldest mark.
 inline const std::vector<uint32_t>& AllVersions() {
-    static const std::vector<uint32_t> versions = {0x2005, 0x2001, 0x2000, 0x1010, 0x100F, 0x1003,
-                                                   0x1002, 0x1001, 0x1000, 0xFFFFFFFF};
+    static const std::vector<uint32_t> versions = {0x2005, 0x2001, 0x2000, 0x1010, 0x100F,
+                                                   0x1003, 0x1002, 0x1001, 0x1000, 0xFFFFFFFF};
     return versions;
 }
 
@@ -145,7 +145,8 @@ protected:
     template <class T> void EveryCutFails(uint32_t type, const Bytes& whole, uint32_t version) {
         EXPECT_EQ(Load<T>(type, whole, version).code, 0);
         for (size_t n = 0; n < whole.size(); ++n) {
-            const Caught c = Load<T>(type, Bytes(whole.begin(), whole.begin() + static_cast<long>(n)), version);
+            const Caught c =
+                Load<T>(type, Bytes(whole.begin(), whole.begin() + static_cast<long>(n)), version);
             EXPECT_LT(c.code, 0) << "cut at " << n << " of " << whole.size();
         }
     }

@@ -26,8 +26,9 @@ protected:
     }
     // Objects of the storage file that stand for page objects (the lists take any type).
     _LS_OBJID Target() { return NewChild<CLDGroupAttr>(); }
-    template <class T> std::vector<_LS_OBJID> Walk(T& holder, uint32_t (T::*next)(_LS_OBJID*, L_ITERATOR),
-                                                   void (T::*init)(L_ITERATOR, int32_t)) {
+    template <class T>
+    std::vector<_LS_OBJID> Walk(T& holder, uint32_t (T::*next)(_LS_OBJID*, L_ITERATOR),
+                                void (T::*init)(L_ITERATOR, int32_t)) {
         std::vector<_LS_OBJID> ids;
         (holder.*init)(nullptr, 0);
         _LS_OBJID id = 0;
@@ -75,10 +76,11 @@ TEST_F(DocFonts, ANewFontIsArialAndItsNameIsWhateverWasSetLast) {
     // A null name is refused and never read; nothing changes.
     Settle();
     EXPECT_EQ(Catch([&] { f->SetFontName(nullptr); }).code, L_ERROR_PARAMETER);
-    EXPECT_EQ(Catch([&] {
-                  f->SetAttr(_LS_FONTATTR{nullptr, static_cast<_LE_FONTFAMILY>(5), static_cast<_LE_FONTPITCH>(2)});
-              }).code,
-              L_ERROR_PARAMETER);
+    EXPECT_EQ(
+        Catch([&] {
+            f->SetAttr(_LS_FONTATTR{nullptr, static_cast<_LE_FONTFAMILY>(5), static_cast<_LE_FONTPITCH>(2)});
+        }).code,
+        L_ERROR_PARAMETER);
     f->GetAttr(&attr);
     EXPECT_EQ(attr.family, 2u);
     EXPECT_FALSE(Modified(id));
@@ -180,7 +182,8 @@ struct CharCase {
     int64_t value;
 };
 
-template <class V> std::function<int64_t(CLDCharStyle&, int32_t*)> Getter(void (CLDCharStyle::*g)(V*, int32_t*) const) {
+template <class V>
+std::function<int64_t(CLDCharStyle&, int32_t*)> Getter(void (CLDCharStyle::*g)(V*, int32_t*) const) {
     return [g](CLDCharStyle& s, int32_t* isSet) {
         V v = static_cast<V>(77);
         (s.*g)(&v, isSet);
@@ -193,13 +196,16 @@ std::vector<CharCase> CharCases() {
     return {
         {"size", 0x1, [](S& s) { s.SetFontSize(300); }, Getter(&S::GetFontSize), 300},
         {"style", 0x2, [](S& s) { s.SetFontStyle(L_FS_BOLD); }, Getter(&S::GetFontStyle), 1},
-        {"under", 0x4, [](S& s) { s.SetUnderline(static_cast<_LE_UNDERLINE>(2)); }, Getter(&S::GetUnderline), 2},
+        {"under", 0x4, [](S& s) { s.SetUnderline(static_cast<_LE_UNDERLINE>(2)); }, Getter(&S::GetUnderline),
+         2},
         {"strike", 0x8, [](S& s) { s.SetStrikethrough(static_cast<_LE_STRIKETHROUGH>(1)); },
          Getter(&S::GetStrikethrough), 1},
         {"subSuper", 0x10, [](S& s) { s.SetSubSuperScript(static_cast<_LE_SUPERSCRIPT>(2)); },
          Getter(&S::GetSubSuperScript), 2},
-        {"fColor", 0x20, [](S& s) { s.SetForegroundColor(0x123456); }, Getter(&S::GetForegroundColor), 0x123456},
-        {"bColor", 0x40, [](S& s) { s.SetBackgroundColor(0x654321); }, Getter(&S::GetBackgroundColor), 0x654321},
+        {"fColor", 0x20, [](S& s) { s.SetForegroundColor(0x123456); }, Getter(&S::GetForegroundColor),
+         0x123456},
+        {"bColor", 0x40, [](S& s) { s.SetBackgroundColor(0x654321); }, Getter(&S::GetBackgroundColor),
+         0x654321},
         {"lang", 0x80, [](S& s) { s.SetLanguage(7); }, Getter(&S::GetLanguage), 7},
         {"spacing", 0x100, [](S& s) { s.SetCharSpacing(-40); }, Getter(&S::GetCharSpacing), -40},
         {"scale", 0x200, [](S& s) { s.SetFontScale(900); }, Getter(&S::GetFontScale), 900},
@@ -344,8 +350,9 @@ TEST_F(CharStyles, ThePageStyleListFontNameAndState) {
                          0),
               0u);
     EXPECT_NE(dump.find("\nChar Attr: "), std::string::npos);
-    EXPECT_NE(dump.find("\nFont Id: " + std::to_string(VantuIdLocal(font)) + "\nStyle Name: Body\nState: 17\n"),
-              std::string::npos)
+    EXPECT_NE(
+        dump.find("\nFont Id: " + std::to_string(VantuIdLocal(font)) + "\nStyle Name: Body\nState: 17\n"),
+        std::string::npos)
         << dump;
 }
 
@@ -356,15 +363,19 @@ TEST_F(CharStyles, EveryChangeIsRefusedInAReadOnlyStorage) {
     Reopen(1);
     CVantuTypedPtr<CLDCharStyle> s(Id(VantuIdLocal(id)));
     std::vector<std::function<void()>> changes = {
-        [&] { s->AddLCharStyle(a); },        [&] { s->DeleteLCharStyleId(Id(VantuIdLocal(a))); },
-        [&] { s->SetCharFormat(_LS_CHARATTR{}); }, [&] { s->ClearCharFormatSetBits(1); },
-        [&] { s->SetFontId(a); },            [&] { s->SetStyleName(u"x"); },
+        [&] { s->AddLCharStyle(a); },
+        [&] { s->DeleteLCharStyleId(Id(VantuIdLocal(a))); },
+        [&] { s->SetCharFormat(_LS_CHARATTR{}); },
+        [&] { s->ClearCharFormatSetBits(1); },
+        [&] { s->SetFontId(a); },
+        [&] { s->SetStyleName(u"x"); },
         [&] { s->SetState(1); },
     };
     for (const CharCase& c : CharCases()) changes.push_back([&s, set = c.set] { set(*s); });
     for (size_t i = 0; i < changes.size(); ++i) {
         SCOPED_TRACE(i);
-        EXPECT_EQ(Catch(changes[i]), (Caught{L_ERROR_READONLY, "Can't Modify object", VantuMakeId(0, 0, VantuIdLocal(id))}));
+        EXPECT_EQ(Catch(changes[i]),
+                  (Caught{L_ERROR_READONLY, "Can't Modify object", VantuMakeId(0, 0, VantuIdLocal(id))}));
     }
     _LS_CHARATTR format{};
     s->GetCharFormat(&format);
@@ -377,9 +388,19 @@ TEST_F(CharStyles, TheRecordTakesTheLayoutOfItsFileVersion) {
     const _LS_OBJID a = Target();
     CVantuTypedPtr<CLDCharStyle> s(NewChild<CLDCharStyle>());
     s->AddLCharStyle(a);
-    _LS_CHARATTR full{0xFFF, 1200, L_FS_BOLD, static_cast<_LE_UNDERLINE>(1), static_cast<_LE_STRIKETHROUGH>(1),
-                      static_cast<_LE_SUPERSCRIPT>(2), 0x111111, 0x222222, 9, -10, 800,
-                      static_cast<_LE_TEXTDIRECTION>(2), 6};
+    _LS_CHARATTR full{0xFFF,
+                      1200,
+                      L_FS_BOLD,
+                      static_cast<_LE_UNDERLINE>(1),
+                      static_cast<_LE_STRIKETHROUGH>(1),
+                      static_cast<_LE_SUPERSCRIPT>(2),
+                      0x111111,
+                      0x222222,
+                      9,
+                      -10,
+                      800,
+                      static_cast<_LE_TEXTDIRECTION>(2),
+                      6};
     s->SetCharFormat(full);
     s->SetFontId(Id(44));
     s->SetStyleName(u"Em");
@@ -388,9 +409,9 @@ TEST_F(CharStyles, TheRecordTakesTheLayoutOfItsFileVersion) {
         uint32_t version;
         uint32_t words;
         bool state;
-    } layouts[] = {{0x2005, 13, true}, {0x2001, 13, true}, {0x2000, 12, true}, {0x1010, 12, true},
-                   {0x100F, 11, true}, {0x1002, 11, true}, {0x1001, 10, true}, {0x1000, 10, false},
-                   {0xFFFFFFFF, 10, false}};
+    } layouts[] = {{0x2005, 13, true}, {0x2001, 13, true},  {0x2000, 12, true},
+                   {0x1010, 12, true}, {0x100F, 11, true},  {0x1002, 11, true},
+                   {0x1001, 10, true}, {0x1000, 10, false}, {0xFFFFFFFF, 10, false}};
     for (const auto& l : layouts) {
         SCOPED_TRACE(l.version);
         Bytes expected;
@@ -412,7 +433,7 @@ TEST_F(CharStyles, OldRecordsComeBackWithTheStatedDefaults) {
         int32_t scale;
         uint32_t direction, variant, state;
     } cases[] = {
-        {0x2005, 800, 2, 6, 3}, {0x1010, 800, 2, 0, 3}, {0x1002, 800, 0, 0, 3},
+        {0x2005, 800, 2, 6, 3},  {0x1010, 800, 2, 0, 3},  {0x1002, 800, 0, 0, 3},
         {0x1001, 1000, 0, 0, 3}, {0x1000, 1000, 0, 0, 0}, {0xFFFFFFFF, 1000, 0, 0, 0},
     };
     for (const Case& c : cases) {

@@ -55,8 +55,8 @@ TEST_F(HdrFooters, ANewFooterHoldsNothingAndDumpsItsNames) {
     EXPECT_EQ(shape.rects, nullptr);
 
     const std::string dump = DumpOf(*hf);
-    EXPECT_EQ(dump.rfind("********** CLDHdrFooter **********\nLocalId: " +
-                             std::to_string(VantuIdLocal(id)) + "\nHdrFooter Type: L_HDRFOO_FOOTER\n",
+    EXPECT_EQ(dump.rfind("********** CLDHdrFooter **********\nLocalId: " + std::to_string(VantuIdLocal(id)) +
+                             "\nHdrFooter Type: L_HDRFOO_FOOTER\n",
                          0),
               0u)
         << dump;
@@ -98,7 +98,6 @@ TEST_F(HdrFooters, ThePageListKeepsOrderRefusesNullAndDropsVanishedPages) {
     EXPECT_EQ(Walk(*hf), (std::vector<_LS_OBJID>{c, b, a, a}));
     hf->DeleteLLogicalPageId(a);
     EXPECT_EQ(Walk(*hf), (std::vector<_LS_OBJID>{c, b, a}));
-
 }
 
 TEST_F(HdrFooters, APageThatGoesAwayDropsOutWhenTheListIsWalkedOrCounted) {
@@ -195,7 +194,10 @@ TEST_F(HdrFooters, ShapesAreCopiedAndCountsBelowOneHoldNoRectangles) {
         EXPECT_EQ(got.count, count);
         EXPECT_EQ(got.rects, nullptr);
     }
-    EXPECT_EQ(Catch([&] { hf->SetShape(_LS_SHAPE{{}, 3, nullptr}); }).code, L_ERROR_PARAMETER)
+    EXPECT_EQ(Catch([&] {
+                  hf->SetShape(_LS_SHAPE{{}, 3, nullptr});
+              }).code,
+              L_ERROR_PARAMETER)
         << "rectangles to copy from nowhere";
     hf->GetShape(&got);
     EXPECT_EQ(got.count, -3) << "a refused shape changes nothing";
@@ -209,12 +211,9 @@ TEST_F(HdrFooters, EveryChangeIsRefusedInAReadOnlyStorage) {
     CVantuTypedPtr<CLDHdrFooter> hf(Id(VantuIdLocal(id)));
     const _LS_OBJID page = Id(VantuIdLocal(a));
     const std::vector<std::function<void()>> changes = {
-        [&] { hf->AddLLogicalPage(page); },
-        [&] { hf->InsertLLogicalPage(0, page); },
-        [&] { hf->DeleteLLogicalPageId(page); },
-        [&] { hf->ChangeLLogicalPageOrder(page, page); },
-        [&] { hf->SetLArticleId(page); },
-        [&] { hf->SetWhereVisible(1); },
+        [&] { hf->AddLLogicalPage(page); },      [&] { hf->InsertLLogicalPage(0, page); },
+        [&] { hf->DeleteLLogicalPageId(page); }, [&] { hf->ChangeLLogicalPageOrder(page, page); },
+        [&] { hf->SetLArticleId(page); },        [&] { hf->SetWhereVisible(1); },
         [&] { hf->SetShape(_LS_SHAPE{}); },
     };
     for (size_t i = 0; i < changes.size(); ++i) {

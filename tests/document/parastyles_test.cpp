@@ -53,8 +53,9 @@ TEST_F(ParaStyles, ANewStyleReportsNothingAndHoldsTheDefaultFormat) {
     CVantuTypedPtr<CLDParaStyle> s(id);
     int32_t isSet = 9;
     int32_t value = 55;
-    for (auto get : {&CLDParaStyle::GetFirstLineIndent, &CLDParaStyle::GetLeftIndent, &CLDParaStyle::GetRightIndent,
-                     &CLDParaStyle::GetSpaceBefore, &CLDParaStyle::GetSpaceAfter}) {
+    for (auto get :
+         {&CLDParaStyle::GetFirstLineIndent, &CLDParaStyle::GetLeftIndent, &CLDParaStyle::GetRightIndent,
+          &CLDParaStyle::GetSpaceBefore, &CLDParaStyle::GetSpaceAfter}) {
         isSet = 9;
         ((*s).*get)(&value, &isSet);
         EXPECT_EQ(isSet, 0);
@@ -68,7 +69,8 @@ TEST_F(ParaStyles, ANewStyleReportsNothingAndHoldsTheDefaultFormat) {
     s->GetParFormat(&f);
     EXPECT_EQ(f.set, 0u);
     EXPECT_EQ(f.alignment, 1u);
-    for (int32_t v : {f.firstLineIndent, f.leftIndent, f.rightIndent, f.spaceBefore, f.spaceAfter}) EXPECT_EQ(v, 720);
+    for (int32_t v : {f.firstLineIndent, f.leftIndent, f.rightIndent, f.spaceBefore, f.spaceAfter})
+        EXPECT_EQ(v, 720);
     EXPECT_EQ(f.bullets.character, 0x2022);
     EXPECT_EQ(f.pagination.start, 2u);
     EXPECT_EQ(f.dropCap.SizeInLine, 2);
@@ -99,7 +101,8 @@ TEST_F(ParaStyles, TabsStaySortedAndTheMaskIsTheSettersBusiness) {
     _LS_PARATTR f{};
     s->GetParFormat(&f);
     EXPECT_EQ(f.set & 0x400, 0u) << "adding leaves the bit clear";
-    EXPECT_EQ(Positions(f.tabs, f.tabCount), (std::vector<int32_t>{500})) << "the whole format carries them anyway";
+    EXPECT_EQ(Positions(f.tabs, f.tabCount), (std::vector<int32_t>{500}))
+        << "the whole format carries them anyway";
 
     const _LS_TAB given[] = {Tab(2000), Tab(3000), Tab(1000)};
     s->SetTabs(given, 3);
@@ -248,17 +251,28 @@ TEST_F(ParaStyles, EveryChangeIsRefusedInAReadOnlyStorage) {
     const _LS_PARATTR f = vantu::DefaultParaFormat();
     const _LS_TAB t = Tab(1);
     const std::vector<std::function<void()>> changes = {
-        [&] { s->SetAlignment(static_cast<_LE_ALIGNMENT>(2)); }, [&] { s->SetLeftIndent(1); },
-        [&] { s->SetSpaceAfter(1); },    [&] { s->SetBullets(f.bullets); },
-        [&] { s->SetDropCap(f.dropCap); }, [&] { s->SetTabs(&t, 1); },
-        [&] { s->SetParFormat(f); },     [&] { s->ClearParFormatSetBits(1); },
-        [&] { s->AddTab(t); },           [&] { s->DeleteTab(t); },
-        [&] { s->DeleteAllTabs(); },     [&] { s->SetDCharStyle(attr); },
-        [&] { s->SetStyleName(u"x"); },  [&] { s->SetState(1); },
-        [&] { s->AddLParaStyle(attr); }, [&] { p->SetDParaStyleId(id); },
-        [&] { p->SetPagination(f.pagination); }, [&] { p->SetLineSpacing(f.lineSpacing); },
-        [&] { p->SetTabs(&t, 1); },      [&] { p->AddTab(t); },
-        [&] { p->SetParFormat(f); },     [&] { p->DeleteAllTabs(); },
+        [&] { s->SetAlignment(static_cast<_LE_ALIGNMENT>(2)); },
+        [&] { s->SetLeftIndent(1); },
+        [&] { s->SetSpaceAfter(1); },
+        [&] { s->SetBullets(f.bullets); },
+        [&] { s->SetDropCap(f.dropCap); },
+        [&] { s->SetTabs(&t, 1); },
+        [&] { s->SetParFormat(f); },
+        [&] { s->ClearParFormatSetBits(1); },
+        [&] { s->AddTab(t); },
+        [&] { s->DeleteTab(t); },
+        [&] { s->DeleteAllTabs(); },
+        [&] { s->SetDCharStyle(attr); },
+        [&] { s->SetStyleName(u"x"); },
+        [&] { s->SetState(1); },
+        [&] { s->AddLParaStyle(attr); },
+        [&] { p->SetDParaStyleId(id); },
+        [&] { p->SetPagination(f.pagination); },
+        [&] { p->SetLineSpacing(f.lineSpacing); },
+        [&] { p->SetTabs(&t, 1); },
+        [&] { p->AddTab(t); },
+        [&] { p->SetParFormat(f); },
+        [&] { p->DeleteAllTabs(); },
     };
     for (size_t i = 0; i < changes.size(); ++i) {
         SCOPED_TRACE(i);
@@ -284,7 +298,7 @@ TEST_F(ParaStyles, TheRecordTakesTheLayoutOfItsFileVersion) {
         uint32_t version;
         uint32_t fixed; // paragraph format before its tabs, tab count included
         bool state;
-    } layouts[] = {{0x2005, 140, true}, {0x1010, 140, true}, {0x100F, 136, true}, {0x1003, 136, true},
+    } layouts[] = {{0x2005, 140, true}, {0x1010, 140, true}, {0x100F, 136, true},  {0x1003, 136, true},
                    {0x1002, 104, true}, {0x1001, 104, true}, {0x1000, 100, false}, {0xFFFFFFFF, 100, false}};
     for (const auto& l : layouts) {
         SCOPED_TRACE(l.version);
@@ -383,7 +397,8 @@ TEST_F(ParaStyles, OldBulletTextsSurviveSavingBack) {
             L_QuitVantu();
             ASSERT_EQ(L_InitVantu(nullptr), L_OK);
             blocker = 0;
-            NewStorage(version, "b" + std::to_string(version) + vtest::U8(c.prefix) + vtest::U8(c.suffix) + ".qzt");
+            NewStorage(version,
+                       "b" + std::to_string(version) + vtest::U8(c.prefix) + vtest::U8(c.suffix) + ".qzt");
             const _LS_OBJID id = NewChild<CLDParaStyle>();
             {
                 CVantuTypedPtr<CLDParaStyle> s(id);
