@@ -2,8 +2,6 @@
 
 #include "document/LDChildParts.h"
 
-#include <cstring>
-
 #include "core/ErrorUtil.h"
 #include "core/VantuMgr.h"
 #include "core/VantuObjList.h"
@@ -155,10 +153,6 @@ void ParaFormatOps::NextTab(_LS_TAB* tab, uint32_t* found) {
     m_holder.WarnIfNotOpened();
     RequireArg(found, m_holder.GetObjId());
     *found = m_format.Tabs().Next(tab, m_holder.GetObjId()) ? 1u : 0u;
-}
-
-void ParaFormatOps::GetTabs(_LS_TAB** tabs, int32_t* count) const {
-    m_format.Tabs().CopyOut(tabs, count, m_holder.GetObjId());
 }
 
 // ---- stored references --------------------------------------------------------------------------

@@ -95,9 +95,6 @@ public:
     void DeleteAllTabs();
     void InitTabIterator();
     void NextTab(_LS_TAB* tab, uint32_t* found);
-    // The holder's own tabs, whatever the mask says: a copy in the calling thread's result buffer,
-    // or null with count 0.
-    void GetTabs(_LS_TAB** tabs, int32_t* count) const;
 
 private:
     CVantuObject& m_holder;
