@@ -459,4 +459,40 @@ TEST_F(Collections, TheRecordIsTheSameInEveryVersion) {
     EXPECT_LT(Load<CLDCollection>(OBJTYP_DCOLLECTION, huge, L_VANTU_VERSION).code, 0);
 }
 
+TEST_F(Collections, GroupAttributesAndCollectionsComeBackFromFilesOfEveryVersion) {
+    for (uint32_t version : {0x2005u, 0x1003u, 0x1000u, 0xFFFFFFFFu}) {
+        SCOPED_TRACE(version);
+        L_QuitVantu();
+        ASSERT_EQ(L_InitVantu(nullptr), L_OK);
+        blocker = 0;
+        NewStorage(version, "g" + std::to_string(version) + ".qzt");
+        const _LS_OBJID group = NewChild<CLDGroupAttr>();
+        const _LS_OBJID coll = NewChild<CLDCollection>();
+        const _LS_OBJID a = Target(), b = Target();
+        {
+            CVantuTypedPtr<CLDGroupAttr> g(group);
+            g->SetType(7);
+            g->SetLevel(-3);
+            CVantuTypedPtr<CLDCollection> c(coll);
+            c->SetType(1);
+            c->AddLCollectionlike(a);
+            c->AddLCollectionlike(group);
+            c->InsertLCollectionlike(0, b);
+        }
+        Reopen(0, true);
+        CVantuTypedPtr<CLDGroupAttr> g(Id(VantuIdLocal(group)));
+        uint32_t type = 0;
+        int32_t level = 0;
+        g->GetType(&type);
+        g->GetLevel(&level);
+        EXPECT_EQ(type, 7u);
+        EXPECT_EQ(level, -3);
+        CVantuTypedPtr<CLDCollection> c(Id(VantuIdLocal(coll)));
+        c->GetType(&type);
+        EXPECT_EQ(type, 1u);
+        EXPECT_EQ(Members(*c), (std::vector<_LS_OBJID>{Id(VantuIdLocal(b)), Id(VantuIdLocal(a)),
+                                                       Id(VantuIdLocal(group))}));
+    }
+}
+
 } // namespace
