@@ -5,6 +5,7 @@
 #include <bit>
 #include <cstddef>
 #include <cstring>
+#include <iterator>
 #include <memory>
 #include <type_traits>
 
@@ -38,13 +39,38 @@ template <class T> constexpr bool IsPlain() {
 // The old 28-byte bullets: word1, word2, type, text kind, space, level, number.
 constexpr uint32_t kOldBulletsBytes = 28;
 
+// The bullet texts of each old text kind: prefix, suffix, separator (a kind not listed has none).
+struct OldBulletTexts {
+    char16_t prefix, suffix, separator; // 0: empty
+};
+constexpr OldBulletTexts kOldBulletKinds[] = {
+    {0, 0, 0}, {0, u')', 0}, {u'(', u')', 0}, {0, u'.', 0}, {0, u'.', u'.'},
+};
+// The kind saved when the texts match no kind: the one that separates levels with ".".
+constexpr uint32_t kOldBulletFallbackKind = 4;
+
+// True when a text of up to four units holds exactly `unit` (nothing for 0).
+bool HoldsOneUnit(const VWCHAR (&text)[4], char16_t unit) {
+    if (unit == 0) return text[0] == 0;
+    return text[0] == unit && text[1] == 0;
+}
+
+// The old text kind whose texts are the bullets' own, so that saving old bullets back keeps them.
+uint32_t OldBulletKind(const _LS_BULLETS& b) {
+    for (uint32_t kind = 0; kind < std::size(kOldBulletKinds); ++kind) {
+        const OldBulletTexts& t = kOldBulletKinds[kind];
+        if (HoldsOneUnit(b.prefix, t.prefix) && HoldsOneUnit(b.suffix, t.suffix) &&
+            HoldsOneUnit(b.separator, t.separator))
+            return kind;
+    }
+    return kOldBulletFallbackKind;
+}
+
 void PutOldBullets(uint8_t* p, const _LS_BULLETS& b) {
-    // Every old file shows the same text kind: the newer prefix, suffix and separator texts have
-    // no old form, so the kind that separates levels with "." stands for them all.
     Put32(p + 0, 0);
     Put32(p + 4, 2);
     Put32(p + 8, static_cast<uint32_t>(b.type));
-    Put32(p + 12, 4);
+    Put32(p + 12, OldBulletKind(b));
     Put32(p + 16, static_cast<uint32_t>(b.space));
     Put32(p + 20, static_cast<uint32_t>(b.level));
     Put32(p + 24, b.number > 0 ? 1u : 0u);
@@ -57,23 +83,12 @@ void GetOldBullets(const uint8_t* p, _LS_BULLETS& b) {
     b.space = static_cast<_LE_BULLETSSPACE>(Get32(p + 16));
     b.level = static_cast<int32_t>(Get32(p + 20));
     b.number = Get32(p + 24) != 0 ? 1 : 0;
-    switch (Get32(p + 12)) {
-    case 1:
-        b.suffix[0] = u')';
-        break;
-    case 2:
-        b.prefix[0] = u'(';
-        b.suffix[0] = u')';
-        break;
-    case 3:
-        b.suffix[0] = u'.';
-        break;
-    case 4:
-        b.suffix[0] = u'.';
-        b.separator[0] = u'.';
-        break;
-    default:
-        break;
+    const uint32_t kind = Get32(p + 12);
+    if (kind < std::size(kOldBulletKinds)) {
+        const OldBulletTexts& t = kOldBulletKinds[kind];
+        b.prefix[0] = t.prefix;
+        b.suffix[0] = t.suffix;
+        b.separator[0] = t.separator;
     }
 }
 

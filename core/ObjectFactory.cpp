@@ -6,6 +6,7 @@
 #include "blocks/LUserDefined.h"
 #include "core/LPageHdr.h"
 #include "core/LStorageHdr.h"
+#include "document/LDChildParts.h"
 #include "document/LDLogicalDocument.h"
 #include "logical/LLCharStyle.h"
 #include "logical/LLArticle.h"
@@ -59,6 +60,7 @@ void RegisterObjectClasses(ObjectFactory& factory) {
     RegisterLogicalOrderClasses(factory);
     RegisterLogicalContainerClasses(factory);
     RegisterLogicalPictureClasses(factory);
+    RegisterDocumentChildClasses(factory);
 }
 
 } // namespace vantu

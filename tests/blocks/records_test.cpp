@@ -396,6 +396,46 @@ TEST(RecordBytes, OldBulletTextKinds) {
     }
 }
 
+// Old bullets are saved with the text kind whose texts they hold, so that an old format read and
+// saved again keeps its bullet texts; texts that no kind has are saved as kind 4.
+TEST(RecordBytes, OldBulletsAreSavedWithTheKindOfTheirTexts) {
+    struct Case {
+        const char16_t* prefix;
+        const char16_t* suffix;
+        const char16_t* separator;
+        uint32_t kind;
+    } cases[] = {
+        {u"", u"", u"", 0},   {u"", u")", u"", 1},   {u"(", u")", u"", 2},  {u"", u".", u"", 3},
+        {u"", u".", u".", 4}, {u"(", u")", u"-", 4}, {u"", u"))", u"", 4}, {u"[", u"]", u"", 4},
+    };
+    for (uint32_t version : {0x1002u, 0x1001u, 0x1000u, kOldest}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::to_string(version) + " kind " + std::to_string(c.kind));
+            FullParAttr full;
+            _LS_BULLETS& b = full.attr.bullets;
+            std::memset(b.prefix, 0, sizeof b.prefix);
+            std::memset(b.suffix, 0, sizeof b.suffix);
+            std::memset(b.separator, 0, sizeof b.separator);
+            std::u16string(c.prefix).copy(b.prefix, 3);
+            std::u16string(c.suffix).copy(b.suffix, 3);
+            std::u16string(c.separator).copy(b.separator, 3);
+            CLObjData buf;
+            buf.SetVersion(version);
+            StoreParAttr(buf, full.attr);
+            EXPECT_EQ(U32At(buf, 52), c.kind);
+            const Bytes bytes(buf.GetData(), buf.GetData() + buf.GetLength());
+            buf.SetData(bytes.data(), static_cast<uint32_t>(bytes.size()));
+            _LS_PARATTR out{};
+            LoadParAttr(buf, out);
+            delete[] out.tabs;
+            if (c.kind == 4 && std::u16string(c.separator) != u".") continue; // no old form
+            EXPECT_EQ(std::u16string(out.bullets.prefix), c.prefix);
+            EXPECT_EQ(std::u16string(out.bullets.suffix), c.suffix);
+            EXPECT_EQ(std::u16string(out.bullets.separator), c.separator);
+        }
+    }
+}
+
 TEST(RecordBytes, PFontPositions) {
     const _LS_PFONT f = FullPFont();
     struct Layout {

@@ -1,0 +1,134 @@
+// What the logical document's children (styles, paragraph attributes, fonts, headers and footers,
+// group attributes, collections) share beyond the field helpers of blocks/Fields.h: their lists of
+// references to objects anywhere in the storage, their paragraph formats, their names and the dump
+// lines that Fields.h has no form for.
+//
+// Every helper works for one holder object and runs inside the holder's own guard, which stamps
+// a failure with the holder's unit; none of them holds a lock of the holder (the caller's typed
+// pointer does).
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+#include "VantuDump.h"
+#include "VantuTypes.h"
+#include "blocks/Fields.h"
+#include "blocks/LObjIdList.h"
+#include "blocks/MaskedFormat.h"
+#include "core/VantuObject.h"
+
+namespace vantu {
+
+// The styles store their state from this file version on.
+inline constexpr uint32_t kVersionStyleState = 0x1001;
+
+// The operations on a list of full identifiers that an object keeps as references only, to objects
+// that may lie in any file of the storage: the page styles a document style stands for, the page
+// fonts of a document font, the logical pages of a header or footer, the members of a collection.
+// (vantu::RefList of ChildList.h is its counterpart for local ids of the holder's own file.)
+// Deleting the holder deletes none of the objects named; duplicates and identifiers of any type
+// are kept.
+//
+//   - Changes refuse a read-only file first and mark the holder modified after the change; a
+//     failure of the list (L_ERROR_OBJID "Id not Search", L_ERROR_PARAMETER "Object was deleted")
+//     changes nothing more and marks nothing.
+//   - Create, delete, init, next and prev warn "Object Not Opend" when the caller has not opened
+//     the holder; a null out pointer given to CreateIterator makes nothing and gives no warning.
+//     The count and the membership test never warn.
+//   - Entries of vanished objects drop out when they are stepped over or counted.
+class ObjRefList {
+public:
+    ObjRefList(CVantuObject& holder, CLObjIdList& list) : m_holder(holder), m_list(list) {}
+
+    // Appends id; with refuseNull a null id is L_ERROR_PARAMETER "NULL_ID not allowed".
+    void Add(_LS_OBJID id, bool refuseNull = false);
+    // Puts id right after `after`, or first for a null `after`; refuseNull as for Add.
+    void Insert(_LS_OBJID after, _LS_OBJID id, bool refuseNull = false);
+    // Takes the first entry of id out (matched on page and local id).
+    void Remove(_LS_OBJID id);
+    void ChangeOrder(_LS_OBJID first, _LS_OBJID second);
+
+    void CreateIterator(L_ITERATOR* handle);
+    void DeleteIterator(L_ITERATOR handle);
+    void InitIterator(L_ITERATOR handle, int32_t fromEnd);
+    // The identifier at the cursor (null at the end) through `id`; 1 while one is given, else 0.
+    uint32_t Next(_LS_OBJID* id, L_ITERATOR handle);
+    uint32_t Prev(_LS_OBJID* id, L_ITERATOR handle);
+    // Drops the entries of vanished objects, then gives the number left through `count` too.
+    uint32_t Count(uint32_t* count);
+    // True at the first entry equal to id in all 64 bits (entries carry the slot of the holder's
+    // table). With `purge`, the walk drops the vanished entries it passes; without, it looks at
+    // every entry as it stands.
+    bool Holds(_LS_OBJID id, bool purge);
+
+private:
+    uint32_t Step(_LS_OBJID* id, L_ITERATOR handle, bool forward);
+
+    CVantuObject& m_holder;
+    CLObjIdList& m_list;
+};
+
+// The changes of a paragraph format with its tabs that a document paragraph style and a paragraph
+// attribute share. Every change refuses a read-only file first, checks its values before it
+// changes anything (a refused value is L_ERROR_PARAMETER naming the holder) and marks the holder
+// modified after the change. Adding, deleting and clearing tabs leave the mask alone. The tab walk
+// warns "Object Not Opend" when the caller has not opened the holder.
+class ParaFormatOps {
+public:
+    ParaFormatOps(CVantuObject& holder, CLParaFormat& format) : m_holder(holder), m_format(format) {}
+
+    template <class M, class V> void Set(const ParField<M>& field, const V& value) {
+        m_holder.CheckWritable();
+        m_format.Set(field, value, m_holder.GetObjId());
+        m_holder.MarkModified();
+    }
+    // Sets bit 0x400 and replaces the tabs by a sorted copy.
+    void SetTabs(const _LS_TAB* tabs, int32_t count);
+    void SetParFormat(const _LS_PARATTR& format);
+    void ClearBits(uint32_t bits);
+    void AddTab(const _LS_TAB& tab);
+    // Removes the first tab at tab.position; without one, only the warning "Tab Not Found" and no
+    // modified mark.
+    void DeleteTab(const _LS_TAB& tab);
+    void DeleteAllTabs();
+    void InitTabIterator();
+    void NextTab(_LS_TAB* tab, uint32_t* found);
+
+private:
+    CVantuObject& m_holder;
+    CLParaFormat& m_format;
+};
+
+// ---- stored references ----------------------------------------------------------------------------
+// A whole identifier the holder stores (ReadWhole of Fields.h) that must name a live object: one
+// whose object is gone is cleared in the holder (in memory, not marked modified; the file keeps it
+// until the next save) and comes back null.
+_LS_OBJID ReadLiveWhole(const CVantuObject& holder, _LS_OBJID& stored);
+
+// ---- names ---------------------------------------------------------------------------------------
+// Copies the zero-terminated text (an empty one empties the name); a null text is
+// L_ERROR_PARAMETER naming the holder, nothing changed. The caller checks writability first.
+void AssignName(std::u16string& name, const VWCHAR* text, _LS_OBJID owner);
+// Empties the calling thread's result buffer and hands out a terminated copy of the text, valid
+// until the thread's next such call; a null out pointer is L_ERROR_PARAMETER.
+void HandOutName(const std::u16string& text, const VWCHAR** out, _LS_OBJID owner);
+
+// ---- dumps ----------------------------------------------------------------------------------------
+// A line of a dump in a form DumpOut has no member for: the label, what add(buffer, remaining)
+// appends, then "\n".
+template <class F> void DumpLine(DumpOut& out, const char* label, F&& add) {
+    out.Text(label);
+    if (out.Ok()) add(out.Buffer(), out.Remaining());
+    out.Text("\n");
+}
+
+} // namespace vantu
+
+namespace vantu {
+class ObjectFactory;
+}
+
+// Registers the load forms of the logical document's children with the object factory.
+void RegisterDocumentChildClasses(vantu::ObjectFactory& factory);

@@ -1,0 +1,145 @@
+#define VANTU_UNIT "LDFont"
+
+#include "document/LDFont.h"
+
+#include "VantuDump.h"
+#include "blocks/Fields.h"
+#include "blocks/LObjData.h"
+#include "blocks/TextFormat.h"
+#include "core/ErrorUtil.h"
+
+CLDFont::CLDFont(CVantuObjList* table, uint32_t parentLocalId)
+    : CVantuObject(table, OBJTYP_DFONT, parentLocalId), m_name(u"Arial"), m_fonts(table) {}
+
+CLDFont::CLDFont(CVantuObjList* table, CLObjData& record)
+    : CVantuObject(table, OBJTYP_DFONT, record), m_fonts(table) {
+    V_GUARD(GetObjId(), {
+        _LS_FONTATTR attr{};
+        vantu::LoadFontAttr(record, m_name, attr);
+        m_family = static_cast<uint32_t>(attr.family);
+        m_pitch = static_cast<uint32_t>(attr.pitch);
+        ReadObjIdList(record, m_fonts);
+    });
+}
+
+CLDFont::~CLDFont() = default;
+
+int32_t CLDFont::OpenDFont() {
+    return V_GUARD(GetObjId(), { return vantu::OpenObject(*this); });
+}
+
+int32_t CLDFont::CloseDFont() {
+    return V_GUARD(GetObjId(), { return vantu::CloseObject(*this); });
+}
+
+void CLDFont::DeleteDFont() {
+    // The object is destroyed by its Delete: nothing of it is touched afterwards.
+    V_GUARD(GetObjId(), { Delete(); });
+}
+
+void CLDFont::Save() {
+    V_GUARD(GetObjId(), { vantu::SaveObject(*this); });
+}
+
+// ---- font attributes ----------------------------------------------------------------------------
+
+_LS_FONTATTR CLDFont::HeldAttr() const {
+    _LS_FONTATTR attr{};
+    attr.name = m_name.c_str();
+    attr.family = static_cast<_LE_FONTFAMILY>(m_family);
+    attr.pitch = static_cast<_LE_FONTPITCH>(m_pitch);
+    return attr;
+}
+
+void CLDFont::SetFontName(const VWCHAR* name) {
+    V_GUARD(GetObjId(), {
+        CheckWritable();
+        vantu::AssignName(m_name, name, GetObjId());
+        MarkModified();
+    });
+}
+
+void CLDFont::GetFontName(const VWCHAR** name) {
+    V_GUARD(GetObjId(), { vantu::HandOutName(m_name, name, GetObjId()); });
+}
+
+V_FIELD(CLDFont, Family, uint32_t, m_family)
+
+V_FIELD(CLDFont, Pitch, uint32_t, m_pitch)
+
+void CLDFont::SetAttr(_LS_FONTATTR attr) {
+    V_GUARD(GetObjId(), {
+        CheckWritable();
+        // The name is taken first: a refused name leaves family and pitch as they were.
+        vantu::AssignName(m_name, attr.name, GetObjId());
+        m_family = static_cast<uint32_t>(attr.family);
+        m_pitch = static_cast<uint32_t>(attr.pitch);
+        MarkModified();
+    });
+}
+
+void CLDFont::GetAttr(_LS_FONTATTR* attr) {
+    V_GUARD(GetObjId(), {
+        vantu::RequireArg(attr, GetObjId());
+        _LS_FONTATTR out = HeldAttr();
+        vantu::HandOutName(m_name, &out.name, GetObjId());
+        *attr = out;
+    });
+}
+
+// ---- page fonts ---------------------------------------------------------------------------------
+
+void CLDFont::AddLFont(_LS_OBJID font) {
+    V_GUARD(GetObjId(), { Fonts().Add(font); });
+}
+
+void CLDFont::DeleteLFontId(_LS_OBJID font) {
+    V_GUARD(GetObjId(), { Fonts().Remove(font); });
+}
+
+void CLDFont::CreateLFontIterator(L_ITERATOR* handle) {
+    V_GUARD(GetObjId(), { Fonts().CreateIterator(handle); });
+}
+
+void CLDFont::DeleteLFontIterator(L_ITERATOR handle) {
+    V_GUARD(GetObjId(), { Fonts().DeleteIterator(handle); });
+}
+
+void CLDFont::InitLFontIterator(L_ITERATOR handle, int32_t fromEnd) {
+    V_GUARD(GetObjId(), { Fonts().InitIterator(handle, fromEnd); });
+}
+
+uint32_t CLDFont::NextLFontId(_LS_OBJID* font, L_ITERATOR handle) {
+    return V_GUARD(GetObjId(), { return Fonts().Next(font, handle); });
+}
+
+uint32_t CLDFont::PrevLFontId(_LS_OBJID* font, L_ITERATOR handle) {
+    return V_GUARD(GetObjId(), { return Fonts().Prev(font, handle); });
+}
+
+uint32_t CLDFont::GetNumberOfLFont(uint32_t* count) {
+    return V_GUARD(GetObjId(), { return Fonts().Count(count); });
+}
+
+uint32_t CLDFont::IsLFont(_LS_OBJID font) {
+    // Failures of the list pass on as the list raised them.
+    return Fonts().Holds(font, false) ? 1u : 0u;
+}
+
+// ---- stored form --------------------------------------------------------------------------------
+
+void CLDFont::Write(CLObjData& buffer) {
+    V_GUARD(GetObjId(), {
+        WriteBase(buffer);
+        vantu::StoreFontAttr(buffer, m_name, HeldAttr());
+        WriteObjIdList(buffer, m_fonts);
+    });
+}
+
+void CLDFont::Dump(char* buffer, size_t size) {
+    vantu::DumpOut d(buffer, size);
+    d.Banner("CLDFont");
+    d.UInt("LocalId: ", m_localId);
+    vantu::DumpLine(d, "Font Attributes: ", [&](char* b, size_t* r) { L_AddFontAttrStr(b, HeldAttr(), r); });
+    vantu::DumpLine(d, "LFont List: ", [&](char* b, size_t* r) { L_AddObjIdListStr(b, m_fonts, r); });
+}
