@@ -26,6 +26,18 @@ void RequireArg(const void* pointer, _LS_OBJID owner) {
     if (!pointer) V_RAISE(L_ERROR_PARAMETER, "Null pointer argument", owner);
 }
 
+void AssignName(std::u16string& name, const VWCHAR* text, _LS_OBJID owner) {
+    RequireArg(text, owner);
+    name.assign(text);
+}
+
+void NameToResultBuffer(const std::u16string& text, const VWCHAR** out, _LS_OBJID owner) {
+    RequireArg(out, owner);
+    if (!g_pVantuManager) V_RAISE(L_FERROR_INTERNAL, "", owner);
+    g_pVantuManager->ResetResultBuffer();
+    *out = g_pVantuManager->AppendWStringToResultBuffer(text.c_str());
+}
+
 // ---- owned shapes -----------------------------------------------------------------------------------
 
 void OwnedShape::Set(const _LS_SHAPE& shape, _LS_OBJID owner) {

@@ -29,6 +29,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "VantuRecords.h"
@@ -54,6 +55,14 @@ template <class T> void GetField(const CVantuObject& object, const T& field, T* 
     RequireArg(out, object.GetObjId());
     *out = field;
 }
+
+// ---- names ------------------------------------------------------------------------------------------
+// Copies the zero-terminated text (an empty one empties the name); a null text is
+// L_ERROR_PARAMETER naming the holder and is never read. The caller checks writability first.
+void AssignName(std::u16string& name, const VWCHAR* text, _LS_OBJID owner);
+// Empties the calling thread's result buffer and hands out a terminated copy of the text there,
+// valid until the thread's next such call; a null out pointer is L_ERROR_PARAMETER.
+void NameToResultBuffer(const std::u16string& text, const VWCHAR** out, _LS_OBJID owner);
 
 // ---- owned shapes -------------------------------------------------------------------------------------
 // How a shape's getter hands its rectangles out.

@@ -193,7 +193,7 @@ void CLDCharStyle::SetStyleName(const VWCHAR* name) {
 }
 
 void CLDCharStyle::GetStyleName(const VWCHAR** name) {
-    V_GUARD(GetObjId(), { vantu::HandOutName(m_name, name, GetObjId()); });
+    V_GUARD(GetObjId(), { vantu::NameToResultBuffer(m_name, name, GetObjId()); });
 }
 
 V_FIELD(CLDCharStyle, State, uint32_t, m_state)

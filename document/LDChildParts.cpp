@@ -163,18 +163,5 @@ _LS_OBJID ReadLiveWhole(const CVantuObject& holder, _LS_OBJID& stored) {
     return ReadWhole(holder, stored);
 }
 
-// ---- names --------------------------------------------------------------------------------------
-
-void AssignName(std::u16string& name, const VWCHAR* text, _LS_OBJID owner) {
-    RequireArg(text, owner);
-    name.assign(text);
-}
-
-void HandOutName(const std::u16string& text, const VWCHAR** out, _LS_OBJID owner) {
-    RequireArg(out, owner);
-    if (!g_pVantuManager) V_RAISE(L_FERROR_INTERNAL, "", owner);
-    g_pVantuManager->ResetResultBuffer();
-    *out = g_pVantuManager->AppendWStringToResultBuffer(text.c_str());
-}
 
 } // namespace vantu

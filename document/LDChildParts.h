@@ -107,13 +107,6 @@ private:
 // until the next save) and comes back null.
 _LS_OBJID ReadLiveWhole(const CVantuObject& holder, _LS_OBJID& stored);
 
-// ---- names ---------------------------------------------------------------------------------------
-// Copies the zero-terminated text (an empty one empties the name); a null text is
-// L_ERROR_PARAMETER naming the holder, nothing changed. The caller checks writability first.
-void AssignName(std::u16string& name, const VWCHAR* text, _LS_OBJID owner);
-// Empties the calling thread's result buffer and hands out a terminated copy of the text, valid
-// until the thread's next such call; a null out pointer is L_ERROR_PARAMETER.
-void HandOutName(const std::u16string& text, const VWCHAR** out, _LS_OBJID owner);
 
 // ---- dumps ----------------------------------------------------------------------------------------
 // A line of a dump in a form DumpOut has no member for: the label, what add(buffer, remaining)

@@ -60,7 +60,7 @@ void CLDFont::SetFontName(const VWCHAR* name) {
 }
 
 void CLDFont::GetFontName(const VWCHAR** name) {
-    V_GUARD(GetObjId(), { vantu::HandOutName(m_name, name, GetObjId()); });
+    V_GUARD(GetObjId(), { vantu::NameToResultBuffer(m_name, name, GetObjId()); });
 }
 
 V_FIELD(CLDFont, Family, uint32_t, m_family)
@@ -82,7 +82,7 @@ void CLDFont::GetAttr(_LS_FONTATTR* attr) {
     V_GUARD(GetObjId(), {
         vantu::RequireArg(attr, GetObjId());
         _LS_FONTATTR out = HeldAttr();
-        vantu::HandOutName(m_name, &out.name, GetObjId());
+        vantu::NameToResultBuffer(m_name, &out.name, GetObjId());
         *attr = out;
     });
 }

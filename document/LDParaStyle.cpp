@@ -225,7 +225,7 @@ void CLDParaStyle::SetStyleName(const VWCHAR* name) {
 }
 
 void CLDParaStyle::GetStyleName(const VWCHAR** name) {
-    V_GUARD(GetObjId(), { vantu::HandOutName(m_name, name, GetObjId()); });
+    V_GUARD(GetObjId(), { vantu::NameToResultBuffer(m_name, name, GetObjId()); });
 }
 
 V_FIELD(CLDParaStyle, State, uint32_t, m_state)

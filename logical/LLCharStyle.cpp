@@ -16,7 +16,6 @@
 #include "core/VantuObjList.h"
 #include "logical/LLFont.h"
 #include "logical/LLParaStyle.h"
-#include "logical/StyleName.h"
 
 using namespace vantu::charfield;
 

@@ -12,7 +12,6 @@
 #include "core/ErrorUtil.h"
 #include "core/VantuMgr.h"
 #include "core/VantuObjList.h"
-#include "logical/StyleName.h"
 
 CLLFont::CLLFont(CVantuObjList* table, uint32_t parentLocalId)
     : CVantuObject(table, OBJTYP_LFONT, parentLocalId), m_name(u"Arial") {}

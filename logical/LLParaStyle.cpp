@@ -10,7 +10,6 @@
 #include "core/ErrorUtil.h"
 #include "core/VantuMgr.h"
 #include "core/VantuObjList.h"
-#include "logical/StyleName.h"
 
 using namespace vantu::parfield;
 

@@ -901,14 +901,15 @@ TEST_F(Styles, RecordsRoundTripThroughFilesOfEveryVersion) {
             EXPECT_EQ(p.bullets.prefix[0], u'(');
             EXPECT_EQ(p.bullets.number, 5);
         } else {
-            // The old bullets keep type, space and level, and come back with the texts of kind 4.
+            // The old bullets keep type, space and level; their texts are stored as the text kind
+            // that matches them, so "(" and ")" come back as they were given.
             EXPECT_EQ(p.bullets.character, 0x2022);
             EXPECT_EQ(p.bullets.type, 2);
             EXPECT_EQ(p.bullets.level, 2);
             EXPECT_EQ(p.bullets.number, 1);
-            EXPECT_EQ(p.bullets.prefix[0], 0);
-            EXPECT_EQ(p.bullets.suffix[0], u'.');
-            EXPECT_EQ(p.bullets.separator[0], u'.');
+            EXPECT_EQ(p.bullets.prefix[0], u'(');
+            EXPECT_EQ(p.bullets.suffix[0], u')');
+            EXPECT_EQ(p.bullets.separator[0], 0);
         }
         EXPECT_EQ(p.pagination.flag1, 1u);
         EXPECT_EQ(p.dropCap.Distance, 200);
