@@ -314,6 +314,30 @@ TEST_F(Areas, SettersStoreAsGivenExceptTheirRules) {
     EXPECT_EQ(LastMessage(), "Can't Modify object");
 }
 
+TEST_F(Areas, TheDumpShowsSetDecorationAndLineNumbering) {
+    NewPage(u"abc");
+    const _LS_OBJID a = NewArea();
+    SetAll(a, kSet);
+    const std::string dump = Dump(a);
+    EXPECT_EQ(dump.substr(dump.size() - 28), "\nLine Numbering: 4, 5, TRUE\n") << dump;
+    EXPECT_NE(dump.find(std::string("\nRoundCorner: |") + L_GetRectCornerName(1) + "|" +
+                        L_GetRectCornerName(4) + ", 9\n"),
+              std::string::npos)
+        << dump;
+    EXPECT_NE(dump.find(std::string("\nShadow: ") + L_GetRectCornerName(2) + ", 7\n"), std::string::npos)
+        << dump;
+    EXPECT_NE(dump.find(std::string("\nPattern: ") + L_GetPatternTypeName(3) + ", "), std::string::npos)
+        << dump;
+    EXPECT_NE(dump.find(std::string("\nText Direction: ") + L_GetTextDirectionName(3) + "\n"),
+              std::string::npos);
+    EXPECT_NE(dump.find(std::string("\nAreaType: ") + L_GetAreaTypeName(2) + "\n"), std::string::npos);
+    // A failure of a setter names the area's own source file.
+    const char* file = nullptr;
+    EXPECT_EQ(L_LASetDistanceFromText(a, _LS_MARGIN{-1, 0, 0, 0}), L_ERROR_PARAMETER);
+    L_GetLastError(nullptr, nullptr, &file, nullptr, nullptr);
+    EXPECT_STREQ(file, "LLArea");
+}
+
 TEST_F(Areas, TheAnchorIsKeptRelativeToItsPageAndForgottenWhenItsObjectGoes) {
     NewPage(u"abc");
     const _LS_OBJID a = NewArea();
@@ -511,7 +535,7 @@ TEST_F(Areas, ThePageListsItsAreasInReadingOrderAndTakesPastedObjectsOfAnyKind) 
     ASSERT_EQ(L_LPGChangeArealikeOrder(lpg, first, c), L_OK);
     EXPECT_EQ(PageChildren().front().first, c);
     // Each of the five insert-this calls takes the parked object back, of whatever kind.
-    RECERR (*const pastes[])
+    RECERR(*const pastes[])
     (_LS_OBJID, _LS_OBJID) = {L_LPGInsertThisLArea, L_LPGInsertThisLColumn, L_LPGInsertThisLMultiColumn,
                               L_LPGInsertThisLRuleLine, L_LPGInsertThisLFramed};
     for (auto paste : pastes) {
