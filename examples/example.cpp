@@ -134,8 +134,8 @@ void PrintLayout(_LS_OBJID header) {
         L_LAGetShape(area, &shape);
         L_LAGetType(area, &areaType);
         L_LAGetNumberOfLParlike(area, &count);
-        std::printf("  area of type %u over (%d, %d; %d, %d) holds %u child(ren)\n", areaType, shape.bound.left,
-                    shape.bound.top, shape.bound.right, shape.bound.bottom, count);
+        std::printf("  area of type %u over (%d, %d; %d, %d) holds %u child(ren)\n", areaType,
+                    shape.bound.left, shape.bound.top, shape.bound.right, shape.bound.bottom, count);
         L_LAInitLParlikeIterator(area, nullptr, 0);
         _LS_OBJID child = 0;
         L_OBJTYPE childType{};
