@@ -136,8 +136,9 @@ TEST_F(Areas, ANewAreaHasTheNewAreaValuesAndDumpsThem) {
     EXPECT_EQ(f.flags, 0u);
     EXPECT_EQ(f.direction, L_TD_DEFAULT);
     EXPECT_TRUE(SameBytes(&f.distance, "\0\0\0\0\0\0\0\0\0\0\0\0\0\0\0", 16));
+    const _LS_LINEATTR newSide = Line(L_LS_NO, 20, 0x80000000u);
     for (const _LS_LINEATTR& side : {f.border.top, f.border.bottom, f.border.left, f.border.right})
-        EXPECT_TRUE(SameBytes(&side, new _LS_LINEATTR(Line(L_LS_NO, 20, 0x80000000u)), sizeof side));
+        EXPECT_TRUE(SameBytes(&side, &newSide, sizeof side));
     EXPECT_EQ(f.shadow.corner, L_RC_NONE);
     EXPECT_EQ(f.shadow.size, 0);
     EXPECT_EQ(f.pattern.type, L_P_NONE);
@@ -150,7 +151,7 @@ TEST_F(Areas, ANewAreaHasTheNewAreaValuesAndDumpsThem) {
     _LS_ANCHOR anchor{static_cast<_LE_FLOWTYPE>(3), 5};
     ASSERT_EQ(L_LAGetAnchor(a, &anchor), L_OK);
     EXPECT_EQ(anchor.type, L_FLOW_NONE);
-    EXPECT_EQ(anchor.object, 0u);
+    EXPECT_EQ(_LS_OBJID{anchor.object}, 0u);
     _LS_SHAPE shape{{1, 1, 1, 1}, 3, reinterpret_cast<tagRECT*>(8)};
     ASSERT_EQ(L_LAGetShape(a, &shape), L_OK);
     EXPECT_EQ(shape.count, 0);
@@ -348,12 +349,12 @@ TEST_F(Areas, TheAnchorIsKeptRelativeToItsPageAndForgottenWhenItsObjectGoes) {
               VantuMakeId(VantuIdSlot(b), 0, VantuIdLocal(b)));
     _LS_ANCHOR got{};
     ASSERT_EQ(L_LAGetAnchor(a, &got), L_OK);
-    EXPECT_EQ(got.object, b);
+    EXPECT_EQ(_LS_OBJID{got.object}, b);
     ASSERT_EQ(L_LADeleteLArea(b), L_OK);
     for (int i = 0; i < 2; ++i) {
         got = _LS_ANCHOR{};
         ASSERT_EQ(L_LAGetAnchor(a, &got), L_OK);
-        EXPECT_EQ(got.object, 0u);
+        EXPECT_EQ(_LS_OBJID{got.object}, 0u);
         EXPECT_EQ(got.type, 2);
     }
     (void)t;
