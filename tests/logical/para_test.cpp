@@ -216,3 +216,30 @@ TEST_F(Paras, EveryLockOnAParagraphHoldsOneOnEachOfItsPages) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(Paras, ARefusedDeletionKeepsTheTextRangeAndADeletionDropsIt) {
+    MakePara(L_VANTU_VERSION, "p.qzt");
+    uint32_t range = 0;
+    {
+        ParaPtr p(para);
+        range = p->PhysicalPage().AddTextRange(_LS_COUNTRANGE{0, 2});
+        p->SetTextRangeId(range);
+        // Cut: its area no longer lists it, so its own deletion is refused by the area.
+        vantu::SaveObject(*p);
+    }
+    const uint32_t ranges = RangeList().GetCount();
+    {
+        CVantuTypedPtr<CLLPara> p(para);
+        EXPECT_EQ(vtest::Catch([&] { p->Delete(); }).code, L_ERROR_OBJID);
+        EXPECT_EQ(p->GetTextRangeId(), range);
+    }
+    EXPECT_EQ(RangeList().GetCount(), ranges) << "the refused deletion left the text where it was";
+    ASSERT_EQ(L_LAInsertThisLPara(area, 0), L_OK);
+    ASSERT_EQ(L_LADeleteLArea(area), L_OK);
+    EXPECT_EQ(RangeList().GetCount(), ranges - 1);
+    EXPECT_FALSE(Table()->Exists(VantuIdLocal(para)));
+}
+
+} // namespace
