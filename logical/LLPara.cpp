@@ -196,9 +196,17 @@ void CLLPara::Delete() {
         CVantuObjList* table = m_owner;
         const uint32_t range = m_textRangeId;
         const uint32_t pageId = m_physical.id;
+        const HeldPage held[2] = {m_physical, m_logical};
         // The deletion itself first: when it is refused (a read-only file, a parent that does not
         // list it) the paragraph keeps its text.
         CVantuObject::Delete();
+        // The table gave back one of the paragraph's locks as it deleted it; the pages' locks taken
+        // for the others would stay for ever and keep the pages from ever being unloaded.
+        if (table) {
+            for (const HeldPage& page : held)
+                for (int32_t extra = page.locks - 1; extra > 0 && table->GetLockCount(page.id) > 0; --extra)
+                    vantu::UnlockQuietly(*table, page.id);
+        }
         if (range == 0 || !table || pageId == 0) return;
         // The range would otherwise stay in the range list and be shifted with every edit for ever.
         CVantuObject* page = vantu::OpenTyped(*table, pageId, OBJTYP_PPHYSICALPAGE);

@@ -496,6 +496,8 @@ TEST_F(Areas, WalkingAnAreaThatIsNotOpenedWarnsAndWorks) {
 
 TEST_F(Areas, DeletingAnAreaDeletesItsParagraphsAndTheirRanges) {
     NewPage(u"abcdef");
+    const int32_t physicalLocks = Table()->GetLockCount(VantuIdLocal(ppg));
+    const int32_t logicalLocks = Table()->GetLockCount(VantuIdLocal(lpg));
     const _LS_OBJID a = NewArea();
     const _LS_OBJID p1 = L_LAAddLPara(a);
     const _LS_OBJID p2 = L_LAAddLPara(a);
@@ -510,6 +512,9 @@ TEST_F(Areas, DeletingAnAreaDeletesItsParagraphsAndTheirRanges) {
     for (_LS_OBJID id : {a, p1, p2}) EXPECT_FALSE(Table()->Exists(VantuIdLocal(id)));
     EXPECT_EQ(RangeList().GetCount(), ranges) << "the paragraph's range went with it";
     EXPECT_EQ(LetterCount(), 6) << "its letters stay";
+    EXPECT_EQ(Table()->GetLockCount(VantuIdLocal(ppg)), physicalLocks)
+        << "the paragraphs' page locks went back";
+    EXPECT_EQ(Table()->GetLockCount(VantuIdLocal(lpg)), logicalLocks);
     int32_t n = 9;
     ASSERT_EQ(L_LPGGetNumberOfArealike(lpg, &n), L_OK);
     EXPECT_EQ(n, 0);
