@@ -12,7 +12,7 @@
 //     class CLLColumn : public CVantuObject {
 //     public:
 //         // The unit names the source file that the last-error record shows for the list's failures.
-//         vantu::ChildList Areas() { return vantu::ChildList(*this, m_areas, "LLColumn", kLogical); }
+//         vantu::ChildList Areas() { return vantu::ChildList(*this, m_areas, "LLColumn", vantu::kLogical); }
 //         void RemoveChild(uint32_t, uint32_t localId) override { Areas().RemoveChild(localId); }
 //         void DeleteChildren() override { Areas().DeleteOwned(); }
 //         void ResetLinks() override { Areas().ResetLinks(); }

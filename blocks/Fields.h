@@ -98,6 +98,8 @@ private:
 
 // ---- stored references --------------------------------------------------------------------------------
 _LS_OBJID StorePageRelative(const CVantuObject& holder, _LS_OBJID id);
+// `stored` must be an aligned variable: the identifier of a packed record (_LS_ANCHOR) is copied
+// out, passed, and written back.
 _LS_OBJID ReadPageRelative(const CVantuObject& holder, _LS_OBJID& stored);
 _LS_OBJID ReadWhole(const CVantuObject& holder, _LS_OBJID stored);
 

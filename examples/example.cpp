@@ -4,12 +4,14 @@
 //
 // Makes a storage "book.qzt" with a virtual page and a page file "page2.qzp" of its own in the
 // folder (default: ./example-out), each with recognised letters and header fields, saves and
-// closes them, then reopens both read-only and prints what it reads back.
+// closes them, then reopens both read-only and prints what it reads back. The logical page of each
+// page gets an area over the line of text, holding one paragraph.
 #include <cstdio>
 #include <cstring>
 #include <string>
 #include <sys/stat.h>
 
+#include "VantuLogArea.h"
 #include "VantuLogPage.h"
 #include "VantuPage.h"
 #include "VantuPhysLists.h"
@@ -29,6 +31,10 @@ bool Check(RECERR rc, const char* what) {
     return false;
 }
 
+// A new paragraph stays open (the paragraph family's close is not part of this program), so closing
+// its file reports an object left open (L_ERROR_OBJID); the file is saved all the same.
+bool CheckClose(RECERR rc, const char* what) { return rc == L_ERROR_OBJID || Check(rc, what); }
+
 bool CheckId(_LS_OBJID id, const char* what) { return id != 0 || Check(L_GetLastError(nullptr, nullptr, nullptr, nullptr, nullptr), what); }
 
 // One recognised line of text: letters side by side on a baseline.
@@ -42,6 +48,18 @@ int MakeLetters(const char* text, _LS_LETTER* letters, int max) {
         l.baseline = 360;
     }
     return n;
+}
+
+// The logical page's layout: one text area over the line, holding one paragraph.
+bool AddArea(_LS_OBJID logical, int letters) {
+    _LS_OBJID area = L_LPGAddLArea(logical);
+    if (!CheckId(area, "L_LPGAddLArea")) return false;
+    const tagRECT bound{100, 200, 200 + 120 * (letters - 1), 380};
+    if (!Check(L_LASetType(area, L_AREA_TEXT), "L_LASetType") ||
+        !Check(L_LASetShape(area, _LS_SHAPE{bound, 1, const_cast<tagRECT*>(&bound)}), "L_LASetShape"))
+        return false;
+    if (!CheckId(L_LAAddLPara(area), "L_LAAddLPara")) return false;
+    return Check(L_LACloseLArea(area), "L_LACloseLArea");
 }
 
 // Gives a page header a recognised physical page and a few header fields. Page state and
@@ -81,7 +99,11 @@ bool FillPage(_LS_OBJID header, const char* text, bool ownState) {
     if (!Check(L_PPGCloseLPhysicalPage(physical), "L_PPGCloseLPhysicalPage")) return false;
     const LANGUAGES languages[2] = {0, 1};
     if (!Check(L_PGSetLanguages(header, languages, 2), "L_PGSetLanguages")) return false;
-    if (!ownState) return true;
+    if (!ownState) {
+        _LS_OBJID logical = L_PGAddLogicalPage(header);
+        return CheckId(logical, "L_PGAddLogicalPage") && AddArea(logical, n) &&
+               Check(L_LPGCloseLLogicalPage(logical), "L_LPGCloseLLogicalPage");
+    }
     if (!Check(L_PGSetPageState(header, 0x20), "L_PGSetPageState") ||
         !Check(L_PGSetStatistics(header, 0, n), "L_PGSetStatistics"))
         return false;
@@ -90,9 +112,39 @@ bool FillPage(_LS_OBJID header, const char* text, bool ownState) {
     if (!CheckId(logical, "L_PGAddLogicalPage")) return false;
     int firstWord = 0;
     while (firstWord < n && text[firstWord] != ' ') ++firstWord;
-    return Check(L_LPGSetFontStyle(logical, _LS_COUNTRANGE{0, firstWord}, L_FS_BOLD, 1), "L_LPGSetFontStyle") &&
+    return AddArea(logical, n) &&
+           Check(L_LPGSetFontStyle(logical, _LS_COUNTRANGE{0, firstWord}, L_FS_BOLD, 1), "L_LPGSetFontStyle") &&
            Check(L_LPGSetFontSize(logical, _LS_COUNTRANGE{0, firstWord}, 1400), "L_LPGSetFontSize") &&
            Check(L_LPGCloseLLogicalPage(logical), "L_LPGCloseLLogicalPage");
+}
+
+// The areas of the logical page in reading order, each with its shape and its paragraphs.
+void PrintLayout(_LS_OBJID header) {
+    _LS_OBJID logical = 0;
+    if (L_PGGetLogicalPage(header, &logical) != L_OK || logical == 0) return;
+    L_LPGOpenLLogicalPage(logical);
+    L_LPGInitArealikeIterator(logical, nullptr, 0);
+    _LS_OBJID area = 0;
+    L_OBJTYPE type{};
+    while (L_LPGNextArealikeId(logical, &area, &type, nullptr) == L_OK && area != 0) {
+        if (type != OBJTYP_LAREA) continue;
+        L_LAOpenLArea(area);
+        _LS_SHAPE shape{};
+        uint32_t areaType = 0, count = 0;
+        L_LAGetShape(area, &shape);
+        L_LAGetType(area, &areaType);
+        L_LAGetNumberOfLParlike(area, &count);
+        std::printf("  area of type %u over (%d, %d; %d, %d) holds %u child(ren)\n", areaType,
+                    shape.bound.left, shape.bound.top, shape.bound.right, shape.bound.bottom, count);
+        L_LAInitLParlikeIterator(area, nullptr, 0);
+        _LS_OBJID child = 0;
+        L_OBJTYPE childType{};
+        while (L_LANextLParlikeId(area, &child, &childType, nullptr) == L_OK && child != 0)
+            std::printf("    %s %u\n", childType == OBJTYP_LPARA ? "paragraph" : "object",
+                        static_cast<unsigned>(child >> 32));
+        L_LACloseLArea(area);
+    }
+    L_LPGCloseLLogicalPage(logical);
 }
 
 void PrintPage(const char* name, _LS_OBJID header, bool ownState) {
@@ -154,6 +206,7 @@ void PrintPage(const char* name, _LS_OBJID header, bool ownState) {
         std::printf("  word at letters %d-%d: %s\n", range.first, range.last, line.c_str());
     }
     L_PPGCloseLPhysicalPage(physical);
+    PrintLayout(header);
     if (!ownState) return;
 
     // The runs of the logical page: stretches of letters that share one format.
@@ -198,12 +251,12 @@ int main(int argc, char** argv) {
     if (!CheckId(virtualPage, "L_SAddNewVirtualPage")) return 1;
     if (!FillPage(virtualPage, "Hello, recognised world", false)) return 1;
     if (!Check(L_SaveVantuSession(storage), "L_SaveVantuSession")) return 1;
-    if (!Check(L_CloseVantuStorage(storage), "L_CloseVantuStorage")) return 1;
+    if (!CheckClose(L_CloseVantuStorage(storage), "L_CloseVantuStorage")) return 1;
 
     _LS_OBJID page = L_NewVantuPage(pagePath.c_str(), 0);
     if (!CheckId(page, "L_NewVantuPage")) return 1;
     if (!FillPage(page, "Second page", true)) return 1;
-    if (!Check(L_CloseVantuPage(page), "L_CloseVantuPage")) return 1;
+    if (!CheckClose(L_CloseVantuPage(page), "L_CloseVantuPage")) return 1;
 
     // Read both back, read-only.
     storage = L_OpenVantuStorage(storagePath.c_str(), 1);

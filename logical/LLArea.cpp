@@ -156,7 +156,10 @@ void CLLArea::SetAnchor(_LS_ANCHOR anchor) {
 void CLLArea::GetAnchor(_LS_ANCHOR* anchor) {
     V_GUARD(GetObjId(), {
         vantu::RequireArg(anchor, GetObjId());
-        const _LS_OBJID id = vantu::ReadPageRelative(*this, m_anchor.object);
+        // The anchor record is packed: its identifier is read and written back by value.
+        _LS_OBJID stored = m_anchor.object;
+        const _LS_OBJID id = vantu::ReadPageRelative(*this, stored);
+        m_anchor.object = stored;
         *anchor = _LS_ANCHOR{m_anchor.type, id};
     });
 }

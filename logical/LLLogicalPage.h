@@ -232,7 +232,9 @@ public:
     CLLocalIdList& CollectionList() { return m_collections; }
 
 private:
-    vantu::ChildList List(CLLocalIdList& list) { return vantu::ChildList(*this, list, "LLLogicalPage", vantu::kLogical); }
+    vantu::ChildList List(CLLocalIdList& list) {
+        return vantu::ChildList(*this, list, "LLLogicalPage", vantu::kLogical);
+    }
     // Gives back every lock the page holds on its runs and its physical page.
     void ReleaseHeld() noexcept;
     void DeleteTextRanges();

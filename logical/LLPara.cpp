@@ -190,21 +190,35 @@ CLLLogicalPage& CLLPara::LogicalPage() {
 }
 
 void CLLPara::Delete() {
-    V_GUARD(GetObjId(), {
-        // The range would otherwise stay in the range list and be shifted with every edit for ever.
-        if (m_textRangeId != 0) {
-            CheckWritable();
-            try {
-                PhysicalPage().DeleteTextRange(m_textRangeId);
-            } catch (CLError* e) {
-                // A range the list no longer holds is gone already; it must not keep the
-                // paragraph from being deleted.
-                if (e->GetErrorId() != L_ERROR_RANGE) throw;
-                e->Erase();
-            }
-            m_textRangeId = 0;
-        }
+    const _LS_OBJID self = GetObjId();
+    V_GUARD(self, {
+        // Taken before the paragraph goes: nothing of it may be used once its Delete returned.
+        CVantuObjList* table = m_owner;
+        const uint32_t range = m_textRangeId;
+        const uint32_t pageId = m_physical.id;
+        const HeldPage held[2] = {m_physical, m_logical};
+        // The deletion itself first: when it is refused (a read-only file, a parent that does not
+        // list it) the paragraph keeps its text.
         CVantuObject::Delete();
+        // The table gave back one of the paragraph's locks as it deleted it; the pages' locks taken
+        // for the others would stay for ever and keep the pages from ever being unloaded.
+        if (table) {
+            for (const HeldPage& page : held)
+                for (int32_t extra = page.locks - 1; extra > 0 && table->GetLockCount(page.id) > 0; --extra)
+                    vantu::UnlockQuietly(*table, page.id);
+        }
+        if (range == 0 || !table || pageId == 0) return;
+        // The range would otherwise stay in the range list and be shifted with every edit for ever.
+        CVantuObject* page = vantu::OpenTyped(*table, pageId, OBJTYP_PPHYSICALPAGE);
+        if (!page) return;
+        vantu::HeldLock<uint32_t> unlock(*table, pageId);
+        try {
+            static_cast<CLPPhysicalPage*>(page)->DeleteTextRange(range);
+        } catch (CLError* e) {
+            // A range the list no longer holds is gone already.
+            if (e->GetErrorId() != L_ERROR_RANGE) throw;
+            e->Erase();
+        }
     });
 }
 

@@ -81,7 +81,7 @@ public:
     // Take / give back one lock on the physical and one on the logical page of the file.
     void OnOpen() override;
     void OnClose() override;
-    // Drops the paragraph's range, then deletes it as every object is deleted.
+    // Deletes the paragraph as every object is deleted, then drops its range (its letters stay).
     void Delete() override;
     void Write(CLObjData& buffer) override;
 
