@@ -7,6 +7,7 @@
 #include "core/LPageHdr.h"
 #include "core/LStorageHdr.h"
 #include "document/LDLogicalDocument.h"
+#include "logical/LLShapedBox.h"
 #include "output/LOOutputDocument.h"
 #include "physical/LPFrame.h"
 #include "physical/LPZone.h"
@@ -51,6 +52,7 @@ void RegisterObjectClasses(ObjectFactory& factory) {
     RegisterOutputClasses(factory);
     RegisterPhysicalZoneClasses(factory);
     RegisterPhysicalChildClasses(factory);
+    RegisterLayoutClasses(factory);
 }
 
 } // namespace vantu
