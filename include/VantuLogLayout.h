@@ -12,10 +12,11 @@
 // sibling `after` (first when `after` is null); both return the child's identifier, opened once
 // for the caller, or 0 on any failure (a refused sibling leaves no child behind). The InsertThis
 // functions put back the object that a family's save function parked (L_GetFromScratch): it must
-// lie in the container's own page file ("Bad Page id."; the parked identifier is used up then),
-// and it may not be the container or one of the container's ancestors (L_ERROR_PARAMETER; it
-// stays parked). Its type is not asked, whatever the function's name says. Siblings and the two
-// children of a change of order are matched by their local identifier alone.
+// lie in the container's own page file (L_ERROR_OBJID "Bad Page id."), and it may not be the
+// container or one of the container's ancestors (L_ERROR_PARAMETER). Its type is not asked,
+// whatever the function's name says. A refused paste changes nothing and leaves the object parked,
+// so that it can be put elsewhere. Siblings and the two children of a change of order are matched
+// by their local identifier alone.
 //
 // Walking. Create an iterator, initialise it at the first child (fromEnd 0) or the last, and step
 // with Next or Prev until the identifier 0; the step functions give each child's object type too
