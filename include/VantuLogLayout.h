@@ -80,8 +80,10 @@ VANTU_API RECERR L_LFRInsertThisLFramed(_LS_OBJID framed, _LS_OBJID after);
 VANTU_API RECERR L_LFRCreateLArealikeIterator(_LS_OBJID framed, L_ITERATOR* iterator);
 VANTU_API RECERR L_LFRDeleteLArealikeIterator(_LS_OBJID framed, L_ITERATOR iterator);
 VANTU_API RECERR L_LFRInitLArealikeIterator(_LS_OBJID framed, L_ITERATOR iterator, int32_t fromEnd);
-VANTU_API RECERR L_LFRNextLArealikeId(_LS_OBJID framed, _LS_OBJID* child, L_OBJTYPE* type, L_ITERATOR iterator);
-VANTU_API RECERR L_LFRPrevLArealikeId(_LS_OBJID framed, _LS_OBJID* child, L_OBJTYPE* type, L_ITERATOR iterator);
+VANTU_API RECERR L_LFRNextLArealikeId(_LS_OBJID framed, _LS_OBJID* child, L_OBJTYPE* type,
+                                      L_ITERATOR iterator);
+VANTU_API RECERR L_LFRPrevLArealikeId(_LS_OBJID framed, _LS_OBJID* child, L_OBJTYPE* type,
+                                      L_ITERATOR iterator);
 VANTU_API RECERR L_LFRChangeLArealikeOrder(_LS_OBJID framed, _LS_OBJID first, _LS_OBJID second);
 VANTU_API RECERR L_LFRGetNumberOfLArealike(_LS_OBJID framed, uint32_t* count);
 

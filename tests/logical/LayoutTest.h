@@ -200,7 +200,8 @@ protected:
         }
     }
     // Every count word at the given offsets, made too big for the record, is refused.
-    template <class T> void BigCountsFail(uint32_t type, const Bytes& whole, std::initializer_list<size_t> at) {
+    template <class T>
+    void BigCountsFail(uint32_t type, const Bytes& whole, std::initializer_list<size_t> at) {
         for (size_t offset : at) {
             for (uint32_t count : {0x7FFFFFFFu, 0xFFFFFFFFu, 0x10000000u}) {
                 SCOPED_TRACE(offset);
@@ -217,7 +218,9 @@ protected:
     }
 
     // The page file made anew (version as given) with an open logical page.
-    void Fresh(const std::string& name, uint32_t version = L_VANTU_VERSION) { NewPage(u"abc", name, version); }
+    void Fresh(const std::string& name, uint32_t version = L_VANTU_VERSION) {
+        NewPage(u"abc", name, version);
+    }
 };
 
 // Builders of the texts the dump functions give, so that a dump can be compared whole.

@@ -33,8 +33,10 @@ struct ShapeApi {
 };
 
 const ShapeApi kShapes[] = {
-    {"framed box", L_LPGAddLFramed, L_LFRSetShape, L_LFRGetShape, L_LFRSetOriginalShape, L_LFRGetOriginalShape},
-    {"column", L_LPGAddLColumn, L_LCOLSetShape, L_LCOLGetShape, L_LCOLSetOriginalShape, L_LCOLGetOriginalShape},
+    {"framed box", L_LPGAddLFramed, L_LFRSetShape, L_LFRGetShape, L_LFRSetOriginalShape,
+     L_LFRGetOriginalShape},
+    {"column", L_LPGAddLColumn, L_LCOLSetShape, L_LCOLGetShape, L_LCOLSetOriginalShape,
+     L_LCOLGetOriginalShape},
     {"multi-column", L_LPGAddLMultiColumn, L_LMCOLSetShape, L_LMCOLGetShape, L_LMCOLSetOriginalShape,
      L_LMCOLGetOriginalShape},
 };
@@ -97,7 +99,8 @@ TEST_F(Columns, AColumnHoldsAreasAndRuleLinesInOrder) {
     const _LS_OBJID last = Loose(L_LCOLAddLRuleLine(c));
     const _LS_OBJID first = Loose(L_LCOLInsertLRuleLine(c, 0));
     const _LS_OBJID mid = Loose(L_LCOLInsertLRuleLine(c, first));
-    const std::vector<Child> order{{first, OBJTYP_LRULELINE}, {mid, OBJTYP_LRULELINE}, {last, OBJTYP_LRULELINE}};
+    const std::vector<Child> order{
+        {first, OBJTYP_LRULELINE}, {mid, OBJTYP_LRULELINE}, {last, OBJTYP_LRULELINE}};
     EXPECT_EQ(Walk(kColumn, c), order);
     EXPECT_EQ(Walk(kColumn, c, true), std::vector<Child>(order.rbegin(), order.rend()));
     ASSERT_EQ(L_LCOLChangeLAreaOrder(c, first, last), L_OK);
@@ -118,8 +121,8 @@ TEST_F(Columns, AColumnHoldsAreasAndRuleLinesInOrder) {
 #if VANTU_TEST_AREAS
     const _LS_OBJID area = Loose(L_LCOLAddLArea(c));
     const _LS_OBJID front = Loose(L_LCOLInsertLArea(c, 0));
-    EXPECT_EQ(Walk(kColumn, c), (std::vector<Child>{{front, OBJTYP_LAREA}, {last, OBJTYP_LRULELINE},
-                                                    {area, OBJTYP_LAREA}}));
+    EXPECT_EQ(Walk(kColumn, c),
+              (std::vector<Child>{{front, OBJTYP_LAREA}, {last, OBJTYP_LRULELINE}, {area, OBJTYP_LAREA}}));
     ASSERT_EQ(L_LCOLDeleteLColumn(c), L_OK);
     EXPECT_FALSE(Exists(area));
     EXPECT_FALSE(Exists(front));
@@ -258,8 +261,9 @@ TEST_F(Columns, TheRecordsHoldTheFieldsOfTheirFileVersionByteByByte) {
                              {kBase + 16, kBase + 36 + 16, kBase + 36 + 20});
     BigCountsFail<CLLMultiColumn>(OBJTYP_LMULTICOLUMN, Whole(Obj<CLLMultiColumn>(m), L_VANTU_VERSION),
                                   {kBase + 16, kBase + 36 + 16, kBase + 36 + 20});
-    EXPECT_EQ(Load<CLLColumn>(OBJTYP_LMULTICOLUMN, Whole(Obj<CLLColumn>(c), L_VANTU_VERSION), L_VANTU_VERSION).code,
-              L_ERROR_OBJTYPE);
+    EXPECT_EQ(
+        Load<CLLColumn>(OBJTYP_LMULTICOLUMN, Whole(Obj<CLLColumn>(c), L_VANTU_VERSION), L_VANTU_VERSION).code,
+        L_ERROR_OBJTYPE);
 }
 
 TEST_F(Columns, TheDumpsShowEveryFieldUnderItsLabel) {
@@ -274,8 +278,9 @@ TEST_F(Columns, TheDumpsShowEveryFieldUnderItsLabel) {
     const std::string empty = shapeText(_LS_SHAPE{});
     Text column;
     column << "********** CLLColumn **********\nLocalId: " << std::to_string(VantuIdLocal(c)).c_str()
-           << "\nShape: " << shapeText(Obj<CLLColumn>(c).ShapeView()).c_str() << "\nOriginal Shape: "
-           << empty.c_str() << "\nArea List: {" << std::to_string(VantuIdLocal(k)).c_str() << ",}\n";
+           << "\nShape: " << shapeText(Obj<CLLColumn>(c).ShapeView()).c_str()
+           << "\nOriginal Shape: " << empty.c_str() << "\nArea List: {"
+           << std::to_string(VantuIdLocal(k)).c_str() << ",}\n";
     EXPECT_EQ(DumpOf(Obj<CLLColumn>(c)), column.str());
     Text multi;
     multi << "********** CLLMultiColumn **********\nLocalId: " << std::to_string(VantuIdLocal(m)).c_str()

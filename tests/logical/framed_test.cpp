@@ -192,8 +192,8 @@ TEST_F(Framed, ChildrenAreMadeInPlaceWalkedBothWaysReorderedAndCounted) {
     const _LS_OBJID between = Loose(L_LFRInsertLColumn(f, column));
     const _LS_OBJID second = Loose(L_LFRInsertLMultiColumn(f, nested));
     const _LS_OBJID inner = Loose(L_LFRInsertLFramed(f, rule));
-    const std::vector<Child> order{{nested, OBJTYP_LFRAMED},  {second, OBJTYP_LMULTICOLUMN},
-                                   {column, OBJTYP_LCOLUMN},  {between, OBJTYP_LCOLUMN},
+    const std::vector<Child> order{{nested, OBJTYP_LFRAMED},     {second, OBJTYP_LMULTICOLUMN},
+                                   {column, OBJTYP_LCOLUMN},     {between, OBJTYP_LCOLUMN},
                                    {multi, OBJTYP_LMULTICOLUMN}, {rule, OBJTYP_LRULELINE},
                                    {inner, OBJTYP_LFRAMED}};
     EXPECT_EQ(Walk(kFramed, f), order);
@@ -226,8 +226,8 @@ TEST_F(Framed, AreasAreMadeAsChildrenLikeTheOtherKinds) {
     const _LS_OBJID column = Loose(L_LFRAddLColumn(f));
     const _LS_OBJID area = Loose(L_LFRAddLArea(f));
     const _LS_OBJID first = Loose(L_LFRInsertLArea(f, 0));
-    EXPECT_EQ(Walk(kFramed, f), (std::vector<Child>{{first, OBJTYP_LAREA}, {column, OBJTYP_LCOLUMN},
-                                                    {area, OBJTYP_LAREA}}));
+    EXPECT_EQ(Walk(kFramed, f),
+              (std::vector<Child>{{first, OBJTYP_LAREA}, {column, OBJTYP_LCOLUMN}, {area, OBJTYP_LAREA}}));
     EXPECT_EQ(ParentOf(area), VantuIdLocal(f));
 }
 #endif
@@ -267,11 +267,20 @@ TEST_F(Framed, AReadOnlyFileRefusesEveryChangeAndCanBeRead) {
     } cases[] = {
         {"shape", [&] { return L_LFRSetShape(f, _LS_SHAPE{}); }},
         {"original shape", [&] { return L_LFRSetOriginalShape(f, _LS_SHAPE{}); }},
-        {"border", [&] { return L_LFRSetBorder(f, _LS_BORDER{simple, simple, simple, simple}); }},
-        {"border without sides", [&] { return L_LFRSetBorder(f, _LS_BORDER{kNoSet, kNoSet, kNoSet, kNoSet}); }},
+        {"border",
+         [&] {
+             return L_LFRSetBorder(f, _LS_BORDER{simple, simple, simple, simple});
+         }},
+        {"border without sides",
+         [&] {
+             return L_LFRSetBorder(f, _LS_BORDER{kNoSet, kNoSet, kNoSet, kNoSet});
+         }},
         {"background", [&] { return L_LFRSetBackgroundColor(f, 1); }},
         {"anchor", [&] { return L_LFRSetAnchor(f, _LS_ANCHOR{}); }},
-        {"negative distance", [&] { return L_LFRSetDistanceFromText(f, _LS_MARGIN{-1, -1, -1, -1}); }},
+        {"negative distance",
+         [&] {
+             return L_LFRSetDistanceFromText(f, _LS_MARGIN{-1, -1, -1, -1});
+         }},
         {"shadow", [&] { return L_LFRSetShadow(f, _LS_SHADOW{}); }},
         {"pattern", [&] { return L_LFRSetPattern(f, _LS_PATTERN{}); }},
         {"round corner", [&] { return L_LFRSetRoundCorner(f, _LS_ROUNDCORNER{}); }},
@@ -321,8 +330,9 @@ protected:
         b.child = Loose(L_LFRAddLColumn(b.box));
         b.anchor = Loose(L_LPGAddLRuleLine(lpg));
         EXPECT_EQ(L_LFRSetShape(b.box, _LS_SHAPE{{10, 20, 30, 40}, 2, const_cast<tagRECT*>(kRects)}), L_OK);
-        EXPECT_EQ(L_LFRSetOriginalShape(b.box, _LS_SHAPE{{50, 60, 70, 80}, 1, const_cast<tagRECT*>(kRects + 1)}),
-                  L_OK);
+        EXPECT_EQ(
+            L_LFRSetOriginalShape(b.box, _LS_SHAPE{{50, 60, 70, 80}, 1, const_cast<tagRECT*>(kRects + 1)}),
+            L_OK);
         EXPECT_EQ(L_LFRSetBorder(b.box, _LS_BORDER{kTop, kBottom, kLeft, kRight}), L_OK);
         EXPECT_EQ(L_LFRSetBackgroundColor(b.box, 0xBAC0), L_OK);
         EXPECT_EQ(L_LFRSetAnchor(b.box, _LS_ANCHOR{L_FLOW_FIXED, b.anchor}), L_OK);
@@ -385,7 +395,8 @@ TEST_F(FramedRecord, FilesOfEveryVersionReadBackWhatTheirLayoutHolds) {
         EXPECT_EQ(shape.rects[0].bottom, -8);
         _LS_BORDER border{};
         ASSERT_EQ(L_LFRGetBorder(f, &border), L_OK);
-        EXPECT_TRUE(Same(border, _LS_BORDER{kTop, kBottom, kLeft, kRight})) << "every version keeps the border";
+        EXPECT_TRUE(Same(border, _LS_BORDER{kTop, kBottom, kLeft, kRight}))
+            << "every version keeps the border";
         uint32_t color = 0;
         ASSERT_EQ(L_LFRGetBackgroundColor(f, &color), L_OK);
         EXPECT_EQ(color, 0xBAC0u);
@@ -433,9 +444,9 @@ TEST_F(FramedRecord, TheDumpShowsEveryFieldUnderItsLabel) {
     t << "********** CLLFramed **********\n"
       << "LocalId: " << std::to_string(VantuIdLocal(b.box)).c_str() << "\n"
       << "Shape: ";
-    t.With([&](char* d, size_t* r) { L_AddShapeStr(d, r, shape); })
-        << "\nOriginal Shape: ";
-    t.With([&](char* d, size_t* r) { L_AddShapeStr(d, r, original); }) << "\nBorder(top,bottom,left,right): (";
+    t.With([&](char* d, size_t* r) { L_AddShapeStr(d, r, shape); }) << "\nOriginal Shape: ";
+    t.With([&](char* d, size_t* r) { L_AddShapeStr(d, r, original); })
+        << "\nBorder(top,bottom,left,right): (";
     t.With([&](char* d, size_t* r) { L_AddLineAttrStr(d, kTop, r); }) << " , ";
     t.With([&](char* d, size_t* r) { L_AddLineAttrStr(d, kBottom, r); }) << " , ";
     t.With([&](char* d, size_t* r) { L_AddLineAttrStr(d, kLeft, r); }) << " , ";
@@ -455,8 +466,9 @@ TEST_F(FramedRecord, TheDumpShowsEveryFieldUnderItsLabel) {
     ASSERT_EQ(L_LFRSetFrameType(b.box, static_cast<_LE_FRAMETYPE>(99)), L_OK);
     ASSERT_EQ(L_LFRSetTextDirection(b.box, static_cast<_LE_TEXTDIRECTION>(99)), L_OK);
     const std::string dump = DumpOf(object);
-    EXPECT_NE(dump.find("\nRoundCorner: L_RC_NONE, 0\nFrame Type: Unknown Type\nText Direction: Unknown Type\n"),
-              std::string::npos)
+    EXPECT_NE(
+        dump.find("\nRoundCorner: L_RC_NONE, 0\nFrame Type: Unknown Type\nText Direction: Unknown Type\n"),
+        std::string::npos)
         << dump;
 }
 
@@ -505,11 +517,11 @@ TEST_F(PageLists, TheAreaLikeListTakesColumnsMultiColumnsRuleLinesAndBoxesInPlac
     for (_LS_OBJID id : {multi, framed2, column, rule, framed, column2, multi2, rule2}) {
         expected.push_back(VantuIdLocal(id));
         EXPECT_EQ(ParentOf(id), VantuIdLocal(lpg));
-        EXPECT_EQ(Table()->GetObjType(VantuIdLocal(id)),
-                  (id == multi || id == multi2)       ? OBJTYP_LMULTICOLUMN
-                  : (id == framed || id == framed2)   ? OBJTYP_LFRAMED
-                  : (id == column || id == column2)   ? OBJTYP_LCOLUMN
-                                                      : OBJTYP_LRULELINE);
+        EXPECT_EQ(Table()->GetObjType(VantuIdLocal(id)), (id == multi || id == multi2) ? OBJTYP_LMULTICOLUMN
+                                                         : (id == framed || id == framed2) ? OBJTYP_LFRAMED
+                                                         : (id == column || id == column2)
+                                                             ? OBJTYP_LCOLUMN
+                                                             : OBJTYP_LRULELINE);
     }
     EXPECT_EQ(AreaLike(), expected);
     EXPECT_EQ(ExtraCount(), 0) << "a box of the area-like list is not an extra one";
@@ -594,7 +606,8 @@ TEST_F(PageLists, ExtraBoxesAreStoredWithThePageAndGoWithIt) {
     const _LS_OBJID a2 = Table()->MakeObjId(VantuIdLocal(a));
     EXPECT_EQ(Extra(), (std::vector<_LS_OBJID>{a2}));
     EXPECT_EQ(AreaLike(), (std::vector<uint32_t>{VantuIdLocal(top)}));
-    EXPECT_EQ(Walk(kFramed, a2), (std::vector<Child>{{Table()->MakeObjId(VantuIdLocal(inner)), OBJTYP_LCOLUMN}}));
+    EXPECT_EQ(Walk(kFramed, a2),
+              (std::vector<Child>{{Table()->MakeObjId(VantuIdLocal(inner)), OBJTYP_LCOLUMN}}));
     ASSERT_EQ(L_LPGDeleteLLogicalPage(lpg), L_OK) << LastError();
     for (_LS_OBJID id : {a, inner, top}) EXPECT_FALSE(Table()->Exists(VantuIdLocal(id)));
 }

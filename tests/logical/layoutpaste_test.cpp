@@ -49,7 +49,8 @@ TEST_F(Paste, InsertThisTakesAParkedObjectOfAnyKindAndMakesItsReceiverItsParent)
     ASSERT_EQ(L_LCOLSave(c), L_OK);
     ASSERT_EQ(L_LFRInsertThisLRuleLine(f, r), L_OK);
     EXPECT_EQ(Walk(kFramed, f), (std::vector<Child>{{r, OBJTYP_LRULELINE}, {c, OBJTYP_LCOLUMN}}));
-    EXPECT_EQ(Walk(kColumn, c), (std::vector<Child>{{m, OBJTYP_LMULTICOLUMN}})) << "its children came with it";
+    EXPECT_EQ(Walk(kColumn, c), (std::vector<Child>{{m, OBJTYP_LMULTICOLUMN}}))
+        << "its children came with it";
     // An object of another family of the same page: a physical rule line.
     const _LS_OBJID phys = Loose(L_PPGAddPRuleLine(ppg));
     ASSERT_EQ(L_PRLSave(phys), L_OK);
@@ -78,8 +79,8 @@ TEST_F(Paste, ARefusedPasteKeepsTheCutObjectParked) {
     EXPECT_EQ(Parked(), c);
     EXPECT_EQ(Count(kFramed, f), 0u);
     // An identifier of another page file: refused, and parked again as it was.
-    const _LS_OBJID elsewhere = VantuMakeId(VantuIdSlot(c), static_cast<uint16_t>(VantuIdPage(c) + 1),
-                                            VantuIdLocal(c));
+    const _LS_OBJID elsewhere =
+        VantuMakeId(VantuIdSlot(c), static_cast<uint16_t>(VantuIdPage(c) + 1), VantuIdLocal(c));
     Table()->GetFromScratch();
     Table()->PutIdToScratch(elsewhere);
     EXPECT_EQ(L_LMCOLInsertThisLColumn(Loose(L_LPGAddLMultiColumn(lpg)), 0), L_ERROR_OBJID);
@@ -120,28 +121,68 @@ TEST_F(Paste, NoContainerBecomesItsOwnAncestor) {
         _LS_OBJID home;
         PasteFn goHome;
     } cases[] = {
-        {"a box into itself", f1, L_LFRSave, f1, {L_LFRInsertThisLFramed, L_LFRInsertThisLArea}, lpg,
+        {"a box into itself",
+         f1,
+         L_LFRSave,
+         f1,
+         {L_LFRInsertThisLFramed, L_LFRInsertThisLArea},
+         lpg,
          L_LPGInsertThisLFramed},
-        {"a box into its box", f1, L_LFRSave, f2, {L_LFRInsertThisLColumn, L_LFRInsertThisLRuleLine}, lpg,
+        {"a box into its box",
+         f1,
+         L_LFRSave,
+         f2,
+         {L_LFRInsertThisLColumn, L_LFRInsertThisLRuleLine},
+         lpg,
          L_LPGInsertThisLFramed},
-        {"a box into its multi-column", f1, L_LFRSave, m, {L_LMCOLInsertThisLColumn, L_LMCOLInsertThisLRuleLine},
-         lpg, L_LPGInsertThisLFramed},
-        {"a box into its column", f2, L_LFRSave, c, {L_LCOLInsertThisLArea, L_LCOLInsertThisLRuleLine}, f1,
+        {"a box into its multi-column",
+         f1,
+         L_LFRSave,
+         m,
+         {L_LMCOLInsertThisLColumn, L_LMCOLInsertThisLRuleLine},
+         lpg,
+         L_LPGInsertThisLFramed},
+        {"a box into its column",
+         f2,
+         L_LFRSave,
+         c,
+         {L_LCOLInsertThisLArea, L_LCOLInsertThisLRuleLine},
+         f1,
          L_LFRInsertThisLFramed},
-        {"a box into the column of a box below it", f1, L_LFRSave, c3, {L_LCOLInsertThisLArea}, lpg,
+        {"a box into the column of a box below it",
+         f1,
+         L_LFRSave,
+         c3,
+         {L_LCOLInsertThisLArea},
+         lpg,
          L_LPGInsertThisLFramed},
-        {"a multi-column into its column", m, L_LMCOLSave, c, {L_LCOLInsertThisLRuleLine}, f2,
+        {"a multi-column into its column",
+         m,
+         L_LMCOLSave,
+         c,
+         {L_LCOLInsertThisLRuleLine},
+         f2,
          L_LFRInsertThisLMultiColumn},
         {"a column into itself", c, L_LCOLSave, c, {L_LCOLInsertThisLArea}, m, L_LMCOLInsertThisLColumn},
         {"the logical page into a box", lpg, nullptr, f2, {L_LFRInsertThisLFramed}, 0, nullptr},
-        {"the logical page into itself", lpg, nullptr, lpg, {L_LPGInsertThisLColumn, L_LPGInsertThisExtraLFramed},
-         0, nullptr},
-        {"the page header into a column", Table()->MakeObjId(header), nullptr, c3, {L_LCOLInsertThisLArea}, 0,
+        {"the logical page into itself",
+         lpg,
+         nullptr,
+         lpg,
+         {L_LPGInsertThisLColumn, L_LPGInsertThisExtraLFramed},
+         0,
+         nullptr},
+        {"the page header into a column",
+         Table()->MakeObjId(header),
+         nullptr,
+         c3,
+         {L_LCOLInsertThisLArea},
+         0,
          nullptr},
     };
     auto shape = [&] {
         return std::vector<std::vector<Child>>{Walk(kFramed, f1), Walk(kFramed, f2), Walk(kMultiColumn, m),
-                                               Walk(kColumn, c), Walk(kFramed, f3), Walk(kColumn, c3)};
+                                               Walk(kColumn, c),  Walk(kFramed, f3), Walk(kColumn, c3)};
     };
     const auto before = shape();
     for (const Case& k : cases) {
@@ -185,12 +226,14 @@ TEST_F(Paste, NoSequenceOfCallsMakesAContainerItsOwnAncestor) {
         auto add = [&](_LS_OBJID h) -> _LS_OBJID {
             const bool ruleLine = pick(4) == 0;
             if (h == lpg) {
-                _LS_OBJID (*const fns[])(_LS_OBJID) = {L_LPGAddLFramed, L_LPGAddLColumn, L_LPGAddLMultiColumn};
+                _LS_OBJID (*const fns[])
+                (_LS_OBJID) = {L_LPGAddLFramed, L_LPGAddLColumn, L_LPGAddLMultiColumn};
                 return ruleLine ? L_LPGAddLRuleLine(lpg) : fns[pick(3)](lpg);
             }
             switch (typeOf(h)) {
             case OBJTYP_LFRAMED: {
-                _LS_OBJID (*const fns[])(_LS_OBJID) = {L_LFRAddLFramed, L_LFRAddLColumn, L_LFRAddLMultiColumn};
+                _LS_OBJID (*const fns[])
+                (_LS_OBJID) = {L_LFRAddLFramed, L_LFRAddLColumn, L_LFRAddLMultiColumn};
                 return ruleLine ? L_LFRAddLRuleLine(h) : fns[pick(3)](h);
             }
             case OBJTYP_LMULTICOLUMN:
@@ -244,7 +287,7 @@ TEST_F(Paste, NoSequenceOfCallsMakesAContainerItsOwnAncestor) {
                     ASSERT_EQ(L_LPGInsertThisLColumn(lpg, 0), L_OK) << LastError();
                 }
             } else if (pick(3) == 0) {
-                const RECERR rc = typeOf(some) == OBJTYP_LFRAMED       ? L_LFRDeleteLFramed(some)
+                const RECERR rc = typeOf(some) == OBJTYP_LFRAMED        ? L_LFRDeleteLFramed(some)
                                   : typeOf(some) == OBJTYP_LMULTICOLUMN ? L_LMCOLDeleteLMultiColumn(some)
                                   : typeOf(some) == OBJTYP_LCOLUMN      ? L_LCOLDeleteLColumn(some)
                                                                         : L_LRLDeleteLRuleLine(some);
@@ -302,10 +345,12 @@ TEST_F(Paste, WalkingAContainerThatIsNotOpenedWarnsAndWorksAndForeignHandlesAreR
     const _LS_OBJID f = Loose(L_LPGAddLFramed(lpg));
     const _LS_OBJID c = Loose(L_LPGAddLColumn(lpg));
     const _LS_OBJID m = Loose(L_LPGAddLMultiColumn(lpg));
-    const _LS_OBJID kids[] = {Loose(L_LFRAddLRuleLine(f)), Loose(L_LCOLAddLRuleLine(c)), Loose(L_LMCOLAddLColumn(m))};
+    const _LS_OBJID kids[] = {Loose(L_LFRAddLRuleLine(f)), Loose(L_LCOLAddLRuleLine(c)),
+                              Loose(L_LMCOLAddLColumn(m))};
     const Failure notOpened{L_WARNING_NOTOPENED, "Object Not Opend"};
     int i = 0;
-    for (const auto& [api, holder] : {std::pair{&kFramed, f}, std::pair{&kColumn, c}, std::pair{&kMultiColumn, m}}) {
+    for (const auto& [api, holder] :
+         {std::pair{&kFramed, f}, std::pair{&kColumn, c}, std::pair{&kMultiColumn, m}}) {
         SCOPED_TRACE(api->name);
         const Child kid{kids[i++], static_cast<L_OBJTYPE>(0)};
         ASSERT_EQ(Locks(holder), 0);
@@ -316,14 +361,16 @@ TEST_F(Paste, WalkingAContainerThatIsNotOpenedWarnsAndWorksAndForeignHandlesAreR
         } steps[] = {
             {"create", [&] { return api->create(holder, &it); }},
             {"init", [&] { return api->init(holder, it, 0); }},
-            {"next", [&] {
+            {"next",
+             [&] {
                  _LS_OBJID id = 0;
                  L_OBJTYPE type{};
                  const RECERR rc = api->next(holder, &id, &type, it);
                  EXPECT_EQ(id, kid.id);
                  return rc;
              }},
-            {"prev", [&] {
+            {"prev",
+             [&] {
                  _LS_OBJID id = 1;
                  L_OBJTYPE type{};
                  const RECERR rc = api->prev(holder, &id, &type, it);

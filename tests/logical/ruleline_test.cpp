@@ -61,7 +61,8 @@ TEST_F(RuleLines, ANewRuleLineHoldsItsDefaults) {
     for (auto call : std::vector<std::function<RECERR()>>{
              [&] { return L_LRLGetLineAttr(r, nullptr); }, [&] { return L_LRLGetPosition(r, nullptr, &end); },
              [&] { return L_LRLGetPosition(r, &start, nullptr); }, [&] { return L_LRLGetAnchor(r, nullptr); },
-             [&] { return L_LRLGetStatus(r, nullptr); }, [&] { return L_LRLGetNumberOfPRuleLine(r, nullptr); },
+             [&] { return L_LRLGetStatus(r, nullptr); },
+             [&] { return L_LRLGetNumberOfPRuleLine(r, nullptr); },
              [&] { return L_LRLNextPRuleLine(r, nullptr, nullptr); }})
         EXPECT_EQ(call(), L_ERROR_PARAMETER);
     EXPECT_EQ(L_LRLGetStatus(lpg, &status), L_ERROR_OBJTYPE);
@@ -197,7 +198,10 @@ TEST_F(RuleLines, AReadOnlyFileRefusesEveryChangeButALineWithoutAStyle) {
         const char* what;
         std::function<RECERR()> call;
     } cases[] = {
-        {"line", [&] { return L_LRLSetLineAttr(r, _LS_LINEATTR{L_LS_SIMPLE, 1, 1}); }},
+        {"line",
+         [&] {
+             return L_LRLSetLineAttr(r, _LS_LINEATTR{L_LS_SIMPLE, 1, 1});
+         }},
         {"position", [&] { return L_LRLSetPosition(r, _LS_POSITION{}, _LS_POSITION{}); }},
         {"anchor", [&] { return L_LRLSetAnchor(r, _LS_ANCHOR{}); }},
         {"status", [&] { return L_LRLSetStatus(r, 1); }},
@@ -271,8 +275,9 @@ TEST_F(RuleLines, TheDumpShowsEveryFieldUnderItsLabel) {
     Text t;
     t << "********** CLLRuleLine **********\nLocalId: " << std::to_string(VantuIdLocal(r)).c_str()
       << "\nPRule Line List: {" << std::to_string(VantuIdLocal(p)).c_str() << ",}\nLine Attr: ";
-    t.With([&](char* d, size_t* n) { L_AddLineAttrStr(d, _LS_LINEATTR{L_LS_SIMPLE, 15, 0xFF}, n); })
-        << "\nPosition start(x,y), end(x,y): ";
+    t.With([&](char* d, size_t* n) {
+        L_AddLineAttrStr(d, _LS_LINEATTR{L_LS_SIMPLE, 15, 0xFF}, n);
+    }) << "\nPosition start(x,y), end(x,y): ";
     t.With([&](char* d, size_t* n) { L_AddPositionStr(d, _LS_POSITION{1, 2}, n); }) << ", : ";
     t.With([&](char* d, size_t* n) { L_AddPositionStr(d, _LS_POSITION{-3, 4}, n); }) << "\nAnchor: ";
     t.With([&](char* d, size_t* n) { L_AddAnchorStr(d, stored, n); }) << "\nStatus: ffffffff\n";
