@@ -465,7 +465,10 @@ TEST_F(FramedRecord, TheDumpShowsEveryFieldUnderItsLabel) {
     ASSERT_EQ(L_LFRSetRoundCorner(b.box, _LS_ROUNDCORNER{L_RC_NONE, 0}), L_OK);
     ASSERT_EQ(L_LFRSetFrameType(b.box, static_cast<_LE_FRAMETYPE>(99)), L_OK);
     ASSERT_EQ(L_LFRSetTextDirection(b.box, static_cast<_LE_TEXTDIRECTION>(99)), L_OK);
+    ASSERT_EQ(L_LFRSetShadow(b.box, _LS_SHADOW{static_cast<_LE_RECTCORNER>(0xFFFFFFFF), 1}), L_OK);
+    ASSERT_EQ(L_LFRSetPattern(b.box, _LS_PATTERN{static_cast<_LE_PATTERNTYPE>(0x80000000), 2}), L_OK);
     const std::string dump = DumpOf(object);
+    EXPECT_NE(dump.find("\nShadow: Unknown Type, 1\nPattern: Unknown Type, "), std::string::npos) << dump;
     EXPECT_NE(
         dump.find("\nRoundCorner: L_RC_NONE, 0\nFrame Type: Unknown Type\nText Direction: Unknown Type\n"),
         std::string::npos)

@@ -226,13 +226,13 @@ TEST_F(Paste, NoSequenceOfCallsMakesAContainerItsOwnAncestor) {
         auto add = [&](_LS_OBJID h) -> _LS_OBJID {
             const bool ruleLine = pick(4) == 0;
             if (h == lpg) {
-                _LS_OBJID (*const fns[])
+                _LS_OBJID(*const fns[])
                 (_LS_OBJID) = {L_LPGAddLFramed, L_LPGAddLColumn, L_LPGAddLMultiColumn};
                 return ruleLine ? L_LPGAddLRuleLine(lpg) : fns[pick(3)](lpg);
             }
             switch (typeOf(h)) {
             case OBJTYP_LFRAMED: {
-                _LS_OBJID (*const fns[])
+                _LS_OBJID(*const fns[])
                 (_LS_OBJID) = {L_LFRAddLFramed, L_LFRAddLColumn, L_LFRAddLMultiColumn};
                 return ruleLine ? L_LFRAddLRuleLine(h) : fns[pick(3)](h);
             }
@@ -337,6 +337,22 @@ TEST_F(Paste, ADamagedListThatNamesItsOwnContainerFailsCleanly) {
     // The file is written and read back as it is.
     Reopen();
     EXPECT_EQ(L_LCOLDeleteLColumn(Table()->MakeObjId(VantuIdLocal(c))), L_FERROR_INTERNAL);
+}
+
+TEST_F(Paste, TheLinkResetOfThePageReachesEveryContainerBelowIt) {
+    const _LS_OBJID extra = Loose(L_LPGAddExtraLFramed(lpg));
+    const _LS_OBJID f = Loose(L_LPGAddLFramed(lpg));
+    const _LS_OBJID m = Loose(L_LFRAddLMultiColumn(f));
+    const _LS_OBJID c = Loose(L_LMCOLAddLColumn(m));
+    const _LS_OBJID inner = Loose(L_LFRAddLColumn(extra));
+    const _LS_OBJID r = Loose(L_LCOLAddLRuleLine(c));
+    ASSERT_EQ(L_SaveVantuSession(hdr), L_OK);
+    {
+        CVantuTypedPtr<CLLLogicalPage> page(lpg);
+        EXPECT_EQ(vtest::Catch([&] { page->ResetLinks(); }).code, 0);
+    }
+    for (_LS_OBJID id : {extra, f, m, c, inner}) EXPECT_TRUE(Modified(id)) << std::hex << id;
+    EXPECT_FALSE(Modified(r)) << "a rule line has no links of its own to reset";
 }
 
 // ---- what every container's walk shares -------------------------------------------------------------
