@@ -14,7 +14,7 @@ namespace {
 
 using namespace laytest;
 
-class Columns : public LayoutTest {
+class LayoutColumns : public LayoutTest {
 protected:
     void SetUp() override {
         LayoutTest::SetUp();
@@ -41,7 +41,7 @@ const ShapeApi kShapes[] = {
      L_LMCOLGetOriginalShape},
 };
 
-TEST_F(Columns, ShapesAreCopiedInAndHandedOutAsCopiesAndNoCountBelowOneCopiesAnything) {
+TEST_F(LayoutColumns, ShapesAreCopiedInAndHandedOutAsCopiesAndNoCountBelowOneCopiesAnything) {
     for (const ShapeApi& api : kShapes) {
         SCOPED_TRACE(api.name);
         tagRECT rects[3] = {{1, 2, 3, 4}, {5, 6, 7, 8}, {9, 10, 11, 12}};
@@ -94,7 +94,7 @@ TEST_F(Columns, ShapesAreCopiedInAndHandedOutAsCopiesAndNoCountBelowOneCopiesAny
     }
 }
 
-TEST_F(Columns, AColumnHoldsAreasAndRuleLinesInOrder) {
+TEST_F(LayoutColumns, AColumnHoldsAreasAndRuleLinesInOrder) {
     const _LS_OBJID c = Loose(L_LPGAddLColumn(lpg));
     const _LS_OBJID last = Loose(L_LCOLAddLRuleLine(c));
     const _LS_OBJID first = Loose(L_LCOLInsertLRuleLine(c, 0));
@@ -129,7 +129,7 @@ TEST_F(Columns, AColumnHoldsAreasAndRuleLinesInOrder) {
 #endif
 }
 
-TEST_F(Columns, AMultiColumnHoldsColumnsAndRuleLinesAndDeletesThemWithTheirChildren) {
+TEST_F(LayoutColumns, AMultiColumnHoldsColumnsAndRuleLinesAndDeletesThemWithTheirChildren) {
     const _LS_OBJID m = Loose(L_LPGAddLMultiColumn(lpg));
     const _LS_OBJID added = Loose(L_LMCOLAddLColumn(m));
     const _LS_OBJID rule = Loose(L_LMCOLAddLRuleLine(m));
@@ -151,7 +151,7 @@ TEST_F(Columns, AMultiColumnHoldsColumnsAndRuleLinesAndDeletesThemWithTheirChild
     EXPECT_EQ(LastError(), (Failure{L_ERROR_OBJID, "Bad Page id."}));
 }
 
-TEST_F(Columns, TheMultiColumnsTextDirectionIsAnyValueAndNeedsAFileOf0x1010) {
+TEST_F(LayoutColumns, TheMultiColumnsTextDirectionIsAnyValueAndNeedsAFileOf0x1010) {
     const _LS_OBJID m = Loose(L_LPGAddLMultiColumn(lpg));
     _LE_TEXTDIRECTION direction = static_cast<_LE_TEXTDIRECTION>(5);
     ASSERT_EQ(L_LMCOLGetTextDirection(m, &direction), L_OK);
@@ -176,7 +176,7 @@ TEST_F(Columns, TheMultiColumnsTextDirectionIsAnyValueAndNeedsAFileOf0x1010) {
     }
 }
 
-TEST_F(Columns, AReadOnlyFileRefusesEveryChangeOfColumnsAndMultiColumns) {
+TEST_F(LayoutColumns, AReadOnlyFileRefusesEveryChangeOfColumnsAndMultiColumns) {
     const _LS_OBJID col = Loose(L_LPGAddLColumn(lpg));
     const _LS_OBJID multi = Loose(L_LPGAddLMultiColumn(lpg));
     const _LS_OBJID kid = Loose(L_LCOLAddLRuleLine(col));
@@ -225,7 +225,7 @@ TEST_F(Columns, AReadOnlyFileRefusesEveryChangeOfColumnsAndMultiColumns) {
 
 // ---- records and dumps ---------------------------------------------------------------------------------
 
-TEST_F(Columns, TheRecordsHoldTheFieldsOfTheirFileVersionByteByByte) {
+TEST_F(LayoutColumns, TheRecordsHoldTheFieldsOfTheirFileVersionByteByByte) {
     tagRECT rect{1, -2, 3, -4};
     const _LS_OBJID c = Loose(L_LPGAddLColumn(lpg));
     const _LS_OBJID m = Loose(L_LPGAddLMultiColumn(lpg));
@@ -266,7 +266,7 @@ TEST_F(Columns, TheRecordsHoldTheFieldsOfTheirFileVersionByteByByte) {
         L_ERROR_OBJTYPE);
 }
 
-TEST_F(Columns, TheDumpsShowEveryFieldUnderItsLabel) {
+TEST_F(LayoutColumns, TheDumpsShowEveryFieldUnderItsLabel) {
     const _LS_OBJID c = Loose(L_LPGAddLColumn(lpg));
     const _LS_OBJID m = Loose(L_LPGAddLMultiColumn(lpg));
     const _LS_OBJID k = Loose(L_LCOLAddLRuleLine(c));

@@ -17,7 +17,7 @@ using namespace laytest;
 
 const _LS_LINEATTR kNoSet{L_LS_NOSET, 20, 0x80000000u};
 
-class Framed : public LayoutTest {
+class LayoutFramed : public LayoutTest {
 protected:
     void SetUp() override {
         LayoutTest::SetUp();
@@ -26,7 +26,7 @@ protected:
     _LS_OBJID NewBox() { return Loose(L_LPGAddLFramed(lpg)); }
 };
 
-TEST_F(Framed, ANewBoxHoldsItsDefaults) {
+TEST_F(LayoutFramed, ANewBoxHoldsItsDefaults) {
     const _LS_OBJID f = NewBox();
     ASSERT_NE(f, 0u) << LastError();
     EXPECT_EQ(ParentOf(f), VantuIdLocal(lpg));
@@ -68,7 +68,7 @@ TEST_F(Framed, ANewBoxHoldsItsDefaults) {
     EXPECT_EQ(Count(kFramed, f), 0u);
 }
 
-TEST_F(Framed, FieldsAreStoredAsGivenAndARefusedValueChangesNothing) {
+TEST_F(LayoutFramed, FieldsAreStoredAsGivenAndARefusedValueChangesNothing) {
     const _LS_OBJID f = NewBox();
     const _LS_LINEATTR simple{L_LS_SIMPLE, 7, 0x123456};
     const _LS_LINEATTR dash{L_LS_DASH, 3, 0x10};
@@ -120,7 +120,7 @@ TEST_F(Framed, FieldsAreStoredAsGivenAndARefusedValueChangesNothing) {
     EXPECT_EQ(static_cast<uint32_t>(direction), 0xFFFFFFFFu);
 }
 
-TEST_F(Framed, EveryGetterRefusesANullPointerAndEveryFunctionAnObjectOfAnotherKind) {
+TEST_F(LayoutFramed, EveryGetterRefusesANullPointerAndEveryFunctionAnObjectOfAnotherKind) {
     const _LS_OBJID f = NewBox();
     const _LS_OBJID column = Loose(L_LPGAddLColumn(lpg));
     struct Case {
@@ -152,7 +152,7 @@ TEST_F(Framed, EveryGetterRefusesANullPointerAndEveryFunctionAnObjectOfAnotherKi
     EXPECT_EQ(L_LFRSetFrameType(lpg, L_FT_ZONE), L_ERROR_OBJTYPE);
 }
 
-TEST_F(Framed, TheAnchorIsKeptRelativeToThePageAndForgottenWhenItsObjectGoes) {
+TEST_F(LayoutFramed, TheAnchorIsKeptRelativeToThePageAndForgottenWhenItsObjectGoes) {
     const _LS_OBJID f = NewBox();
     const _LS_OBJID target = Loose(L_LPGAddLColumn(lpg));
     ASSERT_EQ(L_LFRSetAnchor(f, _LS_ANCHOR{L_FLOW_LOCK, target}), L_OK);
@@ -183,7 +183,7 @@ TEST_F(Framed, TheAnchorIsKeptRelativeToThePageAndForgottenWhenItsObjectGoes) {
     EXPECT_EQ(back.object, 0u);
 }
 
-TEST_F(Framed, ChildrenAreMadeInPlaceWalkedBothWaysReorderedAndCounted) {
+TEST_F(LayoutFramed, ChildrenAreMadeInPlaceWalkedBothWaysReorderedAndCounted) {
     const _LS_OBJID f = NewBox();
     const _LS_OBJID column = Loose(L_LFRAddLColumn(f));
     const _LS_OBJID multi = Loose(L_LFRAddLMultiColumn(f));
@@ -221,7 +221,7 @@ TEST_F(Framed, ChildrenAreMadeInPlaceWalkedBothWaysReorderedAndCounted) {
 }
 
 #if VANTU_TEST_AREAS
-TEST_F(Framed, AreasAreMadeAsChildrenLikeTheOtherKinds) {
+TEST_F(LayoutFramed, AreasAreMadeAsChildrenLikeTheOtherKinds) {
     const _LS_OBJID f = NewBox();
     const _LS_OBJID column = Loose(L_LFRAddLColumn(f));
     const _LS_OBJID area = Loose(L_LFRAddLArea(f));
@@ -232,7 +232,7 @@ TEST_F(Framed, AreasAreMadeAsChildrenLikeTheOtherKinds) {
 }
 #endif
 
-TEST_F(Framed, DeletingABoxDeletesWhatItHoldsDepthFirst) {
+TEST_F(LayoutFramed, DeletingABoxDeletesWhatItHoldsDepthFirst) {
     const _LS_OBJID f = NewBox();
     const _LS_OBJID keep = Loose(L_LPGAddLRuleLine(lpg));
     const _LS_OBJID nested = Loose(L_LFRAddLFramed(f));
@@ -253,7 +253,7 @@ TEST_F(Framed, DeletingABoxDeletesWhatItHoldsDepthFirst) {
     EXPECT_EQ(Obj<CLLFramed>(g).ChildIds().GetCount(), 1u);
 }
 
-TEST_F(Framed, AReadOnlyFileRefusesEveryChangeAndCanBeRead) {
+TEST_F(LayoutFramed, AReadOnlyFileRefusesEveryChangeAndCanBeRead) {
     const _LS_OBJID box = NewBox();
     const _LS_OBJID kid = Loose(L_LFRAddLColumn(box));
     ASSERT_EQ(L_LFRSetBackgroundColor(box, 0x77), L_OK);
@@ -322,7 +322,7 @@ const tagRECT kRects[2] = {{1, 2, 3, 4}, {-5, -6, -7, -8}};
 const _LS_LINEATTR kTop{L_LS_SIMPLE, 1, 0x11}, kBottom{L_LS_DOUBLE, 2, 0x22}, kLeft{L_LS_DASH, 3, 0x33},
     kRight{L_LS_DOTTED, -4, 0x44};
 
-class FramedRecord : public LayoutTest {
+class LayoutFramedRecord : public LayoutTest {
 protected:
     Filled Fill() {
         Filled b;
@@ -363,7 +363,7 @@ protected:
     }
 };
 
-TEST_F(FramedRecord, TheRecordHoldsTheFieldsOfItsFileVersionByteByByte) {
+TEST_F(LayoutFramedRecord, TheRecordHoldsTheFieldsOfItsFileVersionByteByByte) {
     Fresh("rec.qzt");
     const Filled b = Fill();
     CLLFramed& object = Obj<CLLFramed>(b.box);
@@ -378,7 +378,7 @@ TEST_F(FramedRecord, TheRecordHoldsTheFieldsOfItsFileVersionByteByByte) {
     EXPECT_EQ(Load<CLLFramed>(OBJTYP_LCOLUMN, whole, L_VANTU_VERSION).code, L_ERROR_OBJTYPE);
 }
 
-TEST_F(FramedRecord, FilesOfEveryVersionReadBackWhatTheirLayoutHolds) {
+TEST_F(LayoutFramedRecord, FilesOfEveryVersionReadBackWhatTheirLayoutHolds) {
     for (uint32_t version : {0x2005u, 0x1010u, 0x100Fu, 0x1001u, 0x1000u, 0xFFFFFFFFu}) {
         SCOPED_TRACE(version);
         Fresh("v" + std::to_string(version) + ".qzt", version);
@@ -434,7 +434,7 @@ TEST_F(FramedRecord, FilesOfEveryVersionReadBackWhatTheirLayoutHolds) {
     }
 }
 
-TEST_F(FramedRecord, TheDumpShowsEveryFieldUnderItsLabel) {
+TEST_F(LayoutFramedRecord, TheDumpShowsEveryFieldUnderItsLabel) {
     Fresh("dump.qzt");
     const Filled b = Fill();
     CLLFramed& object = Obj<CLLFramed>(b.box);
@@ -477,7 +477,7 @@ TEST_F(FramedRecord, TheDumpShowsEveryFieldUnderItsLabel) {
 
 // ---- the logical page's lists -------------------------------------------------------------------------
 
-class PageLists : public LayoutTest {
+class LayoutPageLists : public LayoutTest {
 protected:
     void SetUp() override {
         LayoutTest::SetUp();
@@ -507,7 +507,7 @@ protected:
     }
 };
 
-TEST_F(PageLists, TheAreaLikeListTakesColumnsMultiColumnsRuleLinesAndBoxesInPlace) {
+TEST_F(LayoutPageLists, TheAreaLikeListTakesColumnsMultiColumnsRuleLinesAndBoxesInPlace) {
     const _LS_OBJID column = Loose(L_LPGAddLColumn(lpg));
     const _LS_OBJID framed = Loose(L_LPGAddLFramed(lpg));
     const _LS_OBJID multi = Loose(L_LPGInsertLMultiColumn(lpg, 0));
@@ -558,7 +558,7 @@ TEST_F(PageLists, TheAreaLikeListTakesColumnsMultiColumnsRuleLinesAndBoxesInPlac
     }
 }
 
-TEST_F(PageLists, TheExtraFramedListOffersAllTenOperations) {
+TEST_F(LayoutPageLists, TheExtraFramedListOffersAllTenOperations) {
     const _LS_OBJID a = Loose(L_LPGAddExtraLFramed(lpg));
     const _LS_OBJID b = Loose(L_LPGAddExtraLFramed(lpg));
     const _LS_OBJID first = Loose(L_LPGInsertExtraLFramed(lpg, 0));
@@ -601,7 +601,7 @@ TEST_F(PageLists, TheExtraFramedListOffersAllTenOperations) {
     EXPECT_EQ(L_LPGNextExtraLFramedId(lpg, nullptr, nullptr), L_ERROR_PARAMETER);
 }
 
-TEST_F(PageLists, ExtraBoxesAreStoredWithThePageAndGoWithIt) {
+TEST_F(LayoutPageLists, ExtraBoxesAreStoredWithThePageAndGoWithIt) {
     const _LS_OBJID a = Loose(L_LPGAddExtraLFramed(lpg));
     const _LS_OBJID inner = Loose(L_LFRAddLColumn(a));
     const _LS_OBJID top = Loose(L_LPGAddLFramed(lpg));

@@ -20,7 +20,7 @@ namespace {
 
 using namespace laytest;
 
-class Paste : public LayoutTest {
+class LayoutPaste : public LayoutTest {
 protected:
     void SetUp() override {
         LayoutTest::SetUp();
@@ -36,7 +36,7 @@ protected:
     }
 };
 
-TEST_F(Paste, InsertThisTakesAParkedObjectOfAnyKindAndMakesItsReceiverItsParent) {
+TEST_F(LayoutPaste, InsertThisTakesAParkedObjectOfAnyKindAndMakesItsReceiverItsParent) {
     const _LS_OBJID f = Loose(L_LPGAddLFramed(lpg));
     const _LS_OBJID c = Loose(L_LPGAddLColumn(lpg));
     const _LS_OBJID m = Loose(L_LPGAddLMultiColumn(lpg));
@@ -63,7 +63,7 @@ TEST_F(Paste, InsertThisTakesAParkedObjectOfAnyKindAndMakesItsReceiverItsParent)
     EXPECT_EQ(page->AreaLikeList().GetNumberOfIds(), 0u);
 }
 
-TEST_F(Paste, ARefusedPasteKeepsTheCutObjectParked) {
+TEST_F(LayoutPaste, ARefusedPasteKeepsTheCutObjectParked) {
     const _LS_OBJID f = Loose(L_LPGAddLFramed(lpg));
     const _LS_OBJID c = Loose(L_LFRAddLColumn(f));
     const _LS_OBJID stranger = Loose(L_LPGAddLRuleLine(lpg));
@@ -100,7 +100,7 @@ TEST_F(Paste, ARefusedPasteKeepsTheCutObjectParked) {
     EXPECT_EQ(L_LFRInsertThisLColumn(Table()->MakeObjId(VantuIdLocal(f)), 0), L_ERROR_READONLY);
 }
 
-TEST_F(Paste, NoContainerBecomesItsOwnAncestor) {
+TEST_F(LayoutPaste, NoContainerBecomesItsOwnAncestor) {
     const uint32_t header = ParentOf(lpg);
     const _LS_OBJID f1 = Loose(L_LPGAddLFramed(lpg));
     const _LS_OBJID f2 = Loose(L_LFRAddLFramed(f1));
@@ -206,7 +206,7 @@ TEST_F(Paste, NoContainerBecomesItsOwnAncestor) {
     EXPECT_EQ(shape(), before);
 }
 
-TEST_F(Paste, NoSequenceOfCallsMakesAContainerItsOwnAncestor) {
+TEST_F(LayoutPaste, NoSequenceOfCallsMakesAContainerItsOwnAncestor) {
     std::mt19937 random(20261228);
     auto pick = [&](size_t n) { return static_cast<size_t>(random() % n); };
     for (int round = 0; round < 6; ++round) {
@@ -319,7 +319,7 @@ TEST_F(Paste, NoSequenceOfCallsMakesAContainerItsOwnAncestor) {
     }
 }
 
-TEST_F(Paste, ADamagedListThatNamesItsOwnContainerFailsCleanly) {
+TEST_F(LayoutPaste, ADamagedListThatNamesItsOwnContainerFailsCleanly) {
     const _LS_OBJID f1 = Loose(L_LPGAddLFramed(lpg));
     const _LS_OBJID f2 = Loose(L_LFRAddLFramed(f1));
     const _LS_OBJID c = Loose(L_LPGAddLColumn(lpg));
@@ -339,7 +339,7 @@ TEST_F(Paste, ADamagedListThatNamesItsOwnContainerFailsCleanly) {
     EXPECT_EQ(L_LCOLDeleteLColumn(Table()->MakeObjId(VantuIdLocal(c))), L_FERROR_INTERNAL);
 }
 
-TEST_F(Paste, TheLinkResetOfThePageReachesEveryContainerBelowIt) {
+TEST_F(LayoutPaste, TheLinkResetOfThePageReachesEveryContainerBelowIt) {
     const _LS_OBJID extra = Loose(L_LPGAddExtraLFramed(lpg));
     const _LS_OBJID f = Loose(L_LPGAddLFramed(lpg));
     const _LS_OBJID m = Loose(L_LFRAddLMultiColumn(f));
@@ -357,7 +357,7 @@ TEST_F(Paste, TheLinkResetOfThePageReachesEveryContainerBelowIt) {
 
 // ---- what every container's walk shares -------------------------------------------------------------
 
-TEST_F(Paste, WalkingAContainerThatIsNotOpenedWarnsAndWorksAndForeignHandlesAreRefused) {
+TEST_F(LayoutPaste, WalkingAContainerThatIsNotOpenedWarnsAndWorksAndForeignHandlesAreRefused) {
     const _LS_OBJID f = Loose(L_LPGAddLFramed(lpg));
     const _LS_OBJID c = Loose(L_LPGAddLColumn(lpg));
     const _LS_OBJID m = Loose(L_LPGAddLMultiColumn(lpg));

@@ -16,7 +16,7 @@ using namespace laytest;
 
 const _LS_LINEATTR kNoSet{L_LS_NOSET, 20, 0x80000000u};
 
-class RuleLines : public LayoutTest {
+class LayoutRuleLines : public LayoutTest {
 protected:
     void SetUp() override {
         LayoutTest::SetUp();
@@ -42,7 +42,7 @@ protected:
     }
 };
 
-TEST_F(RuleLines, ANewRuleLineHoldsItsDefaults) {
+TEST_F(LayoutRuleLines, ANewRuleLineHoldsItsDefaults) {
     const _LS_OBJID r = NewLine();
     _LS_LINEATTR line{};
     ASSERT_EQ(L_LRLGetLineAttr(r, &line), L_OK);
@@ -68,7 +68,7 @@ TEST_F(RuleLines, ANewRuleLineHoldsItsDefaults) {
     EXPECT_EQ(L_LRLGetStatus(lpg, &status), L_ERROR_OBJTYPE);
 }
 
-TEST_F(RuleLines, ValuesAreStoredAsGivenAndALineWithoutAStyleIsNoChange) {
+TEST_F(LayoutRuleLines, ValuesAreStoredAsGivenAndALineWithoutAStyleIsNoChange) {
     const _LS_OBJID r = NewLine();
     ASSERT_EQ(L_LRLSetLineAttr(r, _LS_LINEATTR{L_LS_DOUBLE, 7, 0x123}), L_OK);
     ASSERT_EQ(L_SaveVantuSession(hdr), L_OK);
@@ -110,7 +110,7 @@ TEST_F(RuleLines, ValuesAreStoredAsGivenAndALineWithoutAStyleIsNoChange) {
     EXPECT_EQ(anchor.object, 0u);
 }
 
-TEST_F(RuleLines, PhysicalRuleLinesAreNamedNotOwned) {
+TEST_F(LayoutRuleLines, PhysicalRuleLinesAreNamedNotOwned) {
     const _LS_OBJID r = NewLine();
     const _LS_OBJID p1 = Physical(), p2 = Physical(), p3 = Physical();
     EXPECT_EQ(L_LRLAddPRuleLine(r, p1), L_OK);
@@ -143,7 +143,7 @@ TEST_F(RuleLines, PhysicalRuleLinesAreNamedNotOwned) {
     EXPECT_EQ(count, 2);
 }
 
-TEST_F(RuleLines, EveryKindOfParentMakesDeletesAndTakesBackItsRuleLines) {
+TEST_F(LayoutRuleLines, EveryKindOfParentMakesDeletesAndTakesBackItsRuleLines) {
     const _LS_OBJID framed = Loose(L_LPGAddLFramed(lpg));
     const _LS_OBJID column = Loose(L_LPGAddLColumn(lpg));
     const _LS_OBJID multi = Loose(L_LPGAddLMultiColumn(lpg));
@@ -188,7 +188,7 @@ TEST_F(RuleLines, EveryKindOfParentMakesDeletesAndTakesBackItsRuleLines) {
     }
 }
 
-TEST_F(RuleLines, AReadOnlyFileRefusesEveryChangeButALineWithoutAStyle) {
+TEST_F(LayoutRuleLines, AReadOnlyFileRefusesEveryChangeButALineWithoutAStyle) {
     const _LS_OBJID line = NewLine();
     const _LS_OBJID phys = Physical();
     ASSERT_EQ(L_LRLAddPRuleLine(line, phys), L_OK);
@@ -219,7 +219,7 @@ TEST_F(RuleLines, AReadOnlyFileRefusesEveryChangeButALineWithoutAStyle) {
     EXPECT_EQ(Named(r), (std::vector<_LS_OBJID>{Table()->MakeObjId(VantuIdLocal(phys))}));
 }
 
-TEST_F(RuleLines, TheRecordIsTheSameInEveryVersionAndEveryFileReadsItBack) {
+TEST_F(LayoutRuleLines, TheRecordIsTheSameInEveryVersionAndEveryFileReadsItBack) {
     for (uint32_t version : {0x2005u, 0x1010u, 0x1001u, 0xFFFFFFFFu}) {
         SCOPED_TRACE(version);
         Fresh("r" + std::to_string(version) + ".qzt", version);
@@ -263,7 +263,7 @@ TEST_F(RuleLines, TheRecordIsTheSameInEveryVersionAndEveryFileReadsItBack) {
     }
 }
 
-TEST_F(RuleLines, TheDumpShowsEveryFieldUnderItsLabel) {
+TEST_F(LayoutRuleLines, TheDumpShowsEveryFieldUnderItsLabel) {
     const _LS_OBJID r = NewLine();
     const _LS_OBJID p = Physical();
     ASSERT_EQ(L_LRLAddPRuleLine(r, p), L_OK);
