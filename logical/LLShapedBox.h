@@ -25,6 +25,7 @@
 #include "blocks/ChildList.h"
 #include "blocks/Fields.h"
 #include "blocks/LLocalIdList.h"
+#include "core/ErrorUtil.h"
 #include "core/VantuObject.h"
 
 namespace vantu {

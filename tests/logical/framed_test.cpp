@@ -39,7 +39,7 @@ TEST_F(LayoutFramed, ANewBoxHoldsItsDefaults) {
     _LS_ANCHOR anchor{L_FLOW_FIXED, 5};
     ASSERT_EQ(L_LFRGetAnchor(f, &anchor), L_OK);
     EXPECT_EQ(anchor.type, L_FLOW_NONE);
-    EXPECT_EQ(anchor.object, 0u);
+    EXPECT_EQ(_LS_OBJID{anchor.object}, 0u);
     _LS_MARGIN distance{1, 1, 1, 1};
     ASSERT_EQ(L_LFRGetDistanceFromText(f, &distance), L_OK);
     EXPECT_TRUE(distance.top == 0 && distance.bottom == 0 && distance.right == 0 && distance.left == 0);
@@ -159,7 +159,7 @@ TEST_F(LayoutFramed, TheAnchorIsKeptRelativeToThePageAndForgottenWhenItsObjectGo
     _LS_ANCHOR back{};
     ASSERT_EQ(L_LFRGetAnchor(f, &back), L_OK);
     EXPECT_EQ(back.type, L_FLOW_LOCK);
-    EXPECT_EQ(back.object, target);
+    EXPECT_EQ(_LS_OBJID{back.object}, target);
     // Stored with the page part 0: its own page.
     const Bytes record = Stored(Obj<CLLFramed>(f), L_VANTU_VERSION);
     const size_t anchorAt = 20 + 20 + 48 + 4 + 4 * 3;
@@ -173,14 +173,14 @@ TEST_F(LayoutFramed, TheAnchorIsKeptRelativeToThePageAndForgottenWhenItsObjectGo
         back = _LS_ANCHOR{L_FLOW_NONE, 7};
         ASSERT_EQ(L_LFRGetAnchor(f, &back), L_OK);
         EXPECT_EQ(back.type, L_FLOW_LOCK);
-        EXPECT_EQ(back.object, 0u);
+        EXPECT_EQ(_LS_OBJID{back.object}, 0u);
     }
     EXPECT_FALSE(Modified(f)) << "forgetting the vanished object does not mark the box";
 
     ASSERT_EQ(L_LFRSetAnchor(f, _LS_ANCHOR{L_FLOW_FLOW, 0}), L_OK);
     ASSERT_EQ(L_LFRGetAnchor(f, &back), L_OK);
     EXPECT_EQ(back.type, L_FLOW_FLOW);
-    EXPECT_EQ(back.object, 0u);
+    EXPECT_EQ(_LS_OBJID{back.object}, 0u);
 }
 
 TEST_F(LayoutFramed, ChildrenAreMadeInPlaceWalkedBothWaysReorderedAndCounted) {
@@ -403,7 +403,7 @@ TEST_F(LayoutFramedRecord, FilesOfEveryVersionReadBackWhatTheirLayoutHolds) {
         _LS_ANCHOR anchor{};
         ASSERT_EQ(L_LFRGetAnchor(f, &anchor), L_OK);
         EXPECT_EQ(anchor.type, L_FLOW_FIXED);
-        EXPECT_EQ(anchor.object, Table()->MakeObjId(VantuIdLocal(b.anchor)));
+        EXPECT_EQ(_LS_OBJID{anchor.object}, Table()->MakeObjId(VantuIdLocal(b.anchor)));
         EXPECT_EQ(Walk(kFramed, f),
                   (std::vector<Child>{{Table()->MakeObjId(VantuIdLocal(b.child)), OBJTYP_LCOLUMN}}));
 

@@ -53,7 +53,7 @@ TEST_F(LayoutRuleLines, ANewRuleLineHoldsItsDefaults) {
     _LS_ANCHOR anchor{L_FLOW_LOCK, 3};
     ASSERT_EQ(L_LRLGetAnchor(r, &anchor), L_OK);
     EXPECT_EQ(anchor.type, L_FLOW_NONE);
-    EXPECT_EQ(anchor.object, 0u);
+    EXPECT_EQ(_LS_OBJID{anchor.object}, 0u);
     uint32_t status = 7;
     ASSERT_EQ(L_LRLGetStatus(r, &status), L_OK);
     EXPECT_EQ(status, 0u);
@@ -97,17 +97,17 @@ TEST_F(LayoutRuleLines, ValuesAreStoredAsGivenAndALineWithoutAStyleIsNoChange) {
     _LS_ANCHOR anchor{};
     ASSERT_EQ(L_LRLGetAnchor(r, &anchor), L_OK);
     EXPECT_EQ(anchor.type, L_FLOW_FLOW);
-    EXPECT_EQ(anchor.object, target);
+    EXPECT_EQ(_LS_OBJID{anchor.object}, target);
     ASSERT_EQ(L_LCOLDeleteLColumn(target), L_OK);
     for (int i = 0; i < 2; ++i) {
         ASSERT_EQ(L_LRLGetAnchor(r, &anchor), L_OK);
         EXPECT_EQ(anchor.type, L_FLOW_FLOW);
-        EXPECT_EQ(anchor.object, 0u);
+        EXPECT_EQ(_LS_OBJID{anchor.object}, 0u);
     }
     ASSERT_EQ(L_LRLSetAnchor(r, _LS_ANCHOR{L_FLOW_NONELOCK, 0}), L_OK);
     ASSERT_EQ(L_LRLGetAnchor(r, &anchor), L_OK);
     EXPECT_EQ(anchor.type, L_FLOW_NONELOCK);
-    EXPECT_EQ(anchor.object, 0u);
+    EXPECT_EQ(_LS_OBJID{anchor.object}, 0u);
 }
 
 TEST_F(LayoutRuleLines, PhysicalRuleLinesAreNamedNotOwned) {
@@ -257,7 +257,7 @@ TEST_F(LayoutRuleLines, TheRecordIsTheSameInEveryVersionAndEveryFileReadsItBack)
         EXPECT_TRUE(Same(line, _LS_LINEATTR{L_LS_DASH, -3, 0xA1B2C3}));
         EXPECT_TRUE(start.x == 1 && start.y == -2 && end.x == 3 && end.y == 4);
         EXPECT_EQ(anchor.type, L_FLOW_FIXED);
-        EXPECT_EQ(anchor.object, Table()->MakeObjId(VantuIdLocal(target)));
+        EXPECT_EQ(_LS_OBJID{anchor.object}, Table()->MakeObjId(VantuIdLocal(target)));
         EXPECT_EQ(status, 0xDEADBEEFu);
         L_CloseVantuPage(hdr);
     }
