@@ -12,6 +12,7 @@
 #include "logical/LLArticle.h"
 #include "logical/LLPara.h"
 #include "logical/LLPicture.h"
+#include "logical/LLShapedBox.h"
 #include "output/LOOutputDocument.h"
 #include "physical/LPFrame.h"
 #include "physical/LPZone.h"
@@ -61,6 +62,7 @@ void RegisterObjectClasses(ObjectFactory& factory) {
     RegisterLogicalContainerClasses(factory);
     RegisterLogicalPictureClasses(factory);
     RegisterDocumentChildClasses(factory);
+    RegisterLayoutClasses(factory);
 }
 
 } // namespace vantu
