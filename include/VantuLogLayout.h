@@ -190,16 +190,12 @@ VANTU_API RECERR L_LRLGetStatus(_LS_OBJID ruleLine, uint32_t* status);
 // own functions and the list's iterators are in VantuLogPage.h).
 VANTU_API _LS_OBJID L_LPGAddLColumn(_LS_OBJID page);
 VANTU_API _LS_OBJID L_LPGInsertLColumn(_LS_OBJID page, _LS_OBJID after);
-VANTU_API RECERR L_LPGInsertThisLColumn(_LS_OBJID page, _LS_OBJID after);
 VANTU_API _LS_OBJID L_LPGAddLMultiColumn(_LS_OBJID page);
 VANTU_API _LS_OBJID L_LPGInsertLMultiColumn(_LS_OBJID page, _LS_OBJID after);
-VANTU_API RECERR L_LPGInsertThisLMultiColumn(_LS_OBJID page, _LS_OBJID after);
 VANTU_API _LS_OBJID L_LPGAddLRuleLine(_LS_OBJID page);
 VANTU_API _LS_OBJID L_LPGInsertLRuleLine(_LS_OBJID page, _LS_OBJID after);
-VANTU_API RECERR L_LPGInsertThisLRuleLine(_LS_OBJID page, _LS_OBJID after);
 VANTU_API _LS_OBJID L_LPGAddLFramed(_LS_OBJID page);
 VANTU_API _LS_OBJID L_LPGInsertLFramed(_LS_OBJID page, _LS_OBJID after);
-VANTU_API RECERR L_LPGInsertThisLFramed(_LS_OBJID page, _LS_OBJID after);
 
 // The page's extra framed list: framed boxes kept apart from the area-like list. Its steps give
 // identifiers only; a box deleted or saved leaves this list when it stands here.

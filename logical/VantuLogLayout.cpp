@@ -13,12 +13,7 @@
 #include "logical/LLMultiColumn.h"
 #include "logical/LLRuleLine.h"
 
-// Framed boxes and columns make areas; the area family may not be part of the build (then these
-// containers take areas only through insert-this, and the functions that make one are left out).
-#if __has_include("logical/LLArea.h")
 #include "logical/LLArea.h"
-#define VANTU_LAYOUT_MAKES_AREAS 1
-#endif
 
 using Framed = CLLFramed;
 using Column = CLLColumn;
@@ -48,10 +43,8 @@ RECERR L_LFRGetBackgroundColor(Id f, uint32_t* color) {
     return V_OBJ(Framed, f, o.GetBackgroundColor(color));
 }
 
-#ifdef VANTU_LAYOUT_MAKES_AREAS
 Id L_LFRAddLArea(Id f) { return V_ID(Framed, f, o.Children().Add<CLLArea>()); }
 Id L_LFRInsertLArea(Id f, Id after) { return V_ID(Framed, f, o.Children().Insert<CLLArea>(after)); }
-#endif
 Id L_LFRAddLColumn(Id f) { return V_ID(Framed, f, o.Children().Add<Column>()); }
 Id L_LFRAddLMultiColumn(Id f) { return V_ID(Framed, f, o.Children().Add<MultiColumn>()); }
 Id L_LFRAddLRuleLine(Id f) { return V_ID(Framed, f, o.Children().Add<RuleLine>()); }
@@ -128,10 +121,8 @@ RECERR L_LCOLSetShape(Id c, _LS_SHAPE shape) { return V_OBJ(Column, c, o.SetShap
 RECERR L_LCOLGetShape(Id c, _LS_SHAPE* shape) { return V_OBJ(Column, c, o.GetShape(shape)); }
 RECERR L_LCOLSetOriginalShape(Id c, _LS_SHAPE shape) { return V_OBJ(Column, c, o.SetOriginalShape(shape)); }
 RECERR L_LCOLGetOriginalShape(Id c, _LS_SHAPE* shape) { return V_OBJ(Column, c, o.GetOriginalShape(shape)); }
-#ifdef VANTU_LAYOUT_MAKES_AREAS
 Id L_LCOLAddLArea(Id c) { return V_ID(Column, c, o.Children().Add<CLLArea>()); }
 Id L_LCOLInsertLArea(Id c, Id after) { return V_ID(Column, c, o.Children().Insert<CLLArea>(after)); }
-#endif
 RECERR L_LCOLInsertThisLArea(Id c, Id after) { return V_OBJ(Column, c, o.Children().InsertParked(after)); }
 Id L_LCOLAddLRuleLine(Id c) { return V_ID(Column, c, o.Children().Add<RuleLine>()); }
 Id L_LCOLInsertLRuleLine(Id c, Id after) { return V_ID(Column, c, o.Children().Insert<RuleLine>(after)); }
@@ -250,18 +241,12 @@ RECERR L_LRLGetStatus(Id r, uint32_t* status) { return V_OBJ(RuleLine, r, o.GetS
 
 Id L_LPGAddLColumn(Id p) { return V_ID(Page, p, o.Arealike().Add<Column>()); }
 Id L_LPGInsertLColumn(Id p, Id after) { return V_ID(Page, p, o.Arealike().Insert<Column>(after)); }
-RECERR L_LPGInsertThisLColumn(Id p, Id after) { return V_OBJ(Page, p, o.Arealike().InsertParked(after)); }
 Id L_LPGAddLMultiColumn(Id p) { return V_ID(Page, p, o.Arealike().Add<MultiColumn>()); }
 Id L_LPGInsertLMultiColumn(Id p, Id after) { return V_ID(Page, p, o.Arealike().Insert<MultiColumn>(after)); }
-RECERR L_LPGInsertThisLMultiColumn(Id p, Id after) {
-    return V_OBJ(Page, p, o.Arealike().InsertParked(after));
-}
 Id L_LPGAddLRuleLine(Id p) { return V_ID(Page, p, o.Arealike().Add<RuleLine>()); }
 Id L_LPGInsertLRuleLine(Id p, Id after) { return V_ID(Page, p, o.Arealike().Insert<RuleLine>(after)); }
-RECERR L_LPGInsertThisLRuleLine(Id p, Id after) { return V_OBJ(Page, p, o.Arealike().InsertParked(after)); }
 Id L_LPGAddLFramed(Id p) { return V_ID(Page, p, o.Arealike().Add<Framed>()); }
 Id L_LPGInsertLFramed(Id p, Id after) { return V_ID(Page, p, o.Arealike().Insert<Framed>(after)); }
-RECERR L_LPGInsertThisLFramed(Id p, Id after) { return V_OBJ(Page, p, o.Arealike().InsertParked(after)); }
 
 Id L_LPGAddExtraLFramed(Id p) { return V_ID(Page, p, o.ExtraFramed().Add<Framed>()); }
 Id L_LPGInsertExtraLFramed(Id p, Id after) { return V_ID(Page, p, o.ExtraFramed().Insert<Framed>(after)); }

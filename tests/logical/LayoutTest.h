@@ -18,12 +18,6 @@
 #include "logical/LLLogicalPage.h"
 #include "support/Failures.h"
 
-// The containers make areas when the area family is part of the build.
-#if __has_include("logical/LLArea.h")
-#define VANTU_TEST_AREAS 1
-#else
-#define VANTU_TEST_AREAS 0
-#endif
 
 namespace laytest {
 

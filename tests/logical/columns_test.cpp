@@ -118,7 +118,6 @@ TEST_F(LayoutColumns, AColumnHoldsAreasAndRuleLinesInOrder) {
     EXPECT_EQ(L_LCOLInsertThisLArea(c, 0), L_ERROR_OBJID);
     EXPECT_EQ(LastError(), (Failure{L_ERROR_OBJID, "Bad Page id."}));
     EXPECT_EQ(L_LCOLInsertThisLRuleLine(c, 0), L_ERROR_OBJID);
-#if VANTU_TEST_AREAS
     const _LS_OBJID area = Loose(L_LCOLAddLArea(c));
     const _LS_OBJID front = Loose(L_LCOLInsertLArea(c, 0));
     EXPECT_EQ(Walk(kColumn, c),
@@ -126,7 +125,6 @@ TEST_F(LayoutColumns, AColumnHoldsAreasAndRuleLinesInOrder) {
     ASSERT_EQ(L_LCOLDeleteLColumn(c), L_OK);
     EXPECT_FALSE(Exists(area));
     EXPECT_FALSE(Exists(front));
-#endif
 }
 
 TEST_F(LayoutColumns, AMultiColumnHoldsColumnsAndRuleLinesAndDeletesThemWithTheirChildren) {

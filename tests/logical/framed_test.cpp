@@ -220,7 +220,6 @@ TEST_F(LayoutFramed, ChildrenAreMadeInPlaceWalkedBothWaysReorderedAndCounted) {
     EXPECT_EQ(Obj<CLLFramed>(f).ChildIds().GetCount(), 5u);
 }
 
-#if VANTU_TEST_AREAS
 TEST_F(LayoutFramed, AreasAreMadeAsChildrenLikeTheOtherKinds) {
     const _LS_OBJID f = NewBox();
     const _LS_OBJID column = Loose(L_LFRAddLColumn(f));
@@ -230,7 +229,6 @@ TEST_F(LayoutFramed, AreasAreMadeAsChildrenLikeTheOtherKinds) {
               (std::vector<Child>{{first, OBJTYP_LAREA}, {column, OBJTYP_LCOLUMN}, {area, OBJTYP_LAREA}}));
     EXPECT_EQ(ParentOf(area), VantuIdLocal(f));
 }
-#endif
 
 TEST_F(LayoutFramed, DeletingABoxDeletesWhatItHoldsDepthFirst) {
     const _LS_OBJID f = NewBox();
