@@ -364,13 +364,16 @@ bool CLObjData::ReadDropCap16(_LS_DROPCAP& v) { return V_GUARD_WSTR(return Read(
 
 void CLObjData::WriteShape(const _LS_SHAPE& v) {
     V_GUARD_WSTR({
-        // A shape without an array stores no rectangles: its count is written as 0.
-        uint32_t count = (v.count >= 1 && v.rects) ? static_cast<uint32_t>(v.count) : 0;
-        if (static_cast<uint64_t>(count) * sizeof(tagRECT) > 0xFFFFFFFFu)
+        // Rectangles follow only a count of 1 or more. A count below 1 is stored as it is (it holds
+        // no rectangles); a positive count without an array has nothing to store and is written as 0.
+        const bool withRects = v.count >= 1 && v.rects;
+        const uint32_t rectCount = withRects ? static_cast<uint32_t>(v.count) : 0;
+        const int32_t storedCount = withRects || v.count < 1 ? v.count : 0;
+        if (static_cast<uint64_t>(rectCount) * sizeof(tagRECT) > 0xFFFFFFFFu)
             V_RAISE(L_FERROR_MEMORY, kNoMemory, 0);
         Append(&v.bound, sizeof(tagRECT));
-        WriteU32(count);
-        Append(v.rects, count * static_cast<uint32_t>(sizeof(tagRECT)));
+        WriteI32(storedCount);
+        Append(v.rects, rectCount * static_cast<uint32_t>(sizeof(tagRECT)));
     });
 }
 
@@ -383,7 +386,11 @@ bool CLObjData::ReadShape(_LS_SHAPE& v) {
         v.bound = bound;
         v.count = 0;
         v.rects = nullptr;
-        if (count == 0) return more;
+        // A count below 1 holds no rectangles and is kept as it was stored.
+        if (static_cast<int32_t>(count) < 1) {
+            v.count = static_cast<int32_t>(count);
+            return more;
+        }
         CheckEntries(count, sizeof(tagRECT), __LINE__);
         std::unique_ptr<tagRECT[]> rects(new tagRECT[count]);
         more = Read(rects.get(), count * static_cast<uint32_t>(sizeof(tagRECT)));

@@ -193,11 +193,12 @@ protected:
                       0);
         }
     }
-    // Every count word at the given offsets, made too big for the record, is refused.
+    // Every count word at the given offsets, made too big for the record, is refused (a shape count
+    // below 1 is no rectangles, not too big, so -1 is not among the counts tried).
     template <class T>
     void BigCountsFail(uint32_t type, const Bytes& whole, std::initializer_list<size_t> at) {
         for (size_t offset : at) {
-            for (uint32_t count : {0x7FFFFFFFu, 0xFFFFFFFFu, 0x10000000u}) {
+            for (uint32_t count : {0x7FFFFFFFu, 0x10000000u}) {
                 SCOPED_TRACE(offset);
                 Bytes bad = whole;
                 for (int i = 0; i < 4; ++i) bad[offset + i] = static_cast<uint8_t>(count >> (8 * i));
