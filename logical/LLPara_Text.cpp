@@ -18,6 +18,7 @@
 #include "core/ErrorUtil.h"
 #include "core/VantuMgr.h"
 #include "core/VantuObjList.h"
+#include "core/VantuPtr.h"
 #include "logical/LLLogicalPage.h"
 #include "logical/LLPara.h"
 #include "logical/LTextRanges.h"
@@ -162,25 +163,24 @@ void Insert(CLLPara& para, const _LS_LETTER* letters, int32_t count, int32_t pos
     InsertAt(para, Place(para, position), letters, count);
 }
 
-// The source of a copy or a move: a paragraph found by its identifier through the paragraph's
-// table (the storage and its pages), held for the length of the call.
+// The source of a copy or a move: a paragraph of any open file, the page files of a storage
+// included, found by its identifier as every caller's identifier is, and held for the length of
+// the call. An object of another kind is L_ERROR_OBJTYPE "Bad Object Type" and is not touched.
 class Source {
 public:
-    Source(CLLPara& target, _LS_OBJID id) {
-        CVantuObjList& table = *target.GetOwner();
-        CVantuObject* object = nullptr;
-        if (id != 0) object = table.GetObject(id);
-        if (!object)
-            V_RAISE(L_ERROR_OBJID, "Physical Page not exist", id != 0 ? table.NormalizeObjId(id) : 0);
-        m_lock.emplace(table, id);
-        if (object->GetType() != OBJTYP_LPARA) V_RAISE(L_ERROR_OBJTYPE, "Bad Object Type", object->GetObjId());
-        m_para = static_cast<CLLPara*>(object);
+    explicit Source(_LS_OBJID id) {
+        try {
+            m_ptr.emplace(id);
+        } catch (CLError* e) {
+            if (e->GetErrorId() != L_ERROR_OBJID) throw;
+            e->Erase();
+            V_RAISE(L_ERROR_OBJID, "Physical Page not exist", id);
+        }
     }
-    CLLPara& Para() const { return *m_para; }
+    CLLPara& Para() const { return **m_ptr; }
 
 private:
-    std::optional<vantu::HeldLock<_LS_OBJID>> m_lock;
-    CLLPara* m_para = nullptr;
+    std::optional<CVantuTypedPtr<CLLPara>> m_ptr;
 };
 
 // The source's letters of the range, read once through the result buffer and kept here, since
@@ -309,7 +309,7 @@ void CLLPara::CopyText(_LS_OBJID source, _LS_COUNTRANGE range, int32_t position)
     V_GUARD(GetObjId(), {
         std::vector<_LS_LETTER> letters;
         {
-            const Source from(*this, source);
+            const Source from(source);
             letters = SourceLetters(from.Para(), range);
         }
         Insert(*this, letters.data(), static_cast<int32_t>(letters.size()), position);
@@ -318,7 +318,7 @@ void CLLPara::CopyText(_LS_OBJID source, _LS_COUNTRANGE range, int32_t position)
 
 void CLLPara::MoveText(_LS_OBJID source, _LS_COUNTRANGE range, int32_t position) {
     V_GUARD(GetObjId(), {
-        const Source from(*this, source);
+        const Source from(source);
         CLLPara& src = from.Para();
         // Both files must take the change before either is touched.
         CheckWritable();
