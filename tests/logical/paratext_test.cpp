@@ -586,4 +586,224 @@ TEST_F(ParaText, ASavedParagraphKeepsItsTextAndGoesBackWithInsertThis) {
     EXPECT_EQ(child, paras[0]);
 }
 
+// ---- against a plain model -----------------------------------------------------------------------------
+
+// The page as plain values: its letters, the paragraphs' regions and the runs (text ranges: a bound
+// after the insertion point moves, bounds inside a deletion go to its start), and the zones' and
+// word infos' ends (anchors: a position at or after the insertion point moves).
+class PageModel {
+public:
+    std::u16string text;
+    std::vector<_LS_COUNTRANGE> paras;
+    std::vector<_LS_COUNTRANGE> runs;
+    std::vector<int32_t> anchors;
+
+    int32_t Count() const { return static_cast<int32_t>(text.size()); }
+    int32_t Length(size_t i) const { return paras[i].last - paras[i].first; }
+    std::u16string TextOf(size_t i) const {
+        return text.substr(static_cast<size_t>(paras[i].first), static_cast<size_t>(Length(i)));
+    }
+
+    // Where an insertion into paragraph i goes: the page position of its first letter, and whether
+    // the paragraph was empty.
+    int32_t At(size_t i, int32_t position) const {
+        const _LS_COUNTRANGE r = paras[i];
+        const int32_t length = Length(i);
+        if (length == 0) return r.first;
+        if (position < 0) return r.first;
+        return position >= length ? r.last : r.first + position + 1;
+    }
+    void Insert(size_t i, int32_t position, const std::u16string& letters) {
+        const int32_t at = At(i, position), n = static_cast<int32_t>(letters.size());
+        const bool empty = Length(i) == 0;
+        if (empty && at == Count()) {
+            // Appended with a run of its own; nothing else moves.
+            text += letters;
+            runs.push_back(_LS_COUNTRANGE{at, at + n});
+            paras[i] = _LS_COUNTRANGE{at, at + n};
+            return;
+        }
+        // In front of the letter at `at` when inserted before the first letter or into an empty
+        // paragraph, after the letter at - 1 otherwise.
+        const bool before = empty || position < 0;
+        const int32_t rangePos = before ? at : at - 1;
+        const int32_t anchorPos = before ? at : at - 1;
+        std::vector<size_t> moved;
+        if (empty)
+            for (size_t j = 0; j < paras.size(); ++j)
+                if (j != i && paras[j].first == at && paras[j].last > at) moved.push_back(j);
+        text.insert(static_cast<size_t>(at), letters);
+        auto shift = [&](_LS_COUNTRANGE& r) {
+            if (r.first > rangePos) r.first += n;
+            if (r.last > rangePos) r.last += n;
+        };
+        for (auto& r : paras) shift(r);
+        for (auto& r : runs) shift(r);
+        for (int32_t& a : anchors)
+            if (a >= anchorPos) a += n;
+        for (size_t j : moved) paras[j].first = at + n;
+        if (empty) paras[i] = _LS_COUNTRANGE{at, at + n};
+    }
+    void Delete(_LS_COUNTRANGE d) {
+        text.erase(static_cast<size_t>(d.first), static_cast<size_t>(d.last - d.first));
+        const int32_t gone = d.last - d.first;
+        auto bound = [&](int32_t b) { return d.first < b && b < d.last ? d.first : b >= d.last ? b - gone : b; };
+        for (auto& r : paras) r = _LS_COUNTRANGE{bound(r.first), bound(r.last)};
+        for (auto& r : runs) r = _LS_COUNTRANGE{bound(r.first), bound(r.last)};
+        for (int32_t& a : anchors) a = bound(a);
+        std::erase_if(runs, [](const _LS_COUNTRANGE& r) { return r.first == r.last; });
+    }
+    // A relative range of paragraph i as page letters; false when the paragraph refuses it.
+    bool Part(size_t i, _LS_COUNTRANGE part, _LS_COUNTRANGE* page) const {
+        const int32_t length = Length(i);
+        if (part.first < 0 || part.last < 0 || part.first > length || part.last > length) return false;
+        if (part.first > part.last) return false;
+        *page = _LS_COUNTRANGE{paras[i].first + part.first, paras[i].first + part.last};
+        return true;
+    }
+};
+
+TEST_F(ParaText, EditsThroughParagraphsKeepThePageRightAgainstAPlainModel) {
+    std::mt19937 rng(20261228);
+    auto pick = [&](int32_t lo, int32_t hi) { return std::uniform_int_distribution<int32_t>(lo, hi)(rng); };
+    PageModel model;
+    model.text = u"Alpha beta gamma. Delta epsilon. Zeta eta theta iota.";
+    model.paras = lptest::Ranges({{0, 6}, {6, 18}, {18, 18}, {18, 33}, {33, 53}});
+    MakeParas(model.text, {{0, 6}, {6, 18}, {18, 18}, {18, 33}, {33, 53}});
+    ASSERT_EQ(L_LPGSetFontSize(lpg, _LS_COUNTRANGE{3, 9}, 1400), L_OK);
+    ASSERT_EQ(L_LPGSetFontSize(lpg, _LS_COUNTRANGE{20, 40}, 900), L_OK);
+    model.runs = RunRanges();
+    ASSERT_EQ(model.runs.size(), 5u);
+    // Two zones and two word infos, each an anchor pair.
+    std::vector<std::pair<_LS_OBJID, bool>> anchored; // (id, is a zone)
+    const std::pair<int32_t, int32_t> spans[] = {{0, 18}, {18, 53}, {6, 10}, {33, 37}};
+    for (size_t k = 0; k < 4; ++k) {
+        const bool zone = k < 2;
+        const _LS_OBJID id = zone ? L_PPGAddPZone(ppg) : L_PPGAddPWordInfo(ppg);
+        ASSERT_NE(id, 0u) << LastMessage();
+        const _LS_COUNTRANGE r{spans[k].first, spans[k].second};
+        ASSERT_EQ(zone ? L_PZSetRange(id, r) : L_PWISetRange(id, r), L_OK) << LastMessage();
+        anchored.emplace_back(id, zone);
+        model.anchors.push_back(r.first);
+        model.anchors.push_back(r.last);
+    }
+    ASSERT_EQ(L_LPGOpenLLogicalPage(lpg), L_OK);
+
+    auto randomText = [&] {
+        std::u16string t;
+        for (int n = pick(pick(0, 9) == 0 ? 0 : 1, 4); n > 0; --n) t += static_cast<char16_t>(u'a' + pick(0, 25));
+        return t;
+    };
+    auto randomPart = [&](size_t i) {
+        const int32_t length = model.Length(i);
+        int32_t a = pick(-1, length + 1), b = pick(-1, length + 1);
+        if (a > b && pick(0, 5) != 0) std::swap(a, b);
+        return _LS_COUNTRANGE{a, b};
+    };
+    auto check = [&](int step) {
+        SCOPED_TRACE(testing::Message() << "after step " << step);
+        ASSERT_EQ(PageText(), model.text);
+        for (size_t i = 0; i < paras.size(); ++i) {
+            ASSERT_EQ(RegionOf(paras[i]), model.paras[i]) << "paragraph " << i;
+            ASSERT_EQ(TextOf(paras[i]), model.TextOf(i)) << "paragraph " << i;
+        }
+        for (size_t k = 0; k < anchored.size(); ++k) {
+            _LS_COUNTRANGE r{};
+            const auto [id, zone] = anchored[k];
+            ASSERT_EQ(zone ? L_PZGetRange(id, &r) : L_PWIGetRange(id, &r), L_OK);
+            ASSERT_EQ(r, (_LS_COUNTRANGE{model.anchors[2 * k], model.anchors[2 * k + 1]})) << "object " << k;
+        }
+        ASSERT_EQ(RunRanges(), model.runs);
+        ASSERT_EQ(RangeList().GetCount(), model.paras.size() + model.runs.size()) << "no range is left over";
+    };
+
+    // How many edits of each kind the page took (each kind must have been exercised).
+    int applied[20] = {};
+    for (int step = 0; step < 2500; ++step) {
+        const size_t i = static_cast<size_t>(pick(0, static_cast<int32_t>(paras.size()) - 1));
+        const size_t j = static_cast<size_t>(pick(0, static_cast<int32_t>(paras.size()) - 1));
+        const _LS_OBJID p = paras[i];
+        const int32_t position = pick(-2, model.Length(i) + 2);
+        const int kind = pick(0, 19);
+        RECERR rc = L_OK, expected = L_OK;
+        _LS_COUNTRANGE page{};
+        if (kind <= 4) {
+            const std::u16string t = randomText();
+            rc = L_LPInsertText(p, t.c_str(), position);
+            if (t.empty())
+                expected = kParam;
+            else
+                model.Insert(i, position, t);
+        } else if (kind <= 7) {
+            const _LS_COUNTRANGE part = randomPart(i);
+            rc = L_LPDeleteText(p, part);
+            if (!model.Part(i, part, &page) || page.first >= model.Count())
+                expected = kParam;
+            else
+                model.Delete(page);
+        } else if (kind <= 9) {
+            const std::u16string t = randomText();
+            rc = L_LPModifyText(p, position, t.c_str());
+            const int32_t length = model.Length(i);
+            if (position < 0 || position > length || model.paras[i].first + position >= model.Count()) {
+                expected = kParam;
+            } else {
+                const size_t n = std::min(static_cast<size_t>(length - position), t.size());
+                model.text.replace(static_cast<size_t>(model.paras[i].first + position), n, t.substr(0, n));
+            }
+        } else if (kind <= 12) {
+            const _LS_COUNTRANGE part = randomPart(j);
+            rc = L_LPCopyText(p, paras[j], part, position);
+            if (!model.Part(j, part, &page) || page.first == page.last)
+                expected = kParam;
+            else
+                model.Insert(i, position, model.text.substr(static_cast<size_t>(page.first),
+                                                            static_cast<size_t>(page.last - page.first)));
+        } else if (kind <= 16) {
+            const _LS_COUNTRANGE part = randomPart(j);
+            rc = L_LPMoveText(p, paras[j], part, position);
+            const int32_t at = model.At(i, position);
+            if (!model.Part(j, part, &page) || page.first == page.last || (at > page.first && at < page.last)) {
+                expected = kParam;
+            } else {
+                const int32_t n = page.last - page.first;
+                const std::u16string moved =
+                    model.text.substr(static_cast<size_t>(page.first), static_cast<size_t>(n));
+                model.Insert(i, position, moved);
+                model.Delete(at <= page.first ? _LS_COUNTRANGE{page.first + n, page.last + n} : page);
+            }
+        } else if (kind <= 18) {
+            const int32_t c = model.Count();
+            _LS_COUNTRANGE region{pick(-1, c + 1), pick(-1, c + 1)};
+            if (region.first > region.last && pick(0, 3) != 0) std::swap(region.first, region.last);
+            rc = L_LPSetTextRegion(p, region);
+            if (region.first < 0 || region.first > region.last || region.last > c)
+                expected = L_ERROR_RANGE;
+            else
+                model.paras[i] = region;
+        } else {
+            rc = L_LPMakeEmptyPara(p);
+            const int32_t c = model.Count();
+            model.text += u'\n';
+            model.runs.push_back(_LS_COUNTRANGE{c, c + 1});
+            model.paras[i] = _LS_COUNTRANGE{c, c + 1};
+        }
+        ASSERT_EQ(rc, expected) << "step " << step << " kind " << kind << ": " << LastMessage();
+        if (rc == L_OK) ++applied[kind];
+        check(step);
+        if (HasFatalFailure()) return;
+    }
+    for (int k : {0, 5, 8, 10, 13, 17, 19}) EXPECT_GT(applied[k], 10) << "kind " << k;
+    ASSERT_EQ(L_LPGCloseLLogicalPage(lpg), L_OK);
+    // Everything the edits changed is in the file.
+    const std::vector<_LS_COUNTRANGE> regions = Regions();
+    Reopen();
+    for (size_t i = 0; i < paras.size(); ++i) {
+        const _LS_OBJID p = VantuMakeId(VantuIdSlot(hdr), 0, VantuIdLocal(paras[i]));
+        EXPECT_EQ(RegionOf(p), regions[i]);
+        EXPECT_EQ(TextOf(p), model.TextOf(i));
+    }
+    EXPECT_EQ(PageText(), model.text);
+}
+
 } // namespace
