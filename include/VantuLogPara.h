@@ -62,7 +62,8 @@ VANTU_API RECERR L_LPGetLetters(_LS_OBJID para, const _LS_LETTER** letters, _LS_
 // Deletes the letters of the range from the page, with the runs left empty.
 VANTU_API RECERR L_LPDeleteText(_LS_OBJID para, _LS_COUNTRANGE part);
 VANTU_API RECERR L_LPInsertText(_LS_OBJID para, const VWCHAR* text, int32_t position);
-VANTU_API RECERR L_LPInsertLetters(_LS_OBJID para, const _LS_LETTER* letters, int32_t count, int32_t position);
+VANTU_API RECERR L_LPInsertLetters(_LS_OBJID para, const _LS_LETTER* letters, int32_t count,
+                                   int32_t position);
 // Default letters carrying the text's units overwrite the letters from the position on (0 to the
 // length); units past the paragraph's end are dropped.
 VANTU_API RECERR L_LPModifyText(_LS_OBJID para, int32_t position, const VWCHAR* text);

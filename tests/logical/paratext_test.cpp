@@ -191,8 +191,8 @@ TEST_F(ParaText, SetTextRegionChecksTheRegionBeforeItDropsTheOldOne) {
     MakeParas(u"abcdef", {{1, 3}});
     const _LS_OBJID p = paras[0];
     const size_t ranges = RangeList().GetCount();
-    for (_LS_COUNTRANGE bad : {_LS_COUNTRANGE{0, 7}, _LS_COUNTRANGE{4, 3}, _LS_COUNTRANGE{-1, 2},
-                               _LS_COUNTRANGE{7, 7}}) {
+    for (_LS_COUNTRANGE bad :
+         {_LS_COUNTRANGE{0, 7}, _LS_COUNTRANGE{4, 3}, _LS_COUNTRANGE{-1, 2}, _LS_COUNTRANGE{7, 7}}) {
         SCOPED_TRACE(testing::Message() << bad);
         EXPECT_EQ(L_LPSetTextRegion(p, bad), L_ERROR_RANGE);
         EXPECT_EQ(LastMessage(), "Too small or big value");
@@ -271,7 +271,7 @@ TEST_F(ParaText, EveryInsertionPutsItsLettersInsideTheParagraphAtEachPosition) {
         int32_t position;
         std::u16string text;
     } cases[] = {{0, u"aXbc"}, {-1, u"Xabc"}, {-7, u"Xabc"}, {1, u"abXc"},
-                 {2, u"abcX"}, {3, u"abcX"}, {9, u"abcX"}};
+                 {2, u"abcX"}, {3, u"abcX"},  {9, u"abcX"}};
     for (Way way : {Way::kText, Way::kLetters, Way::kCopy, Way::kMove}) {
         for (const Case& c : cases) {
             SCOPED_TRACE(testing::Message() << "way " << static_cast<int>(way) << " position " << c.position);
@@ -282,10 +282,18 @@ TEST_F(ParaText, EveryInsertionPutsItsLettersInsideTheParagraphAtEachPosition) {
             const _LS_OBJID source = way >= Way::kCopy ? ParaElsewhere(u"mXn", "src.qzt") : 0;
             RECERR rc = L_OK;
             switch (way) {
-            case Way::kText: rc = L_LPInsertText(p, u"X", c.position); break;
-            case Way::kLetters: rc = L_LPInsertLetters(p, &x, 1, c.position); break;
-            case Way::kCopy: rc = L_LPCopyText(p, source, _LS_COUNTRANGE{1, 2}, c.position); break;
-            case Way::kMove: rc = L_LPMoveText(p, source, _LS_COUNTRANGE{1, 2}, c.position); break;
+            case Way::kText:
+                rc = L_LPInsertText(p, u"X", c.position);
+                break;
+            case Way::kLetters:
+                rc = L_LPInsertLetters(p, &x, 1, c.position);
+                break;
+            case Way::kCopy:
+                rc = L_LPCopyText(p, source, _LS_COUNTRANGE{1, 2}, c.position);
+                break;
+            case Way::kMove:
+                rc = L_LPMoveText(p, source, _LS_COUNTRANGE{1, 2}, c.position);
+                break;
             }
             ASSERT_EQ(rc, L_OK) << LastMessage();
             EXPECT_EQ(TextOf(p), c.text);
@@ -314,10 +322,14 @@ TEST_F(ParaText, TextInsertedIntoAnEmptyParagraphBecomesItsTextAlone) {
         std::vector<_LS_COUNTRANGE> after;
         std::u16string page;
     } cases[] = {
-        {"between two paragraphs", {{0, 2}, {2, 2}, {2, 5}}, lptest::Ranges({{0, 2}, {2, 4}, {4, 7}}),
+        {"between two paragraphs",
+         {{0, 2}, {2, 2}, {2, 5}},
+         lptest::Ranges({{0, 2}, {2, 4}, {4, 7}}),
          u"PQabxyz"},
         {"at the page's end", {{0, 2}, {5, 5}, {2, 5}}, lptest::Ranges({{0, 2}, {5, 7}, {2, 5}}), u"PQxyzab"},
-        {"at the page's start", {{0, 0}, {0, 0}, {0, 5}}, lptest::Ranges({{0, 0}, {0, 2}, {2, 7}}),
+        {"at the page's start",
+         {{0, 0}, {0, 0}, {0, 5}},
+         lptest::Ranges({{0, 0}, {0, 2}, {2, 7}}),
          u"abPQxyz"},
     };
     for (const Case& c : cases) {
@@ -373,8 +385,8 @@ TEST_F(ParaText, ModifyTextOverwritesWholeLettersUpToTheParagraphsEnd) {
         RECERR code;
         std::u16string text;
     } cases[] = {
-        {1, L_OK, u"aXYZ"}, {2, L_OK, u"abXY"}, {0, L_OK, u"XYZd"}, {4, L_OK, u"abcd"},
-        {5, kParam, u"abcd"}, {-1, kParam, u"abcd"},
+        {1, L_OK, u"aXYZ"}, {2, L_OK, u"abXY"},   {0, L_OK, u"XYZd"},
+        {4, L_OK, u"abcd"}, {5, kParam, u"abcd"}, {-1, kParam, u"abcd"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.position);
@@ -468,10 +480,8 @@ TEST_F(ParaText, CopyAndMoveRefuseASourceThatIsNoParagraph) {
         RECERR code;
         const char* message;
     } cases[] = {
-        {area, L_ERROR_OBJTYPE, "Bad Object Type"},
-        {zone, L_ERROR_OBJTYPE, "Bad Object Type"},
-        {lpg, L_ERROR_OBJTYPE, "Bad Object Type"},
-        {gone, L_ERROR_OBJID, "Physical Page not exist"},
+        {area, L_ERROR_OBJTYPE, "Bad Object Type"},    {zone, L_ERROR_OBJTYPE, "Bad Object Type"},
+        {lpg, L_ERROR_OBJTYPE, "Bad Object Type"},     {gone, L_ERROR_OBJID, "Physical Page not exist"},
         {0, L_ERROR_OBJID, "Physical Page not exist"},
     };
     for (const Case& c : cases) {
@@ -492,9 +502,9 @@ TEST_F(ParaText, AMoveInsideOneParagraphDeletesTheLettersItCopied) {
         RECERR code;
         std::u16string text;
     } cases[] = {
-        {{3, 5}, 0, L_OK, u"adebcf"},    {{3, 5}, -1, L_OK, u"deabcf"}, {{3, 5}, 5, L_OK, u"abcfde"},
-        {{3, 5}, 9, L_OK, u"abcfde"},    {{0, 2}, 3, L_OK, u"cdabef"},  {{1, 4}, 0, L_OK, u"abcdef"},
-        {{1, 4}, 3, L_OK, u"abcdef"},    {{1, 4}, 1, kParam, u"abcdef"}, {{1, 4}, 2, kParam, u"abcdef"},
+        {{3, 5}, 0, L_OK, u"adebcf"}, {{3, 5}, -1, L_OK, u"deabcf"},  {{3, 5}, 5, L_OK, u"abcfde"},
+        {{3, 5}, 9, L_OK, u"abcfde"}, {{0, 2}, 3, L_OK, u"cdabef"},   {{1, 4}, 0, L_OK, u"abcdef"},
+        {{1, 4}, 3, L_OK, u"abcdef"}, {{1, 4}, 1, kParam, u"abcdef"}, {{1, 4}, 2, kParam, u"abcdef"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.part << " to " << c.position);
@@ -519,7 +529,8 @@ TEST_F(ParaText, AMoveBetweenParagraphsOfOnePageDeletesTheLettersItCopied) {
     EXPECT_EQ(PageText(), u"fbcdae");
 }
 
-// ---- the empty paragraph, deletion and cutting --------------------------------------------------------------
+// ---- the empty paragraph, deletion and cutting
+// --------------------------------------------------------------
 
 TEST_F(ParaText, MakeEmptyParaAppendsANewLineAndLeavesTheOldLettersOnThePage) {
     MakeParas(u"abcdef", {{1, 3}, {3, 6}});
@@ -540,15 +551,30 @@ TEST_F(ParaText, AReadOnlyFileRefusesEveryChangeAndKeepsTheRegion) {
     const _LS_OBJID q = VantuMakeId(VantuIdSlot(hdr), 0, VantuIdLocal(paras[1]));
     _LS_LETTER letter{};
     const std::pair<const char*, std::function<RECERR()>> changes[] = {
-        {"SetTextRegion", [&] { return L_LPSetTextRegion(p, _LS_COUNTRANGE{1, 2}); }},
+        {"SetTextRegion",
+         [&] {
+             return L_LPSetTextRegion(p, _LS_COUNTRANGE{1, 2});
+         }},
         {"MakeEmptyPara", [&] { return L_LPMakeEmptyPara(p); }},
-        {"DeleteText", [&] { return L_LPDeleteText(p, _LS_COUNTRANGE{0, 1}); }},
+        {"DeleteText",
+         [&] {
+             return L_LPDeleteText(p, _LS_COUNTRANGE{0, 1});
+         }},
         {"InsertText", [&] { return L_LPInsertText(p, u"x", 0); }},
         {"InsertLetters", [&] { return L_LPInsertLetters(p, &letter, 1, 0); }},
         {"ModifyText", [&] { return L_LPModifyText(p, 0, u"x"); }},
-        {"CopyText", [&] { return L_LPCopyText(p, q, _LS_COUNTRANGE{0, 1}, 0); }},
-        {"MoveText", [&] { return L_LPMoveText(p, q, _LS_COUNTRANGE{0, 1}, 0); }},
-        {"SetRect", [&] { return L_LPSetRect(p, _LS_COUNTRANGE{0, 1}, tagRECT{}, nullptr); }},
+        {"CopyText",
+         [&] {
+             return L_LPCopyText(p, q, _LS_COUNTRANGE{0, 1}, 0);
+         }},
+        {"MoveText",
+         [&] {
+             return L_LPMoveText(p, q, _LS_COUNTRANGE{0, 1}, 0);
+         }},
+        {"SetRect",
+         [&] {
+             return L_LPSetRect(p, _LS_COUNTRANGE{0, 1}, tagRECT{}, nullptr);
+         }},
         {"DeleteLPara", [&] { return L_LPDeleteLPara(p); }},
     };
     for (const auto& [name, change] : changes) {
@@ -647,7 +673,9 @@ public:
     void Delete(_LS_COUNTRANGE d) {
         text.erase(static_cast<size_t>(d.first), static_cast<size_t>(d.last - d.first));
         const int32_t gone = d.last - d.first;
-        auto bound = [&](int32_t b) { return d.first < b && b < d.last ? d.first : b >= d.last ? b - gone : b; };
+        auto bound = [&](int32_t b) {
+            return d.first < b && b < d.last ? d.first : b >= d.last ? b - gone : b;
+        };
         for (auto& r : paras) r = _LS_COUNTRANGE{bound(r.first), bound(r.last)};
         for (auto& r : runs) r = _LS_COUNTRANGE{bound(r.first), bound(r.last)};
         for (int32_t& a : anchors) a = bound(a);
@@ -691,7 +719,8 @@ TEST_F(ParaText, EditsThroughParagraphsKeepThePageRightAgainstAPlainModel) {
 
     auto randomText = [&] {
         std::u16string t;
-        for (int n = pick(pick(0, 9) == 0 ? 0 : 1, 4); n > 0; --n) t += static_cast<char16_t>(u'a' + pick(0, 25));
+        for (int n = pick(pick(0, 9) == 0 ? 0 : 1, 4); n > 0; --n)
+            t += static_cast<char16_t>(u'a' + pick(0, 25));
         return t;
     };
     auto randomPart = [&](size_t i) {
@@ -757,13 +786,15 @@ TEST_F(ParaText, EditsThroughParagraphsKeepThePageRightAgainstAPlainModel) {
             if (!model.Part(j, part, &page) || page.first == page.last)
                 expected = kParam;
             else
-                model.Insert(i, position, model.text.substr(static_cast<size_t>(page.first),
-                                                            static_cast<size_t>(page.last - page.first)));
+                model.Insert(i, position,
+                             model.text.substr(static_cast<size_t>(page.first),
+                                               static_cast<size_t>(page.last - page.first)));
         } else if (kind <= 16) {
             const _LS_COUNTRANGE part = randomPart(j);
             rc = L_LPMoveText(p, paras[j], part, position);
             const int32_t at = model.At(i, position);
-            if (!model.Part(j, part, &page) || page.first == page.last || (at > page.first && at < page.last)) {
+            if (!model.Part(j, part, &page) || page.first == page.last ||
+                (at > page.first && at < page.last)) {
                 expected = kParam;
             } else {
                 const int32_t n = page.last - page.first;
