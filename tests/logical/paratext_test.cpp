@@ -13,6 +13,8 @@
 #include "VantuLogPara.h"
 #include "VantuPhysLists.h"
 #include "VantuPhysZones.h"
+#include "core/VantuPtr.h"
+#include "logical/LLPara.h"
 
 namespace {
 
@@ -610,6 +612,54 @@ TEST_F(ParaText, ASavedParagraphKeepsItsTextAndGoesBackWithInsertThis) {
     ASSERT_EQ(L_LAInitLParlikeIterator(area, 0, 1), L_OK);
     ASSERT_EQ(L_LAPrevLParlikeId(area, &child, &type, 0), L_OK);
     EXPECT_EQ(child, paras[0]);
+}
+
+// ---- regions the page no longer backs ------------------------------------------------------------------
+
+TEST_F(ParaText, ARegionPastThePagesLettersIsRefusedWithoutReadingOutsideThem) {
+    // Replacing the page's letters keeps every range as it was, also past the new end.
+    MakeParas(u"abcdef", {{1, 6}, {6, 6}});
+    const std::vector<_LS_LETTER> two = lptest::Text(u"xy");
+    ASSERT_EQ(L_PPGSetLetters(ppg, two.data(), 2), L_OK);
+    const _LS_OBJID p = paras[0], q = paras[1];
+    const VWCHAR* text = nullptr;
+    const _LS_LETTER* letters = nullptr;
+    _LS_LETTER letter{};
+    EXPECT_EQ(L_LPGetText(p, &text), kParam);
+    EXPECT_EQ(LastMessage(), "Wrong range");
+    EXPECT_EQ(L_LPGetTextPart(p, &text, _LS_COUNTRANGE{1, 4}), kParam);
+    EXPECT_EQ(L_LPGetLetters(p, &letters, _LS_COUNTRANGE{0, 5}), kParam);
+    EXPECT_EQ(L_LPDeleteText(p, _LS_COUNTRANGE{2, 4}), kParam);
+    EXPECT_EQ(L_LPModifyText(p, 1, u"XYZ"), kParam);
+    EXPECT_EQ(L_LPSetRect(p, _LS_COUNTRANGE{0, 5}, tagRECT{}, nullptr), kParam);
+    EXPECT_EQ(L_LPInsertText(p, u"X", 9), kParam) << "after the region's last letter, which is gone";
+    EXPECT_EQ(L_LPInsertText(q, u"X", 0), kParam) << "an empty region past the end";
+    EXPECT_EQ(L_LPInsertLetters(q, &letter, 1, 0), kParam);
+    EXPECT_EQ(L_LPMoveText(q, p, _LS_COUNTRANGE{0, 1}, 0), kParam);
+    EXPECT_EQ(PageText(), u"xy");
+    // A new region mends the paragraph.
+    ASSERT_EQ(L_LPSetTextRegion(p, _LS_COUNTRANGE{0, 2}), L_OK);
+    EXPECT_EQ(TextOf(p), u"xy");
+}
+
+TEST_F(ParaText, ARangeTheListNoLongerHoldsIsNotFoundUntilANewRegionReplacesIt) {
+    MakeParas(u"abcdef", {{1, 3}});
+    const _LS_OBJID p = paras[0];
+    {
+        CVantuTypedPtr<CLLPara> para(p);
+        ASSERT_EQ(L_PPGOpenLPhysicalPage(ppg), L_OK);
+        static_cast<CLPPhysicalPage*>(Object(VantuIdLocal(ppg)))->DeleteTextRange(para->GetTextRangeId());
+        ASSERT_EQ(L_PPGCloseLPhysicalPage(ppg), L_OK);
+    }
+    const VWCHAR* text = nullptr;
+    EXPECT_EQ(L_LPGetText(p, &text), L_ERROR_RANGE);
+    EXPECT_EQ(LastMessage(), "Not found");
+    EXPECT_EQ(L_LPInsertText(p, u"X", 0), L_ERROR_RANGE);
+    ASSERT_EQ(L_LPSetTextRegion(p, _LS_COUNTRANGE{2, 4}), L_OK);
+    EXPECT_EQ(TextOf(p), u"cd");
+    ASSERT_EQ(L_LPMakeEmptyPara(p), L_OK);
+    EXPECT_EQ(TextOf(p), u"\n");
+    EXPECT_EQ(L_LPDeleteLPara(p), L_OK);
 }
 
 // ---- against a plain model -----------------------------------------------------------------------------
