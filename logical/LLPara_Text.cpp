@@ -58,10 +58,17 @@ std::vector<_LS_LETTER> DefaultLetters(const VWCHAR* text, size_t n) {
     return letters;
 }
 
-const VWCHAR* CodesToResultBuffer(const _LS_LETTER* letters, int32_t count) {
+// The codes of the page letters [first, last) as a string ended by a zero unit, in the calling
+// thread's result buffer. A range the page's letters do not hold (a stored range may lie past them)
+// is "Wrong range" and nothing is read.
+const VWCHAR* PageCodes(CLPPhysicalPage& page, _LS_COUNTRANGE r) {
+    const int32_t count = page.LetterCount();
+    if (r.first < 0 || r.first > r.last || r.last > count)
+        V_RAISE(L_ERROR_PARAMETER, kWrongRange, page.GetObjId());
+    const _LS_LETTER* letters = page.Letters();
     std::u16string codes;
-    codes.reserve(static_cast<size_t>(count) + 1);
-    for (int32_t i = 0; i < count; ++i) codes.push_back(static_cast<VWCHAR>(letters[i].code));
+    codes.reserve(static_cast<size_t>(r.last - r.first) + 1);
+    for (int32_t i = r.first; i < r.last; ++i) codes.push_back(static_cast<VWCHAR>(letters[i].code));
     codes.push_back(0);
     CVantuManager& m = *g_pVantuManager;
     m.ResetResultBuffer();
@@ -79,7 +86,7 @@ struct Placement {
 
 Placement Place(CLLPara& para, int32_t position) {
     const _LS_COUNTRANGE region = RegionOf(para);
-    const int32_t length = region.last - region.first;
+    const int64_t length = int64_t{region.last} - region.first;
     if (length > 0) {
         if (position < 0) return {Placement::kBefore, region.first, region.first};
         // At or past the end the letters still belong to this paragraph: after its last letter.
@@ -141,12 +148,12 @@ void InsertAt(CLLPara& para, const Placement& place, const _LS_LETTER* letters, 
         const int32_t q = place.letter;
         std::vector<uint32_t> moved;
         const uint32_t run = RunRangeAt(para, q);
+        // The page holds its range list while it is held (the region was read from it).
         CLRangeList* ranges = page.GetRangeList();
-        if (ranges) {
-            ranges->ForEachRange([&](uint32_t id, const _LS_COUNTRANGE& r) {
-                if (r.first == q && r.last > q && id != run) moved.push_back(id);
-            });
-        }
+        if (!ranges) V_RAISE(L_ERROR_OBJID, "Bad localId", page.GetObjId());
+        ranges->ForEachRange([&](uint32_t id, const _LS_COUNTRANGE& r) {
+            if (r.first == q && r.last > q && id != run) moved.push_back(id);
+        });
         page.InsertBeforeLetters(q, letters, count);
         for (uint32_t id : moved) {
             _LS_COUNTRANGE r{0, 0};
@@ -246,19 +253,14 @@ void CLLPara::MakeEmptyPara() {
 void CLLPara::GetText(const VWCHAR** text) {
     V_GUARD(GetObjId(), {
         vantu::RequireArg(text, GetObjId());
-        const _LS_COUNTRANGE region = RegionOf(*this);
-        GetTextPart(text, _LS_COUNTRANGE{0, region.last - region.first});
+        *text = PageCodes(PhysicalPage(), RegionOf(*this));
     });
 }
 
 void CLLPara::GetTextPart(const VWCHAR** text, _LS_COUNTRANGE range) {
     V_GUARD(GetObjId(), {
         vantu::RequireArg(text, GetObjId());
-        const _LS_COUNTRANGE r = PageRange(*this, range);
-        CLPPhysicalPage& page = PhysicalPage();
-        const int32_t count = page.LetterCount();
-        if (r.first > r.last || r.last > count) V_RAISE(L_ERROR_PARAMETER, kWrongRange, page.GetObjId());
-        *text = CodesToResultBuffer(page.Letters() + r.first, r.last - r.first);
+        *text = PageCodes(PhysicalPage(), PageRange(*this, range));
     });
 }
 

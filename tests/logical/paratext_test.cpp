@@ -640,6 +640,17 @@ TEST_F(ParaText, ARegionPastThePagesLettersIsRefusedWithoutReadingOutsideThem) {
     // A new region mends the paragraph.
     ASSERT_EQ(L_LPSetTextRegion(p, _LS_COUNTRANGE{0, 2}), L_OK);
     EXPECT_EQ(TextOf(p), u"xy");
+    // A range list read from a damaged file may hold any bounds.
+    for (_LS_COUNTRANGE bad :
+         {_LS_COUNTRANGE{-3, 1}, _LS_COUNTRANGE{INT32_MIN, INT32_MAX}, _LS_COUNTRANGE{2, 1}}) {
+        SCOPED_TRACE(testing::Message() << bad);
+        CVantuTypedPtr<CLLPara> para(p);
+        RangeList().Set(para->GetTextRangeId(), bad);
+        EXPECT_EQ(L_LPGetText(p, &text), kParam);
+        EXPECT_EQ(L_LPGetTextPart(p, &text, _LS_COUNTRANGE{0, 1}), kParam);
+        EXPECT_EQ(L_LPModifyText(p, 0, u"Q"), kParam);
+        EXPECT_EQ(PageText(), u"xy");
+    }
 }
 
 TEST_F(ParaText, ARangeTheListNoLongerHoldsIsNotFoundUntilANewRegionReplacesIt) {
