@@ -282,6 +282,7 @@ TEST_F(ParaText, EveryInsertionPutsItsLettersInsideTheParagraphAtEachPosition) {
             _LS_LETTER x = lptest::Text(u"X")[0];
             x.makeUp = 0x40;
             const _LS_OBJID source = way >= Way::kCopy ? ParaElsewhere(u"mXn", "src.qzt") : 0;
+            const int32_t sourceLocks = source ? Locks(source) : 0;
             RECERR rc = L_OK;
             switch (way) {
             case Way::kText:
@@ -304,6 +305,7 @@ TEST_F(ParaText, EveryInsertionPutsItsLettersInsideTheParagraphAtEachPosition) {
             ExpectRunsCoverThePage();
             if (source) {
                 EXPECT_EQ(TextOf(source), way == Way::kMove ? u"mn" : u"mXn");
+                EXPECT_EQ(Locks(source), sourceLocks) << "the source's lock is given back";
                 L_CloseVantuPage(otherHeader);
             }
             const _LS_LETTER* letters = nullptr;
