@@ -63,6 +63,10 @@ public:
     uint32_t GetLastId() const { return m_lastId; }
     uint32_t GetSpareCount() const { return m_spare; }
     size_t GetCount() const { return m_ranges.size(); }
+    // Calls f(id, range) for every range in id order; f must not change the list.
+    template <class F> void ForEachRange(F&& f) const {
+        for (const auto& [id, range] : m_ranges) f(id, range);
+    }
 
 private:
     using Map = std::map<uint32_t, _LS_COUNTRANGE>;

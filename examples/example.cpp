@@ -5,7 +5,8 @@
 // Makes a storage "book.qzt" with a virtual page and a page file "page2.qzp" of its own in the
 // folder (default: ./example-out), each with recognised letters and header fields, saves and
 // closes them, then reopens both read-only and prints what it reads back. The logical page of each
-// page gets an area over the line of text, holding one paragraph.
+// page gets an area over the line of text, holding one paragraph whose text is that line (the page
+// file's paragraph also gets a word added through it).
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -13,6 +14,7 @@
 
 #include "VantuLogArea.h"
 #include "VantuLogPage.h"
+#include "VantuLogPara.h"
 #include "VantuPage.h"
 #include "VantuPhysLists.h"
 #include "VantuPhysPage.h"
@@ -31,10 +33,6 @@ bool Check(RECERR rc, const char* what) {
     return false;
 }
 
-// A new paragraph stays open (the paragraph family's close is not part of this program), so closing
-// its file reports an object left open (L_ERROR_OBJID); the file is saved all the same.
-bool CheckClose(RECERR rc, const char* what) { return rc == L_ERROR_OBJID || Check(rc, what); }
-
 bool CheckId(_LS_OBJID id, const char* what) { return id != 0 || Check(L_GetLastError(nullptr, nullptr, nullptr, nullptr, nullptr), what); }
 
 // One recognised line of text: letters side by side on a baseline.
@@ -50,16 +48,21 @@ int MakeLetters(const char* text, _LS_LETTER* letters, int max) {
     return n;
 }
 
-// The logical page's layout: one text area over the line, holding one paragraph.
-bool AddArea(_LS_OBJID logical, int letters) {
+// The logical page's layout: one text area over the line, holding one paragraph over its letters;
+// `more` is added to the paragraph's end when given.
+bool AddArea(_LS_OBJID logical, int letters, const char16_t* more = nullptr) {
     _LS_OBJID area = L_LPGAddLArea(logical);
     if (!CheckId(area, "L_LPGAddLArea")) return false;
     const tagRECT bound{100, 200, 200 + 120 * (letters - 1), 380};
     if (!Check(L_LASetType(area, L_AREA_TEXT), "L_LASetType") ||
         !Check(L_LASetShape(area, _LS_SHAPE{bound, 1, const_cast<tagRECT*>(&bound)}), "L_LASetShape"))
         return false;
-    if (!CheckId(L_LAAddLPara(area), "L_LAAddLPara")) return false;
-    return Check(L_LACloseLArea(area), "L_LACloseLArea");
+    _LS_OBJID para = L_LAAddLPara(area);
+    if (!CheckId(para, "L_LAAddLPara")) return false;
+    if (!Check(L_LPSetTextRegion(para, _LS_COUNTRANGE{0, letters}), "L_LPSetTextRegion")) return false;
+    // Any position at or past the paragraph's length adds to its end.
+    if (more && !Check(L_LPInsertText(para, more, letters), "L_LPInsertText")) return false;
+    return Check(L_LPCloseLPara(para), "L_LPCloseLPara") && Check(L_LACloseLArea(area), "L_LACloseLArea");
 }
 
 // Gives a page header a recognised physical page and a few header fields. Page state and
@@ -112,7 +115,7 @@ bool FillPage(_LS_OBJID header, const char* text, bool ownState) {
     if (!CheckId(logical, "L_PGAddLogicalPage")) return false;
     int firstWord = 0;
     while (firstWord < n && text[firstWord] != ' ') ++firstWord;
-    return AddArea(logical, n) &&
+    return AddArea(logical, n, u" again") &&
            Check(L_LPGSetFontStyle(logical, _LS_COUNTRANGE{0, firstWord}, L_FS_BOLD, 1), "L_LPGSetFontStyle") &&
            Check(L_LPGSetFontSize(logical, _LS_COUNTRANGE{0, firstWord}, 1400), "L_LPGSetFontSize") &&
            Check(L_LPGCloseLLogicalPage(logical), "L_LPGCloseLLogicalPage");
@@ -139,9 +142,20 @@ void PrintLayout(_LS_OBJID header) {
         L_LAInitLParlikeIterator(area, nullptr, 0);
         _LS_OBJID child = 0;
         L_OBJTYPE childType{};
-        while (L_LANextLParlikeId(area, &child, &childType, nullptr) == L_OK && child != 0)
-            std::printf("    %s %u\n", childType == OBJTYP_LPARA ? "paragraph" : "object",
-                        static_cast<unsigned>(child >> 32));
+        while (L_LANextLParlikeId(area, &child, &childType, nullptr) == L_OK && child != 0) {
+            if (childType != OBJTYP_LPARA) {
+                std::printf("    object %u\n", static_cast<unsigned>(child >> 32));
+                continue;
+            }
+            _LS_COUNTRANGE region{};
+            const VWCHAR* text = nullptr;
+            L_LPGetTextRegion(child, &region);
+            L_LPGetText(child, &text);
+            std::string line;
+            for (const VWCHAR* c = text; c && *c; ++c) line += static_cast<char>(*c < 0x80 ? *c : '?');
+            std::printf("    paragraph %u over letters %d-%d: \"%s\"\n", static_cast<unsigned>(child >> 32),
+                        region.first, region.last, line.c_str());
+        }
         L_LACloseLArea(area);
     }
     L_LPGCloseLLogicalPage(logical);
@@ -251,12 +265,12 @@ int main(int argc, char** argv) {
     if (!CheckId(virtualPage, "L_SAddNewVirtualPage")) return 1;
     if (!FillPage(virtualPage, "Hello, recognised world", false)) return 1;
     if (!Check(L_SaveVantuSession(storage), "L_SaveVantuSession")) return 1;
-    if (!CheckClose(L_CloseVantuStorage(storage), "L_CloseVantuStorage")) return 1;
+    if (!Check(L_CloseVantuStorage(storage), "L_CloseVantuStorage")) return 1;
 
     _LS_OBJID page = L_NewVantuPage(pagePath.c_str(), 0);
     if (!CheckId(page, "L_NewVantuPage")) return 1;
     if (!FillPage(page, "Second page", true)) return 1;
-    if (!CheckClose(L_CloseVantuPage(page), "L_CloseVantuPage")) return 1;
+    if (!Check(L_CloseVantuPage(page), "L_CloseVantuPage")) return 1;
 
     // Read both back, read-only.
     storage = L_OpenVantuStorage(storagePath.c_str(), 1);

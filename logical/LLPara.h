@@ -110,6 +110,52 @@ public:
     CLPPhysicalPage& PhysicalPage();
     CLLLogicalPage& LogicalPage();
 
+    // ---- object life, text region, reading and editing the text (LLPara_Text.cpp) -----------------------
+    // The region is the page letters [first, last) of the paragraph's range; L is its length. Every
+    // position but those of SetTextRegion and GetTextRegion counts from first: a relative range (f, l)
+    // names the page letters [first + f, first + l), and must have 0 <= f, l <= L ("Wrong text region",
+    // L_ERROR_PARAMETER); the page refuses f > l ("Wrong range"). A paragraph without a range reads as
+    // the empty region (0, 0) and records "Null Range Id" as the last error without failing. Text
+    // edits change the page's letters, ranges and runs, not the paragraph's record, except that the
+    // first text put into an empty paragraph gives it a range over exactly that text.
+    int32_t OpenLPara();
+    int32_t CloseLPara();
+    void DeleteLPara();
+    // Takes the paragraph out of its parent and parks its identifier for an insert-this.
+    void Save();
+    // The page letters become the paragraph's text; 0 <= first <= last <= letter count, else
+    // L_ERROR_RANGE "Too small or big value" and the old region stays.
+    void SetTextRegion(_LS_COUNTRANGE region);
+    void GetTextRegion(_LS_COUNTRANGE* region);
+    // Appends one new-line letter (code 10) to the page and makes it the paragraph's only text; the
+    // letters the paragraph held stay on the page. On failure the old region stays.
+    void MakeEmptyPara();
+    // The codes as a string ended by a zero unit / copies of the letters (null for an empty range),
+    // in the calling thread's result buffer.
+    void GetText(const VWCHAR** text);
+    void GetTextPart(const VWCHAR** text, _LS_COUNTRANGE range);
+    void GetLetters(const _LS_LETTER** letters, _LS_COUNTRANGE range);
+    // Deletes the letters and the runs left empty.
+    void DeleteText(_LS_COUNTRANGE range);
+    // Insertions of at least one letter ("Wrong range" otherwise). A negative position puts them in
+    // front of the first letter, 0 <= p < L after the letter p, p >= L after the last letter; all
+    // three inside the paragraph, the letters joining the run of the letter they follow (of the first
+    // letter when put in front). Into an empty paragraph they go at first (appended when first is the
+    // letter count) and the paragraph is re-ranged over them; no other range takes them in.
+    void InsertText(const VWCHAR* text, int32_t position);
+    void InsertLetters(const _LS_LETTER* letters, int32_t count, int32_t position);
+    // Default letters carrying the text's units overwrite the letters from 0 <= position <= L on; the
+    // units past the paragraph's end are dropped.
+    void ModifyText(int32_t position, const VWCHAR* text);
+    // Copies of the source paragraph's letters of the range (the source may lie on another page of
+    // the storage; an object that is not a paragraph is L_ERROR_OBJTYPE) inserted as InsertLetters
+    // does. The move then deletes the very letters it copied from the source; a move into the middle
+    // of its own source range is refused ("Wrong text region") before anything changes.
+    void CopyText(_LS_OBJID source, _LS_COUNTRANGE range, int32_t position);
+    void MoveText(_LS_OBJID source, _LS_COUNTRANGE range, int32_t position);
+    // The rectangle and, when the pointer is given, the baseline of every letter of the range.
+    void SetRect(_LS_COUNTRANGE range, tagRECT rect, const int16_t* baseline);
+
 private:
     // One page held by the paragraph: its local id (kept once found) and, while locks are held, the
     // object and how many of the paragraph's locks it stands for.
