@@ -13,6 +13,7 @@
 #include "VantuPhysImages.h"
 #include "VantuPhysLists.h"
 #include "logical/LLPicture.h"
+#include "support/ImageSupport.h"
 #include "tesmo/image.h"
 #include "tesmo/tesmo.h"
 
@@ -117,23 +118,12 @@ protected:
 
     int32_t Locks(_LS_OBJID id) { return Table()->GetLockCount(VantuIdLocal(id)); }
 
-    static IMG_INFO InfoOf(HIMAGE cut, IMAGEINDEX slot = IMG_SLOT_MAIN) {
-        IMG_INFO info;
-        std::memset(&info, 0, sizeof info);
-        EXPECT_EQ(kRecGetImgInfo(kGetSID(), cut, slot, &info), TESMO_OK);
-        return info;
+    static IMG_INFO InfoOf(HIMAGE image, IMAGEINDEX slot = IMG_SLOT_MAIN) {
+        return vtest::ImageInfo(image, slot);
     }
-    static uint32_t Pixel(HIMAGE cut, int32_t x, int32_t y) {
-        uint32_t v = 0xDEAD;
-        EXPECT_EQ(tt::GetPixel(cut, IMG_SLOT_MAIN, x, y, &v), TESMO_OK);
-        return v;
-    }
-    // The calls of one kernel function since the last reset.
+    static uint32_t Pixel(HIMAGE image, int32_t x, int32_t y) { return vtest::ImagePixel(image, x, y); }
     static std::vector<tt::ImageCall> CallsOf(const std::string& function) {
-        std::vector<tt::ImageCall> out;
-        for (const tt::ImageCall& c : tt::Calls())
-            if (c.function == function) out.push_back(c);
-        return out;
+        return vtest::KernelCalls(function);
     }
     // The number of cuts the kernel was asked for since the last reset.
     static size_t Cuts() {

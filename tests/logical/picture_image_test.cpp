@@ -445,8 +445,7 @@ TEST_F(PictureTest, KernelFailuresGiveBackEverythingTheCallTook) {
         if (std::string(c.function) == "kRecFreeImg") {
             // The kernel kept the temporary cut it would not free: give it back here.
             ASSERT_EQ(tt::LiveImages(), live + 1);
-            for (const tt::ImageCall& call : CallsOf("kRecFreeImg"))
-                kRecFreeImg(static_cast<HIMAGE>(const_cast<void*>(call.handle)));
+            vtest::FreeImagesTheKernelKept();
             EXPECT_EQ(pixels, nullptr) << "the area made is freed again";
         }
         EXPECT_EQ(tt::LiveImages(), live) << "no temporary image stays";

@@ -15,6 +15,7 @@
 #include "VantuPhysLists.h"
 #include "VantuPhysZones.h"
 #include "physical/LPImage.h"
+#include "support/ImageSupport.h"
 #include "tesmo/image.h"
 #include "tesmo/tesmo.h"
 
@@ -123,16 +124,9 @@ protected:
         return n;
     }
     static IMG_INFO InfoOf(HIMAGE image, IMAGEINDEX slot = IMG_SLOT_MAIN) {
-        IMG_INFO info;
-        std::memset(&info, 0, sizeof info);
-        EXPECT_EQ(kRecGetImgInfo(kGetSID(), image, slot, &info), TESMO_OK);
-        return info;
+        return vtest::ImageInfo(image, slot);
     }
-    static uint32_t Pixel(HIMAGE image, int32_t x, int32_t y) {
-        uint32_t v = 0xDEAD;
-        EXPECT_EQ(tt::GetPixel(image, IMG_SLOT_MAIN, x, y, &v), TESMO_OK);
-        return v;
-    }
+    static uint32_t Pixel(HIMAGE image, int32_t x, int32_t y) { return vtest::ImagePixel(image, x, y); }
     void Capture() {
         log.clear();
         vantu::test::SetLogCapture([this](const char* line) { log.emplace_back(line); });

@@ -14,6 +14,7 @@
 #include "VantuPhysImages.h"
 #include "VantuPhysLists.h"
 #include "physical/LPImage.h"
+#include "support/ImageSupport.h"
 #include "tesmo/image.h"
 #include "tesmo/tesmo.h"
 
@@ -97,22 +98,11 @@ protected:
     void Done() { ClosePage(page); }
 
     static IMG_INFO InfoOf(HIMAGE image, IMAGEINDEX slot = IMG_SLOT_MAIN) {
-        IMG_INFO info;
-        std::memset(&info, 0, sizeof info);
-        EXPECT_EQ(kRecGetImgInfo(kGetSID(), image, slot, &info), TESMO_OK);
-        return info;
+        return vtest::ImageInfo(image, slot);
     }
-    static uint32_t Pixel(HIMAGE image, int32_t x, int32_t y) {
-        uint32_t v = 0xDEAD;
-        EXPECT_EQ(tt::GetPixel(image, IMG_SLOT_MAIN, x, y, &v), TESMO_OK);
-        return v;
-    }
-    // The calls of one function since the last reset.
+    static uint32_t Pixel(HIMAGE image, int32_t x, int32_t y) { return vtest::ImagePixel(image, x, y); }
     static std::vector<tt::ImageCall> CallsOf(const std::string& function) {
-        std::vector<tt::ImageCall> out;
-        for (const tt::ImageCall& c : tt::Calls())
-            if (c.function == function) out.push_back(c);
-        return out;
+        return vtest::KernelCalls(function);
     }
     // The size of the image in a file.
     IMG_INFO FileInfo(const std::u16string& path) {
@@ -505,8 +495,7 @@ TEST_F(Regions, KernelFailuresGiveBackEverythingTheOperationTook) {
         if (std::string(c.function) == "kRecFreeImg") {
             // The kernel kept the temporary image it would not free: give it back here.
             ASSERT_EQ(tt::LiveImages(), live + 1);
-            for (const tt::ImageCall& call : CallsOf("kRecFreeImg"))
-                kRecFreeImg(static_cast<HIMAGE>(const_cast<void*>(call.handle)));
+            vtest::FreeImagesTheKernelKept();
             EXPECT_EQ(pixels, nullptr) << "the area made is freed again";
         }
         EXPECT_EQ(tt::LiveImages(), live) << "no temporary image stays";
