@@ -204,77 +204,7 @@ void CLDParaAttr::GetParFormatCopy(_LS_PARATTR* format, int32_t inherit) {
 
 // ---- setters and tabs ---------------------------------------------------------------------------
 
-void CLDParaAttr::SetAlignment(_LE_ALIGNMENT value) {
-    V_GUARD(GetObjId(), { Ops().Set(kAlignment, value); });
-}
-
-void CLDParaAttr::SetFirstLineIndent(int32_t value) {
-    V_GUARD(GetObjId(), { Ops().Set(kFirstLineIndent, value); });
-}
-
-void CLDParaAttr::SetLeftIndent(int32_t value) {
-    V_GUARD(GetObjId(), { Ops().Set(kLeftIndent, value); });
-}
-
-void CLDParaAttr::SetRightIndent(int32_t value) {
-    V_GUARD(GetObjId(), { Ops().Set(kRightIndent, value); });
-}
-
-void CLDParaAttr::SetSpaceBefore(int32_t value) {
-    V_GUARD(GetObjId(), { Ops().Set(kSpaceBefore, value); });
-}
-
-void CLDParaAttr::SetSpaceAfter(int32_t value) {
-    V_GUARD(GetObjId(), { Ops().Set(kSpaceAfter, value); });
-}
-
-void CLDParaAttr::SetLineSpacing(_LS_LINESPACING value) {
-    V_GUARD(GetObjId(), { Ops().Set(kLineSpacing, value); });
-}
-
-void CLDParaAttr::SetBullets(_LS_BULLETS value) {
-    V_GUARD(GetObjId(), { Ops().Set(kBullets, value); });
-}
-
-void CLDParaAttr::SetPagination(_LS_PAGINATION value) {
-    V_GUARD(GetObjId(), { Ops().Set(kPagination, value); });
-}
-
-void CLDParaAttr::SetDropCap(_LS_DROPCAP value) {
-    V_GUARD(GetObjId(), { Ops().Set(kDropCap, value); });
-}
-
-void CLDParaAttr::SetTabs(const _LS_TAB* tabs, int32_t count) {
-    V_GUARD(GetObjId(), { Ops().SetTabs(tabs, count); });
-}
-
-void CLDParaAttr::SetParFormat(_LS_PARATTR format) {
-    V_GUARD(GetObjId(), { Ops().SetParFormat(format); });
-}
-
-void CLDParaAttr::ClearParFormatSetBits(uint32_t bits) {
-    V_GUARD(GetObjId(), { Ops().ClearBits(bits); });
-}
-
-void CLDParaAttr::AddTab(_LS_TAB tab) {
-    V_GUARD(GetObjId(), { Ops().AddTab(tab); });
-}
-
-void CLDParaAttr::DeleteTab(_LS_TAB tab) {
-    V_GUARD(GetObjId(), { Ops().DeleteTab(tab); });
-}
-
-void CLDParaAttr::DeleteAllTabs() {
-    V_GUARD(GetObjId(), { Ops().DeleteAllTabs(); });
-}
-
-void CLDParaAttr::InitTabIterator() {
-    V_GUARD(GetObjId(), { Ops().InitTabIterator(); });
-}
-
-void CLDParaAttr::NextTab(_LS_TAB* tab, uint32_t* found) {
-    V_GUARD(GetObjId(), { Ops().NextTab(tab, found); });
-}
+V_DOC_PAR_FORMAT_CHANGES(CLDParaAttr)
 
 // ---- stored form --------------------------------------------------------------------------------
 

@@ -142,77 +142,7 @@ void CLDParaStyle::GetParFormat(_LS_PARATTR* format) const {
     V_GUARD(GetObjId(), { m_format.CopyOut(format, CLParaFormat::TabsOut::kAlways, GetObjId()); });
 }
 
-void CLDParaStyle::SetAlignment(_LE_ALIGNMENT value) {
-    V_GUARD(GetObjId(), { Ops().Set(kAlignment, value); });
-}
-
-void CLDParaStyle::SetFirstLineIndent(int32_t value) {
-    V_GUARD(GetObjId(), { Ops().Set(kFirstLineIndent, value); });
-}
-
-void CLDParaStyle::SetLeftIndent(int32_t value) {
-    V_GUARD(GetObjId(), { Ops().Set(kLeftIndent, value); });
-}
-
-void CLDParaStyle::SetRightIndent(int32_t value) {
-    V_GUARD(GetObjId(), { Ops().Set(kRightIndent, value); });
-}
-
-void CLDParaStyle::SetSpaceBefore(int32_t value) {
-    V_GUARD(GetObjId(), { Ops().Set(kSpaceBefore, value); });
-}
-
-void CLDParaStyle::SetSpaceAfter(int32_t value) {
-    V_GUARD(GetObjId(), { Ops().Set(kSpaceAfter, value); });
-}
-
-void CLDParaStyle::SetLineSpacing(_LS_LINESPACING value) {
-    V_GUARD(GetObjId(), { Ops().Set(kLineSpacing, value); });
-}
-
-void CLDParaStyle::SetBullets(_LS_BULLETS value) {
-    V_GUARD(GetObjId(), { Ops().Set(kBullets, value); });
-}
-
-void CLDParaStyle::SetPagination(_LS_PAGINATION value) {
-    V_GUARD(GetObjId(), { Ops().Set(kPagination, value); });
-}
-
-void CLDParaStyle::SetDropCap(_LS_DROPCAP value) {
-    V_GUARD(GetObjId(), { Ops().Set(kDropCap, value); });
-}
-
-void CLDParaStyle::SetTabs(const _LS_TAB* tabs, int32_t count) {
-    V_GUARD(GetObjId(), { Ops().SetTabs(tabs, count); });
-}
-
-void CLDParaStyle::SetParFormat(_LS_PARATTR format) {
-    V_GUARD(GetObjId(), { Ops().SetParFormat(format); });
-}
-
-void CLDParaStyle::ClearParFormatSetBits(uint32_t bits) {
-    V_GUARD(GetObjId(), { Ops().ClearBits(bits); });
-}
-
-void CLDParaStyle::AddTab(_LS_TAB tab) {
-    V_GUARD(GetObjId(), { Ops().AddTab(tab); });
-}
-
-void CLDParaStyle::DeleteTab(_LS_TAB tab) {
-    V_GUARD(GetObjId(), { Ops().DeleteTab(tab); });
-}
-
-void CLDParaStyle::DeleteAllTabs() {
-    V_GUARD(GetObjId(), { Ops().DeleteAllTabs(); });
-}
-
-void CLDParaStyle::InitTabIterator() {
-    V_GUARD(GetObjId(), { Ops().InitTabIterator(); });
-}
-
-void CLDParaStyle::NextTab(_LS_TAB* tab, uint32_t* found) {
-    V_GUARD(GetObjId(), { Ops().NextTab(tab, found); });
-}
+V_DOC_PAR_FORMAT_CHANGES(CLDParaStyle)
 
 // ---- name and state -----------------------------------------------------------------------------
 
