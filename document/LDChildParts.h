@@ -103,32 +103,67 @@ private:
 
 // The paragraph-format changes of a document style or attribute, defined in its .cpp with one line:
 // each runs under the holder's unit (V_GUARD) through its ParaFormatOps (the holder's Ops()).
-#define V_DOC_PAR_FORMAT_CHANGES(Class) \
-    void Class::SetAlignment(_LE_ALIGNMENT value) { V_GUARD(GetObjId(), { Ops().Set(::vantu::parfield::kAlignment, value); }); } \
-    void Class::SetFirstLineIndent(int32_t value) { V_GUARD(GetObjId(), { Ops().Set(::vantu::parfield::kFirstLineIndent, value); }); } \
-    void Class::SetLeftIndent(int32_t value) { V_GUARD(GetObjId(), { Ops().Set(::vantu::parfield::kLeftIndent, value); }); } \
-    void Class::SetRightIndent(int32_t value) { V_GUARD(GetObjId(), { Ops().Set(::vantu::parfield::kRightIndent, value); }); } \
-    void Class::SetSpaceBefore(int32_t value) { V_GUARD(GetObjId(), { Ops().Set(::vantu::parfield::kSpaceBefore, value); }); } \
-    void Class::SetSpaceAfter(int32_t value) { V_GUARD(GetObjId(), { Ops().Set(::vantu::parfield::kSpaceAfter, value); }); } \
-    void Class::SetLineSpacing(_LS_LINESPACING value) { V_GUARD(GetObjId(), { Ops().Set(::vantu::parfield::kLineSpacing, value); }); } \
-    void Class::SetBullets(_LS_BULLETS value) { V_GUARD(GetObjId(), { Ops().Set(::vantu::parfield::kBullets, value); }); } \
-    void Class::SetPagination(_LS_PAGINATION value) { V_GUARD(GetObjId(), { Ops().Set(::vantu::parfield::kPagination, value); }); } \
-    void Class::SetDropCap(_LS_DROPCAP value) { V_GUARD(GetObjId(), { Ops().Set(::vantu::parfield::kDropCap, value); }); } \
-    void Class::SetTabs(const _LS_TAB* tabs, int32_t count) { V_GUARD(GetObjId(), { Ops().SetTabs(tabs, count); }); } \
-    void Class::SetParFormat(_LS_PARATTR format) { V_GUARD(GetObjId(), { Ops().SetParFormat(format); }); } \
-    void Class::ClearParFormatSetBits(uint32_t bits) { V_GUARD(GetObjId(), { Ops().ClearBits(bits); }); } \
-    void Class::AddTab(_LS_TAB tab) { V_GUARD(GetObjId(), { Ops().AddTab(tab); }); } \
-    void Class::DeleteTab(_LS_TAB tab) { V_GUARD(GetObjId(), { Ops().DeleteTab(tab); }); } \
-    void Class::DeleteAllTabs() { V_GUARD(GetObjId(), { Ops().DeleteAllTabs(); }); } \
-    void Class::InitTabIterator() { V_GUARD(GetObjId(), { Ops().InitTabIterator(); }); } \
-    void Class::NextTab(_LS_TAB* tab, uint32_t* found) { V_GUARD(GetObjId(), { Ops().NextTab(tab, found); }); }
+#define V_DOC_PAR_FORMAT_CHANGES(Class)                                                                      \
+    void Class::SetAlignment(_LE_ALIGNMENT value) {                                                          \
+        V_GUARD(GetObjId(), { Ops().Set(::vantu::parfield::kAlignment, value); });                           \
+    }                                                                                                        \
+    void Class::SetFirstLineIndent(int32_t value) {                                                          \
+        V_GUARD(GetObjId(), { Ops().Set(::vantu::parfield::kFirstLineIndent, value); });                     \
+    }                                                                                                        \
+    void Class::SetLeftIndent(int32_t value) {                                                               \
+        V_GUARD(GetObjId(), { Ops().Set(::vantu::parfield::kLeftIndent, value); });                          \
+    }                                                                                                        \
+    void Class::SetRightIndent(int32_t value) {                                                              \
+        V_GUARD(GetObjId(), { Ops().Set(::vantu::parfield::kRightIndent, value); });                         \
+    }                                                                                                        \
+    void Class::SetSpaceBefore(int32_t value) {                                                              \
+        V_GUARD(GetObjId(), { Ops().Set(::vantu::parfield::kSpaceBefore, value); });                         \
+    }                                                                                                        \
+    void Class::SetSpaceAfter(int32_t value) {                                                               \
+        V_GUARD(GetObjId(), { Ops().Set(::vantu::parfield::kSpaceAfter, value); });                          \
+    }                                                                                                        \
+    void Class::SetLineSpacing(_LS_LINESPACING value) {                                                      \
+        V_GUARD(GetObjId(), { Ops().Set(::vantu::parfield::kLineSpacing, value); });                         \
+    }                                                                                                        \
+    void Class::SetBullets(_LS_BULLETS value) {                                                              \
+        V_GUARD(GetObjId(), { Ops().Set(::vantu::parfield::kBullets, value); });                             \
+    }                                                                                                        \
+    void Class::SetPagination(_LS_PAGINATION value) {                                                        \
+        V_GUARD(GetObjId(), { Ops().Set(::vantu::parfield::kPagination, value); });                          \
+    }                                                                                                        \
+    void Class::SetDropCap(_LS_DROPCAP value) {                                                              \
+        V_GUARD(GetObjId(), { Ops().Set(::vantu::parfield::kDropCap, value); });                             \
+    }                                                                                                        \
+    void Class::SetTabs(const _LS_TAB* tabs, int32_t count) {                                                \
+        V_GUARD(GetObjId(), { Ops().SetTabs(tabs, count); });                                                \
+    }                                                                                                        \
+    void Class::SetParFormat(_LS_PARATTR format) {                                                           \
+        V_GUARD(GetObjId(), { Ops().SetParFormat(format); });                                                \
+    }                                                                                                        \
+    void Class::ClearParFormatSetBits(uint32_t bits) {                                                       \
+        V_GUARD(GetObjId(), { Ops().ClearBits(bits); });                                                     \
+    }                                                                                                        \
+    void Class::AddTab(_LS_TAB tab) {                                                                        \
+        V_GUARD(GetObjId(), { Ops().AddTab(tab); });                                                         \
+    }                                                                                                        \
+    void Class::DeleteTab(_LS_TAB tab) {                                                                     \
+        V_GUARD(GetObjId(), { Ops().DeleteTab(tab); });                                                      \
+    }                                                                                                        \
+    void Class::DeleteAllTabs() {                                                                            \
+        V_GUARD(GetObjId(), { Ops().DeleteAllTabs(); });                                                     \
+    }                                                                                                        \
+    void Class::InitTabIterator() {                                                                          \
+        V_GUARD(GetObjId(), { Ops().InitTabIterator(); });                                                   \
+    }                                                                                                        \
+    void Class::NextTab(_LS_TAB* tab, uint32_t* found) {                                                     \
+        V_GUARD(GetObjId(), { Ops().NextTab(tab, found); });                                                 \
+    }
 
 // ---- stored references ----------------------------------------------------------------------------
 // A whole identifier the holder stores (ReadWhole of Fields.h) that must name a live object: one
 // whose object is gone is cleared in the holder (in memory, not marked modified; the file keeps it
 // until the next save) and comes back null.
 _LS_OBJID ReadLiveWhole(const CVantuObject& holder, _LS_OBJID& stored);
-
 
 // ---- dumps ----------------------------------------------------------------------------------------
 // A line of a dump in a form DumpOut has no member for: the label, what add(buffer, remaining)
