@@ -24,7 +24,8 @@ KernelSettingsScope::KernelSettingsScope(uint32_t base) : m_saved(kGetSID()) {
     KSID made = 0;
     // Without a new collection there is nothing to make current or to delete: the work then runs
     // in the current settings.
-    if (kRecCreateSettingsCollection(base, &made) == TESMO_OK) {
+    m_created = kRecCreateSettingsCollection(base, &made);
+    if (m_created == TESMO_OK) {
         m_made = made;
         m_live = true;
         kSetSID(made);

@@ -45,11 +45,15 @@ public:
 
     // The kernel's current session id, the first argument of the calls made inside the scope.
     static uint32_t Current();
+    // The kernel's result of making the collection: 0 when the scope made one, else the work runs
+    // in the caller's session, which callers that must not change it refuse.
+    int CreateResult() const { return m_created; }
 
 private:
     uint32_t m_saved;
     uint32_t m_made = 0;
     bool m_live = false;
+    int m_created = 0;
 };
 
 } // namespace vantu

@@ -8,6 +8,7 @@
 #include "core/LStorageHdr.h"
 #include "document/LDLogicalDocument.h"
 #include "logical/LLPara.h"
+#include "logical/LLPicture.h"
 #include "output/LOOutputDocument.h"
 #include "physical/LPFrame.h"
 #include "physical/LPZone.h"
@@ -53,6 +54,7 @@ void RegisterObjectClasses(ObjectFactory& factory) {
     RegisterPhysicalZoneClasses(factory);
     RegisterPhysicalChildClasses(factory);
     RegisterLogicalContainerClasses(factory);
+    RegisterLogicalPictureClasses(factory);
 }
 
 } // namespace vantu

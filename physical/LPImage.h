@@ -40,6 +40,16 @@
 #include "core/VantuObject.h"
 #include "tesmo/image.h"
 
+namespace vantu::img {
+// How a shape cut treats the rectangles it turned into image pixels. `AsComputed` hands them to the
+// kernel as the conversion leaves them, also when clipping left one reversed or outside the image
+// (the kernel then refuses); the image's and zones' own cuts have always done so. `InsideImage`
+// drops every rectangle that lies wholly outside the image, keeps the others inside it (never
+// reversed), refuses a cut with nothing left and a cut larger than the kernel makes, both with
+// L_ERROR_PARAMETER before the kernel is asked to cut.
+enum class Clip { AsComputed, InsideImage };
+} // namespace vantu::img
+
 class CLPImage : public CVantuObject {
 public:
     static constexpr uint32_t kObjType = OBJTYP_PIMAGE;
@@ -116,11 +126,14 @@ public:
     // caller's (kRecFreeImg), pixel areas too (FreeImgArea); a palette lies in the calling thread's
     // result buffer. A kernel failure is L_FERROR_ZORVEX naming the call.
     void GetShapeHImg(HIMAGE* image, const _LS_SHAPE* shape, uint32_t resolution, uint32_t bitsPerPixel,
-                      uint32_t palette, uint32_t colour, IMAGEINDEX index);
+                      uint32_t palette, uint32_t colour, IMAGEINDEX index,
+                      vantu::img::Clip clip = vantu::img::Clip::AsComputed);
     void SaveShapeToFile(const VWCHAR* path, uint32_t format, const _LS_SHAPE* shape, uint32_t resolution,
-                         uint32_t bitsPerPixel, uint32_t palette, uint32_t colour, IMAGEINDEX index);
+                         uint32_t bitsPerPixel, uint32_t palette, uint32_t colour, IMAGEINDEX index,
+                         vantu::img::Clip clip = vantu::img::Clip::AsComputed);
     void GetTransformRegionInfo(IMG_INFO* info, const _LS_SHAPE* shape, uint32_t resolution,
-                                uint32_t bitsPerPixel, uint32_t palette);
+                                uint32_t bitsPerPixel, uint32_t palette,
+                                vantu::img::Clip clip = vantu::img::Clip::AsComputed);
     void GetRectHImg(HIMAGE* image, tagRECT rect, uint32_t resolution, uint32_t bitsPerPixel,
                      uint32_t palette);
     void SaveRectToFile(const VWCHAR* path, uint32_t format, tagRECT rect, uint32_t resolution,
@@ -170,6 +183,7 @@ enum class KernelCall {
     FreeArea,
     SetImgConvMode,
     LoadImg,
+    CreateSettings,
 };
 
 // A kernel result other than 0 is logged (L_ERROR_QVF) and raised as L_FERROR_ZORVEX.
@@ -205,6 +219,28 @@ public:
 private:
     HIMAGE m_image = nullptr;
 };
+
+// A physical image held open (one lock in its table) for one operation; the lock goes back on every
+// way out.
+class ImageLock {
+public:
+    ImageLock(CVantuObjList* table, CLPImage& image) : m_table(table), m_image(&image) {}
+    ~ImageLock();
+    ImageLock(const ImageLock&) = delete;
+    ImageLock& operator=(const ImageLock&) = delete;
+
+    CLPImage* operator->() const { return m_image; }
+    // Gives the lock back now; a failure passes on.
+    void Release();
+
+private:
+    CVantuObjList* m_table;
+    CLPImage* m_image;
+};
+
+// `object` (as GetObject gave it, with its lock; may be null) when it is a physical image; any other
+// object's lock is given back and null returned, so that nothing else is ever taken for an image.
+CLPImage* ImageOrRelease(CVantuObjList& table, CVantuObject* object);
 
 // A pixel area handed to the caller, freed again (and the caller's pointer nulled) when the
 // operation fails after it was made.

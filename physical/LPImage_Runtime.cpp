@@ -47,6 +47,7 @@ const KernelText& TextOf(KernelCall call) {
         {"Error RecFreeImgArea: ", "RecFreeImgArea"},
         {"Error RecSetImgConvMode: ", "RecSetImgConvMode"},
         {"Error CRecLoadImg: ", "CRecLoadImg"},
+        {"Error RecCreateSettingsCollection: ", "RecCreateSettingsCollection"},
     };
     return texts[static_cast<int>(call)];
 }
@@ -110,6 +111,29 @@ HIMAGE TempImage::Take() {
 void TempImage::Free(_LS_OBJID owner, const char* unit, int line) {
     HIMAGE image = Take();
     if (image) Check(kRecFreeImg(image), KernelCall::FreeImg, owner, unit, line);
+}
+
+ImageLock::~ImageLock() {
+    if (!m_image) return;
+    try {
+        m_table->Unlock(m_image->GetLocalId());
+    } catch (CLError* e) {
+        e->Erase();
+    } catch (...) {
+    }
+}
+
+void ImageLock::Release() {
+    CLPImage* image = m_image;
+    m_image = nullptr;
+    if (image) m_table->Unlock(image->GetLocalId());
+}
+
+CLPImage* ImageOrRelease(CVantuObjList& table, CVantuObject* object) {
+    if (!object) return nullptr;
+    if (auto* image = dynamic_cast<CLPImage*>(object)) return image;
+    table.Unlock(object->GetLocalId());
+    return nullptr;
 }
 
 AreaGuard::~AreaGuard() {
@@ -189,17 +213,34 @@ int32_t ToPixels(int32_t twips, int32_t dpi) {
     return Clamp32((static_cast<int64_t>(twips) * dpi + 720) / 1440);
 }
 
-// A rectangle in twips as pixels of the image: at least one pixel each way, then clipped to it.
-tagRECT PixelRect(const tagRECT& r, const IMG_INFO& info) {
+// A rectangle in twips as pixels of the image, at least one pixel each way; not yet clipped.
+tagRECT ConvertedRect(const tagRECT& r, const IMG_INFO& info) {
     tagRECT p{ToPixels(r.left, info.DPI.cx), ToPixels(r.top, info.DPI.cy), ToPixels(r.right, info.DPI.cx),
               ToPixels(r.bottom, info.DPI.cy)};
     if (p.top >= p.bottom) p.bottom = Clamp32(static_cast<int64_t>(p.top) + 1);
     if (p.left >= p.right) p.right = Clamp32(static_cast<int64_t>(p.left) + 1);
+    return p;
+}
+
+// A rectangle in twips as pixels of the image: at least one pixel each way, then clipped to it.
+tagRECT PixelRect(const tagRECT& r, const IMG_INFO& info) {
+    tagRECT p = ConvertedRect(r, info);
     p.bottom = std::min(p.bottom, info.Size.cy);
     p.right = std::min(p.right, info.Size.cx);
     p.top = std::max(p.top, 0);
     p.left = std::max(p.left, 0);
     return p;
+}
+
+// As PixelRect, keeping the rectangle inside the image: false for one that lies wholly outside it
+// (clipping would leave it reversed or empty). A rectangle that overlaps the image stays at least one
+// pixel each way, since its left is below the width and its right above 0.
+bool PixelRectInside(const tagRECT& r, const IMG_INFO& info, tagRECT* out) {
+    const tagRECT p = ConvertedRect(r, info);
+    if (p.left >= info.Size.cx || p.top >= info.Size.cy || p.right <= 0 || p.bottom <= 0) return false;
+    *out = tagRECT{std::max(p.left, 0), std::max(p.top, 0), std::min(p.right, info.Size.cx),
+                   std::min(p.bottom, info.Size.cy)};
+    return true;
 }
 
 // The size of a cut of `r` (twips) at `resolution` dots per inch, never below 1 by 1.
@@ -223,19 +264,37 @@ uint32_t FillerColour(uint32_t colour) {
     return (colour == 0x80000000u || colour == 0xFF000002u) ? 0xFFFFFFu : colour;
 }
 
+// One rectangle in pixels by the clip rule; with Clip::InsideImage false for one that is dropped.
+bool ClipRect(const tagRECT& r, const IMG_INFO& info, vantu::img::Clip clip, tagRECT* out) {
+    if (clip == vantu::img::Clip::InsideImage) return PixelRectInside(r, info, out);
+    *out = PixelRect(r, info);
+    return true;
+}
+
 // The rectangles of a shape in pixels; a shape without rectangles stands for its bounding one when
-// `boundWhenEmpty` is set.
+// `boundWhenEmpty` is set. With Clip::InsideImage a shape of which nothing is left is refused.
 std::vector<tagRECT> PixelRects(const _LS_SHAPE& shape, const IMG_INFO& info, bool boundWhenEmpty,
-                                _LS_OBJID owner) {
+                                vantu::img::Clip clip, _LS_OBJID owner) {
     std::vector<tagRECT> rects;
+    tagRECT p{};
     if (shape.count > 0) {
         vantu::RequireArg(shape.rects, owner);
         rects.reserve(static_cast<size_t>(shape.count));
-        for (int32_t i = 0; i < shape.count; ++i) rects.push_back(PixelRect(shape.rects[i], info));
+        for (int32_t i = 0; i < shape.count; ++i)
+            if (ClipRect(shape.rects[i], info, clip, &p)) rects.push_back(p);
     } else if (boundWhenEmpty) {
-        rects.push_back(PixelRect(shape.bound, info));
+        if (ClipRect(shape.bound, info, clip, &p)) rects.push_back(p);
     }
+    if (clip == vantu::img::Clip::InsideImage && rects.empty() && (shape.count > 0 || boundWhenEmpty))
+        V_RAISE(L_ERROR_PARAMETER, "Shape outside image", owner);
     return rects;
+}
+
+// With Clip::InsideImage a cut larger than the kernel makes is refused before it is asked.
+void CheckCutSize(const tagSIZE& size, vantu::img::Clip clip, _LS_OBJID owner) {
+    if (clip != vantu::img::Clip::InsideImage) return;
+    if (size.cx > IMG_MAX_SIDE || size.cy > IMG_MAX_SIDE)
+        V_RAISE(L_ERROR_PARAMETER, "Too big image size", owner);
 }
 
 // Cuts `rect` out of the image in `index` into `cut`, at the resolution and form asked for (zero for the
@@ -505,7 +564,7 @@ void CLPImage::ModifiedImageOutside() {
 // ---- cuts, files and pixel areas ------------------------------------------------------------------------
 
 void CLPImage::GetShapeHImg(HIMAGE* image, const _LS_SHAPE* shape, uint32_t resolution, uint32_t bitsPerPixel,
-                            uint32_t palette, uint32_t colour, IMAGEINDEX index) {
+                            uint32_t palette, uint32_t colour, IMAGEINDEX index, vantu::img::Clip clip) {
     V_GUARD(GetObjId(), {
         vantu::RequireArg(image, GetObjId());
         vantu::RequireArg(shape, GetObjId());
@@ -517,10 +576,11 @@ void CLPImage::GetShapeHImg(HIMAGE* image, const _LS_SHAPE* shape, uint32_t reso
         IMG_INFO info{};
         V_KERNEL(kRecGetImgInfo(kGetSID(), source, index, &info), GetImgInfo);
         const tagSIZE size = ResultSize(shape->bound, Resolution(resolution, info), GetObjId());
+        CheckCutSize(size, clip, GetObjId());
         vantu::img::ChooseForm(info, &bitsPerPixel, &palette);
         TempImage cut;
         if (shape->count > 0) {
-            const std::vector<tagRECT> rects = PixelRects(*shape, info, false, GetObjId());
+            const std::vector<tagRECT> rects = PixelRects(*shape, info, false, clip, GetObjId());
             const uint32_t filler = FillerColour(colour);
             // The page that receives the cut is made first: a cut that no page holds could not be freed.
             *cut.Out() = new CPage;
@@ -534,8 +594,9 @@ void CLPImage::GetShapeHImg(HIMAGE* image, const _LS_SHAPE* shape, uint32_t reso
             V_KERNEL(rc, TransformRegion);
             cut.Get()->Attach(IMG_SLOT_MAIN, region);
         } else {
-            vantu::img::Transform(source, index, PixelRect(shape->bound, info), size, bitsPerPixel, palette,
-                                  cut.Out(), GetObjId(), VANTU_UNIT, __LINE__);
+            const std::vector<tagRECT> bound = PixelRects(*shape, info, true, clip, GetObjId());
+            vantu::img::Transform(source, index, bound.front(), size, bitsPerPixel, palette, cut.Out(),
+                                  GetObjId(), VANTU_UNIT, __LINE__);
         }
         use.Release();
         *image = cut.Take();
@@ -544,12 +605,12 @@ void CLPImage::GetShapeHImg(HIMAGE* image, const _LS_SHAPE* shape, uint32_t reso
 
 void CLPImage::SaveShapeToFile(const VWCHAR* path, uint32_t format, const _LS_SHAPE* shape,
                                uint32_t resolution, uint32_t bitsPerPixel, uint32_t palette, uint32_t colour,
-                               IMAGEINDEX index) {
+                               IMAGEINDEX index, vantu::img::Clip clip) {
     V_GUARD(GetObjId(), {
         vantu::RequireArg(path, GetObjId());
         ImageUse use(*this);
         TempImage cut;
-        GetShapeHImg(cut.Out(), shape, resolution, bitsPerPixel, palette, colour, index);
+        GetShapeHImg(cut.Out(), shape, resolution, bitsPerPixel, palette, colour, index, clip);
         V_KERNEL(kRecSaveImgFW(kGetSID(), path, format, cut.Get(), IMG_SLOT_WORK, 0), SaveImg);
         cut.Free(GetObjId(), VANTU_UNIT, __LINE__);
         use.Release();
@@ -557,7 +618,7 @@ void CLPImage::SaveShapeToFile(const VWCHAR* path, uint32_t format, const _LS_SH
 }
 
 void CLPImage::GetTransformRegionInfo(IMG_INFO* info, const _LS_SHAPE* shape, uint32_t resolution,
-                                      uint32_t bitsPerPixel, uint32_t palette) {
+                                      uint32_t bitsPerPixel, uint32_t palette, vantu::img::Clip clip) {
     V_GUARD(GetObjId(), {
         vantu::RequireArg(info, GetObjId());
         vantu::RequireArg(shape, GetObjId());
@@ -568,8 +629,9 @@ void CLPImage::GetTransformRegionInfo(IMG_INFO* info, const _LS_SHAPE* shape, ui
         IMG_INFO own{};
         V_KERNEL(kRecGetImgInfo(kGetSID(), source, IMG_SLOT_WORK, &own), GetImgInfo);
         const tagSIZE size = ResultSize(shape->bound, Resolution(resolution, own), GetObjId());
+        CheckCutSize(size, clip, GetObjId());
         vantu::img::ChooseForm(own, &bitsPerPixel, &palette);
-        const std::vector<tagRECT> rects = PixelRects(*shape, own, true, GetObjId());
+        const std::vector<tagRECT> rects = PixelRects(*shape, own, true, clip, GetObjId());
         const int withPalette = vantu::img::UsesPalette(bitsPerPixel, palette) ? 1 : 0;
         V_KERNEL(ImgGetTransformRegionInfo(source->GetImage(IMG_SLOT_WORK), rects.data(),
                                            static_cast<int>(rects.size()), &size,

@@ -12,39 +12,11 @@
 
 namespace {
 
+using vantu::img::ImageLock;
 using vantu::img::KernelCall;
 using vantu::img::TempImage;
 
 #define V_KERNEL(rc, call) ::vantu::img::Check((rc), KernelCall::call, GetObjId(), VANTU_UNIT, __LINE__)
-
-// The zone's image held open for one operation; the lock goes back on every way out.
-class ImageLock {
-public:
-    ImageLock(CVantuObjList* table, CLPImage& image) : m_table(table), m_image(&image) {}
-    ~ImageLock() {
-        if (!m_image) return;
-        try {
-            m_table->Unlock(m_image->GetLocalId());
-        } catch (CLError* e) {
-            e->Erase();
-        } catch (...) {
-        }
-    }
-    ImageLock(const ImageLock&) = delete;
-    ImageLock& operator=(const ImageLock&) = delete;
-
-    CLPImage* operator->() const { return m_image; }
-    // Gives the lock back now; a failure passes on.
-    void Release() {
-        CLPImage* image = m_image;
-        m_image = nullptr;
-        m_table->Unlock(image->GetLocalId());
-    }
-
-private:
-    CVantuObjList* m_table;
-    CLPImage* m_image;
-};
 
 } // namespace
 
@@ -56,11 +28,8 @@ CLPImage& CLPZone::OpenPImage() {
         m_image = 0;
         V_RAISE(L_ERROR_OBJID, "Image not exist", 0);
     }
-    auto* image = dynamic_cast<CLPImage*>(object);
-    if (!image) {
-        m_owner->Unlock(object->GetLocalId());
-        V_RAISE(L_ERROR_OBJID, "Image not exist", 0);
-    }
+    CLPImage* image = vantu::img::ImageOrRelease(*m_owner, object);
+    if (!image) V_RAISE(L_ERROR_OBJID, "Image not exist", 0);
     return *image;
 }
 

@@ -33,6 +33,7 @@ int kRecCreateSettingsCollection(KSID base, KSID* out) {
     std::lock_guard<std::mutex> lock(s.lock);
     ++s.kernelCalls;
     if (!out) return TESMO_ERR_PARAMETER;
+    if (s.createSettingsResult != 0) return s.createSettingsResult;
     // Ids count up and skip the two reserved values, so a deleted id is never handed out again
     // (about four billion collections before the counter would wrap).
     while (s.nextId == 0 || s.nextId == KSID_DEFAULTS || s.live.count(s.nextId)) ++s.nextId;
@@ -65,6 +66,7 @@ void Reset() {
     s.forcedName.clear();
     s.recommendResult = 0;
     s.cpInfoResult = 0;
+    s.createSettingsResult = 0;
 }
 
 bool SIDRestored() {
@@ -77,6 +79,12 @@ int LiveSettingsCollections() {
     State& s = Get();
     std::lock_guard<std::mutex> lock(s.lock);
     return static_cast<int>(s.live.size());
+}
+
+void ForceCreateSettingsResult(int rc) {
+    State& s = Get();
+    std::lock_guard<std::mutex> lock(s.lock);
+    s.createSettingsResult = rc;
 }
 
 int KernelCalls() {

@@ -37,6 +37,7 @@ struct State {
     std::string forcedName;
     int recommendResult = 0;
     int cpInfoResult = 0;
+    int createSettingsResult = 0;
 
     // The settings that Chr* calls act on: the current collection, or the defaults.
     Settings& Current() {

@@ -202,7 +202,16 @@ TEST_F(Tesmo, HooksForceNamesAndFailures) {
     EXPECT_EQ(rc, 7);
     EXPECT_TRUE(tesmo::test::SIDRestored());
 
+    // A collection that cannot be made: nothing is made and nothing is left to delete.
+    const int live = tesmo::test::LiveSettingsCollections();
+    tesmo::test::ForceCreateSettingsResult(9);
+    KSID sid = 0;
+    EXPECT_EQ(kRecCreateSettingsCollection(kGetSID(), &sid), 9);
+    EXPECT_EQ(tesmo::test::LiveSettingsCollections(), live);
+
     tesmo::test::Reset(); // clears every hook
+    EXPECT_EQ(kRecCreateSettingsCollection(kGetSID(), &sid), 0);
+    EXPECT_EQ(kRecDeleteSettingsCollection(sid), 0);
     EXPECT_EQ(Recommend({"Polish"}, &rc), "Windows Eastern");
     EXPECT_EQ(rc, 0);
 }

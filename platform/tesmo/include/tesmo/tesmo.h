@@ -85,4 +85,6 @@ void ForceCodePageName(const char* name);
 // Make ChrRecommend8bitCP / ChrGetCPInfo return rc (0: back to normal).
 void ForceRecommendResult(int rc);
 void ForceCPInfoResult(int rc);
+// Makes kRecCreateSettingsCollection return rc and make nothing (0: back to normal).
+void ForceCreateSettingsResult(int rc);
 } // namespace tesmo::test

@@ -1,0 +1,165 @@
+// What the picture tests share: a page file with a physical image made from a real image file, a
+// picture in it, a look at the kernel's calls, and the check that nothing of the kernel's is left.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "LogPageTest.h"
+#include "VantuLogPicture.h"
+#include "VantuPhysImages.h"
+#include "VantuPhysLists.h"
+#include "logical/LLPicture.h"
+#include "tesmo/image.h"
+#include "tesmo/tesmo.h"
+
+namespace pictest {
+
+namespace tt = tesmo::test;
+
+constexpr uint32_t kOwn = 0xFFFFFFFFu;
+constexpr uint32_t kFiller = 0xFF000002u;
+constexpr uint32_t kNoColour = 0x80000000u;
+
+// Grey (or palette index) of pixel (x, y) in the test images.
+inline uint32_t Pattern(int32_t x, int32_t y) { return static_cast<uint32_t>((x + 2 * y) & 0xFF); }
+
+inline std::vector<uint8_t> TestPalette() {
+    std::vector<uint8_t> p(768);
+    for (int i = 0; i < 256; ++i) {
+        p[3 * i] = static_cast<uint8_t>(i);
+        p[3 * i + 1] = static_cast<uint8_t>(255 - i);
+        p[3 * i + 2] = static_cast<uint8_t>(i / 2);
+    }
+    return p;
+}
+
+inline bool SameRect(const tagRECT& a, const tagRECT& b) {
+    return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
+}
+
+class PictureTest : public lptest::LogPageTest {
+protected:
+    void SetUp() override {
+        LogPageTest::SetUp();
+        tt::ResetImages();
+        tt::Reset();
+    }
+    void TearDown() override {
+        LogPageTest::TearDown();
+        // Everything the kernel handed the library or the tests is back.
+        EXPECT_EQ(tt::LiveImages(), 0);
+        EXPECT_EQ(tt::LiveImageData(), 0);
+        EXPECT_EQ(tt::LiveAreas(), 0);
+        EXPECT_EQ(tt::OpenImageFiles(), 0);
+        EXPECT_EQ(tt::LiveSettingsCollections(), 0);
+        EXPECT_TRUE(tt::SIDRestored());
+    }
+
+    // An image file of w by h pixels at `dpi`: 8-bit grey (or with the test palette) with the pattern,
+    // or 24-bit with red = x and green = y.
+    std::u16string ImageFile(int32_t w, int32_t h, int32_t dpi = 300, uint16_t bits = 8,
+                             bool palette = false) {
+        const std::vector<uint8_t> colours = TestPalette();
+        tt::ImageSpec layout;
+        layout.width = w;
+        layout.height = h;
+        layout.bitsPerPixel = bits;
+        layout.dpiX = layout.dpiY = dpi;
+        layout.palette = palette ? colours.data() : nullptr;
+        HIMAGE made = nullptr;
+        EXPECT_EQ(tt::CreateImage(layout, &made), TESMO_OK);
+        for (int32_t y = 0; y < h; ++y)
+            for (int32_t x = 0; x < w; ++x)
+                tt::SetPixel(made, IMG_SLOT_MAIN, x, y,
+                             bits == 24 ? ((x & 0xFF) | (y & 0xFF) << 8) : Pattern(x, y));
+        const std::u16string path = dir.wfile("image" + std::to_string(++files) + ".bmp");
+        EXPECT_EQ(kRecSaveImgFW(kGetSID(), path.c_str(), IMG_FILE_BMP, made, IMG_SLOT_MAIN, 0), TESMO_OK);
+        EXPECT_EQ(kRecFreeImg(made), TESMO_OK);
+        return path;
+    }
+
+    // A physical image of the page, showing an image file (none for an empty path).
+    _LS_OBJID PageImage(const std::u16string& path) {
+        const _LS_OBJID image = L_PPGAddPImage(ppg);
+        EXPECT_NE(image, 0u) << lptest::LastMessage();
+        // The add leaves the image open once: the tests hold nothing of it.
+        Table()->Unlock(VantuIdLocal(image));
+        if (!path.empty()) {
+            EXPECT_EQ(L_PISetFileImage(image, path.c_str(), 0), L_OK);
+        }
+        return image;
+    }
+
+    // A page whose physical image shows a new image file, and a picture of the whole image at the
+    // image's resolution. The kernel's log and counters start afresh.
+    void PageWithImage(int32_t w, int32_t h, int32_t dpi = 300, uint16_t bits = 8, bool palette = false,
+                       uint32_t version = L_VANTU_VERSION) {
+        NewPage(u"", "p" + std::to_string(files + 1) + ".qzt", version);
+        image = PageImage(ImageFile(w, h, dpi, bits, palette));
+        picture = NewPicture();
+        const _LS_SHAPE whole{tagRECT{0, 0, w * 1440 / dpi, h * 1440 / dpi}, 0, nullptr};
+        EXPECT_EQ(L_LPISetImage(picture, image, whole), L_OK);
+        EXPECT_EQ(L_LPISetDpi(picture, kOwn), L_OK);
+        tt::ResetImages();
+        tt::Reset();
+    }
+
+    // A picture made as an area or a cell makes it: through the class and the object table.
+    _LS_OBJID NewPicture(uint32_t parentLocalId = 0) {
+        auto* made = new CLLPicture(Table(), parentLocalId);
+        const uint32_t id = Table()->NewId(made);
+        return Table()->MakeObjId(id);
+    }
+
+    int32_t Locks(_LS_OBJID id) { return Table()->GetLockCount(VantuIdLocal(id)); }
+
+    static IMG_INFO InfoOf(HIMAGE cut, IMAGEINDEX slot = IMG_SLOT_MAIN) {
+        IMG_INFO info;
+        std::memset(&info, 0, sizeof info);
+        EXPECT_EQ(kRecGetImgInfo(kGetSID(), cut, slot, &info), TESMO_OK);
+        return info;
+    }
+    static uint32_t Pixel(HIMAGE cut, int32_t x, int32_t y) {
+        uint32_t v = 0xDEAD;
+        EXPECT_EQ(tt::GetPixel(cut, IMG_SLOT_MAIN, x, y, &v), TESMO_OK);
+        return v;
+    }
+    // The calls of one kernel function since the last reset.
+    static std::vector<tt::ImageCall> CallsOf(const std::string& function) {
+        std::vector<tt::ImageCall> out;
+        for (const tt::ImageCall& c : tt::Calls())
+            if (c.function == function) out.push_back(c);
+        return out;
+    }
+    // The number of cuts the kernel was asked for since the last reset.
+    static size_t Cuts() {
+        return CallsOf("kRecTransformImg").size() + CallsOf("kRecTransformImgPalette").size() +
+               CallsOf("ImgTransformRegion").size() + CallsOf("ImgTransformRegionPalette").size();
+    }
+    // The description and first image of an image file.
+    static IMG_INFO FileInfo(const std::u16string& path, HIMAGE* keep = nullptr) {
+        HIMGFILE file = nullptr;
+        HIMAGE loaded = nullptr;
+        IMG_INFO info{};
+        EXPECT_EQ(kRecOpenImgFileW(path.c_str(), &file, 0, 46), TESMO_OK);
+        EXPECT_EQ(kRecLoadImg(kGetSID(), file, &loaded, IMG_NUMBER_DEFAULT), TESMO_OK);
+        kRecCloseImgFile(file);
+        info = InfoOf(loaded);
+        if (keep) {
+            *keep = loaded;
+        } else {
+            kRecFreeImg(loaded);
+        }
+        return info;
+    }
+
+    _LS_OBJID image = 0;
+    _LS_OBJID picture = 0;
+    int files = 0;
+};
+
+} // namespace pictest
