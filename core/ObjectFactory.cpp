@@ -9,6 +9,7 @@
 #include "document/LDLogicalDocument.h"
 #include "logical/LLPara.h"
 #include "logical/LLPicture.h"
+#include "logical/LLCell.h"
 #include "output/LOOutputDocument.h"
 #include "physical/LPFrame.h"
 #include "physical/LPZone.h"
@@ -55,6 +56,7 @@ void RegisterObjectClasses(ObjectFactory& factory) {
     RegisterPhysicalChildClasses(factory);
     RegisterLogicalContainerClasses(factory);
     RegisterLogicalPictureClasses(factory);
+    RegisterLogicalTableClasses(factory);
 }
 
 } // namespace vantu
