@@ -46,6 +46,8 @@ class CLLTable::Change {
 public:
     explicit Change(CLLTable& table) : m_table(table), m_objects(*table.m_owner) {
         m_table.m_grid.Write(m_saved);
+        // The grid reader wants data after the grid, as a table's record always has.
+        m_saved.WriteU32(0);
     }
     ~Change() {
         if (!m_committed) Undo();
