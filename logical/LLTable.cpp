@@ -57,23 +57,28 @@ public:
     Change(const Change&) = delete;
     Change& operator=(const Change&) = delete;
 
-    // The cell of a slot, held for the operation: a slot whose object is gone or is no cell is
-    // "Cell doesn't exist".
+    // The cell of a slot, held for the operation: a slot whose object is gone, is no cell or is a
+    // cell of another table is "Cell doesn't exist".
     CLLCell& Hold(uint32_t localId) {
         CVantuObject* object = vantu::OpenTyped(m_objects, localId, OBJTYP_LCELL);
         auto* cell = dynamic_cast<CLLCell*>(object);
-        if (!cell) {
+        if (!cell || cell->GetParentId() != m_table.m_localId) {
             if (object) m_objects.Unlock(localId);
             V_RAISE(L_ERROR_OBJID, "Cell doesn't exist", 0);
         }
         try {
+            m_heldIds.insert(localId);
             m_held.push_back(Held{localId, cell, cell->RowRange(), cell->ColRange()});
         } catch (...) {
+            m_heldIds.erase(localId);
             m_objects.Unlock(localId);
             throw;
         }
         return *cell;
     }
+    // True once the operation holds the cell: a damaged grid may name one cell in several slots,
+    // and each cell is visited once.
+    bool IsHeld(uint32_t localId) const { return m_heldIds.count(localId) != 0; }
     // A held cell that the operation took out of the file: nothing to give back.
     void Gone(uint32_t localId) {
         for (Held& held : m_held)
@@ -133,6 +138,7 @@ private:
     CVantuObjList& m_objects;
     CLObjData m_saved;
     std::vector<Held> m_held;
+    std::set<uint32_t> m_heldIds;
     std::vector<uint32_t> m_created;
     bool m_committed = false;
 };
@@ -355,7 +361,8 @@ _LS_OBJID CLLTable::MergeLCells(_LS_COUNTRANGE rows, _LS_COUNTRANGE cols) {
         std::vector<CLLCell*> merged;
         for (int32_t r = rows.first; r <= rows.last; ++r)
             for (int32_t c = cols.first; c <= cols.last; ++c)
-                if (const uint32_t id = m_grid.Rows()[r].cells[c].id) merged.push_back(&change.Hold(id));
+                if (const uint32_t id = m_grid.Rows()[r].cells[c].id; id != 0 && !change.IsHeld(id))
+                    merged.push_back(&change.Hold(id));
         std::vector<uint32_t> children;
         for (CLLCell* cell : merged)
             cell->ParlikeList().ForEach([&](uint32_t id) {
@@ -468,7 +475,7 @@ void CLLTable::DeleteOutsideGrids(_LS_COUNTRANGE rows, _LS_COUNTRANGE cols) {
         for (int32_t r = 0; r < nRows; ++r) {
             for (int32_t c = 0; c < nCols; ++c) {
                 const uint32_t id = m_grid.Rows()[r].cells[c].id;
-                if (id == 0) continue;
+                if (id == 0 || change.IsHeld(id)) continue;
                 CLLCell& cell = change.Hold(id);
                 (InRange(r, rows) && InRange(c, cols) ? kept : dropped).push_back(&cell);
             }
@@ -499,7 +506,7 @@ void CLLTable::DeleteVerticalGrid(uint32_t col) {
         if (!m_grid.DeleteVerticalGrid(at)) V_RAISE(L_FERROR_INTERNAL, "", GetObjId());
         std::vector<CLLCell*> cells;
         for (uint32_t id : SlotIds())
-            if (id != 0) cells.push_back(&change.Hold(id));
+            if (id != 0 && !change.IsHeld(id)) cells.push_back(&change.Hold(id));
         for (CLLCell* cell : cells) cell->SetColRange(Joined(cell->ColRange(), at));
         change.Commit();
         MarkModified();
@@ -514,7 +521,7 @@ void CLLTable::DeleteHorizontalGrid(uint32_t row) {
         if (!m_grid.DeleteHorizontalGrid(at)) V_RAISE(L_FERROR_INTERNAL, "", GetObjId());
         std::vector<CLLCell*> cells;
         for (uint32_t id : SlotIds())
-            if (id != 0) cells.push_back(&change.Hold(id));
+            if (id != 0 && !change.IsHeld(id)) cells.push_back(&change.Hold(id));
         for (CLLCell* cell : cells) cell->SetRowRange(Joined(cell->RowRange(), at));
         change.Commit();
         MarkModified();

@@ -449,20 +449,32 @@ TEST_F(Grids, ASlotWithoutItsCellRefusesEveryOperationOnItBeforeAnythingChanges)
     };
     // A slot names a cell that is gone, or an object that is no cell (a damaged file): the slot (1, 0)
     // of a one-slot cell, or the merged cell's (0, 1).
-    for (bool wrongType : {false, true}) {
+    enum Broken { kGone, kParagraph, kForeignCell };
+    for (Broken broken : {kGone, kParagraph, kForeignCell}) {
         for (const Case& c : cases) {
-            SCOPED_TRACE(std::string(c.name) + (wrongType ? " (a paragraph)" : " (gone)"));
-            NewTable(L_VANTU_VERSION, std::string(c.name) + (wrongType ? "p" : "g") + ".qzt");
+            SCOPED_TRACE(std::string(c.name) + " " + std::to_string(broken));
+            NewTable(L_VANTU_VERSION, std::string(c.name) + std::to_string(broken) + ".qzt");
             Grid(2, 3);
             Merge(R(0, 1), R(1, 2));
             std::vector<_LS_OBJID> kids;
             for (uint32_t s : {0u, 1u}) kids.push_back(Para(CellAt(s, s)));
             const uint32_t row = c.col == 0 ? 1 : 0;
             Table()->DeleteObject(VantuIdLocal(CellAt(row, c.col)));
-            if (wrongType) {
+            if (broken != kGone) {
+                // A paragraph of this table's cells, or the cell of another table of the area.
+                uint32_t named = VantuIdLocal(kids[0]);
+                if (broken == kForeignCell) {
+                    const _LS_OBJID second = L_LAAddLTable(area);
+                    const uint32_t one[] = {1};
+                    EXPECT_EQ(L_LTSetRows(second, 1, one), L_OK);
+                    EXPECT_EQ(L_LTSetCols(second, 1, one), L_OK);
+                    _LS_OBJID foreign = 0;
+                    EXPECT_EQ(L_LTGetLCell(second, 0, 0, &foreign), L_OK);
+                    named = VantuIdLocal(foreign);
+                }
                 CVantuTypedPtr<CLLTable> t(table);
-                const_cast<CLTableProp&>(t->Grid()).SetCellInGrid(
-                    static_cast<int32_t>(row), static_cast<int32_t>(c.col), VantuIdLocal(kids[0]));
+                const_cast<CLTableProp&>(t->Grid()).SetCellInGrid(static_cast<int32_t>(row),
+                                                                  static_cast<int32_t>(c.col), named);
             }
             const TableView before = View();
             EXPECT_EQ(c.run(), L_ERROR_OBJID);
