@@ -524,4 +524,41 @@ TEST_F(Tables, TheCrossReferenceCounterIsStoredAndNeverGoesBelowZero) {
     EXPECT_EQ(counter(), 0u);
 }
 
+// ---- the table in its area ------------------------------------------------------------------------------
+
+TEST_F(Tables, AnAreaMakesInsertsAndDeletesItsTablesWithTheirCells) {
+    NewTable();
+    const _LS_OBJID para = L_LAAddLPara(area);
+    const _LS_OBJID first = L_LAInsertLTable(area, 0);
+    const _LS_OBJID middle = L_LAInsertLTable(area, para);
+    for (_LS_OBJID t : {first, middle}) {
+        ASSERT_NE(t, 0u) << LastMessage();
+        EXPECT_EQ(Locks(t), 1) << "a new table comes back open once";
+        EXPECT_EQ(L_GetObjType(t), OBJTYP_LTABLE);
+        EXPECT_EQ(Object(VantuIdLocal(t))->GetParentId(), VantuIdLocal(area));
+    }
+    std::vector<_LS_OBJID> order;
+    ASSERT_EQ(L_LAInitLParlikeIterator(area, nullptr, 0), L_OK);
+    for (int guard = 0; guard < 10; ++guard) {
+        _LS_OBJID id = 0;
+        L_OBJTYPE type{};
+        ASSERT_EQ(L_LANextLParlikeId(area, &id, &type, nullptr), L_OK);
+        if (id == 0) break;
+        order.push_back(id);
+    }
+    EXPECT_EQ(order, (std::vector<_LS_OBJID>{first, table, para, middle}));
+    // A refused insert makes nothing.
+    const uint32_t maxId = Table()->GetMaxId();
+    EXPECT_EQ(L_LAInsertLTable(area, lpg), 0u);
+    EXPECT_EQ(LastMessage(), "Id not Search");
+    EXPECT_EQ(Table()->GetMaxId(), maxId);
+    // Deleting the area deletes its tables, their cells and what the cells hold.
+    Grid(2, 1);
+    const _LS_OBJID cell = CellAt(1, 0);
+    const _LS_OBJID kid = Para(cell);
+    ASSERT_EQ(L_LADeleteLArea(area), L_OK) << LastMessage();
+    for (_LS_OBJID id : {area, first, middle, table, cell, kid})
+        EXPECT_FALSE(Table()->Exists(VantuIdLocal(id))) << VantuIdLocal(id);
+}
+
 } // namespace
