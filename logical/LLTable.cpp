@@ -2,6 +2,7 @@
 
 #include "logical/LLTable.h"
 
+#include <map>
 #include <memory>
 #include <set>
 #include <utility>
@@ -67,10 +68,10 @@ public:
             V_RAISE(L_ERROR_OBJID, "Cell doesn't exist", 0);
         }
         try {
-            m_heldIds.insert(localId);
+            m_heldAt.emplace(localId, m_held.size());
             m_held.push_back(Held{localId, cell, cell->RowRange(), cell->ColRange()});
         } catch (...) {
-            m_heldIds.erase(localId);
+            m_heldAt.erase(localId);
             m_objects.Unlock(localId);
             throw;
         }
@@ -78,11 +79,11 @@ public:
     }
     // True once the operation holds the cell: a damaged grid may name one cell in several slots,
     // and each cell is visited once.
-    bool IsHeld(uint32_t localId) const { return m_heldIds.count(localId) != 0; }
+    bool IsHeld(uint32_t localId) const { return m_heldAt.count(localId) != 0; }
     // A held cell that the operation took out of the file: nothing to give back.
     void Gone(uint32_t localId) {
-        for (Held& held : m_held)
-            if (held.id == localId) held.cell = nullptr;
+        const auto at = m_heldAt.find(localId);
+        if (at != m_heldAt.end()) m_held[at->second].cell = nullptr;
     }
     // A new cell of the table, registered; it stays open once when `keepOpen`.
     CLLCell& NewCell(_LS_COUNTRANGE rows, _LS_COUNTRANGE cols, bool keepOpen) {
@@ -138,7 +139,7 @@ private:
     CVantuObjList& m_objects;
     CLObjData m_saved;
     std::vector<Held> m_held;
-    std::set<uint32_t> m_heldIds;
+    std::map<uint32_t, size_t> m_heldAt; // local id -> its place in m_held
     std::vector<uint32_t> m_created;
     bool m_committed = false;
 };
