@@ -13,6 +13,7 @@
 #include "logical/LLPara.h"
 #include "logical/LLPicture.h"
 #include "logical/LLShapedBox.h"
+#include "logical/LLCell.h"
 #include "output/LOOutputDocument.h"
 #include "physical/LPFrame.h"
 #include "physical/LPZone.h"
@@ -63,6 +64,7 @@ void RegisterObjectClasses(ObjectFactory& factory) {
     RegisterLogicalPictureClasses(factory);
     RegisterDocumentChildClasses(factory);
     RegisterLayoutClasses(factory);
+    RegisterLogicalTableClasses(factory);
 }
 
 } // namespace vantu
