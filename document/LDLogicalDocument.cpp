@@ -116,6 +116,14 @@ void CLDLogicalDocument::Dump(char* buffer, size_t size) {
     d.IdList("DCollection List: ", m_collections);
 }
 
+int32_t CLDLogicalDocument::OpenDLogicalDocument() {
+    return V_GUARD(GetObjId(), { return vantu::OpenObject(*this); });
+}
+
+int32_t CLDLogicalDocument::CloseDLogicalDocument() {
+    return V_GUARD(GetObjId(), { return vantu::CloseObject(*this); });
+}
+
 // ---- document info ------------------------------------------------------------------------------------
 
 int32_t CLDLogicalDocument::GetIDoc(Vantu::IVantuDocument** document) {

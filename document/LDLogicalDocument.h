@@ -58,6 +58,11 @@ public:
     void DeleteChildren() override;
     void Write(CLObjData& buffer) override;
 
+    // ---- the object --------------------------------------------------------------------------------
+    // One lock more / less; the lock count afterwards.
+    int32_t OpenDLogicalDocument();
+    int32_t CloseDLogicalDocument();
+
     // ---- document info and the interface ----------------------------------------------------------
     // The document's interface, locked once (the document's lock count afterwards is returned).
     // Without document info *document is null and the call fails with L_FERROR_NOSET "No

@@ -13,6 +13,10 @@ using Document = CLDLogicalDocument;
 
 extern "C" {
 
+RECERR L_DDOpenDLogicalDocument(_LS_OBJID document) { return V_OBJ(Document, document, o.OpenDLogicalDocument()); }
+RECERR L_DDCloseDLogicalDocument(_LS_OBJID document) {
+    return V_CLOSE(Document, document, o.CloseDLogicalDocument());
+}
 RECERR L_DDGetIDoc(_LS_OBJID document, Vantu::IVantuDocument** idoc) {
     return V_OBJ(Document, document, o.GetIDoc(idoc));
 }

@@ -15,6 +15,11 @@
 
 extern "C" {
 
+// Open adds one lock to the document; close gives back one lock taken by open or by the function
+// that made the document (a close without one does nothing).
+VANTU_API RECERR L_DDOpenDLogicalDocument(_LS_OBJID document);
+VANTU_API RECERR L_DDCloseDLogicalDocument(_LS_OBJID document);
+
 // The document's interface, locked once: give it back with its Unlock. A storage of a version
 // before 0x1003 keeps no document info: *document is then null and the result L_FERROR_NOSET.
 VANTU_API RECERR L_DDGetIDoc(_LS_OBJID document, Vantu::IVantuDocument** idoc);
