@@ -483,19 +483,31 @@ void CLPageInfoList::SwapPageInfos(Position a, Position b) {
     });
 }
 
+void CLPageInfoList::MoveEntry(Position from, Position to) {
+    if (from == to) return;
+    KeepingCursor([&] {
+        std::unique_ptr<CLPageInfo> moved = std::move(m_entries[from]);
+        m_entries.erase(m_entries.begin() + static_cast<std::ptrdiff_t>(from));
+        m_entries.insert(m_entries.begin() + static_cast<std::ptrdiff_t>(to), std::move(moved));
+    });
+    m_changed = 1;
+    Renumber();
+}
+
 void CLPageInfoList::MovePageInfoAfter(Position from, Position after) {
     Quietly([&](CVantuManager&) {
         if (from >= m_entries.size() || after >= m_entries.size()) return;
         Guarded(*m_document);
-        if (from == after) return;
-        KeepingCursor([&] {
-            std::unique_ptr<CLPageInfo> moved = std::move(m_entries[from]);
-            m_entries.erase(m_entries.begin() + static_cast<std::ptrdiff_t>(from));
-            const Position to = after < from ? after + 1 : after;
-            m_entries.insert(m_entries.begin() + static_cast<std::ptrdiff_t>(to), std::move(moved));
-        });
-        m_changed = 1;
-        Renumber();
+        // Taken out first, the entry lands just after `after`.
+        MoveEntry(from, after < from ? after + 1 : after);
+    });
+}
+
+void CLPageInfoList::MovePageInfoTo(Position from, Position to) {
+    Quietly([&](CVantuManager&) {
+        if (from >= m_entries.size() || to >= m_entries.size()) return;
+        Guarded(*m_document);
+        MoveEntry(from, to);
     });
 }
 
@@ -580,14 +592,8 @@ void CLPageInfoList::MovePage(int from, int to) {
     Operation([&](CVantuManager&) {
         Guarded(*m_document);
         const size_t n = m_entries.size();
-        if (static_cast<unsigned>(from) >= n || static_cast<unsigned>(to) >= n || from == to) return;
-        KeepingCursor([&] {
-            std::unique_ptr<CLPageInfo> moved = std::move(m_entries[static_cast<size_t>(from)]);
-            m_entries.erase(m_entries.begin() + from);
-            m_entries.insert(m_entries.begin() + to, std::move(moved));
-        });
-        m_changed = 1;
-        Renumber();
+        if (static_cast<unsigned>(from) >= n || static_cast<unsigned>(to) >= n) return;
+        MoveEntry(static_cast<unsigned>(from), static_cast<unsigned>(to));
     });
 }
 

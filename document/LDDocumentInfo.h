@@ -168,6 +168,8 @@ public:
     void RemovePageInfo(Position p);
     void SwapPageInfos(Position a, Position b);
     void MovePageInfoAfter(Position from, Position after);
+    // The entry at `from` moves so that its position becomes `to`.
+    void MovePageInfoTo(Position from, Position to);
     void Renumber();
     void ResetCursor() { m_cursor = 0; }
     void SetCursor(Position p) { m_cursor = p < m_entries.size() ? p : m_entries.size(); }
@@ -189,6 +191,8 @@ private:
     CLPageInfo* InsertEntry(Position before, _LS_OBJID page, bool renumber);
     // Takes entry p out: freed, or into the graveyard while it is held.
     void DropEntry(Position p);
+    // Moves an entry, keeping the cursor on its entry, and renumbers; both positions valid.
+    void MoveEntry(Position from, Position to);
     // A new page made or opened by the document, entered before `before` (the end appends), locked
     // for the caller; null when nothing was made.
     Vantu::IPage* AddMadePage(Position before, const VWCHAR* path, bool create, bool guarded);
