@@ -624,17 +624,18 @@ void CLDLogicalDocument::MakePageStream(const VWCHAR* path, _LS_OBJID* page, boo
     if (storage.PageNameExists(name))
         V_RAISE(L_ERROR_CALL, "The stream name is already exist.", GetObjId());
 
+    // A file this call makes is removed again when a later step fails; one that was there stays.
+    std::error_code failed;
+    const bool existed = !create || std::filesystem::exists(std::filesystem::path(name), failed);
     auto table = std::make_unique<CVantuObjList>(name, &storage, 1);
     table->SetSlot(storage.GetSlot());
     const uint16_t number = storage.AddPage(name, 0);
     CVantuObjList* attached = nullptr;
-    std::u16string made; // the file this call made, removed again if a later step fails
     try {
         table->SetPage(number);
         uint32_t header = 0;
         if (create) {
             header = table->CreatePageFile(storage.GetFlags());
-            made = table->GetPath();
         } else {
             header = table->OpenPageFile(storage.GetFlags());
             if (header == 0) V_RAISE(L_ERROR_OBJTYPE, "Not a page file", GetObjId());
@@ -657,9 +658,9 @@ void CLDLogicalDocument::MakePageStream(const VWCHAR* path, _LS_OBJID* page, boo
             e->Erase();
         } catch (...) {
         }
-        if (!made.empty()) {
+        if (!existed) {
             std::error_code ignored;
-            std::filesystem::remove(std::filesystem::path(made), ignored);
+            std::filesystem::remove(std::filesystem::path(name), ignored);
         }
         throw;
     }
