@@ -20,8 +20,8 @@
 namespace {
 
 constexpr const char kDataLength[] = "Data Length Error";
-constexpr uint32_t kProcessed = 0x20;  // L_PS_PAGE_PROCESSED
-constexpr uint32_t kHasZone = 0x8000;  // L_PS_HAS_ZONE
+constexpr uint32_t kProcessed = 0x20; // L_PS_PAGE_PROCESSED
+constexpr uint32_t kHasZone = 0x8000; // L_PS_HAS_ZONE
 constexpr uint32_t kNoNumber = 0xFFFFFFFFu;
 // The least bytes a stored page entry / image takes (every string empty, no images or counters).
 constexpr uint64_t kMinEntry = 8 + 4 + 4 + 4 + 4 + 4 + 4;
@@ -200,7 +200,8 @@ void CLImageInfo::Save(CLObjData& buffer) const {
 CLPageInfo::CLPageInfo(CLDLogicalDocument* document, CLPageInfoList* list, _LS_OBJID page)
     : m_page(page), m_statistics(kNewStatistics, 0), m_document(document), m_list(list) {
     m_images.reserve(kNewImages);
-    for (uint32_t i = 0; i < kNewImages; ++i) m_images.push_back(std::make_unique<CLImageInfo>(document, this));
+    for (uint32_t i = 0; i < kNewImages; ++i)
+        m_images.push_back(std::make_unique<CLImageInfo>(document, this));
 }
 
 uint32_t CLPageInfo::Lock() {
@@ -323,13 +324,15 @@ void CLPageInfo::SetStatistics(int i, uint32_t value) {
     Operation([&](CVantuManager&) {
         // The document counts as changed whatever the index.
         Guarded(*m_document);
-        if (i >= 0 && static_cast<size_t>(i) < m_statistics.size()) m_statistics[static_cast<size_t>(i)] = value;
+        if (i >= 0 && static_cast<size_t>(i) < m_statistics.size())
+            m_statistics[static_cast<size_t>(i)] = value;
     });
 }
 
 uint32_t CLPageInfo::GetStatistics(int i) {
     return Operation([&](CVantuManager&) {
-        return i >= 0 && static_cast<size_t>(i) < m_statistics.size() ? m_statistics[static_cast<size_t>(i)] : 0u;
+        return i >= 0 && static_cast<size_t>(i) < m_statistics.size() ? m_statistics[static_cast<size_t>(i)]
+                                                                      : 0u;
     });
 }
 
@@ -355,7 +358,8 @@ void CLPageInfo::Load(CLObjData& record) {
     if (images != m_images.size()) {
         std::vector<std::unique_ptr<CLImageInfo>> fresh;
         fresh.reserve(images);
-        for (uint32_t i = 0; i < images; ++i) fresh.push_back(std::make_unique<CLImageInfo>(m_document, this));
+        for (uint32_t i = 0; i < images; ++i)
+            fresh.push_back(std::make_unique<CLImageInfo>(m_document, this));
         m_images.swap(fresh);
     }
     for (auto& image : m_images) image->Load(record);
@@ -413,7 +417,8 @@ void CLPageInfoList::DropEntry(Position p) {
 }
 
 void CLPageInfoList::Bury(CLPageInfo* entry) {
-    auto it = std::find_if(m_graveyard.begin(), m_graveyard.end(), [&](const auto& e) { return e.get() == entry; });
+    auto it =
+        std::find_if(m_graveyard.begin(), m_graveyard.end(), [&](const auto& e) { return e.get() == entry; });
     if (it != m_graveyard.end()) m_graveyard.erase(it);
 }
 
@@ -431,7 +436,8 @@ CLPageInfo* CLPageInfoList::InsertEntry(Position before, _LS_OBJID page, bool re
     if (before > m_entries.size()) before = m_entries.size();
     auto entry = std::make_unique<CLPageInfo>(m_document, this, page);
     CLPageInfo* made = entry.get();
-    KeepingCursor([&] { m_entries.insert(m_entries.begin() + static_cast<std::ptrdiff_t>(before), std::move(entry)); });
+    KeepingCursor(
+        [&] { m_entries.insert(m_entries.begin() + static_cast<std::ptrdiff_t>(before), std::move(entry)); });
     m_changed = 1;
     if (renumber)
         Renumber();
@@ -441,7 +447,8 @@ CLPageInfo* CLPageInfoList::InsertEntry(Position before, _LS_OBJID page, bool re
 }
 
 CLPageInfo* CLPageInfoList::AppendPageInfo(_LS_OBJID page) {
-    return Quietly<CLPageInfo*>(nullptr, [&](CVantuManager&) { return InsertEntry(m_entries.size(), page, false); });
+    return Quietly<CLPageInfo*>(nullptr,
+                                [&](CVantuManager&) { return InsertEntry(m_entries.size(), page, false); });
 }
 
 CLPageInfo* CLPageInfoList::InsertPageInfoAt(Position before, _LS_OBJID page) {
@@ -511,14 +518,16 @@ void CLPageInfoList::MovePageInfoTo(Position from, Position to) {
     });
 }
 
-// ---- the interface of the entries ---------------------------------------------------------------------------
+// ---- the interface of the entries
+// ---------------------------------------------------------------------------
 
 uint32_t CLPageInfoList::Lock() {
     return Operation([&](CVantuManager&) { return LockDocument(*m_document); });
 }
 
 uint32_t CLPageInfoList::Unlock() {
-    return Operation([&](CVantuManager&) { return UnlockDocument(m_document->GetOwner(), m_document->GetLocalId()); });
+    return Operation(
+        [&](CVantuManager&) { return UnlockDocument(m_document->GetOwner(), m_document->GetLocalId()); });
 }
 
 uint32_t CLPageInfoList::GetCount() {
@@ -561,7 +570,8 @@ Vantu::IPage* CLPageInfoList::AddMadePage(Position before, const VWCHAR* path, b
 }
 
 Vantu::IPage* CLPageInfoList::AddNewPage(const VWCHAR* path) {
-    return Quietly<Vantu::IPage*>(nullptr, [&](CVantuManager&) { return AddMadePage(m_entries.size(), path, true, false); });
+    return Quietly<Vantu::IPage*>(
+        nullptr, [&](CVantuManager&) { return AddMadePage(m_entries.size(), path, true, false); });
 }
 
 Vantu::IPage* CLPageInfoList::InsertNewPage(int i, const VWCHAR* path) {
@@ -572,7 +582,8 @@ Vantu::IPage* CLPageInfoList::InsertNewPage(int i, const VWCHAR* path) {
 }
 
 Vantu::IPage* CLPageInfoList::AddPage(const VWCHAR* path) {
-    return Quietly<Vantu::IPage*>(nullptr, [&](CVantuManager&) { return AddMadePage(m_entries.size(), path, false, false); });
+    return Quietly<Vantu::IPage*>(
+        nullptr, [&](CVantuManager&) { return AddMadePage(m_entries.size(), path, false, false); });
 }
 
 Vantu::IPage* CLPageInfoList::InsertPage(int i, const VWCHAR* path) {
@@ -663,7 +674,8 @@ void CLPageInfoList::Save(CLObjData& buffer) const {
     for (const auto& entry : m_entries) entry->Save(buffer);
 }
 
-// ---- the document ---------------------------------------------------------------------------------------------
+// ---- the document
+// ---------------------------------------------------------------------------------------------
 
 CLDocument::~CLDocument() = default;
 
@@ -672,7 +684,8 @@ uint32_t CLDocument::Lock() {
 }
 
 uint32_t CLDocument::Unlock() {
-    return Operation([&](CVantuManager&) { return UnlockDocument(m_document->GetOwner(), m_document->GetLocalId()); });
+    return Operation(
+        [&](CVantuManager&) { return UnlockDocument(m_document->GetOwner(), m_document->GetLocalId()); });
 }
 
 void CLDocument::GetDocumentId(_LS_OBJID* id) {

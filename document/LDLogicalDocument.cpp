@@ -73,14 +73,22 @@ template <class F> void CLDLogicalDocument::ForEachChildList(F&& f) {
 
 CLLocalIdList* CLDLogicalDocument::ListOfType(uint32_t childType) {
     switch (childType) {
-    case OBJTYP_DCHARSTYLE: return &m_charStyles;
-    case OBJTYP_DCOLLECTION: return &m_collections;
-    case OBJTYP_DFONT: return &m_fonts;
-    case OBJTYP_DGROUPATTR: return &m_groupAttrs;
-    case OBJTYP_DHDRFOOTER: return &m_hdrFooters;
-    case OBJTYP_DPARAATTR: return &m_paraAttrs;
-    case OBJTYP_DPARASTYLE: return &m_paraStyles;
-    default: return nullptr;
+    case OBJTYP_DCHARSTYLE:
+        return &m_charStyles;
+    case OBJTYP_DCOLLECTION:
+        return &m_collections;
+    case OBJTYP_DFONT:
+        return &m_fonts;
+    case OBJTYP_DGROUPATTR:
+        return &m_groupAttrs;
+    case OBJTYP_DHDRFOOTER:
+        return &m_hdrFooters;
+    case OBJTYP_DPARAATTR:
+        return &m_paraAttrs;
+    case OBJTYP_DPARASTYLE:
+        return &m_paraStyles;
+    default:
+        return nullptr;
     }
 }
 
@@ -386,7 +394,8 @@ _LS_OBJID CLDLogicalDocument::NewPage(_LS_OBJID after, bool append, const VWCHAR
                 CreatePageStream(path, &page, false);
             else
                 OpenPageStream(path, &page, false);
-            CLPageInfo* entry = at < entries.Size() ? entries.InsertPageInfoAfter(at, page) : entries.AppendPageInfo(page);
+            CLPageInfo* entry =
+                at < entries.Size() ? entries.InsertPageInfoAfter(at, page) : entries.AppendPageInfo(page);
             if (!entry) return 0;
             if (!create) {
                 // The page file's own stored state and counters go into its new entry.
@@ -397,7 +406,8 @@ _LS_OBJID CLDLogicalDocument::NewPage(_LS_OBJID after, bool append, const VWCHAR
                 if (!header) V_RAISE(L_FERROR_INTERNAL, "", page);
                 entry->SetPageState(header->GetOwnPageState());
                 for (int32_t i = 0; i < CLPageHeader::kStatisticsCount; ++i)
-                    entry->SetStatistics(i, static_cast<uint32_t>(header->GetOwnStatistics(static_cast<uint32_t>(i))));
+                    entry->SetStatistics(
+                        i, static_cast<uint32_t>(header->GetOwnStatistics(static_cast<uint32_t>(i))));
             }
             return entry->CurrentPageId();
         });
@@ -545,8 +555,10 @@ void CLDLogicalDocument::ChangePageOrder(_LS_OBJID first, _LS_OBJID second) {
         if (m_info) {
             CLPageInfoList& entries = m_info->Pages();
             Recorded<int>(0, [&] {
-                const CLPageInfoList::Position a = entries.FindPageInfo(first), b = entries.FindPageInfo(second);
-                if (a >= entries.Size() || b >= entries.Size()) V_RAISE(L_ERROR_OBJID, "Id not Search", GetObjId());
+                const CLPageInfoList::Position a = entries.FindPageInfo(first),
+                                               b = entries.FindPageInfo(second);
+                if (a >= entries.Size() || b >= entries.Size())
+                    V_RAISE(L_ERROR_OBJID, "Id not Search", GetObjId());
                 entries.SwapPageInfos(a, b);
                 return 0;
             });
@@ -621,8 +633,7 @@ void CLDLogicalDocument::MakePageStream(const VWCHAR* path, _LS_OBJID* page, boo
     CheckWritable();
     CVantuObjList& storage = *m_owner;
     const std::u16string name(path);
-    if (storage.PageNameExists(name))
-        V_RAISE(L_ERROR_CALL, "The stream name is already exist.", GetObjId());
+    if (storage.PageNameExists(name)) V_RAISE(L_ERROR_CALL, "The stream name is already exist.", GetObjId());
 
     // A file this call makes is removed again when a later step fails; one that was there stays.
     std::error_code failed;
@@ -643,7 +654,8 @@ void CLDLogicalDocument::MakePageStream(const VWCHAR* path, _LS_OBJID* page, boo
         storage.SetPageHeaderId(number, header);
         storage.AttachPageList(number, table.get());
         attached = table.release();
-        if (!create && !attached->GetObject(header)) V_RAISE(L_ERROR_OBJID, "Page header not exist", GetObjId());
+        if (!create && !attached->GetObject(header))
+            V_RAISE(L_ERROR_OBJID, "Page header not exist", GetObjId());
         *page = attached->MakeObjId(header);
         if (unlock) attached->Unlock(header);
     } catch (...) {

@@ -119,10 +119,11 @@ public:
     void SetLanguages(const LANGUAGES* list, int32_t count);
     void GetLanguages(const LANGUAGES** list, int32_t* count);
 
-    // ---- pages ---------------------------------------------------------------------------------------------
-    // With document info the pages are its entries and every failure is only recorded as the last
-    // error (0 or nothing); without, they are the page list, and failures pass on. See the
-    // document's functions in VantuDocument.h for each operation.
+    // ---- pages
+    // --------------------------------------------------------------------------------------------- With
+    // document info the pages are its entries and every failure is only recorded as the last error (0 or
+    // nothing); without, they are the page list, and failures pass on. See the document's functions in
+    // VantuDocument.h for each operation.
     _LS_OBJID AddNewPage(const VWCHAR* path);
     _LS_OBJID InsertNewPage(_LS_OBJID after, const VWCHAR* path);
     _LS_OBJID AddPage(const VWCHAR* path);
@@ -166,7 +167,9 @@ public:
     CLLocalIdList& Collections() { return m_collections; }
 
 private:
-    vantu::ChildList Children(CLLocalIdList& list) { return vantu::ChildList(*this, list, "LDLogicalDocument"); }
+    vantu::ChildList Children(CLLocalIdList& list) {
+        return vantu::ChildList(*this, list, "LDLogicalDocument");
+    }
     vantu::ObjRefList Articles();
     // A page made (create) or opened, placed after `after` (append: at the end).
     _LS_OBJID NewPage(_LS_OBJID after, bool append, const VWCHAR* path, bool create);

@@ -51,7 +51,8 @@ VANTU_API RECERR L_DDGetIDoc(_LS_OBJID document, Vantu::IVantuDocument** idoc);
 VANTU_API RECERR L_DDSetLanguages(_LS_OBJID document, const LANGUAGES* list, int count);
 VANTU_API RECERR L_DDGetLanguages(_LS_OBJID document, const LANGUAGES** list, int* count);
 
-// ---- articles: references to articles of the pages, in reading order ----------------------------------------
+// ---- articles: references to articles of the pages, in reading order
+// ----------------------------------------
 VANTU_API RECERR L_DDAddLArticle(_LS_OBJID document, _LS_OBJID article);
 // After `after`, first for a null one.
 VANTU_API RECERR L_DDInsertLArticle(_LS_OBJID document, _LS_OBJID after, _LS_OBJID article);
@@ -69,7 +70,8 @@ VANTU_API RECERR L_DDPrevNoCheckLArticleId(_LS_OBJID document, _LS_OBJID* articl
 VANTU_API RECERR L_DDChangeLArticleOrder(_LS_OBJID document, _LS_OBJID first, _LS_OBJID second);
 VANTU_API RECERR L_DDGetNumberOfLArticle(_LS_OBJID document, uint32_t* count);
 
-// ---- the document's own children ------------------------------------------------------------------------------
+// ---- the document's own children
+// ------------------------------------------------------------------------------
 VANTU_API _LS_OBJID L_DDAddDParaStyle(_LS_OBJID document);
 VANTU_API RECERR L_DDCreateDParaStyleIterator(_LS_OBJID document, L_ITERATOR* iterator);
 VANTU_API RECERR L_DDDeleteDParaStyleIterator(_LS_OBJID document, L_ITERATOR iterator);
@@ -134,10 +136,11 @@ VANTU_API _LS_OBJID L_DDInsertDCollection(_LS_OBJID document, _LS_OBJID after);
 VANTU_API RECERR L_DDInsertThisDCollection(_LS_OBJID document, _LS_OBJID after);
 VANTU_API RECERR L_DDChangeDCollectionOrder(_LS_OBJID document, _LS_OBJID first, _LS_OBJID second);
 
-// ---- pages ------------------------------------------------------------------------------------------------------
-// A new page file / an existing page file (not yet in the storage) at `path`, at the end or after
-// `after`. With document info a null or unknown `after` appends; without, a null one puts the
-// page first and an unknown one is L_ERROR_OBJID, with nothing made.
+// ---- pages
+// ------------------------------------------------------------------------------------------------------ A
+// new page file / an existing page file (not yet in the storage) at `path`, at the end or after `after`. With
+// document info a null or unknown `after` appends; without, a null one puts the page first and an unknown one
+// is L_ERROR_OBJID, with nothing made.
 VANTU_API _LS_OBJID L_DDAddNewPage(_LS_OBJID document, const VWCHAR* path);
 VANTU_API _LS_OBJID L_DDInsertNewPage(_LS_OBJID document, _LS_OBJID after, const VWCHAR* path);
 VANTU_API _LS_OBJID L_DDAddPage(_LS_OBJID document, const VWCHAR* path);

@@ -58,8 +58,8 @@ const std::vector<ChildFns>& Children() {
         {"DFont", L_DDAddDFont, L_DDCreateDFontIterator, L_DDDeleteDFontIterator, L_DDInitDFontIterator,
          L_DDNextDFontId, L_DDPrevDFontId, L_DDGetNumberOfDFont, OBJTYP_DFONT},
         {"DCollection", L_DDAddDCollection, L_DDCreateDCollectionIterator, L_DDDeleteDCollectionIterator,
-         L_DDInitDCollectionIterator, L_DDNextDCollectionId, L_DDPrevDCollectionId, L_DDGetNumberOfDCollection,
-         OBJTYP_DCOLLECTION},
+         L_DDInitDCollectionIterator, L_DDNextDCollectionId, L_DDPrevDCollectionId,
+         L_DDGetNumberOfDCollection, OBJTYP_DCOLLECTION},
     };
     return lists;
 }
@@ -190,7 +190,8 @@ TEST_F(DDoc, EveryFunctionRefusesANullOrForeignDocument) {
     EXPECT_EQ(L_DDAddDFont(doc), 0u);
 }
 
-// ---- the child lists ------------------------------------------------------------------------------------------
+// ---- the child lists
+// ------------------------------------------------------------------------------------------
 
 TEST_F(DDoc, EachChildListAddsWalksCountsAndWarnsWhenNotOpened) {
     NewStorage();
@@ -300,7 +301,8 @@ TEST_F(DDoc, DeletingTheDocumentDeletesItsChildren) {
     EXPECT_EQ(now, 0u);
 }
 
-// ---- articles ---------------------------------------------------------------------------------------------------
+// ---- articles
+// ---------------------------------------------------------------------------------------------------
 
 TEST_F(DDoc, TheArticleListKeepsReferencesInCallerOrder) {
     NewStorage();
@@ -340,7 +342,8 @@ TEST_F(DDoc, TheArticleListKeepsReferencesInCallerOrder) {
     EXPECT_EQ(L_DDDeleteLArticleIterator(doc, it), L_OK);
 }
 
-// ---- searches ---------------------------------------------------------------------------------------------------
+// ---- searches
+// ---------------------------------------------------------------------------------------------------
 
 TEST_F(DDoc, TheCharacterStyleSearchIsNeverStale) {
     NewStorage();
@@ -396,7 +399,8 @@ TEST_F(DDoc, TheFontSearchGivesTheFirstFontOfTheKey) {
     EXPECT_EQ(out, 0u);
 }
 
-// ---- languages --------------------------------------------------------------------------------------------------
+// ---- languages
+// --------------------------------------------------------------------------------------------------
 
 TEST_F(DDoc, LanguagesThroughTheDocument) {
     NewStorage();
@@ -414,7 +418,8 @@ TEST_F(DDoc, LanguagesThroughTheDocument) {
     EXPECT_EQ(LastMessage(), "No documentInfo");
 }
 
-// ---- pages, on both paths ---------------------------------------------------------------------------------------
+// ---- pages, on both paths
+// ---------------------------------------------------------------------------------------
 
 class DDocPages : public DDoc, public ::testing::WithParamInterface<uint32_t> {
 protected:
@@ -438,7 +443,8 @@ TEST_P(DDocPages, PagesAreMadeWalkedMovedAndDeleted) {
                               : (std::vector<std::string>{"p0.qzt", "p1.qzt", "p2.qzt", "p3.qzt"}));
     // An after that is not in the document: appended with document info; refused without, and then
     // nothing is made.
-    const _LS_OBJID stray = L_DDInsertNewPage(doc, VantuMakeId(VantuIdSlot(doc), 77, 1), dir.wfile("px.qzt").c_str());
+    const _LS_OBJID stray =
+        L_DDInsertNewPage(doc, VantuMakeId(VantuIdSlot(doc), 77, 1), dir.wfile("px.qzt").c_str());
     if (Info()) {
         ASSERT_NE(stray, 0u);
         L_PGClosePage(stray);

@@ -147,7 +147,8 @@ TEST_F(IDoc, OldFilesHaveNoDocumentInfoAndBadArgumentsAreRefused) {
     EXPECT_EQ(L_DDGetIDoc(doc, &idoc), L_ERROR_MUSTINIT);
 }
 
-// ---- the document ------------------------------------------------------------------------------------------
+// ---- the document
+// ------------------------------------------------------------------------------------------
 
 TEST_F(IDoc, LanguagesStaySortedAsSignedValuesAndDistinct) {
     NewStorage();
@@ -232,13 +233,20 @@ TEST_F(IDoc, AReadOnlyStorageThrowsOnEveryChangeAndKeepsWhatItHas) {
     IImageInfo* image = page->GetImageInfo(0);
     const LANGUAGES one[] = {1};
     const std::vector<std::function<void()>> changes = {
-        [&] { idoc->SetName(u"x"); },           [&] { idoc->SetLanguages(one, 1); },
-        [&] { idoc->AddLanguages(one, 1); },    [&] { idoc->ClearLanguages(); },
-        [&] { pages->MovePage(0, 0); },         [&] { pages->DeleteAllPages(); },
-        [&] { pages->SetValue(3); },            [&] { page->SetNumber(1); },
-        [&] { page->SetName(u"x"); },           [&] { page->SetPageState(0x20); },
-        [&] { page->SetNameAndIndex(u"x", 1); }, [&] { page->SetStatistics(0, 1); },
-        [&] { image->SetName(u"x"); },          [&] { image->SetInfo(IMG_INFO{}); },
+        [&] { idoc->SetName(u"x"); },
+        [&] { idoc->SetLanguages(one, 1); },
+        [&] { idoc->AddLanguages(one, 1); },
+        [&] { idoc->ClearLanguages(); },
+        [&] { pages->MovePage(0, 0); },
+        [&] { pages->DeleteAllPages(); },
+        [&] { pages->SetValue(3); },
+        [&] { page->SetNumber(1); },
+        [&] { page->SetName(u"x"); },
+        [&] { page->SetPageState(0x20); },
+        [&] { page->SetNameAndIndex(u"x", 1); },
+        [&] { page->SetStatistics(0, 1); },
+        [&] { image->SetName(u"x"); },
+        [&] { image->SetInfo(IMG_INFO{}); },
         [&] { pages->InsertNewPage(0, dir.wfile("ro.qzt").c_str()); },
     };
     for (size_t i = 0; i < changes.size(); ++i) EXPECT_EQ(ThrowOf(changes[i]).code, L_FERROR_INTERNAL) << i;
@@ -469,7 +477,8 @@ TEST_F(IDoc, PagesTakenInFromExistingFiles) {
     EXPECT_EQ(Table()->GetPageCount(), 1u);
 }
 
-// ---- held past their entry ---------------------------------------------------------------------------------
+// ---- held past their entry
+// ---------------------------------------------------------------------------------
 
 TEST_F(IDoc, APageOrImageHeldAfterItsEntryWentStaysSafeToUseAndUnlock) {
     NewStorage();
@@ -506,7 +515,8 @@ TEST_F(IDoc, APageOrImageHeldAfterItsEntryWentStaysSafeToUseAndUnlock) {
     EXPECT_EQ(DocLocks(), base) << "each unlock gave back the document's lock";
 }
 
-// ---- the pages' state lives in their entries -------------------------------------------------------------------
+// ---- the pages' state lives in their entries
+// -------------------------------------------------------------------
 
 TEST_F(IDoc, APagesStateAndCountersAreKeptInItsEntry) {
     NewStorage();
@@ -534,7 +544,8 @@ TEST_F(IDoc, APagesStateAndCountersAreKeptInItsEntry) {
     EXPECT_EQ(state, 0u);
 }
 
-// ---- the record ---------------------------------------------------------------------------------------------
+// ---- the record
+// ---------------------------------------------------------------------------------------------
 
 // What the test puts into a document through the interface and expects back.
 void Fill(IVantuDocument* idoc, IPages* pages) {
