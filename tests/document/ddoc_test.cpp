@@ -105,7 +105,9 @@ protected:
     _LS_OBJID NewPage(const std::string& name) {
         const _LS_OBJID page = L_DDAddNewPage(doc, dir.wfile(name).c_str());
         EXPECT_NE(page, 0u) << LastMessage();
-        if (page) EXPECT_EQ(L_PGClosePage(page), L_OK);
+        if (page) {
+            EXPECT_EQ(L_PGClosePage(page), L_OK);
+        }
         return page;
     }
     void Close(_LS_OBJID id) { g_pVantuManager->GetSlotTable(VantuIdSlot(id))->Unlock(id); }
