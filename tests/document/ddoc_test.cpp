@@ -628,3 +628,41 @@ INSTANTIATE_TEST_SUITE_P(BothPaths, DDocPages, ::testing::Values(0x2005u, 0x1002
                          [](const auto& info) { return info.param == 0x1002u ? "PageList" : "PageEntries"; });
 
 } // namespace
+
+namespace {
+
+TEST_F(DDoc, TheDumpNamesEveryListAndRemoveChildMarksTheDocument) {
+    NewStorage();
+    const _LS_OBJID font = L_DDAddDFont(doc);
+    Close(font);
+    ASSERT_EQ(L_DDAddLArticle(doc, font), L_OK);
+    const std::string text = DumpOf(*Object(doc));
+    const char* labels[] = {"********** CLDLogicalDocument **********",
+                            "LocalId: ",
+                            "Page List: ",
+                            "LArticle List: ",
+                            "DParaStyle List: ",
+                            "DCharStyle List: ",
+                            "DHdrFooter List: ",
+                            "DGroupLike List: ",
+                            "DParaAttr List: ",
+                            "DFont List: ",
+                            "DCollection List: "};
+    size_t at = 0;
+    for (const char* label : labels) {
+        const size_t found = text.find(label, at);
+        ASSERT_NE(found, std::string::npos) << label << "\n" << text;
+        at = found;
+    }
+    Settle();
+    Object(doc)->RemoveChild(OBJTYP_DLOGICALDOCUMENT, VantuIdLocal(font));
+    EXPECT_TRUE(Modified(doc)) << "no list for the type, marked all the same";
+    uint32_t n = 0;
+    EXPECT_EQ(L_DDGetNumberOfDFont(doc, &n), L_OK);
+    EXPECT_EQ(n, 1u);
+    Object(doc)->RemoveChild(OBJTYP_DFONT, VantuIdLocal(font));
+    EXPECT_EQ(L_DDGetNumberOfDFont(doc, &n), L_OK);
+    EXPECT_EQ(n, 0u);
+}
+
+} // namespace

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <filesystem>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "DocTest.h"
@@ -14,6 +15,7 @@
 #include "VantuPage.h"
 #include "document/LDDocumentInfo.h"
 #include "document/LDLogicalDocument.h"
+#include "korvi/korvi.h"
 
 namespace {
 
@@ -778,6 +780,32 @@ TEST_F(IDoc, DamagedRecordsGiveCleanErrors) {
             EXPECT_EQ(c.message, "Data Length Error") << d.what;
         }
     }
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(IDoc, AnotherThreadUsesTheInterfaceOutsideAnyExportedCall) {
+    NewStorage();
+    Hold();
+    idoc->SetName(u"shared");
+    std::u16string seen;
+    uint32_t count = 99;
+    std::thread other([&] {
+        const VWCHAR* name = nullptr;
+        idoc->GetName(&name);
+        seen = Str(name);
+        count = pages->GetCount();
+        // The section handed out is the one every call takes: held here, it is re-entered inside.
+        CRITICAL_SECTION* cs = pages->GetLock();
+        nsW32_EnterCriticalSection(cs);
+        count += pages->GetCount();
+        nsW32_LeaveCriticalSection(cs);
+    });
+    other.join();
+    EXPECT_EQ(seen, u"shared");
+    EXPECT_EQ(count, 0u);
 }
 
 } // namespace
