@@ -14,6 +14,7 @@
 #include <memory>
 #include <stdexcept>
 
+#include "VantuDocument.h"
 #include "VantuError.h"
 #include "VantuLogPage.h"
 #include "VantuPage.h"
@@ -423,6 +424,9 @@ void FillPage(_LS_OBJID header, const PageContent& c) {
 
 StorageWriter::StorageWriter(const std::filesystem::path& path) : m_path(path) {
     m_storage = CheckId(L_NewVantuStorage(U16(path).c_str(), 0), "new storage");
+    m_document = CheckId(L_SAddNewLogicalDocument(m_storage), "logical document");
+    // Made open; the pages reach it by identifier from now on.
+    Check(L_DDCloseDLogicalDocument(m_document), "logical document close");
 }
 
 StorageWriter::~StorageWriter() {
@@ -431,27 +435,9 @@ StorageWriter::~StorageWriter() {
 
 void StorageWriter::AddPage(const PageContent& content) {
     const std::u16string file = U16(m_path.parent_path() / PageFileName(m_pages + 1));
-    const _LS_OBJID header = Internal("new page file", [&] {
-        // The order a document adds a page in: its entry, its file, its header id, its table.
-        CVantuObjList& s = TableOf(m_storage);
-        const uint16_t page = s.AddPage(file, 0);
-        auto* table = new CVantuObjList(file, &s, 1);
-        table->SetSlot(s.GetSlot());
-        table->SetPage(page);
-        uint32_t id = 0;
-        try {
-            id = table->CreatePageFile(s.GetFlags());
-        } catch (...) {
-            table->SetNoSave(true);
-            delete table;
-            throw;
-        }
-        s.SetPageHeaderId(page, id);
-        s.AttachPageList(page, table);
-        // The page is reached by identifier from now on; its table holds no lock of its own.
-        table->Unlock(id);
-        return VantuMakeId(s.GetSlot(), page, id);
-    });
+    // The document makes the page file and enters it in the storage; its header comes back open.
+    const _LS_OBJID header = CheckId(L_DDAddNewPage(m_document, file.c_str()), "new page file");
+    Check(L_PGClosePage(header), "page header close");
     ++m_pages;
     FillPage(header, content);
     LetGoOfPages(m_storage);
@@ -477,18 +463,23 @@ _LS_OBJID OpenStorage(const std::filesystem::path& path) {
 }
 
 std::vector<_LS_OBJID> PageHeaders(_LS_OBJID storage) {
-    return Internal("page table", [&] {
-        CVantuObjList& s = TableOf(storage);
-        CLPageTable& pages = s.EnsurePageTable();
-        std::vector<_LS_OBJID> ids;
-        ids.reserve(pages.GetCount());
-        pages.ResetIterator();
-        uint16_t page = 0;
-        uint32_t header = 0;
+    _LS_OBJID document = 0;
+    Check(L_SGetLogicalDocument(storage, &document), "logical document");
+    Check(L_DDOpenDLogicalDocument(document), "logical document open");
+    uint32_t count = 0;
+    Check(L_DDGetNumberOfPage(document, &count), "page count");
+    std::vector<_LS_OBJID> ids;
+    ids.reserve(count);
+    Check(L_DDInitPageIterator(document), "page walk");
+    for (;;) {
+        _LS_OBJID page = 0;
         const VWCHAR* path = nullptr;
-        while (pages.NextPage(&page, &header, &path)) ids.push_back(VantuMakeId(s.GetSlot(), page, header));
-        return ids;
-    });
+        Check(L_DDNextPage(document, &page, &path), "next page");
+        if (page == 0) break;
+        ids.push_back(page);
+    }
+    Check(L_DDCloseDLogicalDocument(document), "logical document close");
+    return ids;
 }
 
 void ReadPage(_LS_OBJID header, Totals& totals) {

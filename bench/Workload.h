@@ -98,8 +98,8 @@ void Check(RECERR code, const char* what);
 // it closes again.
 void FillPage(_LS_OBJID pageHeader, const PageContent& content);
 
-// A new storage at `path` whose pages are files beside it ("page0001.qzt", ...), entered in the
-// storage's page table. Each page is filled and let go at once, so only the storage's few recently
+// A new storage at `path` whose pages are files beside it ("page0001.qzt", ...), added through the
+// storage's logical document (L_DDAddNewPage), which enters each in the storage's page table. Each page is filled and let go at once, so only the storage's few recently
 // closed pages stay in memory while many are written; Close saves and closes everything.
 class StorageWriter {
 public:
@@ -114,6 +114,7 @@ public:
 private:
     std::filesystem::path m_path;
     _LS_OBJID m_storage = 0;
+    _LS_OBJID m_document = 0;
     uint32_t m_pages = 0;
 };
 

@@ -37,6 +37,9 @@ public:
     void Enter();
     void Leave();
     bool IsHeldByThisThread();
+    // The section itself, at a stable address for the manager's life (handed to callers who hold
+    // it over several calls of the document interface).
+    CRITICAL_SECTION* GetCriticalSection() { return &m_cs; }
 
     // ---- slots --------------------------------------------------------------------------------
     // Lowest free slot from 1 to 239 for the table, 0 when every slot is taken.

@@ -56,11 +56,17 @@ void CLDCharStyle::Save() {
 // ---- page character styles ----------------------------------------------------------------------
 
 void CLDCharStyle::AddLCharStyle(_LS_OBJID style) {
-    V_GUARD(GetObjId(), { Styles().Add(style); });
+    V_GUARD(GetObjId(), {
+        Styles().Add(style);
+        vantu::BumpCharStyleEpoch();
+    });
 }
 
 void CLDCharStyle::DeleteLCharStyleId(_LS_OBJID style) {
-    V_GUARD(GetObjId(), { Styles().Remove(style); });
+    V_GUARD(GetObjId(), {
+        Styles().Remove(style);
+        vantu::BumpCharStyleEpoch();
+    });
 }
 
 void CLDCharStyle::CreateLCharStyleIterator(L_ITERATOR* handle) {

@@ -164,4 +164,13 @@ _LS_OBJID ReadLiveWhole(const CVantuObject& holder, _LS_OBJID& stored) {
 }
 
 
+// ---- the character-style mapping's epoch ------------------------------------------------------------
+
+namespace {
+uint64_t g_charStyleEpoch = 1;
+} // namespace
+
+uint64_t CharStyleEpoch() { return g_charStyleEpoch; }
+void BumpCharStyleEpoch() { ++g_charStyleEpoch; }
+
 } // namespace vantu

@@ -158,6 +158,12 @@ private:
     void Class::NextTab(_LS_TAB* tab, uint32_t* found) {                                                     \
         V_GUARD(GetObjId(), { Ops().NextTab(tab, found); });                                                 \
     }
+// ---- which page character styles the document's character styles stand for -----------------------
+// A counter that every change of that mapping raises (a document character style's list of page
+// styles, the document's list of character styles); a kept search answer is good only while the
+// counter stands where it stood when the answer was found.
+uint64_t CharStyleEpoch();
+void BumpCharStyleEpoch();
 
 // ---- stored references ----------------------------------------------------------------------------
 // A whole identifier the holder stores (ReadWhole of Fields.h) that must name a live object: one

@@ -2,9 +2,10 @@
 //
 //   vantu_example [folder]
 //
-// Makes a storage "book.qzt" with a virtual page and a page file "page2.qzp" of its own in the
-// folder (default: ./example-out), each with recognised letters and header fields, saves and
-// closes them, then reopens both read-only and prints what it reads back. The logical page of each
+// Makes a storage "book.qzt" with a virtual page and a page "page1.qzp" that its logical document
+// adds, and a page file "page2.qzp" of its own, in the folder (default: ./example-out), each with
+// recognised letters and header fields, saves and closes them, then reopens them read-only and
+// prints what it reads back (the storage's pages walked through its document). The logical page of each
 // page gets an area over the line of text, holding one paragraph whose text is that line (the page
 // file's paragraph also gets a word added through it).
 #include <cstdio>
@@ -12,6 +13,7 @@
 #include <string>
 #include <sys/stat.h>
 
+#include "VantuDocument.h"
 #include "VantuLogArea.h"
 #include "VantuLogPage.h"
 #include "VantuLogPara.h"
@@ -251,6 +253,7 @@ int main(int argc, char** argv) {
     mkdir(folder.c_str(), 0755);
     const std::u16string storagePath = Wide(folder + "/book.qzt");
     const std::u16string pagePath = Wide(folder + "/page2.qzp");
+    const std::u16string bookPagePath = Wide(folder + "/page1.qzp");
     const std::u16string virtualName = Wide(folder + "/virtual.qzp");
 
     uint32_t version = 0;
@@ -264,6 +267,14 @@ int main(int argc, char** argv) {
     _LS_OBJID virtualPage = L_SAddNewVirtualPage(storage, virtualName.c_str());
     if (!CheckId(virtualPage, "L_SAddNewVirtualPage")) return 1;
     if (!FillPage(virtualPage, "Hello, recognised world", false)) return 1;
+    // The storage's logical document adds a page file to it; its state lives in the document.
+    _LS_OBJID document = L_SAddNewLogicalDocument(storage);
+    if (!CheckId(document, "L_SAddNewLogicalDocument")) return 1;
+    _LS_OBJID bookPage = L_DDAddNewPage(document, bookPagePath.c_str());
+    if (!CheckId(bookPage, "L_DDAddNewPage")) return 1;
+    if (!FillPage(bookPage, "First page of the book", true)) return 1;
+    if (!Check(L_PGClosePage(bookPage), "L_PGClosePage")) return 1;
+    if (!Check(L_DDCloseDLogicalDocument(document), "L_DDCloseDLogicalDocument")) return 1;
     if (!Check(L_SaveVantuSession(storage), "L_SaveVantuSession")) return 1;
     if (!Check(L_CloseVantuStorage(storage), "L_CloseVantuStorage")) return 1;
 
@@ -279,6 +290,17 @@ int main(int argc, char** argv) {
     _LS_OBJID reopenedVirtual = 0;
     if (!Check(L_SGetVirtualPage(storage, &reopenedVirtual, &path), "L_SGetVirtualPage")) return 1;
     PrintPage("virtual page of book.qzt", reopenedVirtual, false);
+    document = 0;
+    if (!Check(L_SGetLogicalDocument(storage, &document), "L_SGetLogicalDocument")) return 1;
+    if (!Check(L_DDOpenDLogicalDocument(document), "L_DDOpenDLogicalDocument")) return 1;
+    if (!Check(L_DDInitPageIterator(document), "L_DDInitPageIterator")) return 1;
+    for (;;) {
+        _LS_OBJID header = 0;
+        if (!Check(L_DDNextPage(document, &header, &path), "L_DDNextPage")) return 1;
+        if (header == 0) break;
+        PrintPage("page of book.qzt's document", header, true);
+    }
+    Check(L_DDCloseDLogicalDocument(document), "L_DDCloseDLogicalDocument");
     Check(L_CloseVantuStorage(storage), "L_CloseVantuStorage");
 
     page = L_OpenVantuPage(pagePath.c_str(), 1);

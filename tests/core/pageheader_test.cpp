@@ -634,7 +634,9 @@ TEST_F(PageHeader, AStoragesPageNeedsTheStoragesLogicalDocumentForItsState) {
     EXPECT_EQ(LastMessage(), "Logical Doc not exist");
     EXPECT_EQ(L_PGGetPageState(page, &state), L_ERROR_OBJID);
     EXPECT_EQ(state, 7u);
-    // A document without document info leaves the state to the page's header.
+    // A document without document info (a file older than 0x1003) leaves the state to the page's
+    // header.
+    g_pVantuManager->GetSlotTable(VantuIdSlot(storage))->GetFile().SetVersion(0x1002);
     ASSERT_NE(L_SAddNewLogicalDocument(storage), 0u);
     EXPECT_EQ(L_PGSetPageState(page, 0x20), L_OK);
     EXPECT_EQ(L_PGGetPageState(page, &state), L_OK);

@@ -632,6 +632,8 @@ TEST_F(Storage, APagesStateNeedsTheStoragesLogicalDocument) {
     const _LS_OBJID page = PageHeaderId(s, AddPageFile(s, dir.wfile("p1.qzt")));
     EXPECT_EQ(L_PGSetPageState(page, 0x20), L_ERROR_OBJID);
     EXPECT_EQ(Last().message, "Logical Doc not exist");
+    // A document without document info (a file older than 0x1003) leaves the state to the header.
+    TableOf(s).GetFile().SetVersion(0x1002);
     CloseDocument(s, L_SAddNewLogicalDocument(s));
     EXPECT_EQ(L_PGSetPageState(page, 0x20), L_OK) << Last().message;
     uint32_t state = 0;

@@ -1,0 +1,801 @@
+// The document info and the object-style interface over it; failures carry the logical document's
+// unit, as they belong to it.
+#define VANTU_UNIT "LDLogicalDocument"
+
+#include "document/LDDocumentInfo.h"
+
+#include <cxxabi.h>
+
+#include <algorithm>
+#include <cstring>
+
+#include "blocks/Fields.h"
+#include "blocks/LObjData.h"
+#include "core/ErrorUtil.h"
+#include "core/LPageTable.h"
+#include "core/VantuMgr.h"
+#include "core/VantuObjList.h"
+#include "document/LDLogicalDocument.h"
+
+namespace {
+
+constexpr const char kDataLength[] = "Data Length Error";
+constexpr uint32_t kProcessed = 0x20; // L_PS_PAGE_PROCESSED
+constexpr uint32_t kHasZone = 0x8000; // L_PS_HAS_ZONE
+constexpr uint32_t kNoNumber = 0xFFFFFFFFu;
+// The least bytes a stored page entry / image takes (every string empty, no images or counters).
+constexpr uint64_t kMinEntry = 8 + 4 + 4 + 4 + 4 + 4 + 4;
+constexpr uint64_t kMinImageOld = 4 + 22;
+constexpr uint64_t kMinImageNew = 4 + 30;
+
+// The manager's critical section for the length of one interface operation.
+class SectionHold {
+public:
+    SectionHold() : m_manager(g_pVantuManager) {
+        if (!m_manager) V_RAISE(L_ERROR_MUSTINIT, "", 0);
+        m_manager->Enter();
+    }
+    ~SectionHold() {
+        try {
+            m_manager->Leave();
+        } catch (...) {
+        }
+    }
+    SectionHold(const SectionHold&) = delete;
+    SectionHold& operator=(const SectionHold&) = delete;
+    CVantuManager& Manager() const { return *m_manager; }
+
+private:
+    CVantuManager* m_manager;
+};
+
+// An interface operation: under the critical section; a failure has been recorded as the last error
+// (every CLError records itself) and is replaced, once the section is left, by a new
+// L_FERROR_INTERNAL thrown to the caller.
+template <class F> decltype(auto) Operation(F&& f) {
+    {
+        try {
+            SectionHold hold;
+            return f(hold.Manager());
+        } catch (CLError* e) {
+            e->Erase();
+        } catch (abi::__forced_unwind&) {
+            throw;
+        } catch (...) {
+        }
+    }
+    V_RAISE(L_FERROR_INTERNAL, "", 0);
+}
+
+// A page-entry operation that keeps its failures to itself: recorded, then `fallback`.
+template <class R, class F> R Quietly(R fallback, F&& f) {
+    try {
+        SectionHold hold;
+        return f(hold.Manager());
+    } catch (CLError* e) {
+        e->Erase();
+    } catch (abi::__forced_unwind&) {
+        throw;
+    } catch (...) {
+    }
+    return fallback;
+}
+
+template <class F> void Quietly(F&& f) {
+    Quietly<int>(0, [&](CVantuManager& m) {
+        f(m);
+        return 0;
+    });
+}
+
+// The guard of every change: a read-only storage is refused, then the document marked modified.
+void Guarded(CLDLogicalDocument& document) {
+    document.CheckWritable();
+    document.MarkModified();
+}
+
+// One lock more / less of the logical document in its table; the count afterwards.
+uint32_t LockDocument(CLDLogicalDocument& document) {
+    CVantuObjList* table = document.GetOwner();
+    if (!table) V_RAISE(L_FERROR_INTERNAL, "", 0);
+    return static_cast<uint32_t>(table->Lock(document.GetLocalId()));
+}
+
+// Takes what it needs before unlocking: the document may leave memory with its last lock.
+uint32_t UnlockDocument(CVantuObjList* table, uint32_t localId) {
+    if (!table) V_RAISE(L_FERROR_INTERNAL, "", 0);
+    return static_cast<uint32_t>(table->Unlock(localId));
+}
+
+// The count read from a record may stand for at most what the rest of the record can hold.
+void CheckCount(const CLObjData& record, uint64_t count, uint64_t leastEach, _LS_OBJID owner) {
+    if (count * leastEach > record.GetRemaining()) V_RAISE(L_FERROR_FILEFORMAT, kDataLength, owner);
+}
+
+// The image description as stored: the first 26 bytes field by field (size, resolution, bytes per
+// line, palette flag, bits per pixel).
+void WriteInfo(CLObjData& buffer, const IMG_INFO& info, bool withPalette) {
+    buffer.WriteSize(info.Size);
+    buffer.WriteSize(info.DPI);
+    buffer.WriteU32(info.BytesPerLine);
+    if (withPalette) buffer.WriteU32(info.IsPalette);
+    buffer.WriteU16(info.BitsPerPixel);
+    if (withPalette) buffer.WriteU32(0);
+}
+
+} // namespace
+
+// ---- image ----------------------------------------------------------------------------------------------
+
+uint32_t CLImageInfo::Lock() {
+    return Operation([&](CVantuManager&) {
+        const uint32_t count = LockDocument(*m_document);
+        m_page->AddHold();
+        return count;
+    });
+}
+
+uint32_t CLImageInfo::Unlock() {
+    return Operation([&](CVantuManager&) {
+        CVantuObjList* table = m_document->GetOwner();
+        const uint32_t localId = m_document->GetLocalId();
+        // May free this image with its removed entry.
+        m_page->ReleaseHold();
+        return UnlockDocument(table, localId);
+    });
+}
+
+void CLImageInfo::SetName(const VWCHAR* name) {
+    Operation([&](CVantuManager&) {
+        vantu::RequireArg(name, 0);
+        Guarded(*m_document);
+        vantu::AssignName(m_name, name, 0);
+    });
+}
+
+void CLImageInfo::GetName(const VWCHAR** name) {
+    Operation([&](CVantuManager&) { vantu::NameToResultBuffer(m_name, name, 0); });
+}
+
+void CLImageInfo::SetInfo(IMG_INFO info) {
+    Operation([&](CVantuManager&) {
+        Guarded(*m_document);
+        std::memcpy(&m_info, &info, 34);
+    });
+}
+
+void CLImageInfo::GetInfo(IMG_INFO* info) {
+    Operation([&](CVantuManager&) {
+        vantu::RequireArg(info, 0);
+        std::memcpy(info, &m_info, 34);
+    });
+}
+
+void CLImageInfo::Load(CLObjData& record) {
+    ReadStoredName(record, m_name);
+    if (record.AtLeast(0x1011)) {
+        uint32_t zeros = 0;
+        record.ReadSize(m_info.Size);
+        record.ReadSize(m_info.DPI);
+        record.ReadU32(m_info.BytesPerLine);
+        record.ReadU32(m_info.IsPalette);
+        record.ReadU16(m_info.BitsPerPixel);
+        record.ReadU32(zeros);
+        std::memset(m_info.Reserved, 0, sizeof m_info.Reserved);
+    } else {
+        record.ReadSize(m_info.Size);
+        record.ReadSize(m_info.DPI);
+        record.ReadU32(m_info.BytesPerLine);
+        record.ReadU16(m_info.BitsPerPixel);
+    }
+}
+
+void CLImageInfo::Save(CLObjData& buffer) const {
+    WriteStoredName(buffer, m_name);
+    WriteInfo(buffer, m_info, buffer.AtLeast(0x1011));
+}
+
+// ---- page entry -----------------------------------------------------------------------------------------
+
+CLPageInfo::CLPageInfo(CLDLogicalDocument* document, CLPageInfoList* list, _LS_OBJID page)
+    : m_page(page), m_statistics(kNewStatistics, 0), m_document(document), m_list(list) {
+    m_images.reserve(kNewImages);
+    for (uint32_t i = 0; i < kNewImages; ++i)
+        m_images.push_back(std::make_unique<CLImageInfo>(document, this));
+}
+
+uint32_t CLPageInfo::Lock() {
+    return Operation([&](CVantuManager&) {
+        const uint32_t count = LockDocument(*m_document);
+        AddHold();
+        return count;
+    });
+}
+
+uint32_t CLPageInfo::Unlock() {
+    return Operation([&](CVantuManager&) {
+        CVantuObjList* table = m_document->GetOwner();
+        const uint32_t localId = m_document->GetLocalId();
+        // May free this entry when the list gave it up already.
+        ReleaseHold();
+        return UnlockDocument(table, localId);
+    });
+}
+
+void CLPageInfo::ReleaseHold() {
+    if (m_held > 0) --m_held;
+    if (m_held == 0 && m_removed) m_list->Bury(this);
+}
+
+_LS_OBJID CLPageInfo::CurrentPageId() const {
+    if (m_page == 0) return 0;
+    const CVantuObjList* table = m_document->GetOwner();
+    return table ? (m_page & ~_LS_OBJID{0xFFFF}) | table->GetSlot() : m_page;
+}
+
+void CLPageInfo::GetPageId(_LS_OBJID* id) {
+    Operation([&](CVantuManager&) {
+        vantu::RequireArg(id, 0);
+        *id = CurrentPageId();
+    });
+}
+
+void CLPageInfo::SetNumber(uint32_t number) {
+    Operation([&](CVantuManager&) {
+        Guarded(*m_document);
+        m_number = number;
+    });
+}
+
+uint32_t CLPageInfo::GetNumber() {
+    return Operation([&](CVantuManager&) { return m_number; });
+}
+
+void CLPageInfo::SetName(const VWCHAR* name) {
+    Operation([&](CVantuManager&) {
+        vantu::RequireArg(name, 0);
+        Guarded(*m_document);
+        vantu::AssignName(m_name, name, 0);
+    });
+}
+
+void CLPageInfo::GetName(const VWCHAR** name) {
+    Operation([&](CVantuManager&) { vantu::NameToResultBuffer(m_name, name, 0); });
+}
+
+void CLPageInfo::SetPageState(uint32_t state) {
+    Operation([&](CVantuManager&) {
+        Guarded(*m_document);
+        m_state = state;
+    });
+}
+
+void CLPageInfo::GetPageState(uint32_t* state) {
+    Operation([&](CVantuManager&) {
+        vantu::RequireArg(state, 0);
+        *state = m_state;
+    });
+}
+
+bool CLPageInfo::IsBlankPage() {
+    uint32_t state = 0;
+    GetPageState(&state);
+    return (state & kProcessed) != 0 && (state & kHasZone) == 0;
+}
+
+bool CLPageInfo::IsCompletedPage() {
+    uint32_t state = 0;
+    GetPageState(&state);
+    return (state & kProcessed) != 0;
+}
+
+void CLPageInfo::GetStreamName(const VWCHAR** path) {
+    Operation([&](CVantuManager&) {
+        vantu::RequireArg(path, 0);
+        std::u16string full;
+        const _LS_OBJID id = CurrentPageId();
+        if (id != 0) {
+            CVantuObjList* table = m_document->GetOwner();
+            if (!table) V_RAISE(L_FERROR_INTERNAL, "", 0);
+            table->GetPagePath(VantuIdPage(id), full);
+        }
+        vantu::NameToResultBuffer(full, path, 0);
+    });
+}
+
+void CLPageInfo::SetNameAndIndex(const VWCHAR* name, uint32_t value) {
+    Operation([&](CVantuManager&) {
+        vantu::RequireArg(name, 0);
+        Guarded(*m_document);
+        vantu::AssignName(m_secondName, name, 0);
+        m_secondValue = value;
+    });
+}
+
+void CLPageInfo::GetNameAndIndex(const VWCHAR** name, uint32_t* value) {
+    Operation([&](CVantuManager&) {
+        vantu::RequireArg(value, 0);
+        vantu::NameToResultBuffer(m_secondName, name, 0);
+        *value = m_secondValue;
+    });
+}
+
+void CLPageInfo::SetStatistics(int i, uint32_t value) {
+    Operation([&](CVantuManager&) {
+        // The document counts as changed whatever the index.
+        Guarded(*m_document);
+        if (i >= 0 && static_cast<size_t>(i) < m_statistics.size())
+            m_statistics[static_cast<size_t>(i)] = value;
+    });
+}
+
+uint32_t CLPageInfo::GetStatistics(int i) {
+    return Operation([&](CVantuManager&) {
+        return i >= 0 && static_cast<size_t>(i) < m_statistics.size() ? m_statistics[static_cast<size_t>(i)]
+                                                                      : 0u;
+    });
+}
+
+Vantu::IImageInfo* CLPageInfo::GetImageInfo(int i) {
+    return Operation([&](CVantuManager&) -> Vantu::IImageInfo* {
+        if (i < 0 || static_cast<size_t>(i) >= m_images.size()) return nullptr;
+        CLImageInfo* image = m_images[static_cast<size_t>(i)].get();
+        image->Lock();
+        return image;
+    });
+}
+
+void CLPageInfo::Load(CLObjData& record) {
+    record.ReadObjId(m_page);
+    record.ReadWString(m_name);
+    record.ReadU32(m_state);
+    ReadStoredName(record, m_secondName);
+    record.ReadU32(m_secondValue);
+
+    uint32_t images = 0;
+    record.ReadU32(images);
+    CheckCount(record, images, record.AtLeast(0x1011) ? kMinImageNew : kMinImageOld, 0);
+    if (images != m_images.size()) {
+        std::vector<std::unique_ptr<CLImageInfo>> fresh;
+        fresh.reserve(images);
+        for (uint32_t i = 0; i < images; ++i)
+            fresh.push_back(std::make_unique<CLImageInfo>(m_document, this));
+        m_images.swap(fresh);
+    }
+    for (auto& image : m_images) image->Load(record);
+
+    uint32_t counters = 0;
+    record.ReadU32(counters);
+    CheckCount(record, counters, 4, 0);
+    if (counters != m_statistics.size()) m_statistics.assign(counters, 0);
+    for (uint32_t& counter : m_statistics) record.ReadU32(counter);
+
+    if (record.AtLeast(0x1005)) record.ReadU32(m_number);
+}
+
+void CLPageInfo::Save(CLObjData& buffer) const {
+    buffer.WriteObjId(m_page);
+    buffer.WriteWString(m_name);
+    buffer.WriteU32(m_state);
+    WriteStoredName(buffer, m_secondName);
+    buffer.WriteU32(m_secondValue);
+    buffer.WriteU32(static_cast<uint32_t>(m_images.size()));
+    for (const auto& image : m_images) image->Save(buffer);
+    buffer.WriteU32(static_cast<uint32_t>(m_statistics.size()));
+    for (uint32_t counter : m_statistics) buffer.WriteU32(counter);
+    if (buffer.AtLeast(0x1005)) buffer.WriteU32(m_number);
+}
+
+// ---- page entries -----------------------------------------------------------------------------------------
+
+CLPageInfoList::~CLPageInfoList() = default;
+
+template <class F> void CLPageInfoList::KeepingCursor(F&& change) {
+    const CLPageInfo* under = At(m_cursor);
+    change();
+    m_cursor = m_entries.size();
+    if (!under) return;
+    for (Position p = 0; p < m_entries.size(); ++p)
+        if (m_entries[p].get() == under) {
+            m_cursor = p;
+            return;
+        }
+}
+
+void CLPageInfoList::Renumber() {
+    for (Position p = 0; p < m_entries.size(); ++p) m_entries[p]->SetIndex(static_cast<int32_t>(p));
+}
+
+void CLPageInfoList::DropEntry(Position p) {
+    std::unique_ptr<CLPageInfo> entry = std::move(m_entries[p]);
+    m_entries.erase(m_entries.begin() + static_cast<std::ptrdiff_t>(p));
+    // A caller still holds the entry or one of its images: it stays usable until its last Unlock.
+    if (entry->HeldCount() > 0) {
+        entry->SetRemoved();
+        m_graveyard.push_back(std::move(entry));
+    }
+}
+
+void CLPageInfoList::Bury(CLPageInfo* entry) {
+    auto it =
+        std::find_if(m_graveyard.begin(), m_graveyard.end(), [&](const auto& e) { return e.get() == entry; });
+    if (it != m_graveyard.end()) m_graveyard.erase(it);
+}
+
+CLPageInfoList::Position CLPageInfoList::FindPageInfo(_LS_OBJID page) {
+    return Quietly<Position>(m_entries.size(), [&](CVantuManager&) {
+        for (Position p = 0; p < m_entries.size(); ++p)
+            if (m_entries[p]->CurrentPageId() == page) return p;
+        return m_entries.size();
+    });
+}
+
+CLPageInfo* CLPageInfoList::InsertEntry(Position before, _LS_OBJID page, bool renumber) {
+    if (page == 0) return nullptr;
+    Guarded(*m_document);
+    if (before > m_entries.size()) before = m_entries.size();
+    auto entry = std::make_unique<CLPageInfo>(m_document, this, page);
+    CLPageInfo* made = entry.get();
+    KeepingCursor(
+        [&] { m_entries.insert(m_entries.begin() + static_cast<std::ptrdiff_t>(before), std::move(entry)); });
+    m_changed = 1;
+    if (renumber)
+        Renumber();
+    else
+        made->SetIndex(static_cast<int32_t>(before));
+    return made;
+}
+
+CLPageInfo* CLPageInfoList::AppendPageInfo(_LS_OBJID page) {
+    return Quietly<CLPageInfo*>(nullptr,
+                                [&](CVantuManager&) { return InsertEntry(m_entries.size(), page, false); });
+}
+
+CLPageInfo* CLPageInfoList::InsertPageInfoAt(Position before, _LS_OBJID page) {
+    return Quietly<CLPageInfo*>(nullptr, [&](CVantuManager&) { return InsertEntry(before, page, true); });
+}
+
+CLPageInfo* CLPageInfoList::InsertPageInfoAfter(Position after, _LS_OBJID page) {
+    return Quietly<CLPageInfo*>(nullptr, [&](CVantuManager&) {
+        return InsertEntry(after < m_entries.size() ? after + 1 : m_entries.size(), page, true);
+    });
+}
+
+void CLPageInfoList::RemovePageInfo(Position p) {
+    Quietly([&](CVantuManager&) {
+        if (p >= m_entries.size()) return;
+        Guarded(*m_document);
+        const _LS_OBJID id = m_entries[p]->CurrentPageId();
+        // The page leaves the storage only when no other entry names it, and only when the storage
+        // lists it at all (an entry may have been given any identifier).
+        bool named = false;
+        for (Position q = 0; q < m_entries.size() && !named; ++q)
+            named = q != p && m_entries[q]->CurrentPageId() == id;
+        CVantuObjList* table = m_document->GetOwner();
+        if (id != 0 && !named && table && table->EnsurePageTable().FindEntry(VantuIdPage(id)))
+            table->RemovePage(VantuIdPage(id));
+        KeepingCursor([&] { DropEntry(p); });
+        m_changed = 1;
+        Renumber();
+    });
+}
+
+void CLPageInfoList::SwapPageInfos(Position a, Position b) {
+    Quietly([&](CVantuManager&) {
+        if (a >= m_entries.size() || b >= m_entries.size()) return;
+        Guarded(*m_document);
+        std::swap(m_entries[a], m_entries[b]);
+        m_changed = 1;
+        Renumber();
+    });
+}
+
+void CLPageInfoList::MoveEntry(Position from, Position to) {
+    if (from == to) return;
+    KeepingCursor([&] {
+        std::unique_ptr<CLPageInfo> moved = std::move(m_entries[from]);
+        m_entries.erase(m_entries.begin() + static_cast<std::ptrdiff_t>(from));
+        m_entries.insert(m_entries.begin() + static_cast<std::ptrdiff_t>(to), std::move(moved));
+    });
+    m_changed = 1;
+    Renumber();
+}
+
+void CLPageInfoList::MovePageInfoAfter(Position from, Position after) {
+    Quietly([&](CVantuManager&) {
+        if (from >= m_entries.size() || after >= m_entries.size()) return;
+        Guarded(*m_document);
+        // Taken out first, the entry lands just after `after`.
+        MoveEntry(from, after < from ? after + 1 : after);
+    });
+}
+
+void CLPageInfoList::MovePageInfoTo(Position from, Position to) {
+    Quietly([&](CVantuManager&) {
+        if (from >= m_entries.size() || to >= m_entries.size()) return;
+        Guarded(*m_document);
+        MoveEntry(from, to);
+    });
+}
+
+// ---- the interface of the entries
+// ---------------------------------------------------------------------------
+
+uint32_t CLPageInfoList::Lock() {
+    return Operation([&](CVantuManager&) { return LockDocument(*m_document); });
+}
+
+uint32_t CLPageInfoList::Unlock() {
+    return Operation(
+        [&](CVantuManager&) { return UnlockDocument(m_document->GetOwner(), m_document->GetLocalId()); });
+}
+
+uint32_t CLPageInfoList::GetCount() {
+    return Operation([&](CVantuManager&) { return static_cast<uint32_t>(m_entries.size()); });
+}
+
+Vantu::IPage* CLPageInfoList::GetPage(int i) {
+    return Operation([&](CVantuManager&) -> Vantu::IPage* {
+        if (static_cast<unsigned>(i) >= m_entries.size()) return nullptr;
+        CLPageInfo* entry = m_entries[static_cast<unsigned>(i)].get();
+        entry->Lock();
+        return entry;
+    });
+}
+
+Vantu::IPage* CLPageInfoList::FindPageByNumber(uint32_t number) {
+    return Operation([&](CVantuManager&) -> Vantu::IPage* {
+        for (auto& entry : m_entries)
+            if (entry->GetNumber() == number) {
+                entry->Lock();
+                return entry.get();
+            }
+        return nullptr;
+    });
+}
+
+Vantu::IPage* CLPageInfoList::AddMadePage(Position before, const VWCHAR* path, bool create, bool guarded) {
+    _LS_OBJID page = 0;
+    Quietly([&](CVantuManager&) {
+        if (create)
+            m_document->CreatePageStream(path, &page, true);
+        else
+            m_document->OpenPageStream(path, &page, true);
+    });
+    // InsertNewPage refuses a read-only storage out loud (the throw of the caller's operation).
+    if (guarded) Guarded(*m_document);
+    CLPageInfo* entry = InsertPageInfoAt(before, page);
+    if (entry) entry->Lock();
+    return entry;
+}
+
+Vantu::IPage* CLPageInfoList::AddNewPage(const VWCHAR* path) {
+    return Quietly<Vantu::IPage*>(
+        nullptr, [&](CVantuManager&) { return AddMadePage(m_entries.size(), path, true, false); });
+}
+
+Vantu::IPage* CLPageInfoList::InsertNewPage(int i, const VWCHAR* path) {
+    return Operation([&](CVantuManager&) -> Vantu::IPage* {
+        if (static_cast<unsigned>(i) > m_entries.size()) return nullptr;
+        return AddMadePage(static_cast<unsigned>(i), path, true, true);
+    });
+}
+
+Vantu::IPage* CLPageInfoList::AddPage(const VWCHAR* path) {
+    return Quietly<Vantu::IPage*>(
+        nullptr, [&](CVantuManager&) { return AddMadePage(m_entries.size(), path, false, false); });
+}
+
+Vantu::IPage* CLPageInfoList::InsertPage(int i, const VWCHAR* path) {
+    return Quietly<Vantu::IPage*>(nullptr, [&](CVantuManager&) -> Vantu::IPage* {
+        if (static_cast<unsigned>(i) > m_entries.size()) return nullptr;
+        return AddMadePage(static_cast<unsigned>(i), path, false, false);
+    });
+}
+
+void CLPageInfoList::DeletePage(int i) {
+    Quietly([&](CVantuManager&) {
+        if (static_cast<unsigned>(i) < m_entries.size()) RemovePageInfo(static_cast<unsigned>(i));
+    });
+}
+
+void CLPageInfoList::MovePage(int from, int to) {
+    Operation([&](CVantuManager&) {
+        Guarded(*m_document);
+        const size_t n = m_entries.size();
+        if (static_cast<unsigned>(from) >= n || static_cast<unsigned>(to) >= n) return;
+        MoveEntry(static_cast<unsigned>(from), static_cast<unsigned>(to));
+    });
+}
+
+void CLPageInfoList::DeleteAllPages() {
+    Operation([&](CVantuManager&) {
+        Guarded(*m_document);
+        while (!m_entries.empty()) DropEntry(m_entries.size() - 1);
+        m_cursor = 0;
+        m_changed = 1;
+    });
+}
+
+void CLPageInfoList::SetValue(uint32_t value) {
+    Operation([&](CVantuManager&) {
+        Guarded(*m_document);
+        m_value = value;
+    });
+}
+
+uint32_t CLPageInfoList::GetValue() {
+    return Operation([&](CVantuManager&) { return m_value; });
+}
+
+bool CLPageInfoList::IsChanged() {
+    return Operation([&](CVantuManager&) { return m_changed != 0; });
+}
+
+void CLPageInfoList::SetChanged(bool changed) {
+    Operation([&](CVantuManager&) { m_changed = changed ? 1 : 0; });
+}
+
+void CLPageInfoList::GetNumbers(uint32_t* out, int max) {
+    Operation([&](CVantuManager&) {
+        for (int i = 0; i < max && static_cast<size_t>(i) < m_entries.size(); ++i) {
+            vantu::RequireArg(out, 0);
+            Vantu::IPage* page = GetPage(i);
+            const uint32_t number = page->GetNumber();
+            page->Unlock();
+            if (number != kNoNumber) out[i] = number;
+        }
+    });
+}
+
+CRITICAL_SECTION* CLPageInfoList::GetLock() {
+    return g_pVantuManager ? g_pVantuManager->GetCriticalSection() : nullptr;
+}
+
+void CLPageInfoList::Load(CLObjData& record) {
+    record.ReadU32(m_value);
+    uint32_t count = 0;
+    record.ReadU32(count);
+    CheckCount(record, count, kMinEntry, 0);
+    m_entries.reserve(count);
+    // Loading appends without a read-only test, marks nothing and leaves the changed flag alone.
+    for (uint32_t i = 0; i < count; ++i) {
+        auto entry = std::make_unique<CLPageInfo>(m_document, this, 0);
+        entry->Load(record);
+        entry->SetIndex(static_cast<int32_t>(i));
+        m_entries.push_back(std::move(entry));
+    }
+    m_cursor = m_entries.size();
+}
+
+void CLPageInfoList::Save(CLObjData& buffer) const {
+    buffer.WriteU32(m_value);
+    buffer.WriteU32(static_cast<uint32_t>(m_entries.size()));
+    for (const auto& entry : m_entries) entry->Save(buffer);
+}
+
+// ---- the document
+// ---------------------------------------------------------------------------------------------
+
+CLDocument::~CLDocument() = default;
+
+uint32_t CLDocument::Lock() {
+    return Operation([&](CVantuManager&) { return LockDocument(*m_document); });
+}
+
+uint32_t CLDocument::Unlock() {
+    return Operation(
+        [&](CVantuManager&) { return UnlockDocument(m_document->GetOwner(), m_document->GetLocalId()); });
+}
+
+void CLDocument::GetDocumentId(_LS_OBJID* id) {
+    Operation([&](CVantuManager&) {
+        vantu::RequireArg(id, 0);
+        *id = m_document->GetObjId();
+    });
+}
+
+void CLDocument::GetParentId(_LS_OBJID* id) {
+    Operation([&](CVantuManager&) { m_document->GetParentObjId(id); });
+}
+
+namespace {
+
+// A list the caller gives: no negative count, no null list with entries.
+void CheckLanguages(const LANGUAGES* list, int count) {
+    if (count < 0 || (count > 0 && !list)) V_RAISE(L_ERROR_PARAMETER, "Wrong languages", 0);
+}
+
+} // namespace
+
+void CLDocument::AddLanguagesGuarded(const LANGUAGES* list, int count) {
+    m_languages.reserve(m_languages.size() + static_cast<size_t>(count));
+    m_languages.insert(m_languages.end(), list, list + count);
+    // Signed order puts LANG_NO and LANG_AUTO first.
+    std::sort(m_languages.begin(), m_languages.end(),
+              [](LANGUAGES a, LANGUAGES b) { return static_cast<int32_t>(a) < static_cast<int32_t>(b); });
+    m_languages.erase(std::unique(m_languages.begin(), m_languages.end()), m_languages.end());
+}
+
+void CLDocument::SetLanguages(const LANGUAGES* list, int count) {
+    Operation([&](CVantuManager&) {
+        CheckLanguages(list, count);
+        Guarded(*m_document);
+        m_languages.clear();
+        AddLanguagesGuarded(list, count);
+    });
+}
+
+void CLDocument::AddLanguages(const LANGUAGES* list, int count) {
+    Operation([&](CVantuManager&) {
+        CheckLanguages(list, count);
+        Guarded(*m_document);
+        AddLanguagesGuarded(list, count);
+    });
+}
+
+void CLDocument::GetLanguages(const LANGUAGES** list, int* count) {
+    Operation([&](CVantuManager& m) {
+        vantu::RequireArg(list, 0);
+        vantu::RequireArg(count, 0);
+        m.ResetResultBuffer();
+        const LANGUAGES* copy = nullptr;
+        if (!m_languages.empty()) {
+            m.AppendToResultBuffer(m_languages.data(), m_languages.size() * sizeof(LANGUAGES));
+            copy = static_cast<const LANGUAGES*>(m.ResultData());
+        }
+        *count = static_cast<int>(m_languages.size());
+        *list = copy;
+    });
+}
+
+void CLDocument::ClearLanguages() {
+    Operation([&](CVantuManager&) {
+        Guarded(*m_document);
+        m_languages.clear();
+    });
+}
+
+uint32_t CLDocument::GetFileVersion() {
+    return Operation([&](CVantuManager&) {
+        CVantuObjList* table = m_document->GetOwner();
+        if (!table) V_RAISE(L_FERROR_INTERNAL, "", 0);
+        return table->GetVersion();
+    });
+}
+
+void CLDocument::SetName(const VWCHAR* name) {
+    Operation([&](CVantuManager&) {
+        vantu::RequireArg(name, 0);
+        Guarded(*m_document);
+        vantu::AssignName(m_name, name, 0);
+    });
+}
+
+void CLDocument::GetName(const VWCHAR** name) {
+    Operation([&](CVantuManager&) { vantu::NameToResultBuffer(m_name, name, 0); });
+}
+
+Vantu::IPages* CLDocument::GetPages() {
+    return Operation([&](CVantuManager&) -> Vantu::IPages* {
+        m_pages.Lock();
+        return &m_pages;
+    });
+}
+
+void CLDocument::Load(CLObjData& record) {
+    uint32_t count = 0;
+    record.ReadU32(count);
+    CheckCount(record, count, 4, 0);
+    m_languages.resize(count);
+    for (LANGUAGES& language : m_languages) record.ReadLanguage(language);
+    record.ReadWString(m_name);
+    m_pages.Load(record);
+}
+
+void CLDocument::Save(CLObjData& buffer) const {
+    buffer.WriteU32(static_cast<uint32_t>(m_languages.size()));
+    for (LANGUAGES language : m_languages) buffer.WriteLanguage(language);
+    buffer.WriteWString(m_name);
+    m_pages.Save(buffer);
+}

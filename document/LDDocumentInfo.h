@@ -1,0 +1,242 @@
+// The document info of a logical document: its languages and name and its page entries, each page
+// entry with its image descriptions. These four classes implement the object-style interface of
+// include/VantuIDocument.h; none is a stored object of its own: the logical document writes them
+// inside its record (files of version 0x1003 on, not 0xFFFFFFFF) and owns them.
+//
+// Ownership: CLDLogicalDocument owns its CLDocument, which holds the CLPageInfoList, which owns its
+// CLPageInfo entries, each owning its CLImageInfo array. An entry removed while a caller still
+// holds its interface (or one of its images') is not freed: it leaves the entries for the list's
+// graveyard and is freed with its last Unlock, or with the list. So a held pointer never dangles
+// while the logical document is in memory.
+//
+// Locking: the interface's Lock and Unlock count locks of the logical document in its table. The
+// page entries also count the locks handed out on them and their images (their reference count).
+// Every interface operation enters the manager's critical section itself; see the header for the
+// failure rule (record, then throw L_FERROR_INTERNAL).
+//
+// Stored forms (little-endian; v the file version, 0xFFFFFFFF counting as the oldest):
+//   document info: u32 language count n, n x u32, name (u32 units + units), u32 list value,
+//                  u32 entry count p, p page entries;
+//   page entry:    8-byte page id as held, name (16-bit), u32 state, second name (16-bit from
+//                  0x2000, else u32 byte count + UTF-8), u32 second value, u32 image count m,
+//                  m images, u32 statistics count k, k x u32, from 0x1005 u32 number;
+//   image:         name (16-bit from 0x2000, else UTF-8), then from 0x1011 30 bytes (size 8,
+//                  resolution 8, bytes per line 4, palette flag 4, bits per pixel 2, 4 zero bytes),
+//                  before 22 bytes (size, resolution, bytes per line, bits per pixel).
+// A count that the rest of the record cannot hold fails with L_FERROR_FILEFORMAT "Data Length
+// Error" before anything is allocated.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "VantuIDocument.h"
+#include "core/LPageHdr.h"
+
+class CLDLogicalDocument;
+class CLObjData;
+class CVantuObjList;
+class CLDocument;
+class CLPageInfoList;
+class CLPageInfo;
+
+class CLImageInfo final : public Vantu::IImageInfo {
+public:
+    CLImageInfo(CLDLogicalDocument* document, CLPageInfo* page) : m_document(document), m_page(page) {}
+
+    uint32_t Lock() override;
+    uint32_t Unlock() override;
+    void SetName(const VWCHAR* name) override;
+    void GetName(const VWCHAR** name) override;
+    void SetInfo(IMG_INFO info) override;
+    void GetInfo(IMG_INFO* info) override;
+
+    void Load(CLObjData& record);
+    void Save(CLObjData& buffer) const;
+
+    const std::u16string& Name() const { return m_name; }
+    const IMG_INFO& Info() const { return m_info; }
+
+private:
+    std::u16string m_name;
+    IMG_INFO m_info{};
+    CLDLogicalDocument* m_document;
+    CLPageInfo* m_page;
+};
+
+class CLPageInfo final : public Vantu::IPage, public vantu::IDocumentPageEntry {
+public:
+    static constexpr uint32_t kNewStatistics = 12;
+    static constexpr uint32_t kNewImages = 3;
+
+    CLPageInfo(CLDLogicalDocument* document, CLPageInfoList* list, _LS_OBJID page);
+
+    uint32_t Lock() override;
+    uint32_t Unlock() override;
+    void GetPageId(_LS_OBJID* id) override;
+    int32_t GetIndex() override { return m_index; }
+    void SetNumber(uint32_t number) override;
+    uint32_t GetNumber() override;
+    void SetName(const VWCHAR* name) override;
+    void GetName(const VWCHAR** name) override;
+    void SetPageState(uint32_t state) override;
+    void GetPageState(uint32_t* state) override;
+    bool IsBlankPage() override;
+    bool IsCompletedPage() override;
+    void GetStreamName(const VWCHAR** path) override;
+    void SetNameAndIndex(const VWCHAR* name, uint32_t value) override;
+    void GetNameAndIndex(const VWCHAR** name, uint32_t* value) override;
+    void SetStatistics(int i, uint32_t value) override;
+    uint32_t GetStatistics(int i) override;
+    Vantu::IImageInfo* GetImageInfo(int i) override;
+
+    void Load(CLObjData& record);
+    void Save(CLObjData& buffer) const;
+
+    // The stored identifier with the storage's current slot (null stays null); every comparison
+    // with a caller's identifier uses it.
+    _LS_OBJID CurrentPageId() const;
+    _LS_OBJID StoredPageId() const { return m_page; }
+    void SetIndex(int32_t index) { m_index = index; }
+    uint32_t StatisticsCount() const { return static_cast<uint32_t>(m_statistics.size()); }
+    uint32_t ImageCount() const { return static_cast<uint32_t>(m_images.size()); }
+    CLImageInfo& Image(uint32_t i) { return *m_images[i]; }
+
+    // Interfaces of the entry and its images that callers still hold.
+    int32_t HeldCount() const { return m_held; }
+    void AddHold() { ++m_held; }
+    // One hold less; a removed entry whose last hold goes is freed: nothing of it may be used after.
+    void ReleaseHold();
+    // The list took the entry out while holds remained.
+    void SetRemoved() { m_removed = true; }
+    bool IsRemoved() const { return m_removed; }
+
+private:
+    _LS_OBJID m_page;
+    std::u16string m_name;
+    uint32_t m_state = 0;
+    std::u16string m_secondName;
+    uint32_t m_secondValue = 0;
+    std::vector<uint32_t> m_statistics;
+    std::vector<std::unique_ptr<CLImageInfo>> m_images;
+    uint32_t m_number = 0;
+    int32_t m_index = -1;
+    CLDLogicalDocument* m_document;
+    CLPageInfoList* m_list;
+    int32_t m_held = 0;
+    bool m_removed = false;
+};
+
+class CLPageInfoList final : public Vantu::IPages {
+public:
+    // A position in the entries; Size() stands for the end.
+    using Position = size_t;
+
+    CLPageInfoList(CLDLogicalDocument* document, CLDocument* info) : m_document(document), m_info(info) {}
+    ~CLPageInfoList();
+
+    uint32_t Lock() override;
+    uint32_t Unlock() override;
+    uint32_t GetCount() override;
+    Vantu::IPage* GetPage(int i) override;
+    Vantu::IPage* FindPageByNumber(uint32_t number) override;
+    Vantu::IPage* AddNewPage(const VWCHAR* path) override;
+    Vantu::IPage* InsertNewPage(int i, const VWCHAR* path) override;
+    Vantu::IPage* AddPage(const VWCHAR* path) override;
+    Vantu::IPage* InsertPage(int i, const VWCHAR* path) override;
+    void DeletePage(int i) override;
+    void MovePage(int from, int to) override;
+    void DeleteAllPages() override;
+    void SetValue(uint32_t value) override;
+    uint32_t GetValue() override;
+    bool IsChanged() override;
+    void SetChanged(bool changed) override;
+    void GetNumbers(uint32_t* out, int max) override;
+    CRITICAL_SECTION* GetLock() override;
+
+    // ---- the entry operations the document's page functions share. Each catches its own failures
+    // (recorded as the last error) and then gives the failure result: null, the end or nothing.
+    Position Size() const { return m_entries.size(); }
+    CLPageInfo* At(Position p) const { return p < m_entries.size() ? m_entries[p].get() : nullptr; }
+    // The first entry whose page identifier (with the current slot) equals `page` in all 64 bits.
+    Position FindPageInfo(_LS_OBJID page);
+    CLPageInfo* AppendPageInfo(_LS_OBJID page);
+    CLPageInfo* InsertPageInfoAt(Position before, _LS_OBJID page);
+    CLPageInfo* InsertPageInfoAfter(Position after, _LS_OBJID page);
+    void RemovePageInfo(Position p);
+    void SwapPageInfos(Position a, Position b);
+    void MovePageInfoAfter(Position from, Position after);
+    // The entry at `from` moves so that its position becomes `to`.
+    void MovePageInfoTo(Position from, Position to);
+    void Renumber();
+    void ResetCursor() { m_cursor = 0; }
+    void SetCursor(Position p) { m_cursor = p < m_entries.size() ? p : m_entries.size(); }
+    void AdvanceCursor() {
+        if (m_cursor < m_entries.size()) ++m_cursor;
+    }
+    Position GetCursor() const { return m_cursor < m_entries.size() ? m_cursor : m_entries.size(); }
+
+    // An entry of the graveyard is freed (its last hold went).
+    void Bury(CLPageInfo* entry);
+    size_t GraveyardSize() const { return m_graveyard.size(); }
+
+    void Load(CLObjData& record);
+    void Save(CLObjData& buffer) const;
+
+private:
+    // Runs `change` between noting the entry under the cursor and finding it again.
+    template <class F> void KeepingCursor(F&& change);
+    CLPageInfo* InsertEntry(Position before, _LS_OBJID page, bool renumber);
+    // Takes entry p out: freed, or into the graveyard while it is held.
+    void DropEntry(Position p);
+    // Moves an entry, keeping the cursor on its entry, and renumbers; both positions valid.
+    void MoveEntry(Position from, Position to);
+    // A new page made or opened by the document, entered before `before` (the end appends), locked
+    // for the caller; null when nothing was made.
+    Vantu::IPage* AddMadePage(Position before, const VWCHAR* path, bool create, bool guarded);
+
+    uint32_t m_value = 0;
+    std::vector<std::unique_ptr<CLPageInfo>> m_entries;
+    std::vector<std::unique_ptr<CLPageInfo>> m_graveyard;
+    uint8_t m_changed = 0;
+    Position m_cursor = 0;
+    CLDLogicalDocument* m_document;
+    CLDocument* m_info;
+};
+
+class CLDocument final : public Vantu::IVantuDocument {
+public:
+    explicit CLDocument(CLDLogicalDocument* document) : m_pages(document, this), m_document(document) {}
+    ~CLDocument();
+
+    uint32_t Lock() override;
+    uint32_t Unlock() override;
+    void GetDocumentId(_LS_OBJID* id) override;
+    void GetParentId(_LS_OBJID* id) override;
+    void SetLanguages(const LANGUAGES* list, int count) override;
+    void AddLanguages(const LANGUAGES* list, int count) override;
+    void GetLanguages(const LANGUAGES** list, int* count) override;
+    void ClearLanguages() override;
+    uint32_t GetFileVersion() override;
+    void SetName(const VWCHAR* name) override;
+    void GetName(const VWCHAR** name) override;
+    Vantu::IPages* GetPages() override;
+
+    CLPageInfoList& Pages() { return m_pages; }
+    const std::vector<LANGUAGES>& Languages() const { return m_languages; }
+
+    void Load(CLObjData& record);
+    void Save(CLObjData& buffer) const;
+
+private:
+    // AddLanguages inside the caller's guard.
+    void AddLanguagesGuarded(const LANGUAGES* list, int count);
+
+    CLPageInfoList m_pages;
+    // The languages in use (sorted, distinct); the vector's capacity plays the array's.
+    std::vector<LANGUAGES> m_languages;
+    std::u16string m_name;
+    CLDLogicalDocument* m_document;
+};
