@@ -492,16 +492,21 @@ _LS_OBJID CLLPara::WholeDocId(_LS_OBJID id) const {
 template <class Apply> void CLLPara::FormatPart(_LS_COUNTRANGE part, Apply&& apply) {
     V_GUARD(GetObjId(), {
         const _LS_COUNTRANGE range = PagePart(part);
+        // A part without letters formats nothing; handed to the page it would still cut a run in
+        // two alike halves.
+        if (range.first >= range.last) {
+            CheckWritable();
+            return;
+        }
         apply(LogicalPage(), range);
     });
 }
 
 namespace {
 
-// Sizes and scales below 1 are refused before the page cuts a run: a refusal changes nothing. A
-// part without letters changes no run, so it refuses nothing either.
-void CheckSize(CLLPara& para, _LS_COUNTRANGE range, int32_t value) {
-    if (range.first >= range.last || value >= 1) return;
+// Sizes and scales below 1 are refused before the page cuts a run: a refusal changes nothing.
+void CheckSize(CLLPara& para, int32_t value) {
+    if (value >= 1) return;
     para.CheckWritable();
     V_RAISE(L_ERROR_PARAMETER, kNegativeSize, para.GetObjId());
 }
@@ -529,14 +534,14 @@ VANTU_LP_RANGE_SETTER(ClearCharFormatSetBits, uint32_t)
 
 void CLLPara::SetFontSize(_LS_COUNTRANGE part, int32_t size) {
     FormatPart(part, [&](CLLLogicalPage& page, _LS_COUNTRANGE r) {
-        CheckSize(*this, r, size);
+        CheckSize(*this, size);
         page.SetFontSize(r, size);
     });
 }
 
 void CLLPara::SetFontScale(_LS_COUNTRANGE part, int32_t scale) {
     FormatPart(part, [&](CLLLogicalPage& page, _LS_COUNTRANGE r) {
-        CheckSize(*this, r, scale);
+        CheckSize(*this, scale);
         page.SetFontScale(r, scale);
     });
 }
@@ -551,8 +556,8 @@ void CLLPara::SetFontId(_LS_COUNTRANGE part, _LS_OBJID font) {
 
 void CLLPara::SetCharFormat(_LS_COUNTRANGE part, _LS_CHARATTR format) {
     FormatPart(part, [&](CLLLogicalPage& page, _LS_COUNTRANGE r) {
-        if (format.set & kSize.bit) CheckSize(*this, r, format.size);
-        if (format.set & kScale.bit) CheckSize(*this, r, format.scale);
+        if (format.set & kSize.bit) CheckSize(*this, format.size);
+        if (format.set & kScale.bit) CheckSize(*this, format.scale);
         page.SetCharFormat(r, format);
     });
 }
