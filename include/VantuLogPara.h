@@ -75,7 +75,6 @@ VANTU_API RECERR L_LPMoveText(_LS_OBJID para, _LS_OBJID source, _LS_COUNTRANGE p
 // Every letter of the range gets the rectangle and, when the pointer is not null, the baseline.
 VANTU_API RECERR L_LPSetRect(_LS_OBJID para, _LS_COUNTRANGE part, tagRECT rect, const int16_t* baseline);
 
-
 // ---- character formats: the runs over the paragraph's text --------------------------------------------
 // The logical page keeps the character formats as runs over its letters; these functions see the
 // runs that lie on the paragraph's text. A walk (one per paragraph, shared by its callers, in memory
@@ -98,16 +97,25 @@ VANTU_API RECERR L_LPGetTextRunText(_LS_OBJID para, const VWCHAR** text);
 VANTU_API RECERR L_LPGetTextRunFormat(_LS_OBJID para, _LS_CHARATTR* format, uint32_t resolve);
 VANTU_API RECERR L_LPGetTextRunFontSize(_LS_OBJID para, int32_t* size, uint32_t* isSet, uint32_t resolve);
 VANTU_API RECERR L_LPGetTextRunFontStyle(_LS_OBJID para, uint32_t* style, uint32_t* isSet, uint32_t resolve);
-VANTU_API RECERR L_LPGetTextRunUnderline(_LS_OBJID para, uint32_t* underline, uint32_t* isSet, uint32_t resolve);
-VANTU_API RECERR L_LPGetTextRunStrikethrough(_LS_OBJID para, uint32_t* strike, uint32_t* isSet, uint32_t resolve);
-VANTU_API RECERR L_LPGetTextRunForegroundColor(_LS_OBJID para, uint32_t* color, uint32_t* isSet, uint32_t resolve);
-VANTU_API RECERR L_LPGetTextRunBackgroundColor(_LS_OBJID para, uint32_t* color, uint32_t* isSet, uint32_t resolve);
-VANTU_API RECERR L_LPGetTextRunSubSuperScript(_LS_OBJID para, uint32_t* subSuper, uint32_t* isSet, uint32_t resolve);
-VANTU_API RECERR L_LPGetTextRunLanguage(_LS_OBJID para, uint32_t* language, uint32_t* isSet, uint32_t resolve);
-VANTU_API RECERR L_LPGetTextRunCharSpacing(_LS_OBJID para, int32_t* spacing, uint32_t* isSet, uint32_t resolve);
+VANTU_API RECERR L_LPGetTextRunUnderline(_LS_OBJID para, uint32_t* underline, uint32_t* isSet,
+                                         uint32_t resolve);
+VANTU_API RECERR L_LPGetTextRunStrikethrough(_LS_OBJID para, uint32_t* strike, uint32_t* isSet,
+                                             uint32_t resolve);
+VANTU_API RECERR L_LPGetTextRunForegroundColor(_LS_OBJID para, uint32_t* color, uint32_t* isSet,
+                                               uint32_t resolve);
+VANTU_API RECERR L_LPGetTextRunBackgroundColor(_LS_OBJID para, uint32_t* color, uint32_t* isSet,
+                                               uint32_t resolve);
+VANTU_API RECERR L_LPGetTextRunSubSuperScript(_LS_OBJID para, uint32_t* subSuper, uint32_t* isSet,
+                                              uint32_t resolve);
+VANTU_API RECERR L_LPGetTextRunLanguage(_LS_OBJID para, uint32_t* language, uint32_t* isSet,
+                                        uint32_t resolve);
+VANTU_API RECERR L_LPGetTextRunCharSpacing(_LS_OBJID para, int32_t* spacing, uint32_t* isSet,
+                                           uint32_t resolve);
 VANTU_API RECERR L_LPGetTextRunFontScale(_LS_OBJID para, int32_t* scale, uint32_t* isSet, uint32_t resolve);
-VANTU_API RECERR L_LPGetTextRunTextDirection(_LS_OBJID para, uint32_t* direction, uint32_t* isSet, uint32_t resolve);
-VANTU_API RECERR L_LPGetTextRunFontVariant(_LS_OBJID para, uint32_t* variant, uint32_t* isSet, uint32_t resolve);
+VANTU_API RECERR L_LPGetTextRunTextDirection(_LS_OBJID para, uint32_t* direction, uint32_t* isSet,
+                                             uint32_t resolve);
+VANTU_API RECERR L_LPGetTextRunFontVariant(_LS_OBJID para, uint32_t* variant, uint32_t* isSet,
+                                           uint32_t resolve);
 // The run's page font, resolved through the same styles with resolve; null when none is found.
 VANTU_API RECERR L_LPGetTextRunLFontId(_LS_OBJID para, _LS_OBJID* font, uint32_t resolve);
 VANTU_API RECERR L_LPGetTextRunLCharStyle(_LS_OBJID para, _LS_OBJID* style);
@@ -189,9 +197,11 @@ VANTU_API RECERR L_LPGetLeftIndent(_LS_OBJID para, int32_t* indent, uint32_t* is
 VANTU_API RECERR L_LPGetRightIndent(_LS_OBJID para, int32_t* indent, uint32_t* isSet, int32_t inherit);
 VANTU_API RECERR L_LPGetSpaceBefore(_LS_OBJID para, int32_t* space, uint32_t* isSet, int32_t inherit);
 VANTU_API RECERR L_LPGetSpaceAfter(_LS_OBJID para, int32_t* space, uint32_t* isSet, int32_t inherit);
-VANTU_API RECERR L_LPGetLineSpacing(_LS_OBJID para, _LS_LINESPACING* spacing, uint32_t* isSet, int32_t inherit);
+VANTU_API RECERR L_LPGetLineSpacing(_LS_OBJID para, _LS_LINESPACING* spacing, uint32_t* isSet,
+                                    int32_t inherit);
 VANTU_API RECERR L_LPGetBullets(_LS_OBJID para, _LS_BULLETS* bullets, uint32_t* isSet, int32_t inherit);
-VANTU_API RECERR L_LPGetPagination(_LS_OBJID para, _LS_PAGINATION* pagination, uint32_t* isSet, int32_t inherit);
+VANTU_API RECERR L_LPGetPagination(_LS_OBJID para, _LS_PAGINATION* pagination, uint32_t* isSet,
+                                   int32_t inherit);
 // The tab setters set bit 0x400 (a count of 0 leaves no tabs); the getters ignore the bit.
 VANTU_API RECERR L_LPSetOrigTabs(_LS_OBJID para, const _LS_TAB* tabs, int32_t count);
 VANTU_API RECERR L_LPGetOrigTabs(_LS_OBJID para, _LS_TAB** tabs, int32_t* count);

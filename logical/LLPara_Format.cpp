@@ -49,7 +49,8 @@ constexpr uint32_t kCompleteCharBits = 0x7FF;
 // An object held open for one look: the table's lock is given back on every way out.
 template <class T> class Held {
 public:
-    Held(CVantuObjList& table, _LS_OBJID id, CVantuObject* object) : m_table(table), m_id(id), m_object(object) {}
+    Held(CVantuObjList& table, _LS_OBJID id, CVantuObject* object)
+        : m_table(table), m_id(id), m_object(object) {}
     ~Held() {
         if (m_object) vantu::UnlockQuietly(m_table, m_id);
     }
@@ -67,7 +68,8 @@ private:
 // The object of `id` when it is a T, held; none (nothing held) when it is of another type. An id
 // that names no object is `code` with `message` and the normalised id.
 template <class T>
-CVantuObject* OpenOrRaise(CVantuObjList& table, _LS_OBJID id, RECERR code, const char* message, _LS_OBJID report) {
+CVantuObject* OpenOrRaise(CVantuObjList& table, _LS_OBJID id, RECERR code, const char* message,
+                          _LS_OBJID report) {
     if (!table.Exists(id)) V_RAISE(code, message, report);
     if (static_cast<uint32_t>(table.GetObjType(id)) != T::kObjType) return nullptr;
     CVantuObject* object = table.GetObject(id);
@@ -216,7 +218,8 @@ template <class Look> bool CLLPara::LookInCharStyles(const CLTextRun* run, Look&
     auto lookAt = [&](uint32_t styleId) {
         if (styleId == 0) return false;
         const _LS_OBJID id = table.MakeObjId(styleId);
-        Held<CLLCharStyle> style(table, id, OpenOrRaise<CLLCharStyle>(table, id, L_ERROR_OBJID, kNoCharStyle, pageId));
+        Held<CLLCharStyle> style(table, id,
+                                 OpenOrRaise<CLLCharStyle>(table, id, L_ERROR_OBJID, kNoCharStyle, pageId));
         return style && look(*style.operator->());
     };
     uint32_t own = 0;
@@ -228,7 +231,8 @@ template <class Look> bool CLLPara::LookInCharStyles(const CLTextRun* run, Look&
     if (m_paraStyle == 0) return false;
     const _LS_OBJID paraStyleId = table.MakeObjId(m_paraStyle);
     Held<CLLParaStyle> paraStyle(
-        table, paraStyleId, OpenOrRaise<CLLParaStyle>(table, paraStyleId, L_ERROR_OBJID, kNoCharStyle, pageId));
+        table, paraStyleId,
+        OpenOrRaise<CLLParaStyle>(table, paraStyleId, L_ERROR_OBJID, kNoCharStyle, pageId));
     if (!paraStyle) return false;
     _LS_OBJID charStyle = 0;
     paraStyle->GetLCharStyle(&charStyle);
@@ -337,7 +341,8 @@ template <class Use> bool WithLogicalDocument(CVantuObjList& table, Use&& use) {
     _LS_OBJID documentId = 0;
     {
         Held<CLStorageHeader> header(table, headerId,
-                                     OpenOrRaise<CLStorageHeader>(table, headerId, L_ERROR_OBJID, "Storage not exist",
+                                     OpenOrRaise<CLStorageHeader>(table, headerId, L_ERROR_OBJID,
+                                                                  "Storage not exist",
                                                                   table.NormalizeObjId(headerId)));
         if (!header) return false;
         header->GetLogicalDocument(&documentId);
@@ -389,16 +394,19 @@ _LS_OBJID AttributeCharStyle(CVantuObjList& table, _LS_OBJID attribute) {
     if (style == 0) return 0;
     _LS_OBJID charStyle = 0;
     Held<CLDParaStyle> paraStyle(
-        table, style, OpenOrRaise<CLDParaStyle>(table, style, L_FERROR_INTERNAL, "", table.NormalizeObjId(style)));
+        table, style,
+        OpenOrRaise<CLDParaStyle>(table, style, L_FERROR_INTERNAL, "", table.NormalizeObjId(style)));
     if (paraStyle) paraStyle->GetDCharStyle(&charStyle);
     return charStyle;
 }
 
 // Reads a document character style (null: nothing read); `code` and `message` when it cannot be
 // opened.
-template <class Read> void WithDCharStyle(CVantuObjList& table, _LS_OBJID id, RECERR code, const char* message, Read&& read) {
+template <class Read>
+void WithDCharStyle(CVantuObjList& table, _LS_OBJID id, RECERR code, const char* message, Read&& read) {
     if (id == 0) return;
-    Held<CLDCharStyle> style(table, id, OpenOrRaise<CLDCharStyle>(table, id, code, message, table.NormalizeObjId(id)));
+    Held<CLDCharStyle> style(table, id,
+                             OpenOrRaise<CLDCharStyle>(table, id, code, message, table.NormalizeObjId(id)));
     if (style) read(*style.operator->());
 }
 
@@ -421,7 +429,8 @@ void CLLPara::GetTextRunDCharFormat(_LS_CHARATTR* format) {
         };
         WithDCharStyle(table, RunDCharStyle(), L_FERROR_INTERNAL, "", merge);
         if (Complete(*format)) return;
-        WithDCharStyle(table, AttributeCharStyle(table, WholeDocId(m_docParaAttr)), L_FERROR_INTERNAL, "", merge);
+        WithDCharStyle(table, AttributeCharStyle(table, WholeDocId(m_docParaAttr)), L_FERROR_INTERNAL, "",
+                       merge);
     });
 }
 
@@ -458,10 +467,12 @@ void CLLPara::GetTextRunDFontAttr(_LS_FONTATTR* attr) {
         auto fontOf = [&](const CLDCharStyle& style) { style.GetFontId(&font, nullptr); };
         if (font == 0) WithDCharStyle(table, RunDCharStyle(), L_FERROR_INTERNAL, "", fontOf);
         if (font == 0)
-            WithDCharStyle(table, AttributeCharStyle(table, WholeDocId(m_docParaAttr)), L_FERROR_INTERNAL, "", fontOf);
+            WithDCharStyle(table, AttributeCharStyle(table, WholeDocId(m_docParaAttr)), L_FERROR_INTERNAL, "",
+                           fontOf);
         if (font != 0) {
-            Held<CLDFont> held(table, font,
-                               OpenOrRaise<CLDFont>(table, font, L_FERROR_INTERNAL, "", table.NormalizeObjId(font)));
+            Held<CLDFont> held(
+                table, font,
+                OpenOrRaise<CLDFont>(table, font, L_FERROR_INTERNAL, "", table.NormalizeObjId(font)));
             if (held) {
                 held->GetAttr(attr);
                 return;
@@ -473,7 +484,8 @@ void CLLPara::GetTextRunDFontAttr(_LS_FONTATTR* attr) {
     });
 }
 
-// ---- setting formats over a part ---------------------------------------------------------------------------
+// ---- setting formats over a part
+// ---------------------------------------------------------------------------
 
 _LS_COUNTRANGE CLLPara::PagePart(_LS_COUNTRANGE part) {
     _LS_COUNTRANGE region{0, 0};
@@ -514,7 +526,7 @@ void CheckSize(CLLPara& para, int32_t value) {
 } // namespace
 
 #define VANTU_LP_RANGE_SETTER(Name, Type)                                                                    \
-    void CLLPara::Name(_LS_COUNTRANGE part, Type value) {                                                   \
+    void CLLPara::Name(_LS_COUNTRANGE part, Type value) {                                                    \
         FormatPart(part, [&](CLLLogicalPage& page, _LS_COUNTRANGE r) { page.Name(r, value); });              \
     }
 
@@ -573,7 +585,8 @@ void CLLPara::SetMakeUpBits(int32_t position, uint32_t bits) {
     });
 }
 
-// ---- paragraph formats -------------------------------------------------------------------------------------
+// ---- paragraph formats
+// -------------------------------------------------------------------------------------
 
 namespace {
 
@@ -729,17 +742,22 @@ void CLLPara::SetPagination(_LS_PAGINATION v) { SetParField(kPagination, v); }
 void CLLPara::SetDropCap(_LS_DROPCAP v) { SetParField(kDropCap, v); }
 
 void CLLPara::GetAlignment(_LE_ALIGNMENT* v, uint32_t* s, uint32_t r) { GetParField(kAlignment, v, s, r); }
-void CLLPara::GetFirstLineIndent(int32_t* v, uint32_t* s, uint32_t r) { GetParField(kFirstLineIndent, v, s, r); }
+void CLLPara::GetFirstLineIndent(int32_t* v, uint32_t* s, uint32_t r) {
+    GetParField(kFirstLineIndent, v, s, r);
+}
 void CLLPara::GetLeftIndent(int32_t* v, uint32_t* s, uint32_t r) { GetParField(kLeftIndent, v, s, r); }
 void CLLPara::GetRightIndent(int32_t* v, uint32_t* s, uint32_t r) { GetParField(kRightIndent, v, s, r); }
 void CLLPara::GetSpaceBefore(int32_t* v, uint32_t* s, uint32_t r) { GetParField(kSpaceBefore, v, s, r); }
 void CLLPara::GetSpaceAfter(int32_t* v, uint32_t* s, uint32_t r) { GetParField(kSpaceAfter, v, s, r); }
-void CLLPara::GetLineSpacing(_LS_LINESPACING* v, uint32_t* s, uint32_t r) { GetParField(kLineSpacing, v, s, r); }
+void CLLPara::GetLineSpacing(_LS_LINESPACING* v, uint32_t* s, uint32_t r) {
+    GetParField(kLineSpacing, v, s, r);
+}
 void CLLPara::GetBullets(_LS_BULLETS* v, uint32_t* s, uint32_t r) { GetParField(kBullets, v, s, r); }
 void CLLPara::GetPagination(_LS_PAGINATION* v, uint32_t* s, uint32_t r) { GetParField(kPagination, v, s, r); }
 void CLLPara::GetDropCap(_LS_DROPCAP* v, uint32_t* s, uint32_t r) { GetParField(kDropCap, v, s, r); }
 
-// ---- tabs of the current format and the style link ---------------------------------------------------------
+// ---- tabs of the current format and the style link
+// ---------------------------------------------------------
 
 void CLLPara::AddTab(_LS_TAB tab) {
     V_GUARD(GetObjId(), {

@@ -244,13 +244,14 @@ TEST_F(ParaFormat, TabsAreKeptInStableOrderOfPositionAndEditedWithoutTouchingThe
     ASSERT_EQ(L_LPSetTabs(para, given, 5), L_OK);
     EXPECT_EQ(Current().set, 0x400u);
     ASSERT_EQ(L_LPAddTab(para, Tab(100, 3)), L_OK);
-    EXPECT_EQ(Tabs(Current()),
-              (std::vector<std::pair<int32_t, uint32_t>>{{-5, 0}, {100, 1}, {100, 2}, {100, 3}, {200, 0}, {300, 0}}));
+    EXPECT_EQ(Tabs(Current()), (std::vector<std::pair<int32_t, uint32_t>>{
+                                   {-5, 0}, {100, 1}, {100, 2}, {100, 3}, {200, 0}, {300, 0}}));
     L_DeleteLastError();
     ASSERT_EQ(L_LPDeleteTab(para, Tab(200, 7)), L_OK);
     EXPECT_EQ(LastCode(), L_OK) << "a found tab gives no warning";
     ASSERT_EQ(L_LPDeleteTab(para, Tab(100)), L_OK);
-    EXPECT_EQ(Tabs(Current()), (std::vector<std::pair<int32_t, uint32_t>>{{-5, 0}, {100, 2}, {100, 3}, {300, 0}}));
+    EXPECT_EQ(Tabs(Current()),
+              (std::vector<std::pair<int32_t, uint32_t>>{{-5, 0}, {100, 2}, {100, 3}, {300, 0}}));
     ASSERT_EQ(L_LPDeleteTab(para, Tab(250)), L_OK);
     EXPECT_EQ(LastCode(), L_WARNING_NOTFOUND);
     EXPECT_EQ(LastMessage(), "Tab Not Found");
@@ -469,7 +470,8 @@ TEST_F(ParaFormat, BothFormatsTheirTabsAndTheStyleLinkSurviveAReopenAtEveryVersi
         EXPECT_EQ(c.alignment, 2u);
         EXPECT_EQ(c.leftIndent, 41);
         EXPECT_EQ(c.spaceAfter, 44);
-        EXPECT_EQ(Tabs(c), (std::vector<std::pair<int32_t, uint32_t>>{{100, 2}, {100, 0}, {200, 0}, {300, 1}}));
+        EXPECT_EQ(Tabs(c),
+                  (std::vector<std::pair<int32_t, uint32_t>>{{100, 2}, {100, 0}, {200, 0}, {300, 1}}));
         _LS_PARATTR o{};
         ASSERT_EQ(L_LPGetOrigParFormat(para, &o), L_OK);
         EXPECT_EQ(o.set, 0x2u);

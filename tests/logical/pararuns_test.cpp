@@ -129,7 +129,8 @@ TEST_F(ParaRuns, APartOutsideTheParagraphIsRefusedAndTheWalkGoesOn) {
     ASSERT_EQ(L_LPInitTextRunIterator(p), L_OK);
     ASSERT_EQ(Walk(p).size(), 2u);
     ASSERT_EQ(L_LPSetTextRunIteratorPosition(p, _LS_COUNTRANGE{0, 4}), L_OK);
-    for (_LS_COUNTRANGE bad : {_LS_COUNTRANGE{0, 11}, _LS_COUNTRANGE{11, 11}, _LS_COUNTRANGE{-1, 2}, _LS_COUNTRANGE{2, -1}}) {
+    for (_LS_COUNTRANGE bad :
+         {_LS_COUNTRANGE{0, 11}, _LS_COUNTRANGE{11, 11}, _LS_COUNTRANGE{-1, 2}, _LS_COUNTRANGE{2, -1}}) {
         SCOPED_TRACE(testing::Message() << bad.first << "," << bad.last);
         EXPECT_EQ(L_LPSetTextRunIteratorPosition(p, bad), kParam);
         EXPECT_EQ(LastMessage(), "Wrong text region");
@@ -149,15 +150,15 @@ TEST_F(ParaRuns, AWalkFunctionOnAParagraphWithoutAWalkStartsOneAndOnlyLogsIt) {
 
 TEST_F(ParaRuns, WalkingAParagraphTheCallerDidNotOpenWarnsAndStillWorks) {
     MakeParas(u"0123456789", {{2, 8}});
-    for (auto step : std::vector<std::function<RECERR()>>{
-             [&] { return L_LPInitTextRunIterator(paras[0]); },
-             [&] {
-                 _LS_COUNTRANGE r{};
-                 uint32_t found = 0;
-                 const RECERR rc = L_LPNextTextRun(paras[0], &r, &found);
-                 EXPECT_EQ(found, 1u);
-                 return rc;
-             }}) {
+    for (auto step : std::vector<std::function<RECERR()>>{[&] { return L_LPInitTextRunIterator(paras[0]); },
+                                                          [&] {
+                                                              _LS_COUNTRANGE r{};
+                                                              uint32_t found = 0;
+                                                              const RECERR rc =
+                                                                  L_LPNextTextRun(paras[0], &r, &found);
+                                                              EXPECT_EQ(found, 1u);
+                                                              return rc;
+                                                          }}) {
         L_DeleteLastError();
         EXPECT_EQ(step(), L_OK);
         EXPECT_EQ(LastCode(), L_WARNING_NOTOPENED);
@@ -343,7 +344,8 @@ TEST_F(ParaRuns, LinksToObjectsOfAnotherKindGiveNothingAndAMissingStyleFails) {
     EXPECT_EQ(L_LPGetTextRunFontSize(p, &v, nullptr, 0), L_OK) << "without resolve nothing is looked up";
 }
 
-// ---- setters over parts ------------------------------------------------------------------------------------
+// ---- setters over parts
+// ------------------------------------------------------------------------------------
 
 TEST_F(ParaRuns, EverySetterChangesExactlyItsPartAndItsField) {
     struct Case {
@@ -497,7 +499,8 @@ TEST_F(ParaRuns, OnAReadOnlyFileTheSettersChangeNothing) {
     EXPECT_EQ(under, 1u);
 }
 
-// ---- a random sequence against a plain model ----------------------------------------------------------------
+// ---- a random sequence against a plain model
+// ----------------------------------------------------------------
 
 TEST_F(ParaRuns, RandomFormatsOverPartsKeepTheRunsACoverOfThePageLettersThatMatchesAModel) {
     const std::u16string text = u"The quick brown fox jumps over the lazy dog, twice and once more.";
@@ -525,11 +528,15 @@ TEST_F(ParaRuns, RandomFormatsOverPartsKeepTheRunsACoverOfThePageLettersThatMatc
         switch (pick(0, 6)) {
         case 0:
             rc = L_LPSetFontSize(p, part, static_cast<int32_t>(value * 500));
-            apply = [&](Letter& x) { x.format.size = static_cast<int32_t>(value * 500), x.format.set |= 0x1; };
+            apply = [&](Letter& x) {
+                x.format.size = static_cast<int32_t>(value * 500), x.format.set |= 0x1;
+            };
             break;
         case 1:
             rc = L_LPSetUnderline(p, part, value);
-            apply = [&](Letter& x) { x.format.under = static_cast<_LE_UNDERLINE>(value), x.format.set |= 0x4; };
+            apply = [&](Letter& x) {
+                x.format.under = static_cast<_LE_UNDERLINE>(value), x.format.set |= 0x4;
+            };
             break;
         case 2: {
             _LS_CHARATTR given = vantu::DefaultCharFormat();
@@ -557,7 +564,8 @@ TEST_F(ParaRuns, RandomFormatsOverPartsKeepTheRunsACoverOfThePageLettersThatMatc
         default:
             rc = L_LPSetFontStyle(p, part, value, 0);
             apply = [&](Letter& x) {
-                x.format.style = static_cast<_LE_FONTSTYLE>(((x.format.set & 0x2) ? x.format.style : 0) | value);
+                x.format.style =
+                    static_cast<_LE_FONTSTYLE>(((x.format.set & 0x2) ? x.format.style : 0) | value);
                 x.format.set |= 0x2;
             };
         }
@@ -576,7 +584,8 @@ TEST_F(ParaRuns, RandomFormatsOverPartsKeepTheRunsACoverOfThePageLettersThatMatc
             ASSERT_LT(v.range.first, v.range.last);
             if (r > 0) {
                 const lptest::RunView& prev = runs[r - 1];
-                EXPECT_FALSE(lptest::SameFormat(prev.format, v.format) && prev.style == v.style && prev.font == v.font)
+                EXPECT_FALSE(lptest::SameFormat(prev.format, v.format) && prev.style == v.style &&
+                             prev.font == v.font)
                     << "runs " << r - 1 << " and " << r << " are alike";
             }
             for (int32_t i = v.range.first; i < v.range.last; ++i) {
@@ -655,7 +664,9 @@ TEST_F(ParaRuns, OnAPageOfNoStorageTheDocumentGettersAnswerFromThePage) {
 // Document lookups for the tests: a fixed map from page objects to document objects.
 class MapLinks : public vantu::DocFormatLinks {
 public:
-    _LS_OBJID SearchDCharStyle(CVantuObject&, _LS_OBJID pageStyle) override { return Find(styles, pageStyle); }
+    _LS_OBJID SearchDCharStyle(CVantuObject&, _LS_OBJID pageStyle) override {
+        return Find(styles, pageStyle);
+    }
     _LS_OBJID SearchDFont(CVantuObject&, _LS_OBJID pageFont) override { return Find(fonts, pageFont); }
     std::map<_LS_OBJID, _LS_OBJID> styles, fonts;
 
@@ -783,6 +794,24 @@ TEST_F(ParaRunsInStorage, TheDocumentParagraphFormatHandsOutCopiesAndFailsForAMi
     EXPECT_EQ(pf.leftIndent, 7);
     CVantuTypedPtr<CLLPara>(p)->DocParaAttr() = StorageTable()->MakeObjId(4000);
     EXPECT_EQ(L_LPGetDParaFormat(p, &pf), L_FERROR_INTERNAL);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(ParaRuns, ADeletedParagraphGivesItsIteratorSlotBack) {
+    MakeParas(u"0123456789", {{0, 5}, {5, 10}});
+    ASSERT_EQ(L_LPInitTextRunIterator(paras[0]), L_OK);
+    ASSERT_EQ(L_LPInitTextRunIterator(paras[1]), L_OK);
+    ASSERT_EQ(L_LPGOpenLLogicalPage(lpg), L_OK);
+    const int32_t slot = CVantuTypedPtr<CLLPara>(paras[0])->TextRunIterator();
+    ASSERT_GE(slot, 0);
+    EXPECT_TRUE(Runs().IsIteratorInUse(slot));
+    ASSERT_EQ(L_LPDeleteLPara(paras[0]), L_OK) << LastMessage();
+    EXPECT_FALSE(Runs().IsIteratorInUse(slot));
+    EXPECT_EQ(WalkAll(paras[1]), (PieceList{{0, 5}})) << "the other paragraph walks on";
+    ASSERT_EQ(L_LPGCloseLLogicalPage(lpg), L_OK);
 }
 
 } // namespace
