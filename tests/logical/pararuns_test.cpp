@@ -815,3 +815,41 @@ TEST_F(ParaRuns, ADeletedParagraphGivesItsIteratorSlotBack) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(ParaRunsInStorage, TheDocumentFontFallsBackOnTheRunsDocumentStyleAndMissingObjectsFail) {
+    const _LS_OBJID p = paras[0];
+    const _LS_OBJID pageStyle = CharStyle();
+    ASSERT_EQ(L_LPSetLCharStyle(p, _LS_COUNTRANGE{0, 10}, pageStyle), L_OK);
+    const _LS_OBJID dStyle = NewChild<CLDCharStyle>();
+    const _LS_OBJID dFont = NewChild<CLDFont>();
+    Doc<CLDCharStyle>(dStyle).SetFontId(dFont);
+    links.styles[pageStyle] = dStyle;
+    vantu::SetDocFormatLinks(&links);
+    StepTo(p, 0);
+    _LS_OBJID font = 1;
+    ASSERT_EQ(L_LPGetTextRunDFontId(p, &font, 0), L_OK) << LastMessage();
+    EXPECT_EQ(font, 0u) << "no page font, and no fallback without resolve";
+    ASSERT_EQ(L_LPGetTextRunDFontId(p, &font, 1), L_OK) << LastMessage();
+    EXPECT_EQ(font, dFont);
+
+    // A complete format is not looked up further: a document style that names nothing is not met.
+    links.styles[pageStyle] = StorageTable()->MakeObjId(4321);
+    _LS_CHARATTR all = vantu::DefaultCharFormat();
+    all.set = 0x7FF;
+    ASSERT_EQ(L_LPSetCharFormat(p, _LS_COUNTRANGE{0, 10}, all), L_OK);
+    StepTo(p, 0);
+    _LS_CHARATTR d{};
+    ASSERT_EQ(L_LPGetTextRunDCharFormat(p, &d), L_OK) << LastMessage();
+    EXPECT_EQ(d.set, 0x7FFu);
+    ASSERT_EQ(L_LPClearCharFormatSetBits(p, _LS_COUNTRANGE{0, 10}, 0x1), L_OK);
+    StepTo(p, 0);
+    EXPECT_EQ(L_LPGetTextRunDCharFormat(p, &d), L_FERROR_INTERNAL);
+    EXPECT_EQ(L_LPGetTextRunDFontId(p, &font, 1), L_ERROR_OBJID);
+    EXPECT_EQ(LastMessage(), "Page Character Style not exist");
+    _LS_FONTATTR attr{};
+    EXPECT_EQ(L_LPGetTextRunDFontAttr(p, &attr), L_FERROR_INTERNAL);
+}
+
+} // namespace
