@@ -178,10 +178,10 @@ void CLLPara::Delete() {
         const uint32_t range = m_textRangeId;
         const uint32_t pageId = m_physical.id;
         const HeldPage held[2] = {m_physical, m_logical};
-        // The deletion itself first: when it is refused (a read-only file, a parent that does not
-        // list it) the paragraph keeps its text.
         // The page's runs would keep the walk's slot taken for as long as they are in memory.
         ReleaseTextRunSlot();
+        // The deletion itself first: when it is refused (a read-only file, a parent that does not
+        // list it) the paragraph keeps its text.
         CVantuObject::Delete();
         // The table gave back one of the paragraph's locks as it deleted it; the pages' locks taken
         // for the others would stay for ever and keep the pages from ever being unloaded.

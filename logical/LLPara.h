@@ -32,8 +32,6 @@
 #include <cstdint>
 #include <vector>
 
-#include "VantuEnums.h"
-
 #include "VantuRecords.h"
 #include "blocks/Fields.h"
 #include "blocks/LLocalIdList.h"
