@@ -75,4 +75,150 @@ VANTU_API RECERR L_LPMoveText(_LS_OBJID para, _LS_OBJID source, _LS_COUNTRANGE p
 // Every letter of the range gets the rectangle and, when the pointer is not null, the baseline.
 VANTU_API RECERR L_LPSetRect(_LS_OBJID para, _LS_COUNTRANGE part, tagRECT rect, const int16_t* baseline);
 
+// ---- character formats: the runs over the paragraph's text --------------------------------------------
+// The logical page keeps the character formats as runs over its letters; these functions see the
+// runs that lie on the paragraph's text. A walk (one per paragraph, shared by its callers, in memory
+// only) yields run pieces as relative ranges: L_LPInitTextRunIterator starts it over the whole
+// paragraph, L_LPSetTextRunIteratorPosition over a part; a walk function on a paragraph without a
+// walk starts one itself. L_LPNextTextRun gives the next piece with found 1, and (-1, -1) with found
+// 0 after the last. The getters read the run of the last piece found: before the first piece of a
+// walk and after its last there is none, and they leave the value as it was with isSet 0 (null
+// identifiers; the make-up getters fail with L_FERROR_INTERNAL). With resolve not 0 a field the run
+// does not set comes from the run's page character style, then from the character style of the
+// paragraph's style, else it is the default of L_GetDefaultCharFormat with isSet 0. The end rules
+// are the page's: they cut the walks of every paragraph of the page. Walking a paragraph you did
+// not open records the warning L_WARNING_NOTOPENED and goes on.
+VANTU_API RECERR L_LPInitTextRunIterator(_LS_OBJID para);
+VANTU_API RECERR L_LPSetTextRunIteratorPosition(_LS_OBJID para, _LS_COUNTRANGE part);
+VANTU_API RECERR L_LPSetEndOfTextRun(_LS_OBJID para, uint32_t makeUpBits, uint32_t endAfterTab);
+VANTU_API RECERR L_LPSetEndOfTextRunBeforeMakeUp(_LS_OBJID para, uint32_t makeUpBits);
+VANTU_API RECERR L_LPNextTextRun(_LS_OBJID para, _LS_COUNTRANGE* part, uint32_t* found);
+VANTU_API RECERR L_LPGetTextRunText(_LS_OBJID para, const VWCHAR** text);
+VANTU_API RECERR L_LPGetTextRunFormat(_LS_OBJID para, _LS_CHARATTR* format, uint32_t resolve);
+VANTU_API RECERR L_LPGetTextRunFontSize(_LS_OBJID para, int32_t* size, uint32_t* isSet, uint32_t resolve);
+VANTU_API RECERR L_LPGetTextRunFontStyle(_LS_OBJID para, uint32_t* style, uint32_t* isSet, uint32_t resolve);
+VANTU_API RECERR L_LPGetTextRunUnderline(_LS_OBJID para, uint32_t* underline, uint32_t* isSet,
+                                         uint32_t resolve);
+VANTU_API RECERR L_LPGetTextRunStrikethrough(_LS_OBJID para, uint32_t* strike, uint32_t* isSet,
+                                             uint32_t resolve);
+VANTU_API RECERR L_LPGetTextRunForegroundColor(_LS_OBJID para, uint32_t* color, uint32_t* isSet,
+                                               uint32_t resolve);
+VANTU_API RECERR L_LPGetTextRunBackgroundColor(_LS_OBJID para, uint32_t* color, uint32_t* isSet,
+                                               uint32_t resolve);
+VANTU_API RECERR L_LPGetTextRunSubSuperScript(_LS_OBJID para, uint32_t* subSuper, uint32_t* isSet,
+                                              uint32_t resolve);
+VANTU_API RECERR L_LPGetTextRunLanguage(_LS_OBJID para, uint32_t* language, uint32_t* isSet,
+                                        uint32_t resolve);
+VANTU_API RECERR L_LPGetTextRunCharSpacing(_LS_OBJID para, int32_t* spacing, uint32_t* isSet,
+                                           uint32_t resolve);
+VANTU_API RECERR L_LPGetTextRunFontScale(_LS_OBJID para, int32_t* scale, uint32_t* isSet, uint32_t resolve);
+VANTU_API RECERR L_LPGetTextRunTextDirection(_LS_OBJID para, uint32_t* direction, uint32_t* isSet,
+                                             uint32_t resolve);
+VANTU_API RECERR L_LPGetTextRunFontVariant(_LS_OBJID para, uint32_t* variant, uint32_t* isSet,
+                                           uint32_t resolve);
+// The run's page font, resolved through the same styles with resolve; null when none is found.
+VANTU_API RECERR L_LPGetTextRunLFontId(_LS_OBJID para, _LS_OBJID* font, uint32_t resolve);
+VANTU_API RECERR L_LPGetTextRunLCharStyle(_LS_OBJID para, _LS_OBJID* style);
+// For a page opened through its storage, the logical document's view: the document character
+// style that lists the run's page character style; the run's format completed (without defaults,
+// the variant never) from that style and from the paragraph attribute's style's character style;
+// the document font that lists the run's page font; the font's name, family and pitch ("Arial", 0,
+// 0 when there is none). On a page of no storage: null, the resolved format, the page font, and
+// the page font's attributes (the record left as it was without one).
+VANTU_API RECERR L_LPGetTextRunDCharStyle(_LS_OBJID para, _LS_OBJID* style);
+VANTU_API RECERR L_LPGetTextRunDCharFormat(_LS_OBJID para, _LS_CHARATTR* format);
+VANTU_API RECERR L_LPGetTextRunDFontId(_LS_OBJID para, _LS_OBJID* font, uint32_t resolve);
+VANTU_API RECERR L_LPGetTextRunDFontAttr(_LS_OBJID para, _LS_FONTATTR* attr);
+// Make-up bits of the piece's last letter (not written for an empty piece) / first letter.
+VANTU_API RECERR L_LPGetTextRunMakeUpBits(_LS_OBJID para, uint32_t* bits);
+VANTU_API RECERR L_LPGetTextRunFirstMakeUpBits(_LS_OBJID para, uint32_t* bits);
+
+// Each applies a value to every run of the part (cutting runs at its ends and joining runs that
+// became equal), setting the field's bit; the paragraph's record does not change. A size or scale
+// below 1 is refused with L_ERROR_PARAMETER "negative font size after" before any run changes.
+// L_LPSetFontStyle with replace 0 adds the style's bits to each run's style. Fonts and character
+// styles are kept as their local ids, unchecked; the null identifier unlinks.
+VANTU_API RECERR L_LPSetFontSize(_LS_OBJID para, _LS_COUNTRANGE part, int32_t size);
+VANTU_API RECERR L_LPSetFontStyle(_LS_OBJID para, _LS_COUNTRANGE part, uint32_t style, uint32_t replace);
+VANTU_API RECERR L_LPSetUnderline(_LS_OBJID para, _LS_COUNTRANGE part, uint32_t underline);
+VANTU_API RECERR L_LPSetStrikethrough(_LS_OBJID para, _LS_COUNTRANGE part, uint32_t strikethrough);
+VANTU_API RECERR L_LPSetSubSuperScript(_LS_OBJID para, _LS_COUNTRANGE part, uint32_t subSuper);
+VANTU_API RECERR L_LPSetForegroundColor(_LS_OBJID para, _LS_COUNTRANGE part, uint32_t color);
+VANTU_API RECERR L_LPSetBackgroundColor(_LS_OBJID para, _LS_COUNTRANGE part, uint32_t color);
+VANTU_API RECERR L_LPSetLanguage(_LS_OBJID para, _LS_COUNTRANGE part, uint32_t language);
+VANTU_API RECERR L_LPSetCharSpacing(_LS_OBJID para, _LS_COUNTRANGE part, int32_t spacing);
+VANTU_API RECERR L_LPSetFontScale(_LS_OBJID para, _LS_COUNTRANGE part, int32_t scale);
+VANTU_API RECERR L_LPSetTextDirection(_LS_OBJID para, _LS_COUNTRANGE part, uint32_t direction);
+VANTU_API RECERR L_LPSetFontVariant(_LS_OBJID para, _LS_COUNTRANGE part, uint32_t variant);
+// ORs the mask in and takes the fields whose bits it holds.
+VANTU_API RECERR L_LPSetCharFormat(_LS_OBJID para, _LS_COUNTRANGE part, _LS_CHARATTR format);
+// Clears the bits; the values stay.
+VANTU_API RECERR L_LPClearCharFormatSetBits(_LS_OBJID para, _LS_COUNTRANGE part, uint32_t mask);
+VANTU_API RECERR L_LPSetLCharStyle(_LS_OBJID para, _LS_COUNTRANGE part, _LS_OBJID style);
+VANTU_API RECERR L_LPSetFontId(_LS_OBJID para, _LS_COUNTRANGE part, _LS_OBJID font);
+// Replaces the make-up bits of the paragraph's letter 0 <= position < length, else
+// L_ERROR_PARAMETER "Wrong char Position".
+VANTU_API RECERR L_LPSetMakeUpBits(_LS_OBJID para, int32_t position, uint32_t bits);
+
+// ---- paragraph formats ----------------------------------------------------------------------------------
+// Two formats, each with a mask of set fields and its own tabs: the original one, reached whole,
+// and the current one. A whole-format setter ORs the mask in and takes only the flagged fields
+// (with 0x400 a sorted copy of the tabs); it checks every value first, so a refusal (a negative
+// space before or after, "negative space befor" / "negative space after"; a negative tab count,
+// "negative number of tab") changes nothing. Clearing bits keeps the values and the tabs. Tabs
+// are kept ascending by position, equal positions in the order given or added. Every tab array
+// handed out is a copy in the calling thread's result buffer (null and 0 when there are none).
+VANTU_API RECERR L_LPSetOrigParFormat(_LS_OBJID para, _LS_PARATTR format);
+VANTU_API RECERR L_LPClearOrigParFormatSetBits(_LS_OBJID para, uint32_t bits);
+VANTU_API RECERR L_LPGetOrigParFormat(_LS_OBJID para, _LS_PARATTR* format);
+VANTU_API RECERR L_LPSetParFormat(_LS_OBJID para, _LS_PARATTR format);
+VANTU_API RECERR L_LPClearParFormatSetBits(_LS_OBJID para, uint32_t bits);
+// With resolve, the fields whose bits are clear (and the tabs while 0x400 is clear) come from the
+// paragraph's style and the style's mask is ORed in. A style that is gone is unlinked (in memory).
+VANTU_API RECERR L_LPGetParFormat(_LS_OBJID para, _LS_PARATTR* format, int32_t resolve);
+// On a page opened through its storage, for a paragraph with a document paragraph attribute: that
+// attribute's format completed from its document paragraph style; otherwise L_LPGetParFormat with
+// resolve.
+VANTU_API RECERR L_LPGetDParaFormat(_LS_OBJID para, _LS_PARATTR* format);
+VANTU_API RECERR L_LPSetAlignment(_LS_OBJID para, _LE_ALIGNMENT alignment);
+VANTU_API RECERR L_LPSetFirstLineIndent(_LS_OBJID para, int32_t indent);
+VANTU_API RECERR L_LPSetLeftIndent(_LS_OBJID para, int32_t indent);
+VANTU_API RECERR L_LPSetRightIndent(_LS_OBJID para, int32_t indent);
+VANTU_API RECERR L_LPSetSpaceBefore(_LS_OBJID para, int32_t space);
+VANTU_API RECERR L_LPSetSpaceAfter(_LS_OBJID para, int32_t space);
+VANTU_API RECERR L_LPSetLineSpacing(_LS_OBJID para, _LS_LINESPACING spacing);
+VANTU_API RECERR L_LPSetBullets(_LS_OBJID para, _LS_BULLETS bullets);
+VANTU_API RECERR L_LPSetPagination(_LS_OBJID para, _LS_PAGINATION pagination);
+// A set field gives its value and isSet 1; otherwise isSet 0 and, with inherit, the paragraph
+// style's value and 1 when the style sets it; else the value stays as it was.
+VANTU_API RECERR L_LPGetAlignment(_LS_OBJID para, _LE_ALIGNMENT* alignment, uint32_t* isSet, int32_t inherit);
+VANTU_API RECERR L_LPGetFirstLineIndent(_LS_OBJID para, int32_t* indent, uint32_t* isSet, int32_t inherit);
+VANTU_API RECERR L_LPGetLeftIndent(_LS_OBJID para, int32_t* indent, uint32_t* isSet, int32_t inherit);
+VANTU_API RECERR L_LPGetRightIndent(_LS_OBJID para, int32_t* indent, uint32_t* isSet, int32_t inherit);
+VANTU_API RECERR L_LPGetSpaceBefore(_LS_OBJID para, int32_t* space, uint32_t* isSet, int32_t inherit);
+VANTU_API RECERR L_LPGetSpaceAfter(_LS_OBJID para, int32_t* space, uint32_t* isSet, int32_t inherit);
+VANTU_API RECERR L_LPGetLineSpacing(_LS_OBJID para, _LS_LINESPACING* spacing, uint32_t* isSet,
+                                    int32_t inherit);
+VANTU_API RECERR L_LPGetBullets(_LS_OBJID para, _LS_BULLETS* bullets, uint32_t* isSet, int32_t inherit);
+VANTU_API RECERR L_LPGetPagination(_LS_OBJID para, _LS_PAGINATION* pagination, uint32_t* isSet,
+                                   int32_t inherit);
+// The tab setters set bit 0x400 (a count of 0 leaves no tabs); the getters ignore the bit.
+VANTU_API RECERR L_LPSetOrigTabs(_LS_OBJID para, const _LS_TAB* tabs, int32_t count);
+VANTU_API RECERR L_LPGetOrigTabs(_LS_OBJID para, _LS_TAB** tabs, int32_t* count);
+VANTU_API RECERR L_LPSetTabs(_LS_OBJID para, const _LS_TAB* tabs, int32_t count);
+VANTU_API RECERR L_LPGetTabs(_LS_OBJID para, _LS_TAB** tabs, int32_t* count);
+// Adding, deleting and clearing tabs leave the mask alone. A delete removes the first tab at the
+// tab's position; with none there, the warning L_WARNING_NOTFOUND "Tab Not Found" and L_OK.
+VANTU_API RECERR L_LPAddTab(_LS_OBJID para, _LS_TAB tab);
+VANTU_API RECERR L_LPDeleteTab(_LS_OBJID para, _LS_TAB tab);
+VANTU_API RECERR L_LPDeleteAllTabs(_LS_OBJID para);
+// One tab cursor per paragraph, shared by its callers: past the last tab found is 0 and the tab
+// stays as it was.
+VANTU_API RECERR L_LPInitTabIterator(_LS_OBJID para);
+VANTU_API RECERR L_LPNextTab(_LS_OBJID para, _LS_TAB* tab, uint32_t* found);
+// The page paragraph style the paragraph takes unset fields from (its local id is kept, unchecked;
+// null unlinks) / the stored link on the paragraph's page, null when none.
+VANTU_API RECERR L_LPSetLParaStyle(_LS_OBJID para, _LS_OBJID style);
+VANTU_API RECERR L_LPGetLParaStyle(_LS_OBJID para, _LS_OBJID* style);
+
 } // extern "C"

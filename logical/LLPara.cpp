@@ -2,6 +2,7 @@
 
 #include "logical/LLPara.h"
 
+#include <algorithm>
 #include <memory>
 
 #include "blocks/Defaults.h"
@@ -27,41 +28,21 @@ constexpr uint32_t kVersionPixelBounds = 0x2002;
 
 namespace vantu {
 
-OwnedParFormat::OwnedParFormat() : m_attr(DefaultParaFormat()) {
-    m_attr.set = 0;
-    Point();
-}
-
-void OwnedParFormat::Point() {
-    m_attr.tabs = m_tabs.empty() ? nullptr : m_tabs.data();
-    m_attr.tabCount = static_cast<int32_t>(m_tabs.size());
-}
-
 void OwnedParFormat::Set(const _LS_PARATTR& attr, _LS_OBJID owner) {
-    std::vector<_LS_TAB> tabs;
+    std::unique_ptr<_LS_TAB[]> tabs;
     if (attr.tabCount > 0) {
         RequireArg(attr.tabs, owner);
-        tabs.assign(attr.tabs, attr.tabs + attr.tabCount);
+        tabs.reset(new _LS_TAB[static_cast<size_t>(attr.tabCount)]);
+        std::copy(attr.tabs, attr.tabs + attr.tabCount, tabs.get());
     }
-    m_attr = attr;
-    m_tabs.swap(tabs);
-    Point();
-}
-
-void OwnedParFormat::Write(CLObjData& buffer) const { StoreParAttr(buffer, m_attr); }
-
-bool OwnedParFormat::Read(CLObjData& buffer) {
-    _LS_PARATTR read = m_attr;
-    read.tabs = nullptr;
-    read.tabCount = 0;
-    const bool more = LoadParAttr(buffer, read);
-    std::unique_ptr<_LS_TAB[]> owned(read.tabs);
-    std::vector<_LS_TAB> tabs;
-    if (read.tabCount > 0 && owned) tabs.assign(owned.get(), owned.get() + read.tabCount);
-    m_attr = read;
-    m_tabs.swap(tabs);
-    Point();
-    return more;
+    // Every field through the whole-format setter, then the mask as given.
+    _LS_PARATTR fields = attr;
+    fields.set = kParFieldBits & ~kParTabs;
+    ClearBits(~0u);
+    Apply(fields, owner);
+    ClearBits(~0u);
+    AddBits(attr.set);
+    Tabs().Adopt(tabs.release(), attr.tabCount);
 }
 
 } // namespace vantu
@@ -197,6 +178,8 @@ void CLLPara::Delete() {
         const uint32_t range = m_textRangeId;
         const uint32_t pageId = m_physical.id;
         const HeldPage held[2] = {m_physical, m_logical};
+        // The page's runs would keep the walk's slot taken for as long as they are in memory.
+        ReleaseTextRunSlot();
         // The deletion itself first: when it is refused (a read-only file, a parent that does not
         // list it) the paragraph keeps its text.
         CVantuObject::Delete();

@@ -35,33 +35,29 @@
 #include "VantuRecords.h"
 #include "blocks/Fields.h"
 #include "blocks/LLocalIdList.h"
+#include "blocks/MaskedFormat.h"
 #include "core/VantuObject.h"
 
 class CLPPhysicalPage;
 class CLLLogicalPage;
+class CLTextRun;
 
 namespace vantu {
 class ObjectFactory;
 
-// A paragraph format that owns its tabs; the record's tab pointer always names the owned copy.
-class OwnedParFormat {
+// A paragraph format of the paragraph: the shared masked format with its tabs and tab cursor, and
+// the raw forms that the paragraph's record and its tests use.
+class OwnedParFormat : public CLParaFormat {
 public:
-    OwnedParFormat();
-    OwnedParFormat(const OwnedParFormat&) = delete;
-    OwnedParFormat& operator=(const OwnedParFormat&) = delete;
-    // The record with its tab pointer on the held tabs (null for none).
-    const _LS_PARATTR& Get() const { return m_attr; }
-    // Takes the fields and a copy of the tabs (tabCount of them; a null array with tabs is
-    // L_ERROR_PARAMETER, a negative count none).
+    using CLParaFormat::Get;
+    using CLParaFormat::Set;
+    // The record with its tab pointer on the held tabs (null for none); valid until they change.
+    _LS_PARATTR Get() const { return View(); }
+    // Takes mask, fields and tabs exactly as given (the tabs unsorted, tabCount of them; a null
+    // array with tabs is L_ERROR_PARAMETER, a negative count none).
     void Set(const _LS_PARATTR& attr, _LS_OBJID owner);
-    void Write(CLObjData& buffer) const;
-    bool Read(CLObjData& buffer);
-
-private:
-    void Point();
-
-    _LS_PARATTR m_attr{};
-    std::vector<_LS_TAB> m_tabs;
+    void Write(CLObjData& buffer) const { Store(buffer); }
+    bool Read(CLObjData& buffer) { return Load(buffer); }
 };
 
 } // namespace vantu
@@ -104,7 +100,6 @@ public:
     vantu::OwnedShape& TextShape() { return m_textShape; }
     int32_t& PixTop() { return m_pixTop; }
     int32_t& PixBottom() { return m_pixBottom; }
-    int32_t& TabCursor() { return m_tabCursor; }
     int32_t& TextRunIterator() { return m_textRunIterator; }
     // The two pages held open; L_ERROR_OBJID "Bad localId" when not held.
     CLPPhysicalPage& PhysicalPage();
@@ -156,7 +151,141 @@ public:
     // The rectangle and, when the pointer is given, the baseline of every letter of the range.
     void SetRect(_LS_COUNTRANGE range, tagRECT rect, const int16_t* baseline);
 
+    // ---- character formats of the text: the logical page's runs (LLPara_Format.cpp) -------------------
+    // A walk yields the run pieces of the paragraph's text (or of a relative part of it) as relative
+    // ranges. The paragraph holds one iterator slot of the page's runs, in memory only; a walk
+    // function without one starts a walk over the whole paragraph (logged "Doesn't initialized").
+    // Until the first piece of a walk is found, and after its last, there is no current run: the
+    // getters then leave values as they are with set flag 0 and null identifiers, and the make-up
+    // getters fail with L_FERROR_INTERNAL. With resolve, a field the run does not set comes from its
+    // page character style, else from the character style of the paragraph's style, else it is the
+    // default with flag 0; a linked object of another type counts as no style. The end rules are the
+    // page's, for every walk of the page. Setters take a relative part (0 <= f, l <= L, else
+    // L_ERROR_PARAMETER "Wrong text region") and leave the paragraph's record unchanged.
+    void InitTextRunIterator();
+    void SetTextRunIteratorPosition(_LS_COUNTRANGE part);
+    void NextTextRun(_LS_COUNTRANGE* part, uint32_t* found);
+    void SetEndOfTextRun(uint32_t makeUpBitsAfter, uint32_t endAfterTab);
+    void SetEndOfTextRunBeforeMakeUp(uint32_t makeUpBitsBefore);
+    void GetTextRunText(const VWCHAR** text);
+    void GetTextRunMakeUpBits(uint32_t* bits);
+    void GetTextRunFirstMakeUpBits(uint32_t* bits);
+    void GetTextRunLCharStyle(_LS_OBJID* style);
+    void GetTextRunFontSize(int32_t* value, uint32_t* isSet, uint32_t resolve);
+    void GetTextRunFontStyle(uint32_t* value, uint32_t* isSet, uint32_t resolve);
+    void GetTextRunUnderline(uint32_t* value, uint32_t* isSet, uint32_t resolve);
+    void GetTextRunStrikethrough(uint32_t* value, uint32_t* isSet, uint32_t resolve);
+    void GetTextRunSubSuperScript(uint32_t* value, uint32_t* isSet, uint32_t resolve);
+    void GetTextRunForegroundColor(uint32_t* value, uint32_t* isSet, uint32_t resolve);
+    void GetTextRunBackgroundColor(uint32_t* value, uint32_t* isSet, uint32_t resolve);
+    void GetTextRunLanguage(uint32_t* value, uint32_t* isSet, uint32_t resolve);
+    void GetTextRunCharSpacing(int32_t* value, uint32_t* isSet, uint32_t resolve);
+    void GetTextRunFontScale(int32_t* value, uint32_t* isSet, uint32_t resolve);
+    void GetTextRunTextDirection(uint32_t* value, uint32_t* isSet, uint32_t resolve);
+    void GetTextRunFontVariant(uint32_t* value, uint32_t* isSet, uint32_t resolve);
+    void GetTextRunLFontId(_LS_OBJID* font, uint32_t resolve);
+    // Mask 0, then the twelve fields through the getters above, each setting its bit when set.
+    void GetTextRunFormat(_LS_CHARATTR* format, uint32_t resolve);
+    // The logical document's view, for a page opened through its storage (DocFormatLinks.h); on a
+    // page of no storage the page's own resolution.
+    void GetTextRunDCharStyle(_LS_OBJID* style);
+    void GetTextRunDCharFormat(_LS_CHARATTR* format);
+    void GetTextRunDFontId(_LS_OBJID* font, uint32_t resolve);
+    void GetTextRunDFontAttr(_LS_FONTATTR* attr);
+    // Size and scale below 1 are refused ("negative font size after") before any run is cut.
+    void SetFontSize(_LS_COUNTRANGE part, int32_t size);
+    void SetFontStyle(_LS_COUNTRANGE part, uint32_t style, uint32_t replace);
+    void SetUnderline(_LS_COUNTRANGE part, uint32_t underline);
+    void SetStrikethrough(_LS_COUNTRANGE part, uint32_t strikethrough);
+    void SetSubSuperScript(_LS_COUNTRANGE part, uint32_t subSuper);
+    void SetForegroundColor(_LS_COUNTRANGE part, uint32_t color);
+    void SetBackgroundColor(_LS_COUNTRANGE part, uint32_t color);
+    void SetLanguage(_LS_COUNTRANGE part, uint32_t language);
+    void SetCharSpacing(_LS_COUNTRANGE part, int32_t spacing);
+    void SetFontScale(_LS_COUNTRANGE part, int32_t scale);
+    void SetTextDirection(_LS_COUNTRANGE part, uint32_t direction);
+    void SetFontVariant(_LS_COUNTRANGE part, uint32_t variant);
+    void SetFontId(_LS_COUNTRANGE part, _LS_OBJID font);
+    void SetLCharStyle(_LS_COUNTRANGE part, _LS_OBJID style);
+    void SetCharFormat(_LS_COUNTRANGE part, _LS_CHARATTR format);
+    void ClearCharFormatSetBits(_LS_COUNTRANGE part, uint32_t bits);
+    // Replaces the make-up bits of the letter at 0 <= position < L ("Wrong char Position").
+    void SetMakeUpBits(int32_t position, uint32_t bits);
+    // Gives the iterator slot back to the page's runs when they are at hand; never fails.
+    void ReleaseTextRunSlot() noexcept;
+    // The page letters of a relative part, checked as the setters check it.
+    _LS_COUNTRANGE PagePart(_LS_COUNTRANGE part);
+    // A document identifier the paragraph keeps whole, with the slot of the paragraph's table.
+    _LS_OBJID WholeDocId(_LS_OBJID id) const;
+
+    // ---- paragraph formats (LLPara_Format.cpp) ------------------------------------------------------------
+    // Two formats with their own tabs: the original one, reached whole, and the current one. The
+    // rules of blocks/MaskedFormat.h hold: a refused value changes nothing. With resolve, the current
+    // format's unset fields come from the paragraph style (one step); a dead style link is forgotten
+    // in memory, a link to another kind of object gives nothing. Tabs handed out are copies in the
+    // calling thread's result buffer.
+    void SetOrigParFormat(_LS_PARATTR format);
+    void SetOrigTabs(const _LS_TAB* tabs, int32_t count);
+    void ClearOrigParFormatSetBits(uint32_t bits);
+    void GetOrigParFormat(_LS_PARATTR* format);
+    void GetOrigTabs(_LS_TAB** tabs, int32_t* count);
+    void SetParFormat(_LS_PARATTR format);
+    void SetTabs(const _LS_TAB* tabs, int32_t count);
+    void ClearParFormatSetBits(uint32_t bits);
+    void GetParFormat(_LS_PARATTR* format, uint32_t resolve);
+    void GetTabs(_LS_TAB** tabs, int32_t* count);
+    // In a storage with a document paragraph attribute, the attribute's format completed from its
+    // document paragraph style; otherwise GetParFormat with resolve.
+    void GetDParaFormat(_LS_PARATTR* format);
+    void SetAlignment(uint32_t alignment);
+    void SetFirstLineIndent(int32_t indent);
+    void SetLeftIndent(int32_t indent);
+    void SetRightIndent(int32_t indent);
+    void SetSpaceBefore(int32_t space);
+    void SetSpaceAfter(int32_t space);
+    void SetLineSpacing(_LS_LINESPACING spacing);
+    void SetBullets(_LS_BULLETS bullets);
+    void SetPagination(_LS_PAGINATION pagination);
+    void SetDropCap(_LS_DROPCAP dropCap);
+    void GetAlignment(_LE_ALIGNMENT* value, uint32_t* isSet, uint32_t resolve);
+    void GetFirstLineIndent(int32_t* value, uint32_t* isSet, uint32_t resolve);
+    void GetLeftIndent(int32_t* value, uint32_t* isSet, uint32_t resolve);
+    void GetRightIndent(int32_t* value, uint32_t* isSet, uint32_t resolve);
+    void GetSpaceBefore(int32_t* value, uint32_t* isSet, uint32_t resolve);
+    void GetSpaceAfter(int32_t* value, uint32_t* isSet, uint32_t resolve);
+    void GetLineSpacing(_LS_LINESPACING* value, uint32_t* isSet, uint32_t resolve);
+    void GetBullets(_LS_BULLETS* value, uint32_t* isSet, uint32_t resolve);
+    void GetPagination(_LS_PAGINATION* value, uint32_t* isSet, uint32_t resolve);
+    void GetDropCap(_LS_DROPCAP* value, uint32_t* isSet, uint32_t resolve);
+    void AddTab(_LS_TAB tab);
+    // No tab at the position: the warning "Tab Not Found", and the call succeeds.
+    void DeleteTab(_LS_TAB tab);
+    void DeleteAllTabs();
+    void InitTabIterator();
+    void NextTab(_LS_TAB* tab, uint32_t* found);
+    // Keeps the local part (0 unlinks); the getter gives it on the paragraph's page, unchecked.
+    void SetLParaStyle(_LS_OBJID style);
+    void GetLParaStyle(_LS_OBJID* style);
+
 private:
+    // ---- the formats' helpers (LLPara_Format.cpp) ----
+    // Starts the walk when the paragraph holds none; the current run, null when there is none.
+    void StartWalk(_LS_COUNTRANGE pageRange);
+    void LazyStart();
+    const CLTextRun* CurrentRun();
+    template <class M, class V>
+    void GetRunField(const vantu::CharField<M>& field, V* value, uint32_t* isSet, uint32_t resolve);
+    // Calls look(style) on the run's page character style, then on the character style of the
+    // paragraph's style, until it returns true; true when one did.
+    template <class Look> bool LookInCharStyles(const CLTextRun* run, Look&& look);
+    template <class Apply> void FormatPart(_LS_COUNTRANGE part, Apply&& apply);
+    template <class M, class V> void SetParField(const vantu::ParField<M>& field, V value);
+    template <class M, class V>
+    void GetParField(const vantu::ParField<M>& field, V* value, uint32_t* isSet, uint32_t resolve);
+    // The document character style of the current run (null outside a storage or when none).
+    _LS_OBJID RunDCharStyle();
+    bool m_onPiece = false;
+
     // One page held by the paragraph: its local id (kept once found) and, while locks are held, the
     // object and how many of the paragraph's locks it stands for.
     struct HeldPage {
@@ -184,7 +313,6 @@ private:
     int32_t m_pixBottom = -1;
     vantu::OwnedShape m_textShape;
     // Not stored.
-    int32_t m_tabCursor = 0;
     HeldPage m_physical;
     HeldPage m_logical;
     int32_t m_textRunIterator = -1;

@@ -38,13 +38,7 @@ _LS_COUNTRANGE RegionOf(CLLPara& para) {
 
 // The page letters of a relative range of the paragraph. Bounds below 0 or above the region's
 // length are refused: they would name letters of other paragraphs.
-_LS_COUNTRANGE PageRange(CLLPara& para, _LS_COUNTRANGE part) {
-    const _LS_COUNTRANGE region = RegionOf(para);
-    const int64_t length = int64_t{region.last} - region.first;
-    if (part.first < 0 || part.last < 0 || part.first > length || part.last > length)
-        V_RAISE(L_ERROR_PARAMETER, kWrongRegion, para.GetObjId());
-    return _LS_COUNTRANGE{region.first + part.first, region.first + part.last};
-}
+_LS_COUNTRANGE PageRange(CLLPara& para, _LS_COUNTRANGE part) { return para.PagePart(part); }
 
 size_t UnitCount(const VWCHAR* text) {
     size_t n = 0;
