@@ -39,6 +39,11 @@ struct RefListFamily {
     StepFn next;
     StepFn prev;
     RECERR (*count)(_LS_OBJID, uint32_t*);
+    // The ordered lists only (null otherwise).
+    RECERR (*insert)(_LS_OBJID, _LS_OBJID, _LS_OBJID) = nullptr;
+    RECERR (*change)(_LS_OBJID, _LS_OBJID, _LS_OBJID) = nullptr;
+    // Whether the list refuses a null identifier ("NULL_ID not allowed") or takes it.
+    bool refusesNull = false;
 };
 inline std::ostream& operator<<(std::ostream& out, const RefListFamily& f) { return out << f.name; }
 
@@ -162,6 +167,63 @@ TEST_P(RefLists, AWalkOfAHolderNobodyOpenedWarns) {
     EXPECT_EQ(LastCode(), L_OK);
 }
 
+// The lists whose entries keep an order that callers can change.
+class OrderedLists : public RefLists {};
+
+// Insert puts an entry after another or first; change order swaps two entries. An entry that is
+// not listed is "Id not Search"; one whose object is gone is dropped and "Object was deleted".
+TEST_P(OrderedLists, InsertAndChangeOrderFindTheirEntriesOrRefuse) {
+    const RefListFamily& f = GetParam();
+    const _LS_OBJID h = f.make(*this);
+    const _LS_OBJID a = Target(), b = Target(), c = Target(), d = Target(), stranger = Target();
+    ASSERT_EQ(f.add(h, a), L_OK);
+    ASSERT_EQ(f.insert(h, 0, b), L_OK) << "first";
+    ASSERT_EQ(f.insert(h, (b & ~_LS_OBJID{0xFFFF}) | 0x66, c), L_OK) << "after b, whatever the slot";
+    EXPECT_EQ(WalkOut(f, h), (std::vector<_LS_OBJID>{b, c, a}));
+    ASSERT_EQ(f.change(h, b, a), L_OK);
+    EXPECT_EQ(WalkOut(f, h), (std::vector<_LS_OBJID>{a, c, b}));
+
+    Settle();
+    const struct {
+        std::function<RECERR()> call;
+        RECERR code;
+        const char* message;
+    } refusals[] = {
+        {[&] { return f.insert(h, stranger, d); }, L_ERROR_OBJID, "Id not Search"},
+        {[&] { return f.change(h, stranger, a); }, L_ERROR_OBJID, "Id not Search"},
+        {[&] { return f.change(h, a, stranger); }, L_ERROR_OBJID, "Id not Search"},
+    };
+    for (const auto& r : refusals) {
+        EXPECT_EQ(r.call(), r.code);
+        EXPECT_EQ(LastMessage(), r.message);
+    }
+    EXPECT_EQ(WalkOut(f, h), (std::vector<_LS_OBJID>{a, c, b}));
+    EXPECT_FALSE(Modified(h));
+
+    ASSERT_EQ(L_DGDeleteDGroupAttr(c), L_OK);
+    EXPECT_EQ(f.insert(h, c, d), L_ERROR_PARAMETER);
+    EXPECT_EQ(LastMessage(), "Object was deleted");
+    ASSERT_EQ(L_DGDeleteDGroupAttr(a), L_OK);
+    EXPECT_EQ(f.change(h, b, a), L_ERROR_PARAMETER);
+    EXPECT_EQ(LastMessage(), "Object was deleted");
+    EXPECT_EQ(CountOut(f, h), 1u);
+
+    // The null identifier: refused, or taken and dropped at the next count.
+    if (f.refusesNull) {
+        EXPECT_EQ(f.add(h, 0), L_ERROR_PARAMETER);
+        EXPECT_EQ(LastMessage(), "NULL_ID not allowed");
+        EXPECT_EQ(f.insert(h, 0, 0), L_ERROR_PARAMETER);
+    } else {
+        ASSERT_EQ(f.add(h, 0), L_OK);
+        ASSERT_EQ(f.insert(h, 0, 0), L_OK);
+    }
+    EXPECT_EQ(CountOut(f, h), 1u);
+    EXPECT_EQ(WalkOut(f, h), (std::vector<_LS_OBJID>{b}));
+    Reopen(1);
+    EXPECT_EQ(f.insert(Now(h), 0, Now(d)), L_ERROR_READONLY);
+    EXPECT_EQ(f.change(Now(h), Now(b), Now(b)), L_ERROR_READONLY);
+}
+
 // The list is kept in the file; the entries come back with the slot the storage has when opened
 // again, and a read-only file refuses changes.
 TEST_P(RefLists, EntriesSurviveAReopenInAnotherSlotAndReadOnlyRefuses) {
@@ -177,7 +239,9 @@ TEST_P(RefLists, EntriesSurviveAReopenInAnotherSlotAndReadOnlyRefuses) {
     Reopen(1);
     const _LS_OBJID hRo = Now(h);
     EXPECT_EQ(f.add(hRo, Now(a)), L_ERROR_READONLY);
-    if (f.remove) EXPECT_EQ(f.remove(hRo, Now(a)), L_ERROR_READONLY);
+    if (f.remove) {
+        EXPECT_EQ(f.remove(hRo, Now(a)), L_ERROR_READONLY);
+    }
     EXPECT_EQ(CountOut(f, hRo), 2u);
 }
 
@@ -284,9 +348,8 @@ template <class T, class... Args> std::function<_LS_OBJID(DocTest&)> Maker(Args.
     return [=](DocTest& t) { return static_cast<RefLists&>(t).Make<T>(args...); };
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Families, RefLists,
-    ::testing::Values(
+const std::vector<RefListFamily>& AllLists() {
+    static const std::vector<RefListFamily> all = {
         RefListFamily{"CharStylePageStyles", Maker<CLDCharStyle>(), L_DCSOpenDCharStyle, L_DCSAddLCharStyle,
                       L_DCSDeleteLCharStyleId, L_DCSCreateLCharStyleIterator, L_DCSDeleteLCharStyleIterator,
                       L_DCSInitLCharStyleIterator, L_DCSNextLCharStyleId, L_DCSPrevLCharStyleId,
@@ -301,12 +364,25 @@ INSTANTIATE_TEST_SUITE_P(
         RefListFamily{"HdrFooterPages", Maker<CLDHdrFooter>(1u), L_DHFOpenHdrFooter, L_DHFAddLLogicalPage,
                       L_DHFDeleteLLogicalPageId, L_DHFCreateLLogicalPageIterator,
                       L_DHFDeleteLLogicalPageIterator, L_DHFInitLLogicalPageIterator, L_DHFNextLLogicalPageId,
-                      L_DHFPrevLLogicalPageId, L_DHFGetNumberOfLLogicalPage},
+                      L_DHFPrevLLogicalPageId, L_DHFGetNumberOfLLogicalPage, L_DHFInsertLLogicalPage,
+                      L_DHFChangeLLogicalPageOrder, true},
         RefListFamily{"CollectionMembers", Maker<CLDCollection>(), L_DCOLLOpenDCollection,
                       L_DCOLLAddLCollectionlike, nullptr, L_DCOLLCreateLCollectionlikeIterator,
                       L_DCOLLDeleteLCollectionlikeIterator, L_DCOLLInitLCollectionlikeIterator,
                       L_DCOLLNextLCollectionlikeId, L_DCOLLPrevLCollectionlikeId,
-                      L_DCOLLGetNumberOfLCollectionlike}),
-    [](const ::testing::TestParamInfo<RefListFamily>& info) { return info.param.name; });
+                      L_DCOLLGetNumberOfLCollectionlike, L_DCOLLInsertLCollectionlike,
+                      L_DCOLLChangeLCollectionlikeOrder, false}};
+    return all;
+}
+std::vector<RefListFamily> OrderedOnes() {
+    std::vector<RefListFamily> out;
+    for (const RefListFamily& f : AllLists())
+        if (f.insert) out.push_back(f);
+    return out;
+}
+std::string ListName(const ::testing::TestParamInfo<RefListFamily>& info) { return info.param.name; }
+
+INSTANTIATE_TEST_SUITE_P(Families, RefLists, ::testing::ValuesIn(AllLists()), ListName);
+INSTANTIATE_TEST_SUITE_P(Families, OrderedLists, ::testing::ValuesIn(OrderedOnes()), ListName);
 
 } // namespace

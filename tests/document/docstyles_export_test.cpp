@@ -85,7 +85,9 @@ TEST_F(DocStyleExports, ACharStyleStartsUnsetAndKeepsEveryFieldThroughTheFile) {
     EXPECT_EQ(f.bColor, 0xFF000002u);
     EXPECT_EQ(f.lang, static_cast<LANGUAGES>(0xFFFFFFFF));
     EXPECT_EQ(f.scale, 1000);
-    EXPECT_EQ(f.style + f.under + f.strike + f.spacing + f.direction + f.variant, 0u);
+    for (uint32_t v : {uint32_t(f.style), uint32_t(f.under), uint32_t(f.strike), uint32_t(f.spacing),
+                       uint32_t(f.direction), f.variant})
+        EXPECT_EQ(v, 0u);
 
     for (const CharFieldCase& c : CharFields()) {
         uint32_t v = 0xBEEF;
@@ -352,7 +354,9 @@ TEST_P(ParaFormats, ARefusedFormatChangesNothing) {
     for (const Refusal& r : refusals) {
         const std::string what = r.message ? r.message : "null tabs";
         EXPECT_EQ(r.call(), L_ERROR_PARAMETER) << what;
-        if (r.message) EXPECT_EQ(LastMessage(), r.message);
+        if (r.message) {
+            EXPECT_EQ(LastMessage(), r.message);
+        }
         _LS_PARATTR f{};
         ASSERT_EQ(h.getFormat(id, &f), L_OK);
         EXPECT_EQ(f.set, 0x410u) << what;
@@ -419,7 +423,9 @@ TEST_P(ParaFormats, TabsStayInOrderAndTheCursorWalksThemByIndex) {
         ASSERT_EQ(h.nextTab(id, &tab, &found), L_OK);
         ASSERT_EQ(found, 1u);
         walked.push_back(tab.position);
-        if (i == 1) ASSERT_EQ(h.addTab(id, T(10, 0)), L_OK); // the cursor keeps its index
+        if (i == 1) {
+            ASSERT_EQ(h.addTab(id, T(10, 0)), L_OK); // the cursor keeps its index
+        }
     }
     EXPECT_EQ(walked, (std::vector<int32_t>{50, 100, 100, 100, 200}));
     ASSERT_EQ(h.nextTab(id, &tab, &found), L_OK);
