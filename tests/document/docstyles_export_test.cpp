@@ -4,6 +4,7 @@
 // its style.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstring>
 #include <functional>
 #include <memory>
@@ -614,6 +615,66 @@ TEST_F(DocParaAttrExports, AStyleOfTheWrongTypeGivesNothingToInherit) {
     EXPECT_EQ(got, notAStyle) << "kept as given";
     EXPECT_EQ(L_DPGetDParaStyleId(attr, nullptr), L_ERROR_PARAMETER);
     EXPECT_EQ(L_DPGetAlignment(attr, nullptr, nullptr, 1), L_ERROR_PARAMETER);
+}
+
+// ---- every file version -------------------------------------------------------------------------------
+
+// Styles and an attribute written at each file version and read back through the exports: what
+// the version stores comes back; what it has no room for reads as a new style's value.
+TEST_F(DocStyleExports, StylesAndAttributesGoThroughFilesOfEveryVersion) {
+    for (uint32_t version : AllVersions()) {
+        SCOPED_TRACE(::testing::Message() << std::hex << "version 0x" << version);
+        char name[32];
+        std::snprintf(name, sizeof name, "v%08x.qzt", version);
+        NewStorage(version, name);
+        const _LS_OBJID cs = NewChild<CLDCharStyle>(), ps = NewChild<CLDParaStyle>(),
+                        pa = NewChild<CLDParaAttr>();
+        _LS_CHARATTR c{};
+        c.set = 0xE01;
+        c.size = 240;
+        c.scale = 900;
+        c.direction = static_cast<_LE_TEXTDIRECTION>(1);
+        c.variant = 5;
+        ASSERT_EQ(L_DCSSetCharFormat(cs, c), L_OK);
+        ASSERT_EQ(L_DCSSetState(cs, 2), L_OK);
+        ASSERT_EQ(L_DPSSetAlignment(ps, static_cast<_LE_ALIGNMENT>(3)), L_OK);
+        ASSERT_EQ(L_DPSSetState(ps, 2), L_OK);
+        ASSERT_EQ(L_DPSetDParaStyleId(pa, ps), L_OK);
+        ASSERT_EQ(L_DPSetSpaceAfter(pa, 33), L_OK);
+        Reopen(0, true);
+
+        _LS_CHARATTR f{};
+        ASSERT_EQ(L_DCSGetCharFormat(Now(cs), &f), L_OK);
+        EXPECT_EQ(f.size, 240);
+        const bool scale = version != 0xFFFFFFFF && version >= 0x1002;
+        const bool direction = version != 0xFFFFFFFF && version >= 0x1010;
+        const bool variant = version != 0xFFFFFFFF && version >= 0x2001;
+        // The layouts before the 52-byte one store the mask without the scale bit.
+        EXPECT_EQ(f.set, variant ? 0xE01u : 0xC01u);
+        EXPECT_EQ(f.scale, scale ? 900 : 1000);
+        EXPECT_EQ(f.direction, static_cast<_LE_TEXTDIRECTION>(direction ? 1 : 0));
+        EXPECT_EQ(f.variant, variant ? 5u : 0u);
+        const uint32_t state = version != 0xFFFFFFFF && version >= 0x1001 ? 2u : 0u;
+        uint32_t got = 9;
+        ASSERT_EQ(L_DCSGetState(Now(cs), &got), L_OK);
+        EXPECT_EQ(got, state);
+        ASSERT_EQ(L_DPSGetState(Now(ps), &got), L_OK);
+        EXPECT_EQ(got, state);
+
+        // The attribute finds its style again (stored as a local id in the oldest files) and
+        // inherits from it.
+        _LS_OBJID style = 0;
+        ASSERT_EQ(L_DPGetDParaStyleId(Now(pa), &style), L_OK);
+        EXPECT_EQ(style, Now(ps));
+        _LE_ALIGNMENT a{};
+        int32_t isSet = 0, space = 0;
+        ASSERT_EQ(L_DPGetAlignment(Now(pa), &a, &isSet, 1), L_OK);
+        EXPECT_EQ(isSet, 1);
+        EXPECT_EQ(a, static_cast<_LE_ALIGNMENT>(3));
+        ASSERT_EQ(L_DPGetSpaceAfter(Now(pa), &space, &isSet, 0), L_OK);
+        EXPECT_EQ(space, 33);
+        ASSERT_EQ(L_CloseVantuStorage(storage), L_OK);
+    }
 }
 
 // ---- fonts -------------------------------------------------------------------------------------------
