@@ -306,11 +306,14 @@ TEST_P(DocObjects, SaveParksTheObjectAndDeleteRemovesIt) {
     const _LS_OBJID kept = f.make(*this), gone = f.make(*this);
     Reopen(1);
     EXPECT_EQ(f.del(Id(VantuIdLocal(gone))), L_ERROR_READONLY);
+    EXPECT_EQ(f.save(Id(VantuIdLocal(kept))), L_ERROR_READONLY);
+    _LS_OBJID parked = 1;
+    ASSERT_EQ(L_GetFromScratch(storage, &parked), L_OK);
+    EXPECT_EQ(parked, 0u) << "nothing parked";
     EXPECT_NE(L_GetObjType(Id(VantuIdLocal(gone))), 0u) << "still there";
     Reopen();
     const _LS_OBJID k = Id(VantuIdLocal(kept)), g = Id(VantuIdLocal(gone));
     ASSERT_EQ(f.save(k), L_OK) << LastMessage();
-    _LS_OBJID parked = 0;
     ASSERT_EQ(L_GetFromScratch(storage, &parked), L_OK);
     EXPECT_EQ(parked, k);
     EXPECT_NE(L_GetObjType(k), 0u) << "a parked object stays in its file";
