@@ -273,11 +273,13 @@ protected:
 TEST_P(DocObjects, EachFunctionChecksItsIdentifierFirst) {
     const ObjectFamily& f = GetParam();
     const _LS_OBJID id = f.make(*this);
+    const int32_t docLocks = Locks(doc);
     for (auto fn : {f.open, f.close, f.del, f.save}) {
         EXPECT_EQ(fn(0), L_ERROR_OBJID);
         EXPECT_EQ(fn(doc), L_ERROR_OBJTYPE) << "the logical document is of another family";
         EXPECT_EQ(fn(id + (_LS_OBJID{5000} << 32)), L_ERROR_OBJID) << "names no object";
     }
+    EXPECT_EQ(Locks(doc), docLocks) << "a refused object is not left locked";
     L_QuitVantu();
     EXPECT_EQ(f.open(id), L_ERROR_MUSTINIT);
     EXPECT_EQ(f.del(id), L_ERROR_MUSTINIT);
