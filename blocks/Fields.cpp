@@ -253,6 +253,8 @@ int32_t CloseObject(CVantuObject& object) { return OwnerOf(object).Unlock(object
 
 void SaveObject(CVantuObject& object) {
     CVantuObjList& table = OwnerOf(object);
+    // Refused before anything moves, also where the parent's list would not refuse it itself.
+    object.CheckWritable();
     object.Detach();
     table.PutToScratch(object.GetLocalId());
 }

@@ -153,7 +153,7 @@ private:
 int32_t OpenObject(CVantuObject& object);
 int32_t CloseObject(CVantuObject& object);
 // Takes the object out of its parent's list (its children stay with it) and parks its identifier
-// for an insert-this or L_GetFromScratch.
+// for an insert-this or L_GetFromScratch. A read-only file refuses it first (L_ERROR_READONLY).
 void SaveObject(CVantuObject& object);
 
 } // namespace vantu
