@@ -63,6 +63,7 @@ void RegisterObjectClasses(ObjectFactory& factory) {
     RegisterLogicalPictureClasses(factory);
     RegisterDocumentChildClasses(factory);
     RegisterLayoutClasses(factory);
+    RegisterLogicalTextClasses(factory);
 }
 
 } // namespace vantu

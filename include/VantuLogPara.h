@@ -76,3 +76,4 @@ VANTU_API RECERR L_LPMoveText(_LS_OBJID para, _LS_OBJID source, _LS_COUNTRANGE p
 VANTU_API RECERR L_LPSetRect(_LS_OBJID para, _LS_COUNTRANGE part, tagRECT rect, const int16_t* baseline);
 
 } // extern "C"
+#include "VantuLogParaContent.h"
