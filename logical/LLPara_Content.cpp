@@ -18,6 +18,7 @@
 #include "core/VantuObjList.h"
 #include "logical/LLCrossRef.h"
 #include "logical/LLFieldCode.h"
+#include "logical/LLLogicalPage.h"
 #include "logical/LLPara.h"
 #include "logical/LLParaStyle.h"
 #include "logical/LLTextLine.h"
@@ -51,6 +52,34 @@ _LS_COUNTRANGE LineRangeOf(CVantuObject& line) {
     return range;
 }
 
+CLLLogicalPage& PageOf(CVantuObject& logicalPage) { return static_cast<CLLLogicalPage&>(logicalPage); }
+
+// The logical page's text-run iterators, as the text walk of output paragraphs uses them.
+vantu::TextRunServices LogicalPageRuns() {
+    vantu::TextRunServices runs;
+    runs.create = [](CVantuObject& page) {
+        int32_t handle = -1;
+        PageOf(page).CreateTextRunIterator(&handle);
+        return handle;
+    };
+    runs.initInRange = [](CVantuObject& page, int32_t iterator, _LS_COUNTRANGE range) {
+        PageOf(page).InitTextRunIteratorInRange(range, iterator);
+    };
+    runs.setEndOfTextRun = [](CVantuObject& page, uint32_t bits, uint32_t atTab) {
+        PageOf(page).SetEndOfTextRun(bits, atTab);
+    };
+    runs.setEndOfTextRunBeforeMakeUp = [](CVantuObject& page, uint32_t bits) {
+        PageOf(page).SetEndOfTextRunBeforeMakeUp(bits);
+    };
+    runs.next = [](CVantuObject& page, int32_t iterator, _LS_COUNTRANGE& piece) {
+        uint32_t found = 0;
+        PageOf(page).NextTextRun(&piece, &found, iterator);
+        return found != 0;
+    };
+    runs.release = [](CVantuObject& page, int32_t iterator) { PageOf(page).DeleteTextRunIterator(iterator); };
+    return runs;
+}
+
 } // namespace
 
 namespace vantu {
@@ -66,6 +95,7 @@ void RegisterLogicalTextClasses(ObjectFactory& factory) {
     factory.Register(OBJTYP_LFIELDCODE, {LoadObject<CLLFieldCode>, nullptr});
     SetTextlikeRange(OBJTYP_LPARA, ParaRangeOf);
     SetTextlikeRange(OBJTYP_LTEXTLINE, LineRangeOf);
+    SetTextRunServices(LogicalPageRuns());
 }
 
 } // namespace vantu
