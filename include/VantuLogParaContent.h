@@ -78,16 +78,20 @@ VANTU_API _LS_OBJID L_LPAddLFieldCode(_LS_OBJID para, _LS_COUNTRANGE range);
 VANTU_API RECERR L_LPCreateLFieldCodeIterator(_LS_OBJID para, L_ITERATOR* iterator);
 VANTU_API RECERR L_LPDeleteLFieldCodeIterator(_LS_OBJID para, L_ITERATOR iterator);
 VANTU_API RECERR L_LPInitLFieldCodeIterator(_LS_OBJID para, L_ITERATOR iterator, int32_t fromEnd);
-VANTU_API RECERR L_LPNextLFieldCode(_LS_OBJID para, _LS_COUNTRANGE* range, _LS_OBJID* id, L_ITERATOR iterator);
-VANTU_API RECERR L_LPPrevLFieldCode(_LS_OBJID para, _LS_COUNTRANGE* range, _LS_OBJID* id, L_ITERATOR iterator);
+VANTU_API RECERR L_LPNextLFieldCode(_LS_OBJID para, _LS_COUNTRANGE* range, _LS_OBJID* id,
+                                    L_ITERATOR iterator);
+VANTU_API RECERR L_LPPrevLFieldCode(_LS_OBJID para, _LS_COUNTRANGE* range, _LS_OBJID* id,
+                                    L_ITERATOR iterator);
 VANTU_API RECERR L_LPGetNumberOfLFieldCode(_LS_OBJID para, uint32_t* count);
 // A new cross reference without range or target.
 VANTU_API _LS_OBJID L_LPAddLCrossRef(_LS_OBJID para);
 VANTU_API RECERR L_LPCreateLCrossRefIterator(_LS_OBJID para, L_ITERATOR* iterator);
 VANTU_API RECERR L_LPDeleteLCrossRefIterator(_LS_OBJID para, L_ITERATOR iterator);
 VANTU_API RECERR L_LPInitLCrossRefIterator(_LS_OBJID para, L_ITERATOR iterator, int32_t fromEnd);
-VANTU_API RECERR L_LPNextLCrossRefId(_LS_OBJID para, _LS_COUNTRANGE* range, _LS_OBJID* id, L_ITERATOR iterator);
-VANTU_API RECERR L_LPPrevLCrossRefId(_LS_OBJID para, _LS_COUNTRANGE* range, _LS_OBJID* id, L_ITERATOR iterator);
+VANTU_API RECERR L_LPNextLCrossRefId(_LS_OBJID para, _LS_COUNTRANGE* range, _LS_OBJID* id,
+                                     L_ITERATOR iterator);
+VANTU_API RECERR L_LPPrevLCrossRefId(_LS_OBJID para, _LS_COUNTRANGE* range, _LS_OBJID* id,
+                                     L_ITERATOR iterator);
 VANTU_API RECERR L_LPGetNumberOfLCrossRef(_LS_OBJID para, uint32_t* count);
 
 // ---- word infos over the paragraph's letters --------------------------------------------------------

@@ -19,7 +19,8 @@ constexpr char kBadType[] = "Bad obj Type";
 constexpr char kMissing[] = "Parent PhysicalPage not exist";
 
 bool IsTargetType(uint32_t type) {
-    return type == OBJTYP_LFIELDCODE || type == OBJTYP_LPARA || type == OBJTYP_LPICTURE || type == OBJTYP_LTABLE;
+    return type == OBJTYP_LFIELDCODE || type == OBJTYP_LPARA || type == OBJTYP_LPICTURE ||
+           type == OBJTYP_LTABLE;
 }
 
 // A target held open for one step: loaded through the manager (it may lie on another page of the

@@ -102,8 +102,12 @@ void RegisterLogicalTextClasses(ObjectFactory& factory) {
 
 // ---- text elements ------------------------------------------------------------------------------------
 
-vantu::ChildList CLLPara::TextElements() { return vantu::ChildList(*this, m_textElements, kUnit, vantu::kLogical); }
-vantu::ChildList CLLPara::FieldCodes() { return vantu::ChildList(*this, m_fieldCodes, kUnit, vantu::kLogical); }
+vantu::ChildList CLLPara::TextElements() {
+    return vantu::ChildList(*this, m_textElements, kUnit, vantu::kLogical);
+}
+vantu::ChildList CLLPara::FieldCodes() {
+    return vantu::ChildList(*this, m_fieldCodes, kUnit, vantu::kLogical);
+}
 vantu::ChildList CLLPara::CrossRefs() { return vantu::ChildList(*this, m_crossRefs, kUnit, vantu::kLogical); }
 
 _LS_OBJID CLLPara::AddLTextLine() { return TextElements().Add<CLLTextLine>(); }
@@ -167,8 +171,8 @@ namespace {
 // paragraph, or the null id and (-1, -1) at the end. An entry that is not an object of the list's
 // class cannot be read and fails with `missing`.
 template <class Child>
-void StepRanged(CLLPara& para, vantu::ChildList list, bool forward, const char* missing, _LS_COUNTRANGE* range,
-                _LS_OBJID* id, L_ITERATOR handle) {
+void StepRanged(CLLPara& para, vantu::ChildList list, bool forward, const char* missing,
+                _LS_COUNTRANGE* range, _LS_OBJID* id, L_ITERATOR handle) {
     vantu::RequireArg(range, para.GetObjId());
     vantu::RequireArg(id, para.GetObjId());
     const _LS_OBJID child = forward ? list.Next(id, handle) : list.Prev(id, handle);
@@ -190,7 +194,8 @@ void StepRanged(CLLPara& para, vantu::ChildList list, bool forward, const char* 
 
 // Puts a cursor of the list on its first entry; a handle the list did not hand out is refused.
 void InitFirst(CLLocalIdList& list, const CVantuObject& holder, L_ITERATOR handle) {
-    if (handle && list.FindIterator(handle) < 0) V_RAISE(L_ERROR_PARAMETER, "Unknown iterator", holder.GetObjId());
+    if (handle && list.FindIterator(handle) < 0)
+        V_RAISE(L_ERROR_PARAMETER, "Unknown iterator", holder.GetObjId());
     list.InitIterator(handle, false);
 }
 

@@ -279,9 +279,15 @@ void CLLTextLine::NextOnLine(Walk walk, _LS_COUNTRANGE* range, _LS_OBJID* id) {
     CLLPara& para = Para();
     auto next = [&] {
         switch (walk) {
-        case Walk::kFieldCode: para.NextLFieldCode(range, id, nullptr); break;
-        case Walk::kCrossRef: para.NextLCrossRefId(range, id, nullptr); break;
-        case Walk::kWordInfo: para.NextPWordInfoId(id, range); break;
+        case Walk::kFieldCode:
+            para.NextLFieldCode(range, id, nullptr);
+            break;
+        case Walk::kCrossRef:
+            para.NextLCrossRefId(range, id, nullptr);
+            break;
+        case Walk::kWordInfo:
+            para.NextPWordInfoId(id, range);
+            break;
         }
     };
     next();

@@ -14,6 +14,7 @@
 #include "VantuPhysZones.h"
 #include "VantuStorage.h"
 #include "blocks/LObjData.h"
+#include "blocks/LTextlikeList.h"
 #include "core/VantuPtr.h"
 #include "logical/LLCrossRef.h"
 #include "logical/LLFieldCode.h"
@@ -28,8 +29,8 @@ using lptest::LastCode;
 using lptest::LastMessage;
 using lptest::LogPageTest;
 
-constexpr uint32_t kOld = 0x1001;       // anchors instead of text ranges
-constexpr uint32_t kNoParam = 0x1005;   // before the field code's parameter
+constexpr uint32_t kOld = 0x1001;     // anchors instead of text ranges
+constexpr uint32_t kNoParam = 0x1005; // before the field code's parameter
 constexpr uint32_t kOldest = 0xFFFFFFFFu;
 
 class Content : public LogPageTest {
@@ -128,8 +129,12 @@ protected:
         }
         return out;
     }
-    Walked LineCodes(_LS_OBJID line) { return LineWalk(line, L_LTLInitLFieldCodeIterator, L_LTLNextLFieldCode); }
-    Walked LineRefs(_LS_OBJID line) { return LineWalk(line, L_LTLInitLCrossRefIterator, L_LTLNextLCrossRefId); }
+    Walked LineCodes(_LS_OBJID line) {
+        return LineWalk(line, L_LTLInitLFieldCodeIterator, L_LTLNextLFieldCode);
+    }
+    Walked LineRefs(_LS_OBJID line) {
+        return LineWalk(line, L_LTLInitLCrossRefIterator, L_LTLNextLCrossRefId);
+    }
     int32_t Locks(_LS_OBJID id) { return g_pVantuManager->GetLockCount(id); }
     _LS_OBJID Scratch() {
         _LS_OBJID parked = 9;
@@ -197,7 +202,8 @@ TEST_F(Content, TextElementsKeepTheirOrderTypesAndCount) {
     EXPECT_EQ(Locks(a), 1) << "a new child comes back open";
     EXPECT_EQ(L_LTLCloseLTextLine(a), L_OK);
     EXPECT_EQ(L_LTLCloseLTextLine(b), L_OK);
-    const auto saved = vantu::SetTextElementMaker(OBJTYP_LCHECKBOX, vantu::ChildList::MakeChild<StandInCheckBox>);
+    const auto saved =
+        vantu::SetTextElementMaker(OBJTYP_LCHECKBOX, vantu::ChildList::MakeChild<StandInCheckBox>);
     const _LS_OBJID box = L_LPInsertLCheckBox(para, 0);
     vantu::SetTextElementMaker(OBJTYP_LCHECKBOX, saved);
     ASSERT_NE(box, 0u) << LastMessage();
@@ -216,8 +222,9 @@ TEST_F(Content, TextElementsKeepTheirOrderTypesAndCount) {
     EXPECT_EQ(LastMessage(), "Id not Search");
     EXPECT_EQ(Table()->GetEntryCount(), objects) << "a refused insert leaves no object behind";
     EXPECT_EQ(L_LPChangeTextElementOrder(para, box, b), L_OK);
-    EXPECT_EQ(Elements(para), (E{{b, OBJTYP_LTEXTLINE}, {a, OBJTYP_LTEXTLINE}, {c, OBJTYP_LTEXTLINE},
-                                 {box, OBJTYP_LCHECKBOX}}));
+    EXPECT_EQ(
+        Elements(para),
+        (E{{b, OBJTYP_LTEXTLINE}, {a, OBJTYP_LTEXTLINE}, {c, OBJTYP_LTEXTLINE}, {box, OBJTYP_LCHECKBOX}}));
     // Walking back from the end; and a deleted element leaves the list.
     EXPECT_EQ(L_LTLDeleteLTextLine(a), L_OK);
     EXPECT_EQ(L_LPInitTextElementIterator(para, nullptr, 1), L_OK);
@@ -453,7 +460,9 @@ TEST_F(Content, CountersAndTargetsSurviveReopeningUnderAnotherSlot) {
     hdr = L_OpenVantuPage(dir.wfile(path).c_str(), 0);
     ASSERT_NE(hdr, 0u);
     ASSERT_NE(VantuIdSlot(hdr), before);
-    auto here = [&](_LS_OBJID id) { return VantuMakeId(VantuIdSlot(hdr), VantuIdPage(id), VantuIdLocal(id)); };
+    auto here = [&](_LS_OBJID id) {
+        return VantuMakeId(VantuIdSlot(hdr), VantuIdPage(id), VantuIdLocal(id));
+    };
     EXPECT_EQ(CodeCounter(here(code)), 1);
     EXPECT_EQ(ParaCounter(here(other)), 1u);
     _LS_OBJID target = 0;
@@ -539,7 +548,8 @@ TEST_F(Content, ValuesRoundTripThroughFilesAtEveryVersion) {
     struct Case {
         uint32_t version;
         bool textShape, pixels;
-    } cases[] = {{L_VANTU_VERSION, true, true}, {0x1010, true, false}, {kOld, false, false}, {kOldest, false, false}};
+    } cases[] = {
+        {L_VANTU_VERSION, true, true}, {0x1010, true, false}, {kOld, false, false}, {kOldest, false, false}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.version);
         Make(u"abcdef", 0, 6, c.version);
@@ -680,7 +690,9 @@ TEST_F(Content, TextLineDecorationAndItsRecordAtEveryVersion) {
         size_t tail;
         bool decorated;
         _LS_COUNTRANGE fresh;
-    } cases[] = {{L_VANTU_VERSION, 100, true, {0, 0}}, {0x1010, 100, true, {0, 0}}, {0x100F, 24, false, {-1, -1}},
+    } cases[] = {{L_VANTU_VERSION, 100, true, {0, 0}},
+                 {0x1010, 100, true, {0, 0}},
+                 {0x100F, 24, false, {-1, -1}},
                  {kOldest, 24, false, {-1, -1}}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.version);
@@ -725,13 +737,15 @@ TEST_F(Content, TextLineDecorationAndItsRecordAtEveryVersion) {
         } else {
             EXPECT_NE(words[0], 0u) << "begin anchor";
             EXPECT_NE(words[1], 0u) << "end anchor";
-            EXPECT_EQ(std::vector<uint32_t>(words.begin() + 2, words.end()), (std::vector<uint32_t>{1, 2, 3, 4}));
+            EXPECT_EQ(std::vector<uint32_t>(words.begin() + 2, words.end()),
+                      (std::vector<uint32_t>{1, 2, 3, 4}));
         }
         // Damaged: every cut of the record is refused cleanly.
         for (size_t keep = 0; keep < words.size(); ++keep) {
             CLObjData cut;
             cut.SetVersion(c.version);
-            vtest::FreshRecord(cut, OBJTYP_LTEXTLINE, 77, std::vector<uint32_t>(words.begin(), words.begin() + keep));
+            vtest::FreshRecord(cut, OBJTYP_LTEXTLINE, 77,
+                               std::vector<uint32_t>(words.begin(), words.begin() + keep));
             const auto failure = vtest::Catch([&] { CLLTextLine l(Table(), cut); });
             EXPECT_TRUE(failure.code == L_FERROR_INTERNAL || failure.code == L_FERROR_FILEFORMAT) << keep;
         }
@@ -796,7 +810,10 @@ TEST_F(Content, FieldCodeAndCrossReferenceRecordsRoundTripAndRefuseDamage) {
     struct Case {
         uint32_t version;
         bool ranged, param;
-    } cases[] = {{L_VANTU_VERSION, true, true}, {0x100F, false, true}, {kNoParam, false, false}, {kOldest, false, false}};
+    } cases[] = {{L_VANTU_VERSION, true, true},
+                 {0x100F, false, true},
+                 {kNoParam, false, false},
+                 {kOldest, false, false}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.version);
         Make(u"abcdefghij", 0, 10, c.version);
@@ -830,14 +847,16 @@ TEST_F(Content, FieldCodeAndCrossReferenceRecordsRoundTripAndRefuseDamage) {
         for (size_t keep = 0; keep < xw.size(); ++keep) {
             CLObjData cut;
             cut.SetVersion(c.version);
-            vtest::FreshRecord(cut, OBJTYP_LCROSSREF, 77, std::vector<uint32_t>(xw.begin(), xw.begin() + keep));
+            vtest::FreshRecord(cut, OBJTYP_LCROSSREF, 77,
+                               std::vector<uint32_t>(xw.begin(), xw.begin() + keep));
             const auto failure = vtest::Catch([&] { CLLCrossRef r(Table(), cut); });
             EXPECT_TRUE(failure.code == L_FERROR_INTERNAL || failure.code == L_FERROR_FILEFORMAT) << keep;
         }
         for (size_t keep = 0; keep < fw.size(); ++keep) {
             CLObjData cut;
             cut.SetVersion(c.version);
-            vtest::FreshRecord(cut, OBJTYP_LFIELDCODE, 77, std::vector<uint32_t>(fw.begin(), fw.begin() + keep));
+            vtest::FreshRecord(cut, OBJTYP_LFIELDCODE, 77,
+                               std::vector<uint32_t>(fw.begin(), fw.begin() + keep));
             const auto failure = vtest::Catch([&] { CLLFieldCode f(Table(), cut); });
             EXPECT_TRUE(failure.code == L_FERROR_INTERNAL || failure.code == L_FERROR_FILEFORMAT) << keep;
         }
@@ -873,7 +892,8 @@ TEST_F(Content, LineWalksGiveWhatLiesOnTheLineRelativeToIt) {
     const _LS_OBJID across = L_LPAddLFieldCode(para, _LS_COUNTRANGE{8, 13});
     const _LS_OBJID c = L_LPAddLFieldCode(para, _LS_COUNTRANGE{15, 17});
     ASSERT_NE(c, 0u);
-    EXPECT_EQ(LineCodes(first), (Walked{{a, {2, 4}}})) << "the code across the lines ends the first line's walk";
+    EXPECT_EQ(LineCodes(first), (Walked{{a, {2, 4}}}))
+        << "the code across the lines ends the first line's walk";
     EXPECT_EQ(LineCodes(second), (Walked{{across, {0, 3}}, {c, {5, 7}}}));
     const _LS_OBJID x = L_LPAddLCrossRef(para);
     ASSERT_EQ(L_LCRSetRange(x, _LS_COUNTRANGE{18, 23}), L_OK);
@@ -897,9 +917,9 @@ TEST_F(Content, LineWalksGiveWhatLiesOnTheLineRelativeToIt) {
     }
     EXPECT_EQ(words, (Walked{{w1, {0, 2}}, {w2, {12, 14}}})) << "made relative and clamped to the paragraph";
     auto lineWords = [&](_LS_OBJID line) {
-        return LineWalk(
-            line, L_LTLInitPWordInfoIterator,
-            [](_LS_OBJID l, _LS_COUNTRANGE* r, _LS_OBJID* id) { return L_LTLNextPWordInfoId(l, id, r); });
+        return LineWalk(line, L_LTLInitPWordInfoIterator, [](_LS_OBJID l, _LS_COUNTRANGE* r, _LS_OBJID* id) {
+            return L_LTLNextPWordInfoId(l, id, r);
+        });
     };
     EXPECT_EQ(lineWords(first), (Walked{{w1, {0, 2}}}));
     EXPECT_EQ(lineWords(second), (Walked{{w2, {2, 4}}}));
@@ -929,10 +949,40 @@ TEST_F(Content, DumpsNameWhatTheObjectsHold) {
     const std::string r = dump(CVantuTypedPtr<CLLCrossRef>(x));
     EXPECT_NE(r.find("URL: u\n"), std::string::npos) << r;
     const std::string p = dump(CVantuTypedPtr<CLLPara>(para));
-    for (const char* label : {"Text Line List: ", "Field Code List: ", "Cross Reference List: ", "textShape: ",
-                              "pixBottom: -1\n"})
+    for (const char* label : {"Text Line List: ", "Field Code List: ", "Cross Reference List: ",
+                              "textShape: ", "pixBottom: -1\n"})
         EXPECT_NE(p.find(label), std::string::npos) << label << p;
     EXPECT_EQ(L_Dump(line), L_OK);
+}
+
+} // namespace
+
+namespace {
+
+// The text walk of an output paragraph reads paragraphs and text lines through their ranges and
+// the logical page's runs.
+TEST_F(Content, TheTextWalkReadsParagraphsAndTextLines) {
+    Make(u"abcdefghij", 2, 6);
+    const _LS_OBJID line = L_LPAddLTextLine(para);
+    ASSERT_EQ(L_LTLSetRange(line, _LS_COUNTRANGE{7, 10}), L_OK);
+    ASSERT_EQ(L_LTLCloseLTextLine(line), L_OK);
+    CLTextlikeList list(Table());
+    list.Add(para);
+    list.Add(line);
+    int32_t index = -1;
+    list.CreateIterator(index);
+    list.ResetTextIterator(index);
+    std::vector<_LS_COUNTRANGE> runs;
+    for (int guard = 0; guard < 20; ++guard) {
+        _LS_COUNTRANGE r{-9, -9};
+        uint32_t found = 9;
+        list.NextTextRun(r, found, index);
+        if (!found) break;
+        runs.push_back(r);
+    }
+    list.DeleteIterator(index);
+    // Running offsets: the paragraph's four letters, then the line's three.
+    EXPECT_EQ(runs, lptest::Ranges({{0, 4}, {4, 7}}));
 }
 
 } // namespace
