@@ -14,6 +14,7 @@
 #include "VantuPhysZones.h"
 #include "VantuStorage.h"
 #include "blocks/LObjData.h"
+#include "core/LogCapture.h"
 #include "blocks/LTextlikeList.h"
 #include "core/VantuPtr.h"
 #include "logical/LLCrossRef.h"
@@ -431,12 +432,19 @@ TEST_F(Content, TargetsCountTheCrossReferencesThatPointAtThem) {
     ASSERT_EQ(L_LCRSetObjectId(x, code), L_OK);
     EXPECT_EQ(CodeCounter(code), 1);
     // A field code released more often than it was taken stays at 0.
+    std::vector<std::string> logged;
+    vantu::test::SetLogCapture([&](const char* line) { logged.emplace_back(line); });
     {
         CVantuTypedPtr<CLLFieldCode> f(code);
         f->ReleaseCrossRef();
         f->ReleaseCrossRef();
     }
+    vantu::test::SetLogCapture(nullptr);
     EXPECT_EQ(CodeCounter(code), 0);
+    size_t below = 0;
+    for (const std::string& line : logged)
+        below += line.find("Cross reference counter below 0") != std::string::npos;
+    EXPECT_EQ(below, 1u) << "the release at 0 is logged, the one before is not";
     // Deleting the field code leaves the cross reference's target; it is passed over later.
     ASSERT_EQ(L_LFCDeleteLFieldCode(code), L_OK);
     EXPECT_EQ(L_LCRDeleteLCrossRef(x), L_OK);
