@@ -11,6 +11,7 @@
 #include "VantuLogArea.h"
 #include "VantuLogPara.h"
 #include "VantuLogPicture.h"
+#include "VantuLogStyles.h"
 #include "VantuPhysZones.h"
 #include "VantuStorage.h"
 #include "blocks/LObjData.h"
@@ -991,6 +992,59 @@ TEST_F(Content, TheTextWalkReadsParagraphsAndTextLines) {
     list.DeleteIterator(index);
     // Running offsets: the paragraph's four letters, then the line's three.
     EXPECT_EQ(runs, lptest::Ranges({{0, 4}, {4, 7}}));
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(Content, AnUnsetDropCapFallsBackOnTheParagraphStyleOnlyWhenAsked) {
+    Make(u"abcdef", 0, 6);
+    const _LS_OBJID style = L_LPGAddLParaStyle(lpg);
+    ASSERT_NE(style, 0u);
+    _LS_DROPCAP styled{};
+    styled.Distance = 77;
+    ASSERT_EQ(L_LPSSetDropCap(style, styled), L_OK);
+    ASSERT_EQ(L_LPSCloseLParaStyle(style), L_OK);
+    {
+        // Linked as the paragraph-style functions link it: by its local id.
+        CVantuTypedPtr<CLLPara> p(para);
+        p->SetParaStyleId(VantuIdLocal(style));
+    }
+    _LS_DROPCAP drop{};
+    drop.Distance = 5;
+    uint32_t isSet = 9;
+    EXPECT_EQ(L_LPGetDropCap(para, &drop, &isSet, 0), L_OK);
+    EXPECT_EQ(isSet, 0u);
+    EXPECT_EQ(drop.Distance, 5);
+    EXPECT_EQ(L_LPGetDropCap(para, &drop, nullptr, 1), L_OK);
+    EXPECT_EQ(drop.Distance, 77);
+    // The paragraph's own drop cap wins.
+    _LS_DROPCAP own{};
+    own.Distance = 12;
+    ASSERT_EQ(L_LPSetDropCap(para, own), L_OK);
+    EXPECT_EQ(L_LPGetDropCap(para, &drop, &isSet, 1), L_OK);
+    EXPECT_EQ(drop.Distance, 12);
+    EXPECT_EQ(isSet, 1u);
+    // A style that is gone is forgotten; an object of another kind in its place is not read.
+    Make(u"abcdef", 0, 6);
+    const _LS_OBJID gone = L_LPGAddLParaStyle(lpg);
+    ASSERT_EQ(L_LPSSetDropCap(gone, styled), L_OK);
+    for (uint32_t link : {VantuIdLocal(area), VantuIdLocal(gone)}) {
+        {
+            CVantuTypedPtr<CLLPara> p(para);
+            p->SetParaStyleId(link);
+        }
+        if (link == VantuIdLocal(gone)) {
+            ASSERT_EQ(L_LPSDeleteLParaStyle(gone), L_OK);
+        }
+        drop = _LS_DROPCAP{};
+        EXPECT_EQ(L_LPGetDropCap(para, &drop, &isSet, 1), L_OK);
+        EXPECT_EQ(isSet, 0u);
+        EXPECT_EQ(drop.Distance, 0);
+        CVantuTypedPtr<CLLPara> p(para);
+        EXPECT_EQ(p->GetParaStyleId(), link == VantuIdLocal(area) ? link : 0u);
+    }
 }
 
 } // namespace
