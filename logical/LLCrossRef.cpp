@@ -170,16 +170,7 @@ void CLLCrossRef::GetRange(_LS_COUNTRANGE* range) {
 // ---- deletion -------------------------------------------------------------------------------------------
 
 void CLLCrossRef::CleanUp(bool quiet) {
-    auto step = [&](auto&& work) {
-        if (!quiet) return work();
-        try {
-            work();
-        } catch (CLError* e) {
-            vantu::LogOnly(VANTU_UNIT, __LINE__, e->GetErrorString(), e->GetErrorId(), GetObjId());
-            e->Erase();
-        }
-    };
-    step([&] {
+    vantu::CleanUpStep(quiet, VANTU_UNIT, GetObjId(), [&] {
         if (!m_span.IsSet()) {
             ReleaseTarget();
             m_target = 0;

@@ -85,14 +85,11 @@ void CLLFieldCode::Delete() {
         if (m_span.IsSet()) {
             // In a deletion of the paragraph the marks and the range entry go too; a page that
             // cannot be reached stops nothing.
-            try {
+            vantu::CleanUpStep(true, VANTU_UNIT, GetObjId(), [&] {
                 vantu::PageHold page;
                 page.OpenOfFile(*this);
                 m_span.Clear(*this, *page, kMarks, true);
-            } catch (CLError* e) {
-                vantu::LogOnly(VANTU_UNIT, __LINE__, e->GetErrorString(), e->GetErrorId(), GetObjId());
-                e->Erase();
-            }
+            });
         }
         CVantuObject::Delete();
     });

@@ -114,22 +114,24 @@ _LS_OBJID CLLPara::AddLTextLine() { return TextElements().Add<CLLTextLine>(); }
 _LS_OBJID CLLPara::InsertLTextLine(_LS_OBJID after) { return TextElements().Insert<CLLTextLine>(after); }
 void CLLPara::InsertThisLTextLine(_LS_OBJID after) { TextElements().InsertParked(after); }
 
+namespace {
+
+// The class a form type is made as; L_FERROR_INTERNAL while its family has installed none.
+vantu::ChildList::Make FormMaker(const CLLPara& para, uint32_t type) {
+    vantu::ChildList::Make make = IsForm(type) ? g_formMakers[type - OBJTYP_LFORMGROUP] : nullptr;
+    para.CheckWritable();
+    if (!make) V_RAISE(L_FERROR_INTERNAL, "Form objects not available", para.GetObjId());
+    return make;
+}
+
+} // namespace
+
 _LS_OBJID CLLPara::AddForm(uint32_t type) {
-    return V_GUARD(GetObjId(), {
-        vantu::ChildList::Make make = IsForm(type) ? g_formMakers[type - OBJTYP_LFORMGROUP] : nullptr;
-        CheckWritable();
-        if (!make) V_RAISE(L_FERROR_INTERNAL, "Form objects not available", GetObjId());
-        return TextElements().AddNew(make);
-    });
+    return V_GUARD(GetObjId(), { return TextElements().AddNew(FormMaker(*this, type)); });
 }
 
 _LS_OBJID CLLPara::InsertForm(uint32_t type, _LS_OBJID after) {
-    return V_GUARD(GetObjId(), {
-        vantu::ChildList::Make make = IsForm(type) ? g_formMakers[type - OBJTYP_LFORMGROUP] : nullptr;
-        CheckWritable();
-        if (!make) V_RAISE(L_FERROR_INTERNAL, "Form objects not available", GetObjId());
-        return TextElements().InsertNew(make, after);
-    });
+    return V_GUARD(GetObjId(), { return TextElements().InsertNew(FormMaker(*this, type), after); });
 }
 
 void CLLPara::CreateTextElementIterator(L_ITERATOR* handle) { TextElements().CreateIterator(handle); }

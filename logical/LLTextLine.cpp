@@ -20,26 +20,19 @@ namespace {
 
 constexpr int kMaxClimb = 64;
 
-_LS_LINEATTR NewBorderLine() {
-    _LS_LINEATTR line = vantu::DefaultLineAttr();
-    line.style = L_LS_NO;
-    return line;
-}
-
 } // namespace
 
-CLLTextLine::CLLTextLine(CVantuObjList* table, uint32_t parentLocalId)
-    : CVantuObject(table, OBJTYP_LTEXTLINE, parentLocalId) {
-    m_border = _LS_BORDER{NewBorderLine(), NewBorderLine(), NewBorderLine(), NewBorderLine()};
-    m_pattern.type = L_P_NONE;
-    m_pattern.color = 0xFF000002u;
+_LS_BORDER CLLTextLine::NewBorder() {
+    _LS_LINEATTR line = vantu::DefaultLineAttr();
+    line.style = L_LS_NO;
+    return _LS_BORDER{line, line, line, line};
 }
+
+CLLTextLine::CLLTextLine(CVantuObjList* table, uint32_t parentLocalId)
+    : CVantuObject(table, OBJTYP_LTEXTLINE, parentLocalId) {}
 
 CLLTextLine::CLLTextLine(CVantuObjList* table, CLObjData& record)
     : CVantuObject(table, OBJTYP_LTEXTLINE, record) {
-    m_border = _LS_BORDER{NewBorderLine(), NewBorderLine(), NewBorderLine(), NewBorderLine()};
-    m_pattern.type = L_P_NONE;
-    m_pattern.color = 0xFF000002u;
     V_GUARD(GetObjId(), {
         m_span.Read(record);
         const bool decorated = record.AtLeast(vantu::kVersionTextRange);
@@ -173,13 +166,11 @@ void CLLTextLine::Delete() {
         CheckWritable();
         if (m_span.IsSet()) {
             // The range entry would otherwise stay in the page's list and move with every edit.
-            try {
+            vantu::CleanUpStep(true, VANTU_UNIT, GetObjId(), [&] {
                 vantu::PageHold page;
                 page.OpenOfFile(*this);
                 m_span.Clear(*this, *page, {}, true);
-            } catch (CLError* e) {
-                e->Erase();
-            }
+            });
         }
         CVantuObject::Delete();
     });

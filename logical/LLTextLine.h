@@ -28,6 +28,7 @@
 #include <cstdint>
 #include <string>
 
+#include "VantuEnums.h"
 #include "VantuRecords.h"
 #include "core/VantuObject.h"
 #include "logical/LLetterSpan.h"
@@ -93,6 +94,8 @@ public:
     _LS_OBJID HeldParaId() const;
 
 private:
+    // Four sides of style L_LS_NO with the default line's width and colour.
+    static _LS_BORDER NewBorder();
     enum class Walk { kFieldCode, kCrossRef, kWordInfo };
     // The paragraph held while locked, climbing to it when none is held.
     CLLPara& Para();
@@ -101,9 +104,9 @@ private:
 
     vantu::LetterSpan m_span;
     tagRECT m_rect{};
-    _LS_BORDER m_border{};
+    _LS_BORDER m_border = NewBorder();
     _LS_SHADOW m_shadow{};
-    _LS_PATTERN m_pattern{};
+    _LS_PATTERN m_pattern{L_P_NONE, 0xFF000002u};
     uint32_t m_backgroundColor = 0xFF000002u;
     _LS_ROUNDCORNER m_roundCorner{};
     // Not stored.

@@ -14,16 +14,6 @@ namespace {
 
 int32_t Letters(CLPPhysicalPage& page) { return static_cast<int32_t>(page.GetNumberOfLetters(nullptr)); }
 
-// Runs a give-back step of a deletion; with `quiet` a failure is dropped.
-template <class F> void Step(bool quiet, F&& step) {
-    if (!quiet) return step();
-    try {
-        step();
-    } catch (CLError* e) {
-        e->Erase();
-    }
-}
-
 } // namespace
 
 bool LetterSpan::Ranged(const CVantuObject& holder) {
@@ -97,7 +87,7 @@ void LetterSpan::Set(CVantuObject& holder, CLPPhysicalPage& page, _LS_COUNTRANGE
             } catch (CLError* e) {
                 // An entry the list no longer holds is gone already; anything else keeps the old one.
                 if (e->GetErrorId() != L_ERROR_RANGE) {
-                    Step(true, [&] { page.DeleteTextRange(made); });
+                    CleanUpStep(true, VANTU_UNIT, holder.GetObjId(), [&] { page.DeleteTextRange(made); });
                     throw;
                 }
                 e->Erase();
@@ -121,10 +111,11 @@ void LetterSpan::Clear(CVantuObject& holder, CLPPhysicalPage& page, SpanMarks ma
         page.CheckWritable();
     }
     if (!IsSet()) return;
-    Step(quiet, [&] { Unmark(page, Current(holder, page), marks); });
+    const _LS_OBJID id = holder.GetObjId();
+    CleanUpStep(quiet, VANTU_UNIT, id, [&] { Unmark(page, Current(holder, page), marks); });
     if (Ranged(holder)) {
         if (rangeId != 0) {
-            Step(quiet, [&] {
+            CleanUpStep(quiet, VANTU_UNIT, id, [&] {
                 try {
                     page.DeleteTextRange(rangeId);
                 } catch (CLError* e) {

@@ -19,6 +19,7 @@
 #include <cstdint>
 
 #include "VantuRecords.h"
+#include "blocks/LogOnly.h"
 #include "physical/LPZone.h"
 
 class CVantuObject;
@@ -63,6 +64,19 @@ private:
     _LS_COUNTRANGE Current(CVantuObject& holder, CLPPhysicalPage& page);
     static void Unmark(CLPPhysicalPage& page, _LS_COUNTRANGE range, SpanMarks marks);
 };
+
+// Runs one clean-up step of an object that goes away anyway (in the deletion of its paragraph):
+// with `quiet` a CLError is logged with `unit` and the object's identifier instead of stopping the
+// deletion; without it the failure passes on.
+template <class F> void CleanUpStep(bool quiet, const char* unit, _LS_OBJID id, F&& step) {
+    if (!quiet) return step();
+    try {
+        step();
+    } catch (CLError* e) {
+        LogOnly(unit, __LINE__, e->GetErrorString(), e->GetErrorId(), id);
+        e->Erase();
+    }
+}
 
 // The length of a range read by LetterSpan::Get: last - first, 0 when a bound is unset (-1) or the
 // range is reversed.
