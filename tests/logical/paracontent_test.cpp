@@ -847,7 +847,9 @@ TEST_F(Content, FieldCodeAndCrossReferenceRecordsRoundTripAndRefuseDamage) {
         ASSERT_EQ(fw.size(), 1 + range + 1 + (c.param ? 1 : 0));
         EXPECT_EQ(fw[0], static_cast<uint32_t>(L_FC_REFERENCED));
         EXPECT_EQ(fw[1 + range], 1u) << "the counter";
-        if (c.param) EXPECT_EQ(fw.back(), static_cast<uint32_t>(-7));
+        if (c.param) {
+            EXPECT_EQ(fw.back(), static_cast<uint32_t>(-7));
+        }
         // Range ids, the target as 8 bytes, the URL as a count and units (two units: one word).
         ASSERT_EQ(xw.size(), range + 2 + 1 + 1);
         EXPECT_EQ(xw[range + 1], VantuIdLocal(code));
