@@ -65,6 +65,7 @@ void RegisterObjectClasses(ObjectFactory& factory) {
     RegisterDocumentChildClasses(factory);
     RegisterLayoutClasses(factory);
     RegisterLogicalTableClasses(factory);
+    RegisterLogicalTextClasses(factory);
 }
 
 } // namespace vantu

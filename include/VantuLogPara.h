@@ -222,3 +222,4 @@ VANTU_API RECERR L_LPSetLParaStyle(_LS_OBJID para, _LS_OBJID style);
 VANTU_API RECERR L_LPGetLParaStyle(_LS_OBJID para, _LS_OBJID* style);
 
 } // extern "C"
+#include "VantuLogParaContent.h"

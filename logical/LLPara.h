@@ -33,6 +33,7 @@
 #include <vector>
 
 #include "VantuRecords.h"
+#include "blocks/ChildList.h"
 #include "blocks/Fields.h"
 #include "blocks/LLocalIdList.h"
 #include "blocks/MaskedFormat.h"
@@ -266,6 +267,85 @@ public:
     // Keeps the local part (0 unlinks); the getter gives it on the paragraph's page, unchecked.
     void SetLParaStyle(_LS_OBJID style);
     void GetLParaStyle(_LS_OBJID* style);
+    // ---- text elements, field codes, cross references, word infos and links (LLPara_Content.cpp) ----
+    // The text-element list holds text lines (31) and form objects (56 to 60); insert-this takes any
+    // parked object of the file except the paragraph itself and its ancestors, and every use of an
+    // entry checks its type. The field-code and cross-reference lists give their children's ranges
+    // relative to the paragraph's first letter, without clamping; (-1, -1) and the null id at the end.
+    // The list operations follow vantu::ChildList (blocks/ChildList.h).
+    vantu::ChildList TextElements();
+    vantu::ChildList FieldCodes();
+    vantu::ChildList CrossRefs();
+    _LS_OBJID AddLTextLine();
+    _LS_OBJID InsertLTextLine(_LS_OBJID after);
+    void InsertThisLTextLine(_LS_OBJID after);
+    // A form object of type 56 to 59 or 60 made by the class its family installs
+    // (vantu::SetTextElementMaker); without one, L_FERROR_INTERNAL and nothing made.
+    _LS_OBJID AddForm(uint32_t type);
+    _LS_OBJID InsertForm(uint32_t type, _LS_OBJID after);
+    void CreateTextElementIterator(L_ITERATOR* handle);
+    void DeleteTextElementIterator(L_ITERATOR handle);
+    void InitTextElementIterator(L_ITERATOR handle, int32_t fromEnd);
+    void NextTextElement(_LS_OBJID* id, L_OBJTYPE* type, L_ITERATOR handle);
+    void PrevTextElement(_LS_OBJID* id, L_OBJTYPE* type, L_ITERATOR handle);
+    void ChangeTextElementOrder(_LS_OBJID first, _LS_OBJID second);
+    void GetNumberOfTextElement(uint32_t* count);
+    // 1 when a text element is a form object, else 0; moves the list's own cursor.
+    void IsFormInPara(uint32_t* result);
+
+    // A new field code over the paragraph-relative range; the range is checked before anything is
+    // made.
+    _LS_OBJID AddLFieldCode(_LS_COUNTRANGE range);
+    void CreateLFieldCodeIterator(L_ITERATOR* handle);
+    void DeleteLFieldCodeIterator(L_ITERATOR handle);
+    void InitLFieldCodeIterator(L_ITERATOR handle, int32_t fromEnd);
+    void NextLFieldCode(_LS_COUNTRANGE* range, _LS_OBJID* id, L_ITERATOR handle);
+    void PrevLFieldCode(_LS_COUNTRANGE* range, _LS_OBJID* id, L_ITERATOR handle);
+    void GetNumberOfLFieldCode(uint32_t* count);
+    // Puts the cursor on the first field code, without a warning; the range is not used here.
+    void InitLFieldCodeIteratorInRange(_LS_COUNTRANGE range, L_ITERATOR handle);
+    _LS_OBJID AddLCrossRef();
+    void CreateLCrossRefIterator(L_ITERATOR* handle);
+    void DeleteLCrossRefIterator(L_ITERATOR handle);
+    void InitLCrossRefIterator(L_ITERATOR handle, int32_t fromEnd);
+    void NextLCrossRefId(_LS_COUNTRANGE* range, _LS_OBJID* id, L_ITERATOR handle);
+    void PrevLCrossRefId(_LS_COUNTRANGE* range, _LS_OBJID* id, L_ITERATOR handle);
+    void GetNumberOfLCrossRef(uint32_t* count);
+    void InitLCrossRefIteratorInRange(_LS_COUNTRANGE range, L_ITERATOR handle);
+
+    // The physical page's one word-info walk over the paragraph's letters / over the page range.
+    void InitPWordInfoIterator();
+    void NextPWordInfoId(_LS_OBJID* id, _LS_COUNTRANGE* range);
+    void InitPWordInfoIteratorInRange(_LS_COUNTRANGE range);
+
+    void SetDParaAttrId(_LS_OBJID attr);
+    void GetDParaAttrId(_LS_OBJID* attr);
+    void SetNextLPara(_LS_OBJID para);
+    void GetNextLPara(_LS_OBJID* para);
+    void SetPrevLPara(_LS_OBJID para);
+    void GetPrevLPara(_LS_OBJID* para);
+    void GetCrossRefCounter(uint32_t* count);
+    void SetSparse(uint32_t sparse);
+    void GetSparse(uint32_t* sparse);
+    void SetShape(_LS_SHAPE shape);
+    void GetShape(_LS_SHAPE* shape);
+    void SetTextShape(_LS_SHAPE shape);
+    void GetTextShape(_LS_SHAPE* shape);
+    void SetPixelRange(int32_t top, int32_t bottom);
+    // Either pointer may be null.
+    void GetPixelRange(int32_t* top, int32_t* bottom);
+
+    // A child leaves the list of its type, or else whichever of the three lists holds it.
+    void RemoveChild(uint32_t childType, uint32_t childLocalId) override;
+    // The counter of the cross references that target the paragraph; it never goes below 0.
+    void AddCrossRef() override;
+    void ReleaseCrossRef() override;
+    // Clears the document attribute and the previous and next paragraph, and the cross references'
+    // targets.
+    void ResetLinks() override;
+    // Deletes the text elements, then the field codes, then the cross references.
+    void DeleteChildren() override;
+    void Dump(char* buffer, size_t size) override;
 
 private:
     // ---- the formats' helpers (LLPara_Format.cpp) ----
@@ -320,3 +400,12 @@ private:
 
 // Registers the load forms of the paragraph and the area (types 26, 13).
 void RegisterLogicalContainerClasses(vantu::ObjectFactory& factory);
+
+namespace vantu {
+// Installs the class that a paragraph's text-element list makes for a form type (56 to 60) and
+// returns the one it replaces; other types are refused (null returned).
+ChildList::Make SetTextElementMaker(uint32_t type, ChildList::Make make);
+// Registers the text line, cross reference and field code (types 31, 19, 20) and the letter
+// ranges the text walk of output paragraphs reads of paragraphs and text lines.
+void RegisterLogicalTextClasses(ObjectFactory& factory);
+} // namespace vantu

@@ -8,9 +8,11 @@
 
 #include "VantuDump.h"
 #include "VantuNames.h"
+#include "blocks/HeldLock.h"
 #include "blocks/LObjData.h"
 #include "blocks/TextFormat.h"
 #include "core/ErrorUtil.h"
+#include "core/LPageHdr.h"
 #include "core/ObjectFactory.h"
 #include "core/VantuMgr.h"
 #include "core/VantuObjList.h"
@@ -115,6 +117,22 @@ void PageHold::OpenAbove(CVantuObject& child) {
         id = next;
     }
     V_RAISE(L_ERROR_OBJID, kNoParent, named);
+}
+
+void PageHold::OpenOfFile(CVantuObject& object) {
+    CVantuObjList* table = object.GetOwner();
+    const uint32_t headerId = table ? table->GetHeaderLocalId() : 0;
+    CVantuObject* header = headerId ? OpenTyped(*table, headerId, OBJTYP_PAGEHDR) : nullptr;
+    if (!header) V_RAISE(L_ERROR_OBJID, kNoParent, 0);
+    uint32_t pageId = 0;
+    {
+        HeldLock<uint32_t> unlock(*table, headerId);
+        pageId = VantuIdLocal(static_cast<CLPageHeader*>(header)->GetPhysicalPage());
+    }
+    if (pageId == 0) V_RAISE(L_ERROR_OBJID, kNoParent, 0);
+    CVantuObject* page = OpenTyped(*table, pageId, OBJTYP_PPHYSICALPAGE);
+    if (!page) V_RAISE(L_ERROR_OBJID, kNoParent, table->MakeObjId(pageId));
+    Hold(table, pageId, page);
 }
 
 // ---- anchor pairs -----------------------------------------------------------------------------------

@@ -84,6 +84,11 @@ public:
     // loop; every failure is L_ERROR_OBJID "Parent PhysicalPage not exist" naming the object's
     // parent.
     void OpenAbove(CVantuObject& child);
+    // The physical page that the page header of the object's file names (the objects of a
+    // paragraph's text: text lines, cross references, field codes). No header, a header that names
+    // no page or a page that cannot be opened fails with L_ERROR_OBJID "Parent PhysicalPage not
+    // exist".
+    void OpenOfFile(CVantuObject& object);
 
 private:
     void Hold(CVantuObjList* table, uint32_t localId, CVantuObject* object);
