@@ -211,7 +211,7 @@ _LS_OBJID ChildList::InsertNew(Make make, _LS_OBJID after) {
     return LIST_OP({ return NewChild(make, false, VantuIdLocal(after)); });
 }
 
-void ChildList::InsertParked(_LS_OBJID after) {
+void ChildList::InsertParked(_LS_OBJID after, uint32_t onlyType) {
     LIST_OP({
         m_holder.CheckWritable();
         CVantuObjList& table = Table();
@@ -225,6 +225,8 @@ void ChildList::InsertParked(_LS_OBJID after) {
             CVantuObject* object = local != 0 ? table.GetObject(local) : nullptr;
             if (!object) LIST_RAISE(L_FERROR_INTERNAL, "", m_holder.GetObjId());
             Held lock(table, local);
+            if (onlyType != 0 && object->GetType() != onlyType)
+                LIST_RAISE(L_ERROR_OBJTYPE, "Bad Object Type", parked);
             // The holder may not end up below the object it takes in: the tree would become a loop
             // that every recursive walk (deletion, link resets, dumps) follows for ever.
             if (IsSelfOrAncestor(table, local, m_holder.GetLocalId()))

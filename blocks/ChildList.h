@@ -143,8 +143,10 @@ public:
     template <class T> _LS_OBJID Insert(_LS_OBJID after) { return InsertNew(MakeChild<T>, after); }
     _LS_OBJID AddNew(Make make);
     _LS_OBJID InsertNew(Make make, _LS_OBJID after);
-    // The parked object right after `after`, or first for a null `after`.
-    void InsertParked(_LS_OBJID after);
+    // The parked object right after `after`, or first for a null `after`. With `onlyType`, an
+    // object of another type is refused (L_ERROR_OBJTYPE "Bad Object Type") before it is listed:
+    // for lists whose walks hand their entries out as that one kind.
+    void InsertParked(_LS_OBJID after, uint32_t onlyType = 0);
 
     // The holder's DeleteChildren: every entry that exists (and that `keep` accepts, when given) is
     // deleted through its own Delete, in list order; entries that cannot be loaded are skipped; the
