@@ -175,30 +175,40 @@ void ListCore::RemoveChild(uint32_t localId) {
 
 // ---- the owning list ------------------------------------------------------------------------------
 
-_LS_OBJID ChildList::NewChild(Make make, bool append, uint32_t afterLocalId) {
-    m_holder.CheckWritable();
-    CVantuObjList& table = Table();
-    // The place is tested before the child is made: a refused insert leaves nothing behind.
-    if (!append) m_list.CheckPlace(afterLocalId);
-    std::unique_ptr<CVantuObject> made(make(&table, m_holder.GetLocalId()));
-    const uint32_t id = table.NewId(made.get());
+uint32_t EnterNewChild(CVantuObject& holder, ChildList::Make make,
+                       const std::function<void(uint32_t)>& then) {
+    CVantuObjList* table = holder.GetOwner();
+    if (!table) ::vantu::Raise(L_FERROR_INTERNAL, "", holder.GetObjId(), VANTU_UNIT, __LINE__);
+    std::unique_ptr<CVantuObject> made(make(table, holder.GetLocalId()));
+    const uint32_t id = table->NewId(made.get());
     made.release(); // the table holds it now
     try {
-        table.Lock(id);
-        if (append)
-            m_list.Add(id);
-        else
-            m_list.Insert(afterLocalId, id);
+        table->Lock(id);
+        if (then) then(id);
     } catch (...) {
         // The child never became one: it leaves the table again.
         try {
-            table.DeleteObject(id);
+            table->DeleteObject(id);
         } catch (CLError* inner) {
             inner->Erase();
         } catch (...) {
         }
         throw;
     }
+    return id;
+}
+
+_LS_OBJID ChildList::NewChild(Make make, bool append, uint32_t afterLocalId) {
+    m_holder.CheckWritable();
+    CVantuObjList& table = Table();
+    // The place is tested before the child is made: a refused insert leaves nothing behind.
+    if (!append) m_list.CheckPlace(afterLocalId);
+    const uint32_t id = EnterNewChild(m_holder, make, [&](uint32_t made) {
+        if (append)
+            m_list.Add(made);
+        else
+            m_list.Insert(afterLocalId, made);
+    });
     m_holder.MarkModified();
     return table.MakeObjId(id);
 }

@@ -99,7 +99,8 @@ VANTU_API RECERR L_ODGetForcedDropCap(_LS_OBJID doc, _LS_DROPCAP* dropCap, uint3
 VANTU_API RECERR L_ODSetDefaultTab(_LS_OBJID doc, int32_t tab);
 VANTU_API RECERR L_ODGetDefaultTab(_LS_OBJID doc, int32_t* tab);
 
-// ---- the logical document's styles -------------------------------------------------------------------------
+// ---- the logical document's styles
+// -------------------------------------------------------------------------
 VANTU_API RECERR L_ODCreateCharStyleIterator(_LS_OBJID doc, L_ITERATOR* iterator);
 VANTU_API RECERR L_ODDeleteCharStyleIterator(_LS_OBJID doc, L_ITERATOR iterator);
 VANTU_API RECERR L_ODInitCharStyleIterator(_LS_OBJID doc, L_ITERATOR iterator, int32_t fromEnd);
@@ -113,7 +114,8 @@ VANTU_API RECERR L_ODNextParStyleId(_LS_OBJID doc, _LS_OBJID* style, L_ITERATOR 
 VANTU_API RECERR L_ODPrevParStyleId(_LS_OBJID doc, _LS_OBJID* style, L_ITERATOR iterator);
 VANTU_API RECERR L_ODGetNumberOfParStyle(_LS_OBJID doc, uint32_t* count);
 
-// ---- switches and code page -----------------------------------------------------------------------------------
+// ---- switches and code page
+// -----------------------------------------------------------------------------------
 VANTU_API RECERR L_ODSetIsWordInfo(_LS_OBJID doc, uint32_t on);
 VANTU_API RECERR L_ODGetIsWordInfo(_LS_OBJID doc, uint32_t* on);
 VANTU_API RECERR L_ODSetIsCrossRef(_LS_OBJID doc, uint32_t on);

@@ -85,8 +85,9 @@ private:
 } // namespace
 
 std::unique_ptr<DocumentStyleLists> OpenDocumentStyles(CVantuObjList& storage, uint32_t docLocalId) {
-    return V_GUARD(storage.MakeObjId(docLocalId),
-                   { return std::unique_ptr<DocumentStyleLists>(new KeptRecordStyles(storage, docLocalId)); });
+    return V_GUARD(storage.MakeObjId(docLocalId), {
+        return std::unique_ptr<DocumentStyleLists>(new KeptRecordStyles(storage, docLocalId));
+    });
 }
 
 } // namespace vantu

@@ -109,8 +109,9 @@ void CLOOutputDocument::OnOpen() {
             static_cast<CLStorageHeader*>(object)->GetLogicalDocument(&doc);
             m_logicalDoc = VantuIdLocal(doc);
         }
-        CVantuObject* doc =
-            storage && m_logicalDoc ? vantu::OpenTyped(*storage, m_logicalDoc, OBJTYP_DLOGICALDOCUMENT) : nullptr;
+        CVantuObject* doc = storage && m_logicalDoc
+                                ? vantu::OpenTyped(*storage, m_logicalDoc, OBJTYP_DLOGICALDOCUMENT)
+                                : nullptr;
         if (!doc) V_RAISE(L_ERROR_OBJID, "Bad localId", storage ? storage->MakeObjId(m_logicalDoc) : 0);
         ++m_heldDocLocks;
     });
@@ -270,10 +271,7 @@ void CLOOutputDocument::GetForcedCharFormat(_LS_CHARATTR* format) {
 _LS_OBJID CLOOutputDocument::NewForcedFontId() {
     return V_GUARD(GetObjId(), {
         CheckWritable();
-        std::unique_ptr<CLDFont> made(new CLDFont(m_owner, m_localId));
-        const uint32_t id = m_owner->NewId(made.get());
-        made.release(); // the table holds it now
-        m_owner->Lock(id);
+        const uint32_t id = vantu::EnterNewChild(*this, vantu::ChildList::MakeChild<CLDFont>, nullptr);
         m_forcedFont = id;
         MarkModified();
         return m_owner->MakeObjId(id);
@@ -371,10 +369,12 @@ void CLOOutputDocument::Dump(char* buffer, size_t size) {
     d.IdList("Section List: ", m_sections);
     d.IdList("DParaAttr List: ", m_paraAttrs);
     d.Int("Default Tab: ", m_defaultTab);
-    vantu::DumpLine(d, "Forced Char Attr: ", [&](char* b, size_t* r) { L_AddCharAttrStr(b, r, m_forcedChar); });
+    vantu::DumpLine(d,
+                    "Forced Char Attr: ", [&](char* b, size_t* r) { L_AddCharAttrStr(b, r, m_forcedChar); });
     d.UInt("Forced Font Id: ", m_forcedFont);
-    vantu::DumpLine(d, "Forced Paragraph Attribute: ",
-                    [&](char* b, size_t* r) { L_AddParAttrStr(b, r, m_forcedPar.View()); });
+    vantu::DumpLine(d, "Forced Paragraph Attribute: ", [&](char* b, size_t* r) {
+        L_AddParAttrStr(b, r, m_forcedPar.View());
+    });
     d.Bool("Is WordInfo: ", m_isWordInfo);
     d.Bool("Is CrossRef: ", m_isCrossRef);
     d.Bool("Is FieldCode: ", m_isFieldCode);

@@ -137,7 +137,9 @@ private:
     // The storage's table, where the logical document lives; null for a file opened by itself.
     CVantuObjList* StorageTable() const;
     vantu::DocumentStyleLists& Styles();
-    bool StyleSwitch(StyleKind kind) const { return (kind == StyleKind::kChar ? m_isCharStyle : m_isParaStyle) != 0; }
+    bool StyleSwitch(StyleKind kind) const {
+        return (kind == StyleKind::kChar ? m_isCharStyle : m_isParaStyle) != 0;
+    }
 
     CLLocalIdList m_sections;
     CLLocalIdList m_paraAttrs;

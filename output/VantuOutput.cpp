@@ -19,7 +19,9 @@ RECERR L_ODGetVersion(_LS_OBJID id, uint32_t* version) { return V_OBJ(Doc, id, o
 
 // ---- sections ---------------------------------------------------------------------------------------
 
-RECERR L_ODInsertThisSection(_LS_OBJID id, _LS_OBJID after) { return V_OBJ(Doc, id, o.InsertThisSection(after)); }
+RECERR L_ODInsertThisSection(_LS_OBJID id, _LS_OBJID after) {
+    return V_OBJ(Doc, id, o.InsertThisSection(after));
+}
 RECERR L_ODCreateSectionIterator(_LS_OBJID id, L_ITERATOR* it) {
     return V_OBJ(Doc, id, o.Sections().CreateIterator(it));
 }
@@ -38,7 +40,9 @@ RECERR L_ODPrevSectionId(_LS_OBJID id, _LS_OBJID* section, L_ITERATOR it) {
 RECERR L_ODChangeSectionOrder(_LS_OBJID id, _LS_OBJID first, _LS_OBJID second) {
     return V_OBJ(Doc, id, o.Sections().ChangeOrder(first, second));
 }
-RECERR L_ODGetNumberOfSection(_LS_OBJID id, uint32_t* count) { return V_OBJ(Doc, id, o.Sections().Count(count)); }
+RECERR L_ODGetNumberOfSection(_LS_OBJID id, uint32_t* count) {
+    return V_OBJ(Doc, id, o.Sections().Count(count));
+}
 
 // ---- document paragraph attributes ---------------------------------------------------------------------
 
@@ -64,18 +68,24 @@ RECERR L_ODGetNumberOfDParaAttr(_LS_OBJID id, uint32_t* count) {
 
 // ---- forced formats ------------------------------------------------------------------------------------
 
-RECERR L_ODSetForcedCharFormat(_LS_OBJID id, _LS_CHARATTR f) { return V_OBJ(Doc, id, o.SetForcedCharFormat(f)); }
+RECERR L_ODSetForcedCharFormat(_LS_OBJID id, _LS_CHARATTR f) {
+    return V_OBJ(Doc, id, o.SetForcedCharFormat(f));
+}
 RECERR L_ODClearCharFormatSetBits(_LS_OBJID id, uint32_t bits) {
     return V_OBJ(Doc, id, o.ClearCharFormatSetBits(bits));
 }
-RECERR L_ODGetForcedCharFormat(_LS_OBJID id, _LS_CHARATTR* f) { return V_OBJ(Doc, id, o.GetForcedCharFormat(f)); }
+RECERR L_ODGetForcedCharFormat(_LS_OBJID id, _LS_CHARATTR* f) {
+    return V_OBJ(Doc, id, o.GetForcedCharFormat(f));
+}
 _LS_OBJID L_ODNewForcedFontId(_LS_OBJID id) { return V_ID(Doc, id, o.NewForcedFontId()); }
 RECERR L_ODGetForcedFontId(_LS_OBJID id, _LS_OBJID* font) { return V_OBJ(Doc, id, o.GetForcedFontId(font)); }
 RECERR L_ODSetForcedParFormat(_LS_OBJID id, _LS_PARATTR f) { return V_OBJ(Doc, id, o.SetForcedParFormat(f)); }
 RECERR L_ODClearParFormatSetBits(_LS_OBJID id, uint32_t bits) {
     return V_OBJ(Doc, id, o.ClearParFormatSetBits(bits));
 }
-RECERR L_ODGetForcedParFormat(_LS_OBJID id, _LS_PARATTR* f) { return V_OBJ(Doc, id, o.GetForcedParFormat(f)); }
+RECERR L_ODGetForcedParFormat(_LS_OBJID id, _LS_PARATTR* f) {
+    return V_OBJ(Doc, id, o.GetForcedParFormat(f));
+}
 RECERR L_ODSetForcedTabs(_LS_OBJID id, const _LS_TAB* tabs, int32_t count) {
     return V_OBJ(Doc, id, o.SetForcedTabs(tabs, count));
 }
@@ -89,7 +99,8 @@ RECERR L_ODGetForcedDropCap(_LS_OBJID id, _LS_DROPCAP* d, uint32_t* isSet) {
 RECERR L_ODSetDefaultTab(_LS_OBJID id, int32_t tab) { return V_OBJ(Doc, id, o.SetDefaultTab(tab)); }
 RECERR L_ODGetDefaultTab(_LS_OBJID id, int32_t* tab) { return V_OBJ(Doc, id, o.GetDefaultTab(tab)); }
 
-// ---- the logical document's styles -------------------------------------------------------------------------
+// ---- the logical document's styles
+// -------------------------------------------------------------------------
 
 RECERR L_ODCreateCharStyleIterator(_LS_OBJID id, L_ITERATOR* it) {
     return V_OBJ(Doc, id, o.CreateStyleIterator(Kind::kChar, it));
@@ -128,7 +139,8 @@ RECERR L_ODGetNumberOfParStyle(_LS_OBJID id, uint32_t* count) {
     return V_OBJ(Doc, id, o.GetNumberOfStyle(Kind::kPara, count));
 }
 
-// ---- switches and code page -----------------------------------------------------------------------------------
+// ---- switches and code page
+// -----------------------------------------------------------------------------------
 
 RECERR L_ODSetIsWordInfo(_LS_OBJID id, uint32_t on) { return V_OBJ(Doc, id, o.SetIsWordInfo(on)); }
 RECERR L_ODGetIsWordInfo(_LS_OBJID id, uint32_t* on) { return V_OBJ(Doc, id, o.GetIsWordInfo(on)); }

@@ -63,7 +63,8 @@ TEST_F(OutputDocument, ANewDocumentHasTheDefaultSettings) {
     for (const char* line : {"********** CLOOutputDocument **********\n", "Default Tab: 1440\n",
                              "Is WordInfo: TRUE\n", "Is ParaStyle: TRUE\n", "Forced Font Id: 0\n"})
         EXPECT_NE(dump.find(line), std::string::npos) << line << "\n" << dump;
-    EXPECT_NE(dump.find(std::string("Default Code Page: ") + L_GetCodePageName(437)), std::string::npos) << dump;
+    EXPECT_NE(dump.find(std::string("Default Code Page: ") + L_GetCodePageName(437)), std::string::npos)
+        << dump;
 }
 
 TEST_F(OutputDocument, SwitchesTabAndCodePageAreKeptAsGivenAcrossAReopen) {
@@ -164,10 +165,10 @@ TEST_F(OutputDocument, TheForcedCharacterFormatIsStoredInTheLayoutOfTheFilesVers
         int32_t scaleBack;
         uint32_t directionBack, variantBack;
     } cases[] = {
-        {0x1001, 40, 0x1FF, 1000, 0, 0},     {0xFFFFFFFF, 40, 0x1FF, 1000, 0, 0},
-        {0x1002, 44, 0x1FF, 1500, 0, 0},     {0x100F, 44, 0x1FF, 1500, 0, 0},
-        {0x1010, 48, 0x5FF, 1500, 1, 0},     {0x2000, 48, 0x5FF, 1500, 1, 0},
-        {0x2001, 52, 0xFFF, 1500, 1, 7},     {L_VANTU_VERSION, 52, 0xFFF, 1500, 1, 7},
+        {0x1001, 40, 0x1FF, 1000, 0, 0}, {0xFFFFFFFF, 40, 0x1FF, 1000, 0, 0},
+        {0x1002, 44, 0x1FF, 1500, 0, 0}, {0x100F, 44, 0x1FF, 1500, 0, 0},
+        {0x1010, 48, 0x5FF, 1500, 1, 0}, {0x2000, 48, 0x5FF, 1500, 1, 0},
+        {0x2001, 52, 0xFFF, 1500, 1, 7}, {L_VANTU_VERSION, 52, 0xFFF, 1500, 1, 7},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << std::hex << c.version);
@@ -309,7 +310,8 @@ TEST_F(OutputDocument, TheForcedParagraphFormatStopsAtARefusedFieldAndRoundTrips
     }
 }
 
-// ---- damaged records ---------------------------------------------------------------------------------------
+// ---- damaged records
+// ---------------------------------------------------------------------------------------
 
 TEST_F(OutputDocument, DamagedRecordsAreRefusedCleanly) {
     NewStorage();
@@ -340,7 +342,10 @@ TEST_F(OutputDocument, DamagedRecordsAreRefusedCleanly) {
     const struct {
         uint32_t cut;
         std::pair<RECERR, std::string> expected;
-    } cuts[] = {{36, inList}, {50, inFields}, {70, inFields}, {tabCountAt + 4, inFields},
+    } cuts[] = {{36, inList},
+                {50, inFields},
+                {70, inFields},
+                {tabCountAt + 4, inFields},
                 {static_cast<uint32_t>(bytes.size()) - 1, inFields}};
     for (const auto& c : cuts) {
         SCOPED_TRACE(c.cut);
@@ -425,14 +430,21 @@ TEST_F(OutputDocument, AReadOnlyFileRefusesEveryChange) {
     _LS_PARATTR p = vantu::DefaultParaFormat();
     p.set = 1;
     const RECERR results[] = {
-        L_ODSetDefaultTab(out, 5),          L_ODSetIsWordInfo(out, 0),
-        L_ODSetIsCrossRef(out, 0),          L_ODSetIsFieldCode(out, 0),
-        L_ODSetIsCharStyle(out, 0),         L_ODSetIsParaStyle(out, 0),
+        L_ODSetDefaultTab(out, 5),
+        L_ODSetIsWordInfo(out, 0),
+        L_ODSetIsCrossRef(out, 0),
+        L_ODSetIsFieldCode(out, 0),
+        L_ODSetIsCharStyle(out, 0),
+        L_ODSetIsParaStyle(out, 0),
         L_ODSetDefCodePage(out, static_cast<_LE_CODEPAGE>(850)),
-        L_ODSetForcedCharFormat(out, c),    L_ODClearCharFormatSetBits(out, 1),
-        L_ODSetForcedParFormat(out, p),     L_ODClearParFormatSetBits(out, 1),
-        L_ODSetForcedTabs(out, &tab, 1),    L_ODSetForcedDropCap(out, _LS_DROPCAP{}),
-        L_ODChangeSectionOrder(out, 0, 0),  L_ODInsertThisSection(out, 0),
+        L_ODSetForcedCharFormat(out, c),
+        L_ODClearCharFormatSetBits(out, 1),
+        L_ODSetForcedParFormat(out, p),
+        L_ODClearParFormatSetBits(out, 1),
+        L_ODSetForcedTabs(out, &tab, 1),
+        L_ODSetForcedDropCap(out, _LS_DROPCAP{}),
+        L_ODChangeSectionOrder(out, 0, 0),
+        L_ODInsertThisSection(out, 0),
     };
     for (RECERR rc : results) EXPECT_EQ(rc, L_ERROR_READONLY);
     EXPECT_EQ(L_ODNewForcedFontId(out), 0u);

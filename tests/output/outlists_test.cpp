@@ -48,8 +48,7 @@ class OutputLists : public OutTest {
 protected:
     void SetUp() override {
         OutTest::SetUp();
-        previous = vantu::ObjectFactory::Get().Register(
-            47, {vantu::LoadObject<StandInSection>, nullptr});
+        previous = vantu::ObjectFactory::Get().Register(47, {vantu::LoadObject<StandInSection>, nullptr});
     }
     void TearDown() override {
         vantu::ObjectFactory::Get().Register(47, previous);
@@ -60,9 +59,7 @@ protected:
         return *static_cast<CLOOutputDocument*>(OutTable()->FindEntry(VantuIdLocal(out))->object);
     }
     // A new section as the document makes its children: listed at the end, or after `after`.
-    _LS_OBJID AddSection() {
-        return Doc().Sections().AddNew(vantu::ChildList::MakeChild<StandInSection>);
-    }
+    _LS_OBJID AddSection() { return Doc().Sections().AddNew(vantu::ChildList::MakeChild<StandInSection>); }
     _LS_OBJID InsertSection(_LS_OBJID after) {
         return Doc().Sections().InsertNew(vantu::ChildList::MakeChild<StandInSection>, after);
     }
