@@ -272,6 +272,9 @@ TEST_F(OutputStyles, TheDocumentsStylesAreWalkedInItsOrderAndGatedByTheSwitches)
                     [&](_LS_OBJID* id) { return L_ODPrevParStyleId(out, id, it); });
     };
     EXPECT_EQ(charsForward(nullptr), Expected(chars));
+    EXPECT_EQ(Walk([&] { return L_ODInitCharStyleIterator(out, nullptr, 1); },
+                   [&](_LS_OBJID* id) { return L_ODPrevCharStyleId(out, id, nullptr); }),
+              Expected({chars[2], chars[1], chars[0]}));
     EXPECT_EQ(parasBackward(nullptr), Expected({paras[1], paras[0]}));
     uint32_t n = 0;
     ASSERT_EQ(L_ODGetNumberOfCharStyle(out, &n), L_OK);
