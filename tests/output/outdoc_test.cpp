@@ -310,6 +310,30 @@ TEST_F(OutputDocument, TheForcedParagraphFormatStopsAtARefusedFieldAndRoundTrips
     }
 }
 
+// A record written elsewhere with every bit set keeps only the bits of the fields its layout holds.
+TEST_F(OutputDocument, BitsOfFieldsTheOldLayoutsDoNotHoldAreDroppedOnLoad) {
+    NewStorage();
+    const struct {
+        uint32_t version, mask;
+    } cases[] = {{0x1001, 0x1FF}, {0xFFFFFFFF, 0x1FF}, {0x1002, 0x3FF}, {0x1010, 0x7FF}, {0x2001, 0xFFF}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << std::hex << c.version);
+        CLObjData written;
+        written.SetVersion(c.version);
+        Object(OutTable(), out).Write(written);
+        std::vector<uint8_t> bytes(written.GetData(), written.GetData() + written.GetLength());
+        const uint32_t all = 0xFFF;
+        std::memcpy(bytes.data() + 32 + 12 + 12 + 4, &all, 4);
+        CLObjData record;
+        record.SetVersion(c.version);
+        record.SetType(OBJTYP_OUTPUTDOCUMENT);
+        record.SetLocalId(VantuIdLocal(out));
+        record.SetData(bytes.data(), static_cast<uint32_t>(bytes.size()));
+        CLOOutputDocument loaded(OutTable(), record);
+        EXPECT_EQ(loaded.ForcedCharFormat().set, c.mask);
+    }
+}
+
 // ---- damaged records
 // ---------------------------------------------------------------------------------------
 
@@ -357,6 +381,10 @@ TEST_F(OutputDocument, DamagedRecordsAreRefusedCleanly) {
     const uint32_t count = 0x7FFFFFFF;
     std::memcpy(huge.data() + tabCountAt, &count, 4);
     EXPECT_EQ(load(huge), inFields);
+    // So is a section count far beyond it.
+    std::vector<uint8_t> sections = bytes;
+    std::memcpy(sections.data() + 32, &count, 4);
+    EXPECT_EQ(load(sections), inList);
     (void)words;
 }
 
