@@ -175,30 +175,40 @@ void ListCore::RemoveChild(uint32_t localId) {
 
 // ---- the owning list ------------------------------------------------------------------------------
 
-_LS_OBJID ChildList::NewChild(Make make, bool append, uint32_t afterLocalId) {
-    m_holder.CheckWritable();
-    CVantuObjList& table = Table();
-    // The place is tested before the child is made: a refused insert leaves nothing behind.
-    if (!append) m_list.CheckPlace(afterLocalId);
-    std::unique_ptr<CVantuObject> made(make(&table, m_holder.GetLocalId()));
-    const uint32_t id = table.NewId(made.get());
+uint32_t EnterNewChild(CVantuObject& holder, ChildList::Make make,
+                       const std::function<void(uint32_t)>& then) {
+    CVantuObjList* table = holder.GetOwner();
+    if (!table) ::vantu::Raise(L_FERROR_INTERNAL, "", holder.GetObjId(), VANTU_UNIT, __LINE__);
+    std::unique_ptr<CVantuObject> made(make(table, holder.GetLocalId()));
+    const uint32_t id = table->NewId(made.get());
     made.release(); // the table holds it now
     try {
-        table.Lock(id);
-        if (append)
-            m_list.Add(id);
-        else
-            m_list.Insert(afterLocalId, id);
+        table->Lock(id);
+        if (then) then(id);
     } catch (...) {
         // The child never became one: it leaves the table again.
         try {
-            table.DeleteObject(id);
+            table->DeleteObject(id);
         } catch (CLError* inner) {
             inner->Erase();
         } catch (...) {
         }
         throw;
     }
+    return id;
+}
+
+_LS_OBJID ChildList::NewChild(Make make, bool append, uint32_t afterLocalId) {
+    m_holder.CheckWritable();
+    CVantuObjList& table = Table();
+    // The place is tested before the child is made: a refused insert leaves nothing behind.
+    if (!append) m_list.CheckPlace(afterLocalId);
+    const uint32_t id = EnterNewChild(m_holder, make, [&](uint32_t made) {
+        if (append)
+            m_list.Add(made);
+        else
+            m_list.Insert(afterLocalId, made);
+    });
     m_holder.MarkModified();
     return table.MakeObjId(id);
 }
@@ -211,7 +221,7 @@ _LS_OBJID ChildList::InsertNew(Make make, _LS_OBJID after) {
     return LIST_OP({ return NewChild(make, false, VantuIdLocal(after)); });
 }
 
-void ChildList::InsertParked(_LS_OBJID after) {
+void ChildList::InsertParked(_LS_OBJID after, uint32_t onlyType) {
     LIST_OP({
         m_holder.CheckWritable();
         CVantuObjList& table = Table();
@@ -225,6 +235,8 @@ void ChildList::InsertParked(_LS_OBJID after) {
             CVantuObject* object = local != 0 ? table.GetObject(local) : nullptr;
             if (!object) LIST_RAISE(L_FERROR_INTERNAL, "", m_holder.GetObjId());
             Held lock(table, local);
+            if (onlyType != 0 && object->GetType() != onlyType)
+                LIST_RAISE(L_ERROR_OBJTYPE, "Bad Object Type", parked);
             // The holder may not end up below the object it takes in: the tree would become a loop
             // that every recursive walk (deletion, link resets, dumps) follows for ever.
             if (IsSelfOrAncestor(table, local, m_holder.GetLocalId()))

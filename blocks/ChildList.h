@@ -65,6 +65,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 
 #include "VantuTypes.h"
 #include "blocks/LLocalIdList.h"
@@ -143,8 +144,10 @@ public:
     template <class T> _LS_OBJID Insert(_LS_OBJID after) { return InsertNew(MakeChild<T>, after); }
     _LS_OBJID AddNew(Make make);
     _LS_OBJID InsertNew(Make make, _LS_OBJID after);
-    // The parked object right after `after`, or first for a null `after`.
-    void InsertParked(_LS_OBJID after);
+    // The parked object right after `after`, or first for a null `after`. With `onlyType`, an
+    // object of another type is refused (L_ERROR_OBJTYPE "Bad Object Type") before it is listed:
+    // for lists whose walks hand their entries out as that one kind.
+    void InsertParked(_LS_OBJID after, uint32_t onlyType = 0);
 
     // The holder's DeleteChildren: every entry that exists (and that `keep` accepts, when given) is
     // deleted through its own Delete, in list order; entries that cannot be loaded are skipped; the
@@ -175,6 +178,12 @@ public:
     void InsertRef(_LS_OBJID after, _LS_OBJID id);
     void RemoveRef(_LS_OBJID id);
 };
+
+// Makes a new child with `make` in the holder's table under the holder, enters it (next local id)
+// and locks it once; `then` runs with its local id (to list or name it). When the lock or `then`
+// fails, the child leaves the table again and the failure passes on. Returns the local id. The
+// holder's read-only test and modified mark are the caller's.
+uint32_t EnterNewChild(CVantuObject& holder, ChildList::Make make, const std::function<void(uint32_t)>& then);
 
 // True when `candidate` is `start` or stands on the chain of parents above it. The walk stops at
 // an id it met before, so a damaged file with a loop of parents cannot keep it going.

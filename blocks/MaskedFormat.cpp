@@ -115,6 +115,18 @@ void CLParaFormat::Store(CLObjData& buffer) const { vantu::StoreParAttr(buffer, 
 bool CLParaFormat::Load(CLObjData& buffer) {
     _LS_PARATTR read = vantu::DefaultParaFormat();
     bool more = vantu::LoadParAttr(buffer, read);
+    return Take(read, more);
+}
+
+void CLParaFormat::StoreNewest(CLObjData& buffer) const { buffer.WriteParAttr(View()); }
+
+bool CLParaFormat::LoadNewest(CLObjData& buffer) {
+    _LS_PARATTR read = vantu::DefaultParaFormat();
+    bool more = buffer.ReadParAttr(read);
+    return Take(read, more);
+}
+
+bool CLParaFormat::Take(_LS_PARATTR& read, bool more) {
     CLTabArray tabs;
     tabs.Adopt(read.tabs, read.tabCount);
     read.tabs = nullptr;

@@ -178,8 +178,14 @@ public:
     // unchanged. Returns the reader's data-remains flag.
     void Store(CLObjData& buffer) const;
     bool Load(CLObjData& buffer);
+    // The same in the newest layout whatever the buffer's version, for holders whose record keeps
+    // the paragraph format in that one layout at every version.
+    void StoreNewest(CLObjData& buffer) const;
+    bool LoadNewest(CLObjData& buffer);
 
 private:
+    bool Take(_LS_PARATTR& read, bool more);
+
     _LS_PARATTR m_fields;
     CLTabArray m_tabs;
 };

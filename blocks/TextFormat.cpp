@@ -25,6 +25,19 @@ uint32_t PFontBytes(uint32_t version) {
     return 44;
 }
 
+uint32_t CharBitsHeld(uint32_t version) {
+    switch (CharAttrBytes(version)) {
+    case 52:
+        return ~0u;
+    case 48:
+        return ~kCharVariant;
+    case 44:
+        return ~(kCharVariant | kCharDirection);
+    default:
+        return ~(kCharVariant | kCharDirection | kCharScale);
+    }
+}
+
 void StoreCharAttr(CLObjData& buf, const _LS_CHARATTR& attr) {
     uint32_t bytes = CharAttrBytes(buf.GetVersion());
     if (bytes == 52) {

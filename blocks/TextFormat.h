@@ -74,6 +74,11 @@ uint32_t PFontBytes(uint32_t version);
 // layout holds it). A load takes the mask as stored; missing fields become variant 0, direction 0
 // and, from the 40-byte layout, scale 1000.
 void StoreCharAttr(CLObjData& buf, const _LS_CHARATTR& attr);
+// The mask bits whose fields the character layout of a version holds: all in the 52-byte layout,
+// all but the variant in the 48-byte one, neither variant nor direction in the 44-byte one, and
+// not the scale either in the 40-byte one. A holder that must not keep a bit set for a value its
+// file cannot hold masks with these on both sides.
+uint32_t CharBitsHeld(uint32_t version);
 bool LoadCharAttr(CLObjData& buf, _LS_CHARATTR& attr);
 // The form a page character style stores (loaded with LoadCharAttr): the older layouts store the
 // mask without the direction bit, and the 40-byte one, which holds no scale, also without the

@@ -15,6 +15,12 @@ namespace {
 
 _LS_OBJID ErrorId(uint32_t id) { return static_cast<_LS_OBJID>(id) << 32; }
 
+constexpr const char* kNotFound = "Can't find this object";
+
+void RequireOut(const void* out) {
+    if (!out) ::vantu::Raise(L_ERROR_PARAMETER, "Null pointer argument", 0, VANTU_UNIT, __LINE__);
+}
+
 // Files up to 0x1000 carry the two reserved words in every entry. Unlike every other layout, the
 // version 0xFFFFFFFF takes the newer form here.
 bool FiveWords(uint32_t version) { return version <= 0x1000u; }
@@ -53,7 +59,9 @@ void CLBoxList::Enter(uint32_t id, const BoxEntry& entry) {
     if (id == 0) V_RAISE(L_ERROR_PARAMETER, "L_NULL_ID", 0);
     auto found = m_index.find(id);
     if (found != m_index.end()) {
-        found->second.entry = entry;
+        // The entry stays as it was; the spare count follows the add rule all the same, as the
+        // stored files expect.
+        AfterAdd();
         return;
     }
     auto next = m_index.upper_bound(id);
@@ -83,10 +91,21 @@ void CLBoxList::AddRuleLine(uint32_t id) {
     });
 }
 
+void CLBoxList::InsertBox(uint32_t, uint32_t id) { AddBox(id); }
+
+void CLBoxList::InsertRuleLine(uint32_t, uint32_t id) { AddRuleLine(id); }
+
+void CLBoxList::ChangeBoxRuleLineOrder(uint32_t id1, uint32_t id2) {
+    V_GUARD_LIST({
+        for (uint32_t id : {id1, id2})
+            if (m_index.find(id) == m_index.end()) V_RAISE(L_ERROR_OBJID, kNotFound, ErrorId(id));
+    });
+}
+
 void CLBoxList::Remove(uint32_t id) {
     V_GUARD_LIST({
         auto found = m_index.find(id);
-        if (found == m_index.end()) V_RAISE(L_ERROR_OBJID, "Can't find obj in boxList", ErrorId(id));
+        if (found == m_index.end()) V_RAISE(L_ERROR_OBJID, kNotFound, ErrorId(id));
         Erase(found->second.pos);
         m_index.erase(found);
         ++m_spareCount;
@@ -121,6 +140,113 @@ bool CLBoxList::Next(uint32_t& id, BoxEntry& entry, L_ITERATOR handle) {
         id = key;
         entry = m_index.at(key).entry;
         return true;
+    });
+}
+
+// ---- walks relative to a paragraph -------------------------------------------------------------------
+
+void CLBoxList::InitRelativeIterator(uint32_t parId, uint32_t* id, L_ITERATOR handle) {
+    V_GUARD_LIST({
+        RequireOut(id);
+        Cell& cursor = Resolve(handle);
+        cursor.pos = m_entries.begin();
+        while (cursor.pos != m_entries.end() && m_index.at(*cursor.pos).entry.relParId != parId) ++cursor.pos;
+        *id = cursor.pos != m_entries.end() ? *cursor.pos : 0;
+    });
+}
+
+uint32_t CLBoxList::StepRelative(uint32_t id, Kind kind, bool forward, uint32_t* type, L_ITERATOR handle) {
+    Cell& cursor = Resolve(handle);
+    // The index finds the entry of `id` where a walk from the first entry would.
+    auto found = m_index.find(id);
+    if (found == m_index.end()) {
+        cursor.pos = m_entries.end();
+        return 0;
+    }
+    cursor.pos = found->second.pos;
+    const uint32_t rel = found->second.entry.relParId;
+    for (;;) {
+        if (forward) {
+            ++cursor.pos;
+        } else if (cursor.pos == m_entries.begin()) {
+            cursor.pos = m_entries.end();
+        } else {
+            --cursor.pos;
+        }
+        if (cursor.pos == m_entries.end()) return 0;
+        const BoxEntry& e = m_index.at(*cursor.pos).entry;
+        const bool box = e.boxId != 0;
+        const bool wanted = kind == Kind::kEither || (kind == Kind::kBox) == box;
+        if (wanted && e.relParId == rel) {
+            if (type) *type = box ? kBoxType : kRuleLineType;
+            return *cursor.pos;
+        }
+    }
+}
+
+void CLBoxList::NextBoxId(uint32_t id, uint32_t* next, L_ITERATOR handle) {
+    V_GUARD_LIST({
+        RequireOut(next);
+        *next = StepRelative(id, Kind::kBox, true, nullptr, handle);
+    });
+}
+
+void CLBoxList::PrevBoxId(uint32_t id, uint32_t* prev, L_ITERATOR handle) {
+    V_GUARD_LIST({
+        RequireOut(prev);
+        *prev = StepRelative(id, Kind::kBox, false, nullptr, handle);
+    });
+}
+
+void CLBoxList::NextRuleLineId(uint32_t id, uint32_t* next, L_ITERATOR handle) {
+    V_GUARD_LIST({
+        RequireOut(next);
+        *next = StepRelative(id, Kind::kRuleLine, true, nullptr, handle);
+    });
+}
+
+void CLBoxList::PrevRuleLineId(uint32_t id, uint32_t* prev, L_ITERATOR handle) {
+    V_GUARD_LIST({
+        RequireOut(prev);
+        *prev = StepRelative(id, Kind::kRuleLine, false, nullptr, handle);
+    });
+}
+
+void CLBoxList::NextBoxRuleLineId(uint32_t id, uint32_t* next, uint32_t* type, L_ITERATOR handle) {
+    V_GUARD_LIST({
+        RequireOut(next);
+        *next = StepRelative(id, Kind::kEither, true, type, handle);
+    });
+}
+
+void CLBoxList::PrevBoxRuleLineId(uint32_t id, uint32_t* prev, uint32_t* type, L_ITERATOR handle) {
+    V_GUARD_LIST({
+        RequireOut(prev);
+        *prev = StepRelative(id, Kind::kEither, false, type, handle);
+    });
+}
+
+bool CLBoxList::NextHeadBoxId(uint32_t* id, L_ITERATOR handle) {
+    return V_GUARD_LIST({
+        RequireOut(id);
+        Cell& cursor = Resolve(handle);
+        *id = 0;
+        for (; cursor.pos != m_entries.end(); ++cursor.pos) {
+            if (m_index.at(*cursor.pos).entry.boxId == 0) continue;
+            *id = *cursor.pos;
+            ++cursor.pos;
+            return true;
+        }
+        return false;
+    });
+}
+
+void CLBoxList::GetNumberOfRelative(uint32_t parId, uint32_t* count) const {
+    V_GUARD_LIST({
+        RequireOut(count);
+        uint32_t n = 0;
+        for (const auto& item : m_index) n += item.second.entry.relParId == parId ? 1 : 0;
+        *count = n;
     });
 }
 

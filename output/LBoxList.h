@@ -16,9 +16,17 @@
 // The spare count (the zero entries written after the live ones) is 2 for a new list; an add takes
 // one, or makes it 2 when none is left; a removal gives one back.
 //
-// Failures are thrown as CLError: L_ERROR_OBJID "Can't find obj in boxList" for a key that is not
-// in the list; anything else the list's storage meets becomes L_FERROR_INTERNAL with the list
-// container message. None of the operations marks the holder modified.
+// Walks relative to a paragraph. The next and previous operations start from the entry of a given
+// key (the cursor is put on it; a key without entry yields 0 and leaves the cursor at the end),
+// take that entry's relative-to paragraph, and step until an entry of the wanted kind relative to
+// the same paragraph, or the end (stepping back from the first entry reaches the end). The cursor
+// stays on the entry found, so a walk that passes back the key it got goes on from there.
+//
+// Failures are thrown as CLError: L_ERROR_OBJID "Can't find obj in boxList" for a relative-to
+// paragraph of a key that is not in the list, "Can't find this object" for the removal or the
+// exchange of such a key; a null out pointer where a result must be written is L_ERROR_PARAMETER;
+// anything else the list's storage meets becomes L_FERROR_INTERNAL with the list container message.
+// None of the operations marks the holder modified.
 //
 // No locking: reached only under the manager's critical section.
 #pragma once
@@ -46,13 +54,22 @@ public:
     // to Vantu Document" and DeleteBoxListObjects does nothing.
     explicit CLBoxList(CVantuObjList* table);
 
+    // The kind of an entry as the walks report it: a box entry has a box id.
+    static constexpr uint32_t kBoxType = 40;
+    static constexpr uint32_t kRuleLineType = 46;
+
     // Enters the box (or rule line) `id` with no relative-to paragraph. An id already in the list
-    // keeps its one entry, which becomes a fresh box (rule-line) entry; the spare count changes
-    // only when an entry is added. Id 0: L_ERROR_PARAMETER "L_NULL_ID", nothing changes.
+    // keeps its entry as it was (kind and relative-to paragraph). The spare count follows the add
+    // rule in either case. Id 0: L_ERROR_PARAMETER "L_NULL_ID", nothing changes.
     void AddBox(uint32_t id);
     void AddRuleLine(uint32_t id);
+    // The same: the order is that of the keys, so `after` cannot change where the entry goes.
+    void InsertBox(uint32_t after, uint32_t id);
+    void InsertRuleLine(uint32_t after, uint32_t id);
     // Takes the entry of `id` out (cursors on it move on); spare count + 1.
     void Remove(uint32_t id);
+    // Both keys must have entries; the order is that of the keys, so nothing moves.
+    void ChangeBoxRuleLineOrder(uint32_t id1, uint32_t id2);
     void SetRelativeToParId(uint32_t id, uint32_t parId);
     // 0 when `id` is not in the list.
     void GetRelativeToParId(uint32_t id, uint32_t& parId) const;
@@ -70,6 +87,22 @@ public:
     void InitIterator(L_ITERATOR handle = nullptr);
     // The key and entry at the cursor and one step on; false (key 0, empty entry) at the end.
     bool Next(uint32_t& id, BoxEntry& entry, L_ITERATOR handle = nullptr);
+
+    // ---- walks relative to a paragraph ---------------------------------------------------------------
+    // The cursor on the first entry of either kind relative to `parId`; its key, 0 when none.
+    void InitRelativeIterator(uint32_t parId, uint32_t* id, L_ITERATOR handle = nullptr);
+    void NextBoxId(uint32_t id, uint32_t* next, L_ITERATOR handle = nullptr);
+    void PrevBoxId(uint32_t id, uint32_t* prev, L_ITERATOR handle = nullptr);
+    void NextRuleLineId(uint32_t id, uint32_t* next, L_ITERATOR handle = nullptr);
+    void PrevRuleLineId(uint32_t id, uint32_t* prev, L_ITERATOR handle = nullptr);
+    // Either kind; the kind found is written to `type` (may be null; left alone at the end).
+    void NextBoxRuleLineId(uint32_t id, uint32_t* next, uint32_t* type, L_ITERATOR handle = nullptr);
+    void PrevBoxRuleLineId(uint32_t id, uint32_t* prev, uint32_t* type, L_ITERATOR handle = nullptr);
+    // The next box entry from the cursor, whatever its paragraph: true with its key, the cursor
+    // past it; false with 0 at the end.
+    bool NextHeadBoxId(uint32_t* id, L_ITERATOR handle = nullptr);
+    // The entries relative to `parId`.
+    void GetNumberOfRelative(uint32_t parId, uint32_t* count) const;
 
     // Calls f(key, entry) for every entry in ascending key order.
     template <class F> void ForEach(F&& f) const {
@@ -89,7 +122,10 @@ private:
     };
     using Index = std::map<uint32_t, Item>;
 
+    enum class Kind { kBox, kRuleLine, kEither };
     void Enter(uint32_t id, const BoxEntry& entry);
+    // The relative walk step; 0 at the end.
+    uint32_t StepRelative(uint32_t id, Kind kind, bool forward, uint32_t* type, L_ITERATOR handle);
 
     Index m_index;
 };

@@ -73,13 +73,13 @@ TEST(BoxList, EntriesKeepKeyOrderAndTheirRelativeParagraph) {
     list.GetRelativeToParId(8, par);
     EXPECT_EQ(par, 0u) << "an absent key has no paragraph";
 
-    // A key added again keeps its one entry, which starts afresh as what was added.
+    // A key added again keeps its one entry as it was: kind and relative-to paragraph.
     list.AddRuleLine(30);
     EXPECT_EQ(list.GetCount(), 3u);
-    EXPECT_EQ(Rows(list)[2], (Row{30, 0, 0, 30}));
+    EXPECT_EQ(Rows(list)[2], (Row{30, 30, 5, 0}));
 
     list.Remove(19);
-    EXPECT_EQ(Rows(list), (std::vector<Row>{{7, 0, 2, 7}, {30, 0, 0, 30}}));
+    EXPECT_EQ(Rows(list), (std::vector<Row>{{7, 0, 2, 7}, {30, 30, 5, 0}}));
 }
 
 TEST(BoxList, RefusedCallsChangeNothing) {
@@ -95,7 +95,7 @@ TEST(BoxList, RefusedCallsChangeNothing) {
         Pair expected;
     } cases[] = {
         {"relative-to of an absent key", [&] { list.SetRelativeToParId(13, 1); }, notThere},
-        {"removal of an absent key", [&] { list.Remove(14); }, notThere},
+        {"removal of an absent key", [&] { list.Remove(14); }, Pair{L_ERROR_OBJID, "Can't find this object"}},
         // Its entry would be all zeros: stored as a spare entry ahead of the live ones, the list
         // could not be read back.
         {"box 0", [&] { list.AddBox(0); }, nullId},
@@ -118,7 +118,8 @@ TEST(BoxList, SpareCountFollowsAddsAndRemovals) {
     }
     list.Remove(2);
     spares.push_back(list.GetSpareCount());
-    EXPECT_EQ(spares, (std::vector<uint32_t>{2, 1, 0, 2, 2, 3})) << "adding a key again adds no entry";
+    EXPECT_EQ(spares, (std::vector<uint32_t>{2, 1, 0, 2, 1, 2}))
+        << "adding a key again adds no entry but takes a spare one all the same";
 }
 
 // ---- cursors --------------------------------------------------------------------------------------
@@ -320,3 +321,125 @@ TEST(BoxListDelete, EveryBoxObjectGoesAndRuleLinesStay) {
 }
 
 } // namespace
+
+// ---- walks relative to a paragraph ------------------------------------------------------------------
+
+// Boxes 2, 5, 9 and rule lines 3, 7 relative to paragraph 3; box 4 and rule line 6 relative to
+// paragraph 8.
+void Anchored(CLBoxList& list) {
+    for (uint32_t box : {9u, 2u, 5u, 4u}) list.AddBox(box);
+    for (uint32_t rule : {7u, 3u, 6u}) list.AddRuleLine(rule);
+    for (uint32_t id : {2u, 3u, 5u, 7u, 9u}) list.SetRelativeToParId(id, 3);
+    for (uint32_t id : {4u, 6u}) list.SetRelativeToParId(id, 8);
+}
+
+TEST(BoxListWalks, InsertsKeepKeyOrderWhateverTheirPlaceSays) {
+    CLBoxList list(nullptr);
+    list.AddBox(12);
+    list.AddBox(5);
+    list.InsertBox(12, 9);
+    list.InsertRuleLine(0, 7);
+    list.InsertRuleLine(99, 1);
+    std::vector<uint32_t> keys;
+    for (const Row& r : Rows(list)) keys.push_back(r.key);
+    EXPECT_EQ(keys, (std::vector<uint32_t>{1, 5, 7, 9, 12}));
+}
+
+TEST(BoxListWalks, NextAndPrevStayWithTheParagraphAndTheKind) {
+    CLBoxList list(nullptr);
+    Anchored(list);
+    using Step = void (CLBoxList::*)(uint32_t, uint32_t*, L_ITERATOR);
+    auto walk = [&](uint32_t from, Step step) {
+        std::vector<uint32_t> out;
+        for (uint32_t id = from; id != 0;) {
+            (list.*step)(id, &id, nullptr);
+            if (id) out.push_back(id);
+        }
+        return out;
+    };
+    const struct {
+        const char* name;
+        uint32_t from;
+        Step step;
+        std::vector<uint32_t> expected;
+    } cases[] = {
+        {"boxes forward", 2, &CLBoxList::NextBoxId, {5, 9}},
+        {"boxes backward", 9, &CLBoxList::PrevBoxId, {5, 2}},
+        {"rule lines forward from a box", 2, &CLBoxList::NextRuleLineId, {3, 7}},
+        {"rule lines backward", 7, &CLBoxList::PrevRuleLineId, {3}},
+        {"the other paragraph", 4, &CLBoxList::NextBoxId, {}},
+        {"an id without entry", 100, &CLBoxList::NextBoxId, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(walk(c.from, c.step), c.expected);
+    }
+
+    // Either kind, with the kind reported; at the end the kind is left alone.
+    uint32_t id = 0, type = 0;
+    std::vector<std::pair<uint32_t, uint32_t>> both;
+    for (uint32_t at = 2;;) {
+        list.NextBoxRuleLineId(at, &at, &type, nullptr);
+        if (!at) break;
+        both.emplace_back(at, type);
+    }
+    EXPECT_EQ(both, (std::vector<std::pair<uint32_t, uint32_t>>{{3, 46}, {5, 40}, {7, 46}, {9, 40}}));
+    EXPECT_EQ(type, 40u);
+    list.PrevBoxRuleLineId(2, &id, &type, nullptr);
+    EXPECT_EQ(id, 0u) << "stepping back from the first entry reaches the end";
+    EXPECT_EQ(type, 40u);
+    list.NextBoxRuleLineId(2, &id, nullptr, nullptr);
+    EXPECT_EQ(id, 3u) << "the kind may be left out";
+    EXPECT_EQ(Failure([&] { list.NextBoxId(2, nullptr, nullptr); }).first, L_ERROR_PARAMETER);
+}
+
+TEST(BoxListWalks, TheCursorStaysOnWhatItFoundAndMovesOffRemovedEntries) {
+    CLBoxList list(nullptr);
+    Anchored(list);
+    L_ITERATOR c = nullptr;
+    list.CreateIterator(&c);
+    uint32_t id = 0;
+    list.InitRelativeIterator(8, &id, c);
+    EXPECT_EQ(id, 4u);
+    list.InitRelativeIterator(42, &id, c);
+    EXPECT_EQ(id, 0u) << "nothing relative to that paragraph";
+    list.InitRelativeIterator(3, &id, c);
+    EXPECT_EQ(id, 2u);
+    list.NextBoxId(2, &id, c);
+    EXPECT_EQ(id, 5u);
+    // The cursor stands on 5: its removal moves it to 6, the next entry, and the walk from a
+    // removed key gives nothing.
+    list.Remove(5);
+    CLBoxList::BoxEntry e;
+    uint32_t key = 0;
+    ASSERT_TRUE(list.Next(key, e, c));
+    EXPECT_EQ(key, 6u);
+    list.NextBoxId(5, &id, c);
+    EXPECT_EQ(id, 0u);
+
+    // The head walk hands out every box from the cursor, whatever its paragraph.
+    list.InitIterator(c);
+    std::vector<uint32_t> heads;
+    while (list.NextHeadBoxId(&id, c)) heads.push_back(id);
+    EXPECT_EQ(heads, (std::vector<uint32_t>{2, 4, 9}));
+    EXPECT_EQ(id, 0u);
+    list.DeleteIterator(c);
+
+    CLBoxList rules(nullptr);
+    rules.AddRuleLine(3);
+    rules.InitIterator();
+    EXPECT_FALSE(rules.NextHeadBoxId(&id)) << "rule lines are no boxes";
+
+    uint32_t n = 0;
+    list.GetNumberOfRelative(3, &n);
+    EXPECT_EQ(n, 4u);
+    list.GetNumberOfRelative(8, &n);
+    EXPECT_EQ(n, 2u);
+
+    // Exchanging two entries changes nothing but needs both.
+    const std::vector<Row> before = Rows(list);
+    list.ChangeBoxRuleLineOrder(2, 9);
+    EXPECT_EQ(Rows(list), before);
+    EXPECT_EQ(Failure([&] { list.ChangeBoxRuleLineOrder(2, 5); }),
+              (Pair{L_ERROR_OBJID, "Can't find this object"}));
+}
