@@ -93,6 +93,10 @@ private:
     CLPPhysicalPage* m_page = nullptr;
 };
 
+// The label of the shape line in the dumps of zones, tables, cells and word infos.
+inline constexpr char kShapeDumpLabel[] =
+    "Shape ((top,left,bottom,right),numberOfRect[{(top,left,bottom,right)}],): \n";
+
 // The two offset anchors that stand for an object's letter range {begin, end}; key 0 means none.
 // Every operation works on the page the caller holds open.
 struct AnchorPair {
@@ -220,8 +224,6 @@ private:
     void ConvertZoneImage(HIMAGE* out, uint32_t bitsPerPixel, uint32_t palette);
     // Frees the zone image; a failure is logged and recorded, never raised.
     void FreeZoneImage() noexcept;
-    template <class T> void Store(T& field, T value);
-    template <class T> void Fetch(const T& field, T* out);
     void SetName(std::u16string& field, const VWCHAR* name);
     void GetName(const std::u16string& field, const VWCHAR** name);
     // The zone's table with one lock more, null when the field names no table.
