@@ -71,33 +71,15 @@ V_FIELD(CLPCell, BackgroundColor, uint32_t, m_backgroundColor)
 V_FIELD(CLPCell, TextDirection, _LE_TEXTDIRECTION, m_textDirection)
 
 void CLPCell::SetRange(_LS_COUNTRANGE range) {
-    V_GUARD(GetObjId(), {
-        vantu::PageHold page;
-        page.OpenAbove(*this);
-        m_anchors.Replace(*page, range);
-        MarkModified();
-        page.Release();
-    });
+    V_GUARD(GetObjId(), { m_anchors.ReplaceOn(*this, vantu::AnchorPair::kAbove, range); });
 }
 
 void CLPCell::GetRange(_LS_COUNTRANGE* range) {
-    V_GUARD(GetObjId(), {
-        vantu::RequireArg(range, GetObjId());
-        vantu::PageHold page;
-        page.OpenAbove(*this);
-        m_anchors.Read(*page, range);
-        page.Release();
-    });
+    V_GUARD(GetObjId(), { m_anchors.ReadOn(*this, vantu::AnchorPair::kAbove, range); });
 }
 
 void CLPCell::DeleteChildren() {
-    V_GUARD(GetObjId(), {
-        vantu::PageHold page;
-        page.OpenAbove(*this);
-        m_anchors.Remove(*page);
-        MarkModified();
-        page.Release();
-    });
+    V_GUARD(GetObjId(), { m_anchors.RemoveOn(*this, vantu::AnchorPair::kAbove); });
 }
 
 void CLPCell::DiscardAnchors() noexcept {

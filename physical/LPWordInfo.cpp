@@ -38,11 +38,7 @@ int32_t CLPWordInfo::ClosePWordInfo() {
 
 void CLPWordInfo::DeletePWordInfo() {
     V_GUARD(GetObjId(), {
-        vantu::PageHold page;
-        page.OpenParent(*this);
-        m_anchors.Remove(*page);
-        MarkModified();
-        page.Release();
+        m_anchors.RemoveOn(*this, vantu::AnchorPair::kParent);
         // The word info is destroyed here: nothing of it is touched afterwards.
         Delete();
     });
@@ -130,13 +126,7 @@ void CLPWordInfo::SetRange(_LS_COUNTRANGE range) {
 }
 
 void CLPWordInfo::GetRange(_LS_COUNTRANGE* range) {
-    V_GUARD(GetObjId(), {
-        vantu::RequireArg(range, GetObjId());
-        vantu::PageHold page;
-        page.OpenParent(*this);
-        m_anchors.Read(*page, range);
-        page.Release();
-    });
+    V_GUARD(GetObjId(), { m_anchors.ReadOn(*this, vantu::AnchorPair::kParent, range); });
 }
 
 V_FIELD(CLPWordInfo, Flags, uint32_t, m_flags)

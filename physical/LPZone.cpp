@@ -173,6 +173,39 @@ void AnchorPair::Discard(CLPPhysicalPage& page) noexcept {
     }
 }
 
+namespace {
+void OpenPageOf(PageHold& page, CVantuObject& holder, AnchorPair::Reach reach) {
+    if (reach == AnchorPair::kAbove)
+        page.OpenAbove(holder);
+    else
+        page.OpenParent(holder);
+}
+} // namespace
+
+void AnchorPair::ReplaceOn(CVantuObject& holder, Reach reach, _LS_COUNTRANGE range) {
+    PageHold page;
+    OpenPageOf(page, holder, reach);
+    Replace(*page, range);
+    holder.MarkModified();
+    page.Release();
+}
+
+void AnchorPair::ReadOn(CVantuObject& holder, Reach reach, _LS_COUNTRANGE* out) const {
+    RequireArg(out, holder.GetObjId());
+    PageHold page;
+    OpenPageOf(page, holder, reach);
+    Read(*page, out);
+    page.Release();
+}
+
+void AnchorPair::RemoveOn(CVantuObject& holder, Reach reach) {
+    PageHold page;
+    OpenPageOf(page, holder, reach);
+    Remove(*page);
+    holder.MarkModified();
+    page.Release();
+}
+
 } // namespace vantu
 
 // ---- the zone ---------------------------------------------------------------------------------------
@@ -229,11 +262,7 @@ int32_t CLPZone::ClosePZone() {
 
 void CLPZone::DeletePZone() {
     V_GUARD(GetObjId(), {
-        vantu::PageHold page;
-        page.OpenParent(*this);
-        m_anchors.Remove(*page);
-        MarkModified();
-        page.Release();
+        m_anchors.RemoveOn(*this, vantu::AnchorPair::kParent);
         // The zone is destroyed here: nothing of it is touched afterwards.
         Delete();
     });
@@ -269,44 +298,20 @@ void CLPZone::SetPImageId(_LS_OBJID image) {
     V_GUARD(GetObjId(), { vantu::SetField(*this, m_image, VantuIdLocal(image)); });
 }
 
-_LS_OBJID CLPZone::GetPImageId(_LS_OBJID* image) {
-    return V_GUARD(GetObjId(), {
-        vantu::RequireArg(image, GetObjId());
-        *image = m_owner->MakeObjId(m_image);
-        return *image;
-    });
-}
+_LS_OBJID CLPZone::GetPImageId(_LS_OBJID* image) { return GiveId(m_image, image); }
 
 void CLPZone::SetLObjId(_LS_OBJID logicalObject) {
     V_GUARD(GetObjId(), { vantu::SetField(*this, m_logicalObject, VantuIdLocal(logicalObject)); });
 }
 
-_LS_OBJID CLPZone::GetLObjId(_LS_OBJID* logicalObject) {
-    return V_GUARD(GetObjId(), {
-        vantu::RequireArg(logicalObject, GetObjId());
-        *logicalObject = m_owner->MakeObjId(m_logicalObject);
-        return *logicalObject;
-    });
-}
+_LS_OBJID CLPZone::GetLObjId(_LS_OBJID* logicalObject) { return GiveId(m_logicalObject, logicalObject); }
 
 void CLPZone::SetRange(_LS_COUNTRANGE range) {
-    V_GUARD(GetObjId(), {
-        vantu::PageHold page;
-        page.OpenParent(*this);
-        m_anchors.Replace(*page, range);
-        MarkModified();
-        page.Release();
-    });
+    V_GUARD(GetObjId(), { m_anchors.ReplaceOn(*this, vantu::AnchorPair::kParent, range); });
 }
 
 void CLPZone::GetRange(_LS_COUNTRANGE* range) {
-    V_GUARD(GetObjId(), {
-        vantu::RequireArg(range, GetObjId());
-        vantu::PageHold page;
-        page.OpenParent(*this);
-        m_anchors.Read(*page, range);
-        page.Release();
-    });
+    V_GUARD(GetObjId(), { m_anchors.ReadOn(*this, vantu::AnchorPair::kParent, range); });
 }
 
 _LS_OBJID CLPZone::AddPTable() {
@@ -329,11 +334,13 @@ _LS_OBJID CLPZone::AddPTable() {
     });
 }
 
-_LS_OBJID CLPZone::GetPTableId(_LS_OBJID* tableId) {
+_LS_OBJID CLPZone::GetPTableId(_LS_OBJID* tableId) { return GiveId(m_table, tableId); }
+
+_LS_OBJID CLPZone::GiveId(uint32_t localId, _LS_OBJID* out) {
     return V_GUARD(GetObjId(), {
-        vantu::RequireArg(tableId, GetObjId());
-        *tableId = m_owner->MakeObjId(m_table);
-        return *tableId;
+        vantu::RequireArg(out, GetObjId());
+        *out = m_owner->MakeObjId(localId);
+        return *out;
     });
 }
 

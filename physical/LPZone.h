@@ -117,6 +117,14 @@ struct AnchorPair {
     // As Remove, for an object that goes away anyway: anchors the page does not hold are skipped
     // and nothing is raised.
     void Discard(CLPPhysicalPage& page) noexcept;
+
+    // The same for the object `holder` that keeps the anchors, on its page held open for the call:
+    // its parent (kParent: zones, word infos) or the first page above it (kAbove: cells). A change
+    // marks the holder modified; ReadOn refuses a null `out` before it looks for the page.
+    enum Reach { kParent, kAbove };
+    void ReplaceOn(CVantuObject& holder, Reach reach, _LS_COUNTRANGE range);
+    void ReadOn(CVantuObject& holder, Reach reach, _LS_COUNTRANGE* out) const;
+    void RemoveOn(CVantuObject& holder, Reach reach);
 };
 
 } // namespace vantu
@@ -224,6 +232,8 @@ private:
     void ConvertZoneImage(HIMAGE* out, uint32_t bitsPerPixel, uint32_t palette);
     // Frees the zone image; a failure is logged and recorded, never raised.
     void FreeZoneImage() noexcept;
+    // The identifier of a local id of the zone's file, also stored through `out` (not null).
+    _LS_OBJID GiveId(uint32_t localId, _LS_OBJID* out);
     void SetName(std::u16string& field, const VWCHAR* name);
     void GetName(const std::u16string& field, const VWCHAR** name);
     // The zone's table with one lock more, null when the field names no table.
