@@ -39,7 +39,8 @@
 // this unit; anything else becomes L_FERROR_INTERNAL.
 //
 // The same file holds what the page's anchored children (zones, cells, word infos) and the table
-// share: an owned shape and the handling of a pair of page anchors (namespace vantu below).
+// share: the shape line of their dumps and the handling of a pair of page anchors (namespace vantu
+// below).
 #pragma once
 
 #include <cstddef>
