@@ -13,64 +13,68 @@
 namespace vantu {
 namespace {
 
-// The logical document keeps its record after the base part as it was read: the page list and the
-// article list (identifier lists), then the paragraph style list and the character style list
-// (local-id lists), then lists and parts that are not needed here. The copies are read from those
-// bytes; their cursors and purges stay in the copy, which is never written.
-class KeptRecordStyles final : public DocumentStyleLists {
+// The lists are the logical document's own, reached through the document at every call (it is
+// opened by local id and held only for the call); their cursors are the document's.
+class LiveDocumentStyles final : public DocumentStyleLists {
 public:
-    KeptRecordStyles(CVantuObjList& storage, uint32_t docLocalId)
-        : m_storage(storage), m_doc(docLocalId), m_para(&storage), m_char(&storage) {
-        CVantuObject* object = OpenTyped(storage, docLocalId, OBJTYP_DLOGICALDOCUMENT);
-        if (!object) V_RAISE(L_ERROR_OBJID, "Bad localId", storage.MakeObjId(docLocalId));
-        HeldLock<uint32_t> hold(storage, docLocalId);
-        const std::vector<uint8_t>& body = static_cast<CLDLogicalDocument*>(object)->GetKeptBody();
-        if (body.empty()) return; // a new document: every list is empty
-        CLObjData record;
-        record.SetVersion(storage.GetVersion());
-        record.SetData(body.data(), static_cast<uint32_t>(body.size()));
-        CLObjIdList pages(nullptr), articles(nullptr);
-        ReadObjIdList(record, pages);
-        ReadObjIdList(record, articles);
-        ReadLocalIdList(record, m_para);
-        ReadLocalIdList(record, m_char);
+    LiveDocumentStyles(CVantuObjList& storage, uint32_t docLocalId) : m_storage(storage), m_doc(docLocalId) {
+        WithList(Kind::kChar, [](CLLocalIdList&) {});
     }
 
     void CreateIterator(Kind kind, L_ITERATOR* handle) override {
         if (!handle) return;
-        Warn();
-        List(kind).CreateIterator(handle);
+        WithList(kind, [&](CLLocalIdList& list) {
+            Warn();
+            list.CreateIterator(handle);
+        });
     }
     void DeleteIterator(Kind kind, L_ITERATOR handle) override {
-        Warn();
-        List(kind).DeleteIterator(handle);
+        WithList(kind, [&](CLLocalIdList& list) {
+            Warn();
+            list.DeleteIterator(handle);
+        });
     }
     void InitIterator(Kind kind, L_ITERATOR handle, int32_t fromEnd) override {
-        Warn();
-        List(kind).InitIterator(handle, fromEnd != 0);
+        WithList(kind, [&](CLLocalIdList& list) {
+            Warn();
+            list.InitIterator(handle, fromEnd != 0);
+        });
     }
     _LS_OBJID Next(Kind kind, L_ITERATOR handle) override { return Step(kind, handle, true); }
     _LS_OBJID Prev(Kind kind, L_ITERATOR handle) override { return Step(kind, handle, false); }
-    uint32_t Count(Kind kind) override { return List(kind).GetNumberOfIds(); }
-
-private:
-    CLLocalIdList& List(Kind kind) { return kind == Kind::kChar ? m_char : m_para; }
-
-    _LS_OBJID Step(Kind kind, L_ITERATOR handle, bool forward) {
-        Warn();
-        uint32_t local = 0;
-        const bool found = forward ? List(kind).NextId(local, handle) : List(kind).PrevId(local, handle);
-        return found ? m_storage.MakeObjId(local) : 0;
+    uint32_t Count(Kind kind) override {
+        uint32_t count = 0;
+        WithList(kind, [&](CLLocalIdList& list) { count = list.GetNumberOfIds(); });
+        return count;
     }
 
-    // The document's own not-opened warning, as its list operations give it.
-    void Warn() {
+private:
+    // Opens the document for the call, runs `use` on the list and gives the document back.
+    template <class Use> void WithList(Kind kind, Use&& use) {
         CVantuObject* object = OpenTyped(m_storage, m_doc, OBJTYP_DLOGICALDOCUMENT);
         if (!object) V_RAISE(L_ERROR_OBJID, "Bad localId", m_storage.MakeObjId(m_doc));
         HeldLock<uint32_t> hold(m_storage, m_doc);
-        // Our own look holds it once more than the callers do.
+        auto* document = static_cast<CLDLogicalDocument*>(object);
+        m_object = object;
+        use(kind == Kind::kChar ? document->CharStyles() : document->ParaStyles());
+    }
+
+    _LS_OBJID Step(Kind kind, L_ITERATOR handle, bool forward) {
+        _LS_OBJID id = 0;
+        WithList(kind, [&](CLLocalIdList& list) {
+            Warn();
+            uint32_t local = 0;
+            const bool found = forward ? list.NextId(local, handle) : list.PrevId(local, handle);
+            id = found ? m_storage.MakeObjId(local) : 0;
+        });
+        return id;
+    }
+
+    // The document's own not-opened warning, as its list operations give it; called while the
+    // call holds the document once more than the callers do.
+    void Warn() {
         if (m_storage.GetLockCount(m_doc) < 3) {
-            (new CLError(L_WARNING_NOTOPENED, "Object Not Opend", object->GetObjId(), VANTU_UNIT, __LINE__,
+            (new CLError(L_WARNING_NOTOPENED, "Object Not Opend", m_object->GetObjId(), VANTU_UNIT, __LINE__,
                          g_pVantuManager))
                 ->Erase();
         }
@@ -78,15 +82,14 @@ private:
 
     CVantuObjList& m_storage;
     uint32_t m_doc;
-    CLLocalIdList m_para;
-    CLLocalIdList m_char;
+    CVantuObject* m_object = nullptr;
 };
 
 } // namespace
 
 std::unique_ptr<DocumentStyleLists> OpenDocumentStyles(CVantuObjList& storage, uint32_t docLocalId) {
     return V_GUARD(storage.MakeObjId(docLocalId), {
-        return std::unique_ptr<DocumentStyleLists>(new KeptRecordStyles(storage, docLocalId));
+        return std::unique_ptr<DocumentStyleLists>(new LiveDocumentStyles(storage, docLocalId));
     });
 }
 

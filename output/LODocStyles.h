@@ -15,8 +15,8 @@
 //   - Next and Prev drop entries whose style no longer exists and give the style's identifier in
 //     the storage (slot of the storage, page 0), 0 at the end.
 //
-// The one implementation so far reads the two lists from the logical document's stored record
-// once, when the output document first asks, and walks that copy.
+// The implementation walks the logical document's own lists, reached through the document at every
+// call.
 #pragma once
 
 #include <cstdint>
@@ -44,8 +44,7 @@ public:
 };
 
 // The lists of the logical document `docLocalId` of the storage `storage`. A document that cannot
-// be opened is L_ERROR_OBJID "Bad localId"; a stored record whose lists cannot be read fails as the
-// list reader does (L_FERROR_FILEFORMAT).
+// be opened is L_ERROR_OBJID "Bad localId".
 std::unique_ptr<DocumentStyleLists> OpenDocumentStyles(CVantuObjList& storage, uint32_t docLocalId);
 
 } // namespace vantu

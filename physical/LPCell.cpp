@@ -6,6 +6,7 @@
 
 #include "VantuDump.h"
 #include "VantuNames.h"
+#include "blocks/Fields.h"
 #include "blocks/LObjData.h"
 #include "core/ErrorUtil.h"
 #include "core/VantuObjList.h"
@@ -37,11 +38,11 @@ CLPCell::CLPCell(CVantuObjList* table, CLObjData& record) : CVantuObject(table, 
 CLPCell::~CLPCell() = default;
 
 int32_t CLPCell::OpenPCell() {
-    return V_GUARD(GetObjId(), { return m_owner->Lock(m_localId); });
+    return V_GUARD(GetObjId(), { return vantu::OpenObject(*this); });
 }
 
 int32_t CLPCell::ClosePCell() {
-    return V_GUARD(GetObjId(), { return m_owner->Unlock(m_localId); });
+    return V_GUARD(GetObjId(), { return vantu::CloseObject(*this); });
 }
 
 void CLPCell::SetShape(_LS_SHAPE shape) {
@@ -56,35 +57,8 @@ void CLPCell::GetShape(_LS_SHAPE* shape) {
     V_GUARD(GetObjId(), { m_shape.Get(shape, GetObjId()); });
 }
 
-void CLPCell::GetRowRange(_LS_COUNTRANGE* rows) {
-    V_GUARD(GetObjId(), {
-        vantu::RequireArg(rows, GetObjId());
-        *rows = m_rows;
-    });
-}
-
-void CLPCell::GetColRange(_LS_COUNTRANGE* cols) {
-    V_GUARD(GetObjId(), {
-        vantu::RequireArg(cols, GetObjId());
-        *cols = m_cols;
-    });
-}
-
-void CLPCell::SetRowRange(_LS_COUNTRANGE rows) {
-    V_GUARD(GetObjId(), {
-        CheckWritable();
-        m_rows = rows;
-        MarkModified();
-    });
-}
-
-void CLPCell::SetColRange(_LS_COUNTRANGE cols) {
-    V_GUARD(GetObjId(), {
-        CheckWritable();
-        m_cols = cols;
-        MarkModified();
-    });
-}
+V_FIELD(CLPCell, RowRange, _LS_COUNTRANGE, m_rows)
+V_FIELD(CLPCell, ColRange, _LS_COUNTRANGE, m_cols)
 
 void CLPCell::IsMerged(uint32_t* merged) {
     V_GUARD(GetObjId(), {
@@ -93,64 +67,19 @@ void CLPCell::IsMerged(uint32_t* merged) {
     });
 }
 
-void CLPCell::SetBackgroundColor(uint32_t color) {
-    V_GUARD(GetObjId(), {
-        CheckWritable();
-        m_backgroundColor = color;
-        MarkModified();
-    });
-}
-
-void CLPCell::GetBackgroundColor(uint32_t* color) {
-    V_GUARD(GetObjId(), {
-        vantu::RequireArg(color, GetObjId());
-        *color = m_backgroundColor;
-    });
-}
-
-void CLPCell::SetTextDirection(_LE_TEXTDIRECTION direction) {
-    V_GUARD(GetObjId(), {
-        CheckWritable();
-        m_textDirection = direction;
-        MarkModified();
-    });
-}
-
-void CLPCell::GetTextDirection(_LE_TEXTDIRECTION* direction) {
-    V_GUARD(GetObjId(), {
-        vantu::RequireArg(direction, GetObjId());
-        *direction = m_textDirection;
-    });
-}
+V_FIELD(CLPCell, BackgroundColor, uint32_t, m_backgroundColor)
+V_FIELD(CLPCell, TextDirection, _LE_TEXTDIRECTION, m_textDirection)
 
 void CLPCell::SetRange(_LS_COUNTRANGE range) {
-    V_GUARD(GetObjId(), {
-        vantu::PageHold page;
-        page.OpenAbove(*this);
-        m_anchors.Replace(*page, range);
-        MarkModified();
-        page.Release();
-    });
+    V_GUARD(GetObjId(), { m_anchors.ReplaceOn(*this, vantu::AnchorPair::kAbove, range); });
 }
 
 void CLPCell::GetRange(_LS_COUNTRANGE* range) {
-    V_GUARD(GetObjId(), {
-        vantu::RequireArg(range, GetObjId());
-        vantu::PageHold page;
-        page.OpenAbove(*this);
-        m_anchors.Read(*page, range);
-        page.Release();
-    });
+    V_GUARD(GetObjId(), { m_anchors.ReadOn(*this, vantu::AnchorPair::kAbove, range); });
 }
 
 void CLPCell::DeleteChildren() {
-    V_GUARD(GetObjId(), {
-        vantu::PageHold page;
-        page.OpenAbove(*this);
-        m_anchors.Remove(*page);
-        MarkModified();
-        page.Release();
-    });
+    V_GUARD(GetObjId(), { m_anchors.RemoveOn(*this, vantu::AnchorPair::kAbove); });
 }
 
 void CLPCell::DiscardAnchors() noexcept {
@@ -182,32 +111,19 @@ void CLPCell::Write(CLObjData& buffer) {
 }
 
 void CLPCell::Dump(char* buffer, size_t size) {
-    if (!buffer || size == 0) return;
-    size_t remaining = size - strnlen(buffer, size);
-    size_t* r = &remaining;
-    L_AddStr(buffer, "********** CLPCell **********\n", r);
-    L_AddStr(buffer, "LocalId: ", r);
-    L_AddUIntStr(buffer, m_localId, r);
-    L_AddStr(buffer, "\n", r);
-    L_AddStr(buffer, "Shape ((top,left,bottom,right),numberOfRect[{(top,left,bottom,right)}],): \n", r);
-    L_AddShapeStr(buffer, r, m_shape.View());
-    L_AddStr(buffer, "\n", r);
-    L_AddStr(buffer, "Row Range: ", r);
-    L_AddCountRangeStr(buffer, m_rows, r);
-    L_AddStr(buffer, "\n", r);
-    L_AddStr(buffer, "Column Range: ", r);
-    L_AddCountRangeStr(buffer, m_cols, r);
-    L_AddStr(buffer, "\n", r);
-    L_AddStr(buffer, "Background color: ", r);
-    L_AddColorStr(buffer, m_backgroundColor, r);
-    L_AddStr(buffer, "\n", r);
-    L_AddStr(buffer, "Text Direction: ", r);
-    L_AddStr(buffer, L_GetTextDirectionName(m_textDirection), r);
-    L_AddStr(buffer, "\n", r);
-    L_AddStr(buffer, "beginOffsetId: ", r);
-    L_AddUIntStr(buffer, m_anchors.begin, r);
-    L_AddStr(buffer, "\n", r);
-    L_AddStr(buffer, "endOffsetId: ", r);
-    L_AddUIntStr(buffer, m_anchors.end, r);
-    L_AddStr(buffer, "\n", r);
+    vantu::DumpOut out(buffer, size);
+    if (!out.Ok()) return;
+    auto range = [&](const char* label, const _LS_COUNTRANGE& value) {
+        out.Text(label);
+        L_AddCountRangeStr(out.Buffer(), value, out.Remaining());
+        out.Text("\n");
+    };
+    out.Banner("CLPCell").UInt("LocalId: ", m_localId);
+    out.Shape(vantu::kShapeDumpLabel, m_shape.View());
+    range("Row Range: ", m_rows);
+    range("Column Range: ", m_cols);
+    out.Color("Background color: ", m_backgroundColor)
+        .Name("Text Direction: ", L_GetTextDirectionName(m_textDirection))
+        .UInt("beginOffsetId: ", m_anchors.begin)
+        .UInt("endOffsetId: ", m_anchors.end);
 }

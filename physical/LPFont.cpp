@@ -7,10 +7,10 @@
 #include "VantuDump.h"
 #include "VantuNames.h"
 #include "blocks/Defaults.h"
+#include "blocks/Fields.h"
 #include "blocks/LObjData.h"
 #include "blocks/TextFormat.h"
 #include "core/ErrorUtil.h"
-#include "core/VantuMgr.h"
 #include "core/VantuObjList.h"
 #include "physical/LPZone.h"
 
@@ -49,11 +49,11 @@ CLPFont::CLPFont(CVantuObjList* table, CLObjData& record) : CVantuObject(table, 
 CLPFont::~CLPFont() = default;
 
 int32_t CLPFont::OpenPFont() {
-    return V_GUARD(GetObjId(), { return m_owner->Lock(m_localId); });
+    return V_GUARD(GetObjId(), { return vantu::OpenObject(*this); });
 }
 
 int32_t CLPFont::ClosePFont() {
-    return V_GUARD(GetObjId(), { return m_owner->Unlock(m_localId); });
+    return V_GUARD(GetObjId(), { return vantu::CloseObject(*this); });
 }
 
 void CLPFont::DeletePFont() {
@@ -62,10 +62,7 @@ void CLPFont::DeletePFont() {
 }
 
 void CLPFont::Save() {
-    V_GUARD(GetObjId(), {
-        Detach();
-        m_owner->PutToScratch(m_localId);
-    });
+    V_GUARD(GetObjId(), { vantu::SaveObject(*this); });
 }
 
 void CLPFont::SetPFont(_LS_PFONT font) {
@@ -87,35 +84,16 @@ void CLPFont::GetPFont(_LS_PFONT* font) {
 void CLPFont::SetFontName(const VWCHAR* name) {
     V_GUARD(GetObjId(), {
         CheckWritable();
-        vantu::RequireArg(name, GetObjId());
-        m_name.assign(name);
+        vantu::AssignName(m_name, name, GetObjId());
         MarkModified();
     });
 }
 
 void CLPFont::GetFontName(const VWCHAR** name) {
-    V_GUARD(GetObjId(), {
-        vantu::RequireArg(name, GetObjId());
-        if (!g_pVantuManager) V_RAISE(L_FERROR_INTERNAL, "", GetObjId());
-        g_pVantuManager->ResetResultBuffer();
-        *name = g_pVantuManager->AppendWStringToResultBuffer(m_name.c_str());
-    });
+    V_GUARD(GetObjId(), { vantu::NameToResultBuffer(m_name, name, GetObjId()); });
 }
 
-void CLPFont::SetScale(uint32_t scale) {
-    V_GUARD(GetObjId(), {
-        CheckWritable();
-        m_scale = scale;
-        MarkModified();
-    });
-}
-
-void CLPFont::GetScale(uint32_t* scale) {
-    V_GUARD(GetObjId(), {
-        vantu::RequireArg(scale, GetObjId());
-        *scale = m_scale;
-    });
-}
+V_FIELD(CLPFont, Scale, uint32_t, m_scale)
 
 void CLPFont::Write(CLObjData& buffer) {
     V_GUARD(GetObjId(), {
@@ -132,44 +110,24 @@ void CLPFont::Write(CLObjData& buffer) {
 }
 
 void CLPFont::Dump(char* buffer, size_t size) {
-    if (!buffer || size == 0) return;
-    size_t remaining = size - strnlen(buffer, size);
-    char* b = buffer;
-    size_t* r = &remaining;
-    auto line = [&](const char* label, uint32_t value) {
-        L_AddStr(b, label, r);
-        L_AddUIntStr(b, value, r);
-        L_AddStr(b, "\n", r);
-    };
-    auto color = [&](const char* label, uint32_t value) {
-        L_AddStr(b, label, r);
-        L_AddColorStr(b, value, r);
-        L_AddStr(b, "\n", r);
-    };
-    auto flag = [&](const char* label, uint32_t value) {
-        L_AddStr(b, label, r);
-        L_AddBoolStr(b, value != 0, r);
-        L_AddStr(b, "\n", r);
-    };
-    L_AddStr(b, "********** CLPFont **********\n", r);
-    line("LocalId: ", m_localId);
-    line("Small Caps: ", m_font.smallCaps);
-    line("Number of High Letter: ", m_font.highCount);
-    line("High letter Size: ", m_font.highSize);
-    line("Number of Low letters: ", m_font.lowCount);
-    line("Low letter size: ", m_font.lowSize);
-    line("Style: ", m_font.style);
-    color("Background Color: ", m_font.bColor);
-    color("Foreground Color: ", m_font.fColor);
-    line("Slant (italicness): ", m_font.slant);
-    line("Boldness: ", m_font.boldness);
-    flag("Underline: ", m_font.underline);
-    flag("Strikethrough: ", m_font.strikethrough);
-    L_AddStr(b, "Sub Super Script: ", r);
-    L_AddStr(b, L_GetSuperScriptName(static_cast<uint32_t>(m_font.subSuper)), r);
-    L_AddStr(b, "\n", r);
-    L_AddStr(b, "Font Name: ", r);
-    L_AddWString(b, m_name, r);
-    L_AddStr(b, "\n", r);
-    line("Font Scale: ", m_scale);
+    vantu::DumpOut out(buffer, size);
+    if (!out.Ok()) return;
+    out.Banner("CLPFont")
+        .UInt("LocalId: ", m_localId)
+        .UInt("Small Caps: ", m_font.smallCaps)
+        .UInt("Number of High Letter: ", m_font.highCount)
+        .UInt("High letter Size: ", m_font.highSize)
+        .UInt("Number of Low letters: ", m_font.lowCount)
+        .UInt("Low letter size: ", m_font.lowSize)
+        .UInt("Style: ", m_font.style)
+        .Color("Background Color: ", m_font.bColor)
+        .Color("Foreground Color: ", m_font.fColor)
+        .UInt("Slant (italicness): ", m_font.slant)
+        .UInt("Boldness: ", m_font.boldness)
+        .Bool("Underline: ", m_font.underline != 0)
+        .Bool("Strikethrough: ", m_font.strikethrough != 0)
+        .Name("Sub Super Script: ", L_GetSuperScriptName(static_cast<uint32_t>(m_font.subSuper)))
+        .Text("Font Name: ");
+    L_AddWString(out.Buffer(), m_name, out.Remaining());
+    out.Text("\n").UInt("Font Scale: ", m_scale);
 }

@@ -9,6 +9,7 @@
 #include "VantuDump.h"
 #include "VantuNames.h"
 #include "blocks/Defaults.h"
+#include "blocks/Fields.h"
 #include "blocks/LObjData.h"
 #include "blocks/TextFormat.h"
 #include "core/ErrorUtil.h"
@@ -40,11 +41,11 @@ CLPFrame::CLPFrame(CVantuObjList* table, CLObjData& record)
 CLPFrame::~CLPFrame() = default;
 
 int32_t CLPFrame::OpenPFrame() {
-    return V_GUARD(GetObjId(), { return m_owner->Lock(m_localId); });
+    return V_GUARD(GetObjId(), { return vantu::OpenObject(*this); });
 }
 
 int32_t CLPFrame::ClosePFrame() {
-    return V_GUARD(GetObjId(), { return m_owner->Unlock(m_localId); });
+    return V_GUARD(GetObjId(), { return vantu::CloseObject(*this); });
 }
 
 void CLPFrame::DeletePFrame() {
@@ -53,10 +54,7 @@ void CLPFrame::DeletePFrame() {
 }
 
 void CLPFrame::Save() {
-    V_GUARD(GetObjId(), {
-        Detach();
-        m_owner->PutToScratch(m_localId);
-    });
+    V_GUARD(GetObjId(), { vantu::SaveObject(*this); });
 }
 
 void CLPFrame::SetShape(_LS_SHAPE shape) {
@@ -74,50 +72,17 @@ void CLPFrame::GetShape(_LS_SHAPE* shape) {
 void CLPFrame::SetBorder(_LS_BORDER border) {
     V_GUARD(GetObjId(), {
         CheckWritable();
-        _LS_LINEATTR* sides[] = {&m_border.top, &m_border.bottom, &m_border.left, &m_border.right};
-        const _LS_LINEATTR given[] = {border.top, border.bottom, border.left, border.right};
-        for (int i = 0; i < 4; ++i)
-            if (given[i].style != L_LS_NOSET) *sides[i] = given[i];
+        vantu::MergeBorder(m_border, border);
         MarkModified();
     });
 }
 
 void CLPFrame::GetBorder(_LS_BORDER* border) {
-    V_GUARD(GetObjId(), {
-        vantu::RequireArg(border, GetObjId());
-        *border = m_border;
-    });
+    V_GUARD(GetObjId(), { vantu::GetField(*this, m_border, border); });
 }
 
-void CLPFrame::SetBackgroundColor(uint32_t color) {
-    V_GUARD(GetObjId(), {
-        CheckWritable();
-        m_backgroundColor = color;
-        MarkModified();
-    });
-}
-
-void CLPFrame::GetBackgroundColor(uint32_t* color) {
-    V_GUARD(GetObjId(), {
-        vantu::RequireArg(color, GetObjId());
-        *color = m_backgroundColor;
-    });
-}
-
-void CLPFrame::SetFrameType(uint32_t type) {
-    V_GUARD(GetObjId(), {
-        CheckWritable();
-        m_frameType = type;
-        MarkModified();
-    });
-}
-
-void CLPFrame::GetFrameType(uint32_t* type) {
-    V_GUARD(GetObjId(), {
-        vantu::RequireArg(type, GetObjId());
-        *type = m_frameType;
-    });
-}
+V_FIELD(CLPFrame, BackgroundColor, uint32_t, m_backgroundColor)
+V_FIELD(CLPFrame, FrameType, uint32_t, m_frameType)
 
 // ---- nested frames --------------------------------------------------------------------------------
 
@@ -159,10 +124,7 @@ void CLPFrame::ChangePFrameOrder(_LS_OBJID first, _LS_OBJID second) {
 }
 
 void CLPFrame::GetNumberOfPFrame(uint32_t* count) {
-    V_GUARD(GetObjId(), {
-        vantu::RequireArg(count, GetObjId());
-        *count = Children().Count();
-    });
+    V_GUARD(GetObjId(), { Children().Count(count); });
 }
 
 void CLPFrame::RemoveChild(uint32_t childType, uint32_t childLocalId) {
@@ -174,19 +136,9 @@ void CLPFrame::RemoveChild(uint32_t childType, uint32_t childLocalId) {
 }
 
 void CLPFrame::DeleteChildren() {
-    V_GUARD(GetObjId(), {
-        CheckWritable();
-        if (m_deleting) V_RAISE(L_FERROR_INTERNAL, "", GetObjId());
-        m_deleting = true;
-        struct Reset {
-            bool& flag;
-            ~Reset() { flag = false; }
-        } reset{m_deleting};
-        // Each child's Delete deletes its own nested frames first and takes its entry out of
-        // this list; the list's walk stays on a live entry meanwhile.
-        m_frames.DeleteAll();
-        MarkModified();
-    });
+    // Each child's Delete deletes its own nested frames first and takes its entry out of this
+    // list; a damaged file whose list names the frame (or an ancestor) again is refused.
+    V_GUARD(GetObjId(), { Children().DeleteOwned(); });
 }
 
 void CLPFrame::Write(CLObjData& buffer) {
@@ -202,35 +154,21 @@ void CLPFrame::Write(CLObjData& buffer) {
 }
 
 void CLPFrame::Dump(char* buffer, size_t size) {
-    if (!buffer || size == 0) return;
-    size_t remaining = size - strnlen(buffer, size);
-    char* b = buffer;
-    size_t* r = &remaining;
-    L_AddStr(b, "********** CLPFrame **********\n", r);
-    L_AddStr(b, "LocalId: ", r);
-    L_AddUIntStr(b, m_localId, r);
-    L_AddStr(b, "\n", r);
-    L_AddStr(b, "Shape: ", r);
-    L_AddShapeStr(b, r, m_shape.View());
-    L_AddStr(b, "\n", r);
-    L_AddStr(b, "Border(top,bottom,left,right): (", r);
-    L_AddLineAttrStr(b, m_border.top, r);
-    L_AddStr(b, " , ", r);
-    L_AddLineAttrStr(b, m_border.bottom, r);
-    L_AddStr(b, " , ", r);
-    L_AddLineAttrStr(b, m_border.left, r);
-    L_AddStr(b, " , ", r);
-    L_AddLineAttrStr(b, m_border.right, r);
-    L_AddStr(b, ")\n", r);
-    L_AddStr(b, "Background Color: ", r);
-    L_AddColorStr(b, m_backgroundColor, r);
-    L_AddStr(b, "\n", r);
-    L_AddStr(b, "PFrameIdList: ", r);
-    L_AddLocalIdListStr(b, m_frames, r);
-    L_AddStr(b, "\n", r);
-    L_AddStr(b, "Frame Type: ", r);
-    L_AddStr(b, L_GetFrameTypeName(m_frameType), r);
-    L_AddStr(b, "\n", r);
+    vantu::DumpOut out(buffer, size);
+    if (!out.Ok()) return;
+    out.Banner("CLPFrame").UInt("LocalId: ", m_localId).Shape("Shape: ", m_shape.View());
+    out.Text("Border(top,bottom,left,right): (");
+    L_AddLineAttrStr(out.Buffer(), m_border.top, out.Remaining());
+    out.Text(" , ");
+    L_AddLineAttrStr(out.Buffer(), m_border.bottom, out.Remaining());
+    out.Text(" , ");
+    L_AddLineAttrStr(out.Buffer(), m_border.left, out.Remaining());
+    out.Text(" , ");
+    L_AddLineAttrStr(out.Buffer(), m_border.right, out.Remaining());
+    out.Text(")\n")
+        .Color("Background Color: ", m_backgroundColor)
+        .IdList("PFrameIdList: ", m_frames)
+        .Name("Frame Type: ", L_GetFrameTypeName(m_frameType));
 }
 
 void RegisterPhysicalChildClasses(vantu::ObjectFactory& factory) {

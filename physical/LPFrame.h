@@ -105,9 +105,6 @@ private:
     uint32_t m_backgroundColor = 0xFF000002u;
     CLLocalIdList m_frames;
     uint32_t m_frameType = L_FT_FRAME;
-    // Set while DeleteChildren runs: a damaged file whose list names the frame (or an ancestor)
-    // again must not recurse for ever.
-    bool m_deleting = false;
 };
 
 // Registers the load forms of the rule line, image, font and frame (types 9, 6, 11, 12).

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "VantuDump.h"
+#include "blocks/Fields.h"
 #include "blocks/LObjData.h"
 #include "core/ErrorUtil.h"
 #include "core/VantuMgr.h"
@@ -92,11 +93,11 @@ void CLPImage::WriteInfo(CLObjData& buffer) const {
 }
 
 int32_t CLPImage::OpenImage() {
-    return V_GUARD(GetObjId(), { return m_owner->Lock(m_localId); });
+    return V_GUARD(GetObjId(), { return vantu::OpenObject(*this); });
 }
 
 int32_t CLPImage::CloseImage() {
-    return V_GUARD(GetObjId(), { return m_owner->Unlock(m_localId); });
+    return V_GUARD(GetObjId(), { return vantu::CloseObject(*this); });
 }
 
 void CLPImage::DeleteImage() {
@@ -105,10 +106,7 @@ void CLPImage::DeleteImage() {
 }
 
 void CLPImage::Save() {
-    V_GUARD(GetObjId(), {
-        Detach();
-        m_owner->PutToScratch(m_localId);
-    });
+    V_GUARD(GetObjId(), { vantu::SaveObject(*this); });
 }
 
 void CLPImage::CheckKeyFree() const {
@@ -148,18 +146,15 @@ void CLPImage::GetFileImage(const VWCHAR** path, uint32_t* index) {
 
 void CLPImage::SetAppPageId(int32_t appPageId) {
     V_GUARD(GetObjId(), {
+        // The read-only refusal comes before the held-key one.
         CheckWritable();
         CheckKeyFree();
-        m_appPageId = appPageId;
-        MarkModified();
+        vantu::SetField(*this, m_appPageId, appPageId);
     });
 }
 
 void CLPImage::GetAppPageId(int32_t* appPageId) {
-    V_GUARD(GetObjId(), {
-        vantu::RequireArg(appPageId, GetObjId());
-        *appPageId = m_appPageId;
-    });
+    V_GUARD(GetObjId(), { vantu::GetField(*this, m_appPageId, appPageId); });
 }
 
 void CLPImage::SetImageInfo(IMG_INFO info) {
@@ -195,37 +190,21 @@ void CLPImage::Write(CLObjData& buffer) {
 }
 
 void CLPImage::Dump(char* buffer, size_t size) {
-    if (!buffer || size == 0) return;
-    size_t remaining = size - strnlen(buffer, size);
-    char* b = buffer;
-    size_t* r = &remaining;
-    L_AddStr(b, "********** CLPImage **********\n", r);
-    L_AddStr(b, "localId: ", r);
-    L_AddUIntStr(b, m_localId, r);
-    L_AddStr(b, "\n", r);
-    L_AddStr(b, "ImageName: ", r);
-    L_AddWStr(b, m_name.c_str(), r);
-    L_AddStr(b, " | ", r);
-    L_AddUIntStr(b, m_index, r);
-    L_AddStr(b, "\n", r);
-    L_AddStr(b, "AppPageId: ", r);
-    L_AddIntStr(b, m_appPageId, r);
-    L_AddStr(b, "\n", r);
-    L_AddStr(b, "Image Info\n", r);
-    L_AddStr(b, "Size: ", r);
-    L_AddIntStr(b, m_info.Size.cx, r);
-    L_AddStr(b, " , ", r);
-    L_AddIntStr(b, m_info.Size.cy, r);
-    L_AddStr(b, "\n", r);
-    L_AddStr(b, "DPI: ", r);
-    L_AddIntStr(b, m_info.DPI.cx, r);
-    L_AddStr(b, " , ", r);
-    L_AddIntStr(b, m_info.DPI.cy, r);
-    L_AddStr(b, "\n", r);
-    L_AddStr(b, "BytesPerLine: ", r);
-    L_AddUIntStr(b, m_info.BytesPerLine, r);
-    L_AddStr(b, "\n", r);
-    L_AddStr(b, "BitsPerPixel: ", r);
-    L_AddIntStr(b, m_info.BitsPerPixel, r);
-    L_AddStr(b, "\n", r);
+    vantu::DumpOut out(buffer, size);
+    if (!out.Ok()) return;
+    auto pair = [&](const char* label, int32_t first, int32_t second) {
+        out.Text(label);
+        L_AddIntStr(out.Buffer(), first, out.Remaining());
+        out.Text(" , ");
+        L_AddIntStr(out.Buffer(), second, out.Remaining());
+        out.Text("\n");
+    };
+    out.Banner("CLPImage").UInt("localId: ", m_localId).Text("ImageName: ");
+    L_AddWStr(out.Buffer(), m_name.c_str(), out.Remaining());
+    out.Text(" | ");
+    L_AddUIntStr(out.Buffer(), m_index, out.Remaining());
+    out.Text("\n").Int("AppPageId: ", m_appPageId).Text("Image Info\n");
+    pair("Size: ", m_info.Size.cx, m_info.Size.cy);
+    pair("DPI: ", m_info.DPI.cx, m_info.DPI.cy);
+    out.UInt("BytesPerLine: ", m_info.BytesPerLine).Int("BitsPerPixel: ", m_info.BitsPerPixel);
 }

@@ -11,6 +11,7 @@
 #include "VantuDump.h"
 #include "VantuNames.h"
 #include "blocks/Defaults.h"
+#include "blocks/Fields.h"
 #include "blocks/LLetterArray.h"
 #include "blocks/LObjData.h"
 #include "blocks/LRangeList.h"
@@ -431,109 +432,64 @@ void CLPPhysicalPage::Write(CLObjData& buffer) {
 }
 
 void CLPPhysicalPage::Dump(char* buffer, size_t size) {
-    if (!buffer || size == 0) return;
-    size_t remaining = size - strnlen(buffer, size);
-    auto line = [&](const char* label, uint32_t value) {
-        L_AddStr(buffer, label, &remaining);
-        L_AddUIntStr(buffer, value, &remaining);
-        L_AddStr(buffer, "\n", &remaining);
-    };
-    auto list = [&](const char* label, const CLLocalIdList& ids) {
-        L_AddStr(buffer, label, &remaining);
-        L_AddLocalIdListStr(buffer, ids, &remaining);
-        L_AddStr(buffer, "\n", &remaining);
-    };
-    L_AddStr(buffer, "********** CLPPhysicalPage **********\n", &remaining);
-    line("localId: ", m_localId);
-    line("LetterId: ", m_letterArrayId);
-    L_AddStr(buffer, "PageSize (width, height): ", &remaining);
-    L_AddPageSizeStr(buffer, m_pageSize, &remaining);
-    L_AddStr(buffer, "\n", &remaining);
-    L_AddStr(buffer, "Margin (top, bottom, right, left): ", &remaining);
-    L_AddMarginStr(buffer, m_margin, &remaining);
-    L_AddStr(buffer, "\n", &remaining);
-    list("ZoneLocalIdList: ", m_zones);
-    list("ImageLocalIdList: ", m_images);
-    line("TextRangeId: ", m_rangeListId);
-    line("WordInfoListId: ", m_wordInfoListId);
-    line("OffsetListId: ", m_offsetListId);
-    list("RuleLineLocalIdList: ", m_ruleLines);
-    list("FontLocalIdList: ", m_fonts);
-    list("PFrameIdList: ", m_frames);
-    L_AddStr(buffer, "Rotation: ", &remaining);
-    L_AddStr(buffer, L_GetRotationName(m_rotation), &remaining);
-    L_AddStr(buffer, "\n", &remaining);
-    L_AddStr(buffer, "Alternatives (", &remaining);
-    L_AddIntStr(buffer, static_cast<int32_t>(m_alternatives.size()), &remaining);
-    L_AddStr(buffer, "): ", &remaining);
-    for (size_t i = 0; i < m_alternatives.size() && remaining > 0; ++i) {
-        L_AddIntStr(buffer, static_cast<int32_t>(i), &remaining);
-        L_AddStr(buffer, "#", &remaining);
-        L_AddHexUIntStr(buffer, m_alternatives[i], &remaining);
-        L_AddStr(buffer, ";", &remaining);
+    vantu::DumpOut out(buffer, size);
+    if (!out.Ok()) return;
+    out.Banner("CLPPhysicalPage")
+        .UInt("localId: ", m_localId)
+        .UInt("LetterId: ", m_letterArrayId)
+        .Text("PageSize (width, height): ");
+    L_AddPageSizeStr(out.Buffer(), m_pageSize, out.Remaining());
+    out.Text("\n")
+        .Margin("Margin (top, bottom, right, left): ", m_margin)
+        .IdList("ZoneLocalIdList: ", m_zones)
+        .IdList("ImageLocalIdList: ", m_images)
+        .UInt("TextRangeId: ", m_rangeListId)
+        .UInt("WordInfoListId: ", m_wordInfoListId)
+        .UInt("OffsetListId: ", m_offsetListId)
+        .IdList("RuleLineLocalIdList: ", m_ruleLines)
+        .IdList("FontLocalIdList: ", m_fonts)
+        .IdList("PFrameIdList: ", m_frames)
+        .Name("Rotation: ", L_GetRotationName(m_rotation))
+        .Text("Alternatives (");
+    L_AddIntStr(out.Buffer(), static_cast<int32_t>(m_alternatives.size()), out.Remaining());
+    out.Text("): ");
+    for (size_t i = 0; i < m_alternatives.size() && *out.Remaining() > 0; ++i) {
+        L_AddIntStr(out.Buffer(), static_cast<int32_t>(i), out.Remaining());
+        out.Text("#");
+        L_AddHexUIntStr(out.Buffer(), m_alternatives[i], out.Remaining());
+        out.Text(";");
     }
-    L_AddStr(buffer, "\n", &remaining);
+    out.Text("\n");
 }
 
 // ---- the page object ------------------------------------------------------------------------------------
 
 int32_t CLPPhysicalPage::OpenLPhysicalPage() {
-    return V_GUARD(GetObjId(), { return m_owner->Lock(m_localId); });
+    return V_GUARD(GetObjId(), { return vantu::OpenObject(*this); });
 }
 
 int32_t CLPPhysicalPage::CloseLPhysicalPage() {
-    return V_GUARD(GetObjId(), { return m_owner->Unlock(m_localId); });
+    return V_GUARD(GetObjId(), { return vantu::CloseObject(*this); });
 }
 
 void CLPPhysicalPage::DeleteLPhysicalPage() {
     V_GUARD(GetObjId(), { Delete(); });
 }
 
-void CLPPhysicalPage::SetPageSize(_LS_PAGESIZE size) {
-    V_GUARD(GetObjId(), {
-        CheckWritable();
-        m_pageSize = size;
-        MarkModified();
-    });
-}
-
-void CLPPhysicalPage::GetPageSize(_LS_PAGESIZE* size) const {
-    V_GUARD(GetObjId(), {
-        if (!size) V_RAISE(L_ERROR_PARAMETER, kNullArgument, GetObjId());
-        *size = m_pageSize;
-    });
-}
+V_FIELD(CLPPhysicalPage, PageSize, _LS_PAGESIZE, m_pageSize)
+V_FIELD(CLPPhysicalPage, Rotation, _LE_ROTATION, m_rotation)
 
 void CLPPhysicalPage::SetMargin(_LS_MARGIN margin) {
     V_GUARD(GetObjId(), {
+        // The read-only refusal comes first, whatever the margin.
         CheckWritable();
-        if (margin.top < 0 || margin.bottom < 0 || margin.right < 0 || margin.left < 0)
-            V_RAISE(L_ERROR_PARAMETER, "negative margins", GetObjId());
-        m_margin = margin;
-        MarkModified();
+        vantu::CheckDistance(margin, GetObjId());
+        vantu::SetField(*this, m_margin, margin);
     });
 }
 
-void CLPPhysicalPage::GetMargin(_LS_MARGIN* margin) const {
-    V_GUARD(GetObjId(), {
-        if (!margin) V_RAISE(L_ERROR_PARAMETER, kNullArgument, GetObjId());
-        *margin = m_margin;
-    });
-}
-
-void CLPPhysicalPage::SetRotation(_LE_ROTATION rotation) {
-    V_GUARD(GetObjId(), {
-        CheckWritable();
-        m_rotation = rotation;
-        MarkModified();
-    });
-}
-
-void CLPPhysicalPage::GetRotation(_LE_ROTATION* rotation) const {
-    V_GUARD(GetObjId(), {
-        if (!rotation) V_RAISE(L_ERROR_PARAMETER, kNullArgument, GetObjId());
-        *rotation = m_rotation;
-    });
+void CLPPhysicalPage::GetMargin(_LS_MARGIN* margin) {
+    V_GUARD(GetObjId(), { vantu::GetField(*this, m_margin, margin); });
 }
 
 void CLPPhysicalPage::SetAlternatives(const uint16_t* values, int32_t count) {

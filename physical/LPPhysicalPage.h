@@ -101,13 +101,13 @@ public:
     void DeleteLPhysicalPage();
 
     void SetPageSize(_LS_PAGESIZE size);
-    void GetPageSize(_LS_PAGESIZE* size) const;
+    void GetPageSize(_LS_PAGESIZE* size);
     // A negative side is L_ERROR_PARAMETER "negative margins"; the old margin stays.
     void SetMargin(_LS_MARGIN margin);
-    void GetMargin(_LS_MARGIN* margin) const;
+    void GetMargin(_LS_MARGIN* margin);
     // Any value is stored as it is (names exist for 0 to 3).
     void SetRotation(_LE_ROTATION rotation);
-    void GetRotation(_LE_ROTATION* rotation) const;
+    void GetRotation(_LE_ROTATION* rotation);
     // A copy of `count` values replaces the old ones; a negative count (or null values with a count)
     // is L_ERROR_PARAMETER and keeps them.
     void SetAlternatives(const uint16_t* values, int32_t count);

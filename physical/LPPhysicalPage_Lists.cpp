@@ -50,10 +50,7 @@ void GiveBack(CVantuObjList& table, uint32_t localId) noexcept {
         return V_GUARD(GetObjId(), { return ChildList(*this, list).Prev(child, handle); });                  \
     }                                                                                                        \
     void CLPPhysicalPage::GetNumberOfP##Kind(int32_t* count) {                                               \
-        V_GUARD(GetObjId(), {                                                                                \
-            vantu::RequireArg(count, GetObjId());                                                            \
-            *count = static_cast<int32_t>(ChildList(*this, list).Count());                                   \
-        });                                                                                                  \
+        V_GUARD(GetObjId(), { ChildList(*this, list).Count(count); });                                       \
     }
 
 // And the ones of the zone and frame lists alone.

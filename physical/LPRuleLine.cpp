@@ -6,6 +6,7 @@
 
 #include "VantuDump.h"
 #include "blocks/Defaults.h"
+#include "blocks/Fields.h"
 #include "blocks/LObjData.h"
 #include "core/ErrorUtil.h"
 #include "core/VantuObjList.h"
@@ -29,11 +30,11 @@ CLPRuleLine::CLPRuleLine(CVantuObjList* table, CLObjData& record)
 CLPRuleLine::~CLPRuleLine() = default;
 
 int32_t CLPRuleLine::OpenPRuleLine() {
-    return V_GUARD(GetObjId(), { return m_owner->Lock(m_localId); });
+    return V_GUARD(GetObjId(), { return vantu::OpenObject(*this); });
 }
 
 int32_t CLPRuleLine::ClosePRuleLine() {
-    return V_GUARD(GetObjId(), { return m_owner->Unlock(m_localId); });
+    return V_GUARD(GetObjId(), { return vantu::CloseObject(*this); });
 }
 
 void CLPRuleLine::DeletePRuleLine() {
@@ -42,27 +43,17 @@ void CLPRuleLine::DeletePRuleLine() {
 }
 
 void CLPRuleLine::Save() {
-    V_GUARD(GetObjId(), {
-        Detach();
-        m_owner->PutToScratch(m_localId);
-    });
+    V_GUARD(GetObjId(), { vantu::SaveObject(*this); });
 }
 
 void CLPRuleLine::SetLineAttr(_LS_LINEATTR line) {
-    V_GUARD(GetObjId(), {
-        // "Not set" is no change: nothing is tested, stored or marked.
-        if (line.style == L_LS_NOSET) return;
-        CheckWritable();
-        m_line = line;
-        MarkModified();
-    });
+    // "Not set" is no change: nothing is tested, stored or marked.
+    if (line.style == L_LS_NOSET) return;
+    V_GUARD(GetObjId(), { vantu::SetField(*this, m_line, line); });
 }
 
 void CLPRuleLine::GetLineAttr(_LS_LINEATTR* line) {
-    V_GUARD(GetObjId(), {
-        vantu::RequireArg(line, GetObjId());
-        *line = m_line;
-    });
+    V_GUARD(GetObjId(), { vantu::GetField(*this, m_line, line); });
 }
 
 void CLPRuleLine::StorePair(_LS_POSITION& start, _LS_POSITION& end, _LS_POSITION newStart,
@@ -99,20 +90,7 @@ void CLPRuleLine::GetPosition(_LS_POSITION* start, _LS_POSITION* end) {
     FetchPair(m_start, m_end, start, end);
 }
 
-void CLPRuleLine::SetStatus(uint32_t status) {
-    V_GUARD(GetObjId(), {
-        CheckWritable();
-        m_status = status;
-        MarkModified();
-    });
-}
-
-void CLPRuleLine::GetStatus(uint32_t* status) {
-    V_GUARD(GetObjId(), {
-        vantu::RequireArg(status, GetObjId());
-        *status = m_status;
-    });
-}
+V_FIELD(CLPRuleLine, Status, uint32_t, m_status)
 
 void CLPRuleLine::Write(CLObjData& buffer) {
     V_GUARD(GetObjId(), {
@@ -127,28 +105,21 @@ void CLPRuleLine::Write(CLObjData& buffer) {
 }
 
 void CLPRuleLine::Dump(char* buffer, size_t size) {
-    if (!buffer || size == 0) return;
-    size_t remaining = size - strnlen(buffer, size);
-    char* b = buffer;
-    size_t* r = &remaining;
-    L_AddStr(b, "********** CLPRuleLine **********\n", r);
-    L_AddStr(b, "LocalId: ", r);
-    L_AddUIntStr(b, m_localId, r);
-    L_AddStr(b, "\n", r);
-    L_AddStr(b, "Line (Style, Width, Color ): ", r);
-    L_AddLineAttrStr(b, m_line, r);
-    L_AddStr(b, "\n", r);
-    L_AddStr(b, "Original Position start(x,y), end(x,y): ", r);
-    L_AddPositionStr(b, m_origStart, r);
-    L_AddStr(b, ", : ", r);
-    L_AddPositionStr(b, m_origEnd, r);
-    L_AddStr(b, "\n", r);
-    L_AddStr(b, "Position start(x,y), end(x,y): ", r);
-    L_AddPositionStr(b, m_start, r);
-    L_AddStr(b, ", : ", r);
-    L_AddPositionStr(b, m_end, r);
-    L_AddStr(b, "\n", r);
-    L_AddStr(b, "Status Bits: ", r);
-    L_AddHexUIntStr(b, m_status, r);
-    L_AddStr(b, "\n", r);
+    vantu::DumpOut out(buffer, size);
+    if (!out.Ok()) return;
+    auto pair = [&](const char* label, const _LS_POSITION& start, const _LS_POSITION& end) {
+        out.Text(label);
+        L_AddPositionStr(out.Buffer(), start, out.Remaining());
+        out.Text(", : ");
+        L_AddPositionStr(out.Buffer(), end, out.Remaining());
+        out.Text("\n");
+    };
+    out.Banner("CLPRuleLine").UInt("LocalId: ", m_localId).Text("Line (Style, Width, Color ): ");
+    L_AddLineAttrStr(out.Buffer(), m_line, out.Remaining());
+    out.Text("\n");
+    pair("Original Position start(x,y), end(x,y): ", m_origStart, m_origEnd);
+    pair("Position start(x,y), end(x,y): ", m_start, m_end);
+    out.Text("Status Bits: ");
+    L_AddHexUIntStr(out.Buffer(), m_status, out.Remaining());
+    out.Text("\n");
 }

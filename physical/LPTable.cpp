@@ -8,6 +8,7 @@
 
 #include "VantuDump.h"
 #include "VantuNames.h"
+#include "blocks/Fields.h"
 #include "blocks/LObjData.h"
 #include "core/ErrorUtil.h"
 #include "core/VantuObjList.h"
@@ -28,11 +29,11 @@ CLPTable::CLPTable(CVantuObjList* table, CLObjData& record)
 CLPTable::~CLPTable() = default;
 
 int32_t CLPTable::OpenPTable() {
-    return V_GUARD(GetObjId(), { return m_owner->Lock(m_localId); });
+    return V_GUARD(GetObjId(), { return vantu::OpenObject(*this); });
 }
 
 int32_t CLPTable::ClosePTable() {
-    return V_GUARD(GetObjId(), { return m_owner->Unlock(m_localId); });
+    return V_GUARD(GetObjId(), { return vantu::CloseObject(*this); });
 }
 
 void CLPTable::DeletePTable() {
@@ -40,10 +41,7 @@ void CLPTable::DeletePTable() {
 }
 
 void CLPTable::Save() {
-    V_GUARD(GetObjId(), {
-        Detach();
-        m_owner->PutToScratch(m_localId);
-    });
+    V_GUARD(GetObjId(), { vantu::SaveObject(*this); });
 }
 
 // ---- the grid's dimensions --------------------------------------------------------------------------
@@ -227,20 +225,7 @@ void CLPTable::GetShape(_LS_SHAPE* shape) {
     V_GUARD(GetObjId(), { m_shape.Get(shape, GetObjId()); });
 }
 
-void CLPTable::SetTableType(_LE_TABLETYPE type) {
-    V_GUARD(GetObjId(), {
-        CheckWritable();
-        m_tableType = type;
-        MarkModified();
-    });
-}
-
-void CLPTable::GetTableType(_LE_TABLETYPE* type) {
-    V_GUARD(GetObjId(), {
-        vantu::RequireArg(type, GetObjId());
-        *type = m_tableType;
-    });
-}
+V_FIELD(CLPTable, TableType, _LE_TABLETYPE, m_tableType)
 
 // ---- stored form and dump -------------------------------------------------------------------------------
 
@@ -254,32 +239,20 @@ void CLPTable::Write(CLObjData& buffer) {
 }
 
 void CLPTable::Dump(char* buffer, size_t size) {
-    if (!buffer || size == 0) return;
-    size_t remaining = size - strnlen(buffer, size);
-    size_t* r = &remaining;
+    vantu::DumpOut out(buffer, size);
+    if (!out.Ok()) return;
     try {
-        L_AddStr(buffer, "********** CLPTable **********\n", r);
-        L_AddStr(buffer, "LocalId: ", r);
-        L_AddUIntStr(buffer, m_localId, r);
-        L_AddStr(buffer, "\n", r);
-        L_AddStr(buffer, "Shape ((top,left,bottom,right),numberOfRect[{(top,left,bottom,right)}],): \n", r);
-        L_AddShapeStr(buffer, r, m_shape.View());
-        L_AddStr(buffer, "\n", r);
-        L_AddStr(buffer, "Row: ", r);
-        m_grid.DumpRows(buffer, r);
-        L_AddStr(buffer, "\n", r);
-        L_AddStr(buffer, "Column: ", r);
-        m_grid.DumpCols(buffer, r);
-        L_AddStr(buffer, "\n", r);
-        L_AddStr(buffer, "Cell: \n", r);
-        m_grid.DumpCells(buffer, r);
-        L_AddStr(buffer, "\n", r);
-        L_AddStr(buffer, "Border: \n", r);
-        m_grid.DumpBorders(buffer, r);
-        L_AddStr(buffer, "\n", r);
-        L_AddStr(buffer, "Type: ", r);
-        L_AddStr(buffer, L_GetTableTypeName(m_tableType), r);
-        L_AddStr(buffer, "\n", r);
+        out.Banner("CLPTable").UInt("LocalId: ", m_localId);
+        out.Shape(vantu::kShapeDumpLabel, m_shape.View());
+        out.Text("Row: ");
+        m_grid.DumpRows(out.Buffer(), out.Remaining());
+        out.Text("\nColumn: ");
+        m_grid.DumpCols(out.Buffer(), out.Remaining());
+        out.Text("\nCell: \n");
+        m_grid.DumpCells(out.Buffer(), out.Remaining());
+        out.Text("\nBorder: \n");
+        m_grid.DumpBorders(out.Buffer(), out.Remaining());
+        out.Text("\n").Name("Type: ", L_GetTableTypeName(m_tableType));
     } catch (CLError* e) {
         // The row and column sizes go through the result buffer, which may be unavailable.
         e->Erase();

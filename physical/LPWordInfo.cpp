@@ -6,9 +6,9 @@
 #include <string>
 
 #include "VantuDump.h"
+#include "blocks/Fields.h"
 #include "blocks/LObjData.h"
 #include "core/ErrorUtil.h"
-#include "core/VantuMgr.h"
 #include "core/VantuObjList.h"
 #include "physical/LPPhysicalPage.h"
 
@@ -29,20 +29,16 @@ CLPWordInfo::CLPWordInfo(CVantuObjList* table, CLObjData& record)
 CLPWordInfo::~CLPWordInfo() = default;
 
 int32_t CLPWordInfo::OpenPWordInfo() {
-    return V_GUARD(GetObjId(), { return m_owner->Lock(m_localId); });
+    return V_GUARD(GetObjId(), { return vantu::OpenObject(*this); });
 }
 
 int32_t CLPWordInfo::ClosePWordInfo() {
-    return V_GUARD(GetObjId(), { return m_owner->Unlock(m_localId); });
+    return V_GUARD(GetObjId(), { return vantu::CloseObject(*this); });
 }
 
 void CLPWordInfo::DeletePWordInfo() {
     V_GUARD(GetObjId(), {
-        vantu::PageHold page;
-        page.OpenParent(*this);
-        m_anchors.Remove(*page);
-        MarkModified();
-        page.Release();
+        m_anchors.RemoveOn(*this, vantu::AnchorPair::kParent);
         // The word info is destroyed here: nothing of it is touched afterwards.
         Delete();
     });
@@ -85,9 +81,7 @@ void CLPWordInfo::NextAlternativeWord(const VWCHAR** word) {
             *word = nullptr;
             return;
         }
-        if (!g_pVantuManager) V_RAISE(L_FERROR_INTERNAL, "", GetObjId());
-        g_pVantuManager->ResetResultBuffer();
-        *word = g_pVantuManager->AppendWStringToResultBuffer(text.c_str());
+        vantu::NameToResultBuffer(text, word, GetObjId());
     });
 }
 
@@ -132,29 +126,10 @@ void CLPWordInfo::SetRange(_LS_COUNTRANGE range) {
 }
 
 void CLPWordInfo::GetRange(_LS_COUNTRANGE* range) {
-    V_GUARD(GetObjId(), {
-        vantu::RequireArg(range, GetObjId());
-        vantu::PageHold page;
-        page.OpenParent(*this);
-        m_anchors.Read(*page, range);
-        page.Release();
-    });
+    V_GUARD(GetObjId(), { m_anchors.ReadOn(*this, vantu::AnchorPair::kParent, range); });
 }
 
-void CLPWordInfo::SetFlags(uint32_t flags) {
-    V_GUARD(GetObjId(), {
-        CheckWritable();
-        m_flags = flags;
-        MarkModified();
-    });
-}
-
-void CLPWordInfo::GetFlags(uint32_t* flags) {
-    V_GUARD(GetObjId(), {
-        vantu::RequireArg(flags, GetObjId());
-        *flags = m_flags;
-    });
-}
+V_FIELD(CLPWordInfo, Flags, uint32_t, m_flags)
 
 void CLPWordInfo::Write(CLObjData& buffer) {
     V_GUARD(GetObjId(), {
@@ -168,35 +143,23 @@ void CLPWordInfo::Write(CLObjData& buffer) {
 }
 
 void CLPWordInfo::Dump(char* buffer, size_t size) {
-    if (!buffer || size == 0) return;
-    size_t remaining = size - strnlen(buffer, size);
-    size_t* r = &remaining;
+    vantu::DumpOut out(buffer, size);
+    if (!out.Ok()) return;
     try {
-        L_AddStr(buffer, "********** CLPWordInfo **********\n", r);
-        L_AddStr(buffer, "LocalId: ", r);
-        L_AddUIntStr(buffer, m_localId, r);
-        L_AddStr(buffer, "\n", r);
-        L_AddStr(buffer, "Shape ((top,left,bottom,right),numberOfRect[{(top,left,bottom,right)}],): \n", r);
-        L_AddShapeStr(buffer, r, m_shape.View());
-        L_AddStr(buffer, "\n", r);
-        L_AddStr(buffer, "Alternative Word List: \n{", r);
+        out.Banner("CLPWordInfo").UInt("LocalId: ", m_localId);
+        out.Shape(vantu::kShapeDumpLabel, m_shape.View());
+        out.Text("Alternative Word List: \n{");
         // The dump walks the words with the word info's own walk.
         m_words.InitIterator();
         std::u16string word;
         while (m_words.Next(word) != 0) {
-            L_AddWString(buffer, word, r);
-            L_AddStr(buffer, ", ", r);
+            L_AddWString(out.Buffer(), word, out.Remaining());
+            out.Text(", ");
         }
-        L_AddStr(buffer, "}\n", r);
-        L_AddStr(buffer, "beginOffsetId: ", r);
-        L_AddUIntStr(buffer, m_anchors.begin, r);
-        L_AddStr(buffer, "\n", r);
-        L_AddStr(buffer, "endOffsetId: ", r);
-        L_AddUIntStr(buffer, m_anchors.end, r);
-        L_AddStr(buffer, "\n", r);
-        L_AddStr(buffer, "Status: ", r);
-        L_AddUIntStr(buffer, m_flags, r);
-        L_AddStr(buffer, "\n", r);
+        out.Text("}\n")
+            .UInt("beginOffsetId: ", m_anchors.begin)
+            .UInt("endOffsetId: ", m_anchors.end)
+            .UInt("Status: ", m_flags);
     } catch (CLError* e) {
         e->Erase();
     } catch (...) {

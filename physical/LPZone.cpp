@@ -9,12 +9,12 @@
 #include "VantuDump.h"
 #include "VantuNames.h"
 #include "blocks/HeldLock.h"
+#include "blocks/Fields.h"
 #include "blocks/LObjData.h"
 #include "blocks/TextFormat.h"
 #include "core/ErrorUtil.h"
 #include "core/LPageHdr.h"
 #include "core/ObjectFactory.h"
-#include "core/VantuMgr.h"
 #include "core/VantuObjList.h"
 #include "physical/LPCell.h"
 #include "physical/LPPhysicalPage.h"
@@ -36,11 +36,6 @@ constexpr uint32_t kLastVersionOldAppZoneId = 0x100F;
 
 // A cell reaches its page in three steps; more than this means a damaged chain of parents.
 constexpr int kMaxParentSteps = 8;
-
-CVantuManager& Manager(_LS_OBJID owner) {
-    if (!g_pVantuManager) V_RAISE(L_FERROR_INTERNAL, "", owner);
-    return *g_pVantuManager;
-}
 
 // ---- the page's anchors ---------------------------------------------------------------------------
 
@@ -196,6 +191,39 @@ void AnchorPair::Discard(CLPPhysicalPage& page) noexcept {
     }
 }
 
+namespace {
+void OpenPageOf(PageHold& page, CVantuObject& holder, AnchorPair::Reach reach) {
+    if (reach == AnchorPair::kAbove)
+        page.OpenAbove(holder);
+    else
+        page.OpenParent(holder);
+}
+} // namespace
+
+void AnchorPair::ReplaceOn(CVantuObject& holder, Reach reach, _LS_COUNTRANGE range) {
+    PageHold page;
+    OpenPageOf(page, holder, reach);
+    Replace(*page, range);
+    holder.MarkModified();
+    page.Release();
+}
+
+void AnchorPair::ReadOn(CVantuObject& holder, Reach reach, _LS_COUNTRANGE* out) const {
+    RequireArg(out, holder.GetObjId());
+    PageHold page;
+    OpenPageOf(page, holder, reach);
+    Read(*page, out);
+    page.Release();
+}
+
+void AnchorPair::RemoveOn(CVantuObject& holder, Reach reach) {
+    PageHold page;
+    OpenPageOf(page, holder, reach);
+    Remove(*page);
+    holder.MarkModified();
+    page.Release();
+}
+
 } // namespace vantu
 
 // ---- the zone ---------------------------------------------------------------------------------------
@@ -242,67 +270,35 @@ CLPZone::CLPZone(CVantuObjList* table, CLObjData& record) : CVantuObject(table, 
 
 CLPZone::~CLPZone() { FreeZoneImage(); }
 
-template <class T> void CLPZone::Store(T& field, T value) {
-    V_GUARD(GetObjId(), {
-        CheckWritable();
-        field = value;
-        MarkModified();
-    });
-}
-
-template <class T> void CLPZone::Fetch(const T& field, T* out) {
-    V_GUARD(GetObjId(), {
-        vantu::RequireArg(out, GetObjId());
-        *out = field;
-    });
-}
-
 int32_t CLPZone::OpenPZone() {
-    return V_GUARD(GetObjId(), { return m_owner->Lock(m_localId); });
+    return V_GUARD(GetObjId(), { return vantu::OpenObject(*this); });
 }
 
 int32_t CLPZone::ClosePZone() {
-    return V_GUARD(GetObjId(), { return m_owner->Unlock(m_localId); });
+    return V_GUARD(GetObjId(), { return vantu::CloseObject(*this); });
 }
 
 void CLPZone::DeletePZone() {
     V_GUARD(GetObjId(), {
-        vantu::PageHold page;
-        page.OpenParent(*this);
-        m_anchors.Remove(*page);
-        MarkModified();
-        page.Release();
+        m_anchors.RemoveOn(*this, vantu::AnchorPair::kParent);
         // The zone is destroyed here: nothing of it is touched afterwards.
         Delete();
     });
 }
 
-void CLPZone::SetType(_LE_ZONETYPE type) { Store(m_zoneType, type); }
-void CLPZone::GetType(_LE_ZONETYPE* type) { Fetch(m_zoneType, type); }
-void CLPZone::SetOrigin(_LE_ZONEORIGIN origin) { Store(m_origin, origin); }
-void CLPZone::GetOrigin(_LE_ZONEORIGIN* origin) { Fetch(m_origin, origin); }
-void CLPZone::SetLanguage(LANGUAGES language) { Store(m_language, language); }
-void CLPZone::GetLanguage(LANGUAGES* language) { Fetch(m_language, language); }
-void CLPZone::SetBackgroundColor(uint32_t color) { Store(m_backgroundColor, color); }
-void CLPZone::GetBackgroundColor(uint32_t* color) { Fetch(m_backgroundColor, color); }
-void CLPZone::SetAppZoneId(int32_t appZoneId) { Store(m_appZoneId, appZoneId); }
-void CLPZone::GetAppZoneId(int32_t* appZoneId) { Fetch(m_appZoneId, appZoneId); }
-void CLPZone::SetRODNumber(uint32_t number) { Store(m_rodNumber, number); }
-void CLPZone::GetRODNumber(uint32_t* number) { Fetch(m_rodNumber, number); }
-void CLPZone::SetSectionNumber(uint32_t number) { Store(m_sectionNumber, number); }
-void CLPZone::GetSectionNumber(uint32_t* number) { Fetch(m_sectionNumber, number); }
-void CLPZone::SetWholePara(uint32_t wholePara) { Store(m_wholePara, wholePara); }
-void CLPZone::GetWholePara(uint32_t* wholePara) { Fetch(m_wholePara, wholePara); }
-void CLPZone::SetTextDirection(_LE_TEXTDIRECTION direction) { Store(m_textDirection, direction); }
-void CLPZone::GetTextDirection(_LE_TEXTDIRECTION* direction) { Fetch(m_textDirection, direction); }
-void CLPZone::SetFilter(uint32_t filter) { Store(m_filter, filter); }
-void CLPZone::GetFilter(uint32_t* filter) { Fetch(m_filter, filter); }
-void CLPZone::SetControlBits(uint32_t bits) { Store(m_controlBits, bits); }
-void CLPZone::GetControlBits(uint32_t* bits) { Fetch(m_controlBits, bits); }
-void CLPZone::SetFillingMethod(uint32_t method) { Store(m_fillingMethod, method); }
-void CLPZone::GetFillingMethod(uint32_t* method) { Fetch(m_fillingMethod, method); }
-void CLPZone::SetRecognitionModule(uint32_t module) { Store(m_recognitionModule, module); }
-void CLPZone::GetRecognitionModule(uint32_t* module) { Fetch(m_recognitionModule, module); }
+V_FIELD(CLPZone, Type, _LE_ZONETYPE, m_zoneType)
+V_FIELD(CLPZone, Origin, _LE_ZONEORIGIN, m_origin)
+V_FIELD(CLPZone, Language, LANGUAGES, m_language)
+V_FIELD(CLPZone, BackgroundColor, uint32_t, m_backgroundColor)
+V_FIELD(CLPZone, AppZoneId, int32_t, m_appZoneId)
+V_FIELD(CLPZone, RODNumber, uint32_t, m_rodNumber)
+V_FIELD(CLPZone, SectionNumber, uint32_t, m_sectionNumber)
+V_FIELD(CLPZone, WholePara, uint32_t, m_wholePara)
+V_FIELD(CLPZone, TextDirection, _LE_TEXTDIRECTION, m_textDirection)
+V_FIELD(CLPZone, Filter, uint32_t, m_filter)
+V_FIELD(CLPZone, ControlBits, uint32_t, m_controlBits)
+V_FIELD(CLPZone, FillingMethod, uint32_t, m_fillingMethod)
+V_FIELD(CLPZone, RecognitionModule, uint32_t, m_recognitionModule)
 
 void CLPZone::SetShape(_LS_SHAPE shape) {
     V_GUARD(GetObjId(), {
@@ -316,44 +312,24 @@ void CLPZone::GetShape(_LS_SHAPE* shape) {
     V_GUARD(GetObjId(), { m_shape.Get(shape, GetObjId()); });
 }
 
-void CLPZone::SetPImageId(_LS_OBJID image) { Store(m_image, VantuIdLocal(image)); }
-
-_LS_OBJID CLPZone::GetPImageId(_LS_OBJID* image) {
-    return V_GUARD(GetObjId(), {
-        vantu::RequireArg(image, GetObjId());
-        *image = m_owner->MakeObjId(m_image);
-        return *image;
-    });
+void CLPZone::SetPImageId(_LS_OBJID image) {
+    V_GUARD(GetObjId(), { vantu::SetField(*this, m_image, VantuIdLocal(image)); });
 }
 
-void CLPZone::SetLObjId(_LS_OBJID logicalObject) { Store(m_logicalObject, VantuIdLocal(logicalObject)); }
+_LS_OBJID CLPZone::GetPImageId(_LS_OBJID* image) { return GiveId(m_image, image); }
 
-_LS_OBJID CLPZone::GetLObjId(_LS_OBJID* logicalObject) {
-    return V_GUARD(GetObjId(), {
-        vantu::RequireArg(logicalObject, GetObjId());
-        *logicalObject = m_owner->MakeObjId(m_logicalObject);
-        return *logicalObject;
-    });
+void CLPZone::SetLObjId(_LS_OBJID logicalObject) {
+    V_GUARD(GetObjId(), { vantu::SetField(*this, m_logicalObject, VantuIdLocal(logicalObject)); });
 }
+
+_LS_OBJID CLPZone::GetLObjId(_LS_OBJID* logicalObject) { return GiveId(m_logicalObject, logicalObject); }
 
 void CLPZone::SetRange(_LS_COUNTRANGE range) {
-    V_GUARD(GetObjId(), {
-        vantu::PageHold page;
-        page.OpenParent(*this);
-        m_anchors.Replace(*page, range);
-        MarkModified();
-        page.Release();
-    });
+    V_GUARD(GetObjId(), { m_anchors.ReplaceOn(*this, vantu::AnchorPair::kParent, range); });
 }
 
 void CLPZone::GetRange(_LS_COUNTRANGE* range) {
-    V_GUARD(GetObjId(), {
-        vantu::RequireArg(range, GetObjId());
-        vantu::PageHold page;
-        page.OpenParent(*this);
-        m_anchors.Read(*page, range);
-        page.Release();
-    });
+    V_GUARD(GetObjId(), { m_anchors.ReadOn(*this, vantu::AnchorPair::kParent, range); });
 }
 
 _LS_OBJID CLPZone::AddPTable() {
@@ -376,30 +352,26 @@ _LS_OBJID CLPZone::AddPTable() {
     });
 }
 
-_LS_OBJID CLPZone::GetPTableId(_LS_OBJID* tableId) {
+_LS_OBJID CLPZone::GetPTableId(_LS_OBJID* tableId) { return GiveId(m_table, tableId); }
+
+_LS_OBJID CLPZone::GiveId(uint32_t localId, _LS_OBJID* out) {
     return V_GUARD(GetObjId(), {
-        vantu::RequireArg(tableId, GetObjId());
-        *tableId = m_owner->MakeObjId(m_table);
-        return *tableId;
+        vantu::RequireArg(out, GetObjId());
+        *out = m_owner->MakeObjId(localId);
+        return *out;
     });
 }
 
 void CLPZone::SetName(std::u16string& field, const VWCHAR* name) {
     V_GUARD(GetObjId(), {
         CheckWritable();
-        vantu::RequireArg(name, GetObjId());
-        field.assign(name);
+        vantu::AssignName(field, name, GetObjId());
         MarkModified();
     });
 }
 
 void CLPZone::GetName(const std::u16string& field, const VWCHAR** name) {
-    V_GUARD(GetObjId(), {
-        vantu::RequireArg(name, GetObjId());
-        CVantuManager& m = Manager(GetObjId());
-        m.ResetResultBuffer();
-        *name = m.AppendWStringToResultBuffer(field.c_str());
-    });
+    V_GUARD(GetObjId(), { vantu::NameToResultBuffer(field, name, GetObjId()); });
 }
 
 void CLPZone::SetUserDictionarySectionName(const VWCHAR* name) { SetName(m_userDictionarySection, name); }
@@ -468,63 +440,37 @@ void CLPZone::Write(CLObjData& buffer) {
 }
 
 void CLPZone::Dump(char* buffer, size_t size) {
-    if (!buffer || size == 0) return;
-    size_t remaining = size - strnlen(buffer, size);
-    char* b = buffer;
-    size_t* r = &remaining;
-    auto line = [&](const char* label, uint32_t value) {
-        L_AddStr(b, label, r);
-        L_AddUIntStr(b, value, r);
-        L_AddStr(b, "\n", r);
+    vantu::DumpOut out(buffer, size);
+    if (!out.Ok()) return;
+    auto wide = [&](const char* label, const std::u16string& text) {
+        out.Text(label);
+        L_AddWStr(out.Buffer(), text.c_str(), out.Remaining());
+        out.Text("\n");
     };
-    auto named = [&](const char* label, const char* name) {
-        L_AddStr(b, label, r);
-        L_AddStr(b, name, r);
-        L_AddStr(b, "\n", r);
-    };
-    L_AddStr(b, "********** CLPZone **********\n", r);
-    line("LocalId: ", m_localId);
-    named("Zone type: ", L_GetZoneTypeName(m_zoneType));
-    L_AddStr(b, "Shape ((top,left,bottom,right),numberOfRect[{(top,left,bottom,right)}],): \n", r);
-    L_AddShapeStr(b, r, m_shape.View());
-    L_AddStr(b, "\n", r);
-    line("ImageId: ", m_image);
-    line("beginOffsetId: ", m_anchors.begin);
-    line("endOffsetId: ", m_anchors.end);
-    line("TableId: ", m_table);
-    named("Language: ", L_GetLanguageName(m_language));
-    named("Zone origin: ", L_GetZoneOriginName(m_origin));
-    L_AddStr(b, "Background Color: ", r);
-    L_AddColorStr(b, m_backgroundColor, r);
-    L_AddStr(b, "\n", r);
-    L_AddStr(b, "AppZoneId: ", r);
-    L_AddIntStr(b, m_appZoneId, r);
-    L_AddStr(b, "\n", r);
-    L_AddStr(b, "Version 0x1001\n\n", r);
-    line("Logical Obj Id: ", m_logicalObject);
-    L_AddStr(b, "Version 0x1003\n\n", r);
-    line("RODNumber: ", m_rodNumber);
-    line("SectionNumber: ", m_sectionNumber);
-    L_AddStr(b, "WholePara: ", r);
-    L_AddBoolStr(b, m_wholePara != 0, r);
-    L_AddStr(b, "\n", r);
-    named("Text Direction: ", L_GetTextDirectionName(m_textDirection));
-    L_AddStr(b, "CHR_FILTER: ", r);
-    L_AddHexUIntStr(b, m_filter, r);
-    L_AddStr(b, "\n", r);
-    line("Control Bits: ", m_controlBits);
-    L_AddStr(b, "FILLINGMETHOD: ", r);
-    L_AddIntStr(b, static_cast<int32_t>(m_fillingMethod), r);
-    L_AddStr(b, "\n", r);
-    L_AddStr(b, "RECOGNITIONMODULE: ", r);
-    L_AddIntStr(b, static_cast<int32_t>(m_recognitionModule), r);
-    L_AddStr(b, "\n", r);
-    L_AddStr(b, "User Dictionary Section Name: ", r);
-    L_AddWStr(b, m_userDictionarySection.c_str(), r);
-    L_AddStr(b, "\n", r);
-    L_AddStr(b, "Zone Name: ", r);
-    L_AddWStr(b, m_zoneName.c_str(), r);
-    L_AddStr(b, "\n", r);
+    out.Banner("CLPZone").UInt("LocalId: ", m_localId).Name("Zone type: ", L_GetZoneTypeName(m_zoneType));
+    out.Shape(vantu::kShapeDumpLabel, m_shape.View());
+    out.UInt("ImageId: ", m_image)
+        .UInt("beginOffsetId: ", m_anchors.begin)
+        .UInt("endOffsetId: ", m_anchors.end)
+        .UInt("TableId: ", m_table)
+        .Name("Language: ", L_GetLanguageName(m_language))
+        .Name("Zone origin: ", L_GetZoneOriginName(m_origin))
+        .Color("Background Color: ", m_backgroundColor)
+        .Int("AppZoneId: ", m_appZoneId);
+    out.Text("Version 0x1001\n\n").UInt("Logical Obj Id: ", m_logicalObject);
+    out.Text("Version 0x1003\n\n")
+        .UInt("RODNumber: ", m_rodNumber)
+        .UInt("SectionNumber: ", m_sectionNumber)
+        .Bool("WholePara: ", m_wholePara != 0)
+        .Name("Text Direction: ", L_GetTextDirectionName(m_textDirection))
+        .Text("CHR_FILTER: ");
+    L_AddHexUIntStr(out.Buffer(), m_filter, out.Remaining());
+    out.Text("\n")
+        .UInt("Control Bits: ", m_controlBits)
+        .Int("FILLINGMETHOD: ", static_cast<int32_t>(m_fillingMethod))
+        .Int("RECOGNITIONMODULE: ", static_cast<int32_t>(m_recognitionModule));
+    wide("User Dictionary Section Name: ", m_userDictionarySection);
+    wide("Zone Name: ", m_zoneName);
 }
 
 void RegisterPhysicalZoneClasses(vantu::ObjectFactory& factory) {

@@ -39,7 +39,8 @@
 // this unit; anything else becomes L_FERROR_INTERNAL.
 //
 // The same file holds what the page's anchored children (zones, cells, word infos) and the table
-// share: an owned shape and the handling of a pair of page anchors (namespace vantu below).
+// share: the shape line of their dumps and the handling of a pair of page anchors (namespace vantu
+// below).
 #pragma once
 
 #include <cstddef>
@@ -98,6 +99,10 @@ private:
     CLPPhysicalPage* m_page = nullptr;
 };
 
+// The label of the shape line in the dumps of zones, tables, cells and word infos.
+inline constexpr char kShapeDumpLabel[] =
+    "Shape ((top,left,bottom,right),numberOfRect[{(top,left,bottom,right)}],): \n";
+
 // The two offset anchors that stand for an object's letter range {begin, end}; key 0 means none.
 // Every operation works on the page the caller holds open.
 struct AnchorPair {
@@ -118,6 +123,14 @@ struct AnchorPair {
     // As Remove, for an object that goes away anyway: anchors the page does not hold are skipped
     // and nothing is raised.
     void Discard(CLPPhysicalPage& page) noexcept;
+
+    // The same for the object `holder` that keeps the anchors, on its page held open for the call:
+    // its parent (kParent: zones, word infos) or the first page above it (kAbove: cells). A change
+    // marks the holder modified; ReadOn refuses a null `out` before it looks for the page.
+    enum Reach { kParent, kAbove };
+    void ReplaceOn(CVantuObject& holder, Reach reach, _LS_COUNTRANGE range);
+    void ReadOn(CVantuObject& holder, Reach reach, _LS_COUNTRANGE* out) const;
+    void RemoveOn(CVantuObject& holder, Reach reach);
 };
 
 } // namespace vantu
@@ -225,8 +238,8 @@ private:
     void ConvertZoneImage(HIMAGE* out, uint32_t bitsPerPixel, uint32_t palette);
     // Frees the zone image; a failure is logged and recorded, never raised.
     void FreeZoneImage() noexcept;
-    template <class T> void Store(T& field, T value);
-    template <class T> void Fetch(const T& field, T* out);
+    // The identifier of a local id of the zone's file, also stored through `out` (not null).
+    _LS_OBJID GiveId(uint32_t localId, _LS_OBJID* out);
     void SetName(std::u16string& field, const VWCHAR* name);
     void GetName(const std::u16string& field, const VWCHAR** name);
     // The zone's table with one lock more, null when the field names no table.

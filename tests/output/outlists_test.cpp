@@ -12,6 +12,7 @@
 #include "document/LDCharStyle.h"
 #include "document/LDLogicalDocument.h"
 #include "document/LDParaStyle.h"
+#include "VantuDocument.h"
 #include "output/LOOutputDocument.h"
 #include "support/Failures.h"
 
@@ -222,34 +223,15 @@ protected:
     void SetUpStyles() {
         NewStorage();
         CVantuObjList* table = StorageTable();
-        auto make = [&](auto* made) {
-            const uint32_t id = table->NewId(made);
-            table->SetModified(id);
-            return id;
+        // Each add leaves its new style open once: give that lock back.
+        auto add = [&](_LS_OBJID (*adder)(_LS_OBJID)) {
+            const _LS_OBJID id = adder(doc);
+            EXPECT_NE(id, 0u) << LastMessage();
+            table->Unlock(VantuIdLocal(id));
+            return VantuIdLocal(id);
         };
-        const uint32_t docLocal = VantuIdLocal(doc);
-        paras = {make(new CLDParaStyle(table, docLocal)), make(new CLDParaStyle(table, docLocal))};
-        chars = {make(new CLDCharStyle(table, docLocal)), make(new CLDCharStyle(table, docLocal)),
-                 make(new CLDCharStyle(table, docLocal))};
-        // The document keeps its record as it was read: its lists are written into it here, in
-        // the stored form (two identifier lists, then the seven local-id lists).
-        std::vector<uint8_t> body;
-        auto u32 = [&](uint32_t v) {
-            for (int i = 0; i < 4; ++i) body.push_back(static_cast<uint8_t>(v >> (8 * i)));
-        };
-        auto localList = [&](const std::vector<uint32_t>& ids) {
-            u32(static_cast<uint32_t>(ids.size()));
-            for (uint32_t id : ids) u32(id);
-        };
-        u32(0); // pages
-        u32(0); // articles
-        localList(paras);
-        localList(chars);
-        for (int i = 0; i < 5; ++i) u32(0);
-        CVantuObject* object = table->GetObject(docLocal);
-        const_cast<std::vector<uint8_t>&>(static_cast<CLDLogicalDocument*>(object)->GetKeptBody()) = body;
-        table->SetModified(docLocal);
-        table->Unlock(docLocal);
+        paras = {add(L_DDAddDParaStyle), add(L_DDAddDParaStyle)};
+        chars = {add(L_DDAddDCharStyle), add(L_DDAddDCharStyle), add(L_DDAddDCharStyle)};
         Reopen();
     }
     Ids Expected(const std::vector<uint32_t>& locals) {
