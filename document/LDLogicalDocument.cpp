@@ -26,6 +26,7 @@
 #include "document/LDHdrFooter.h"
 #include "document/LDParaAttr.h"
 #include "document/LDParaStyle.h"
+#include "logical/DocFormatLinks.h"
 
 namespace {
 
@@ -692,9 +693,29 @@ bool FindPageEntry(CVantuObject& object, _LS_OBJID pageHeaderId, vantu::IDocumen
     return true;
 }
 
+// What the text of a page opened through the storage asks of its logical document: which document
+// character style and which document font stand for a page character style and a page font.
+class DocumentFormatLinks final : public vantu::DocFormatLinks {
+public:
+    _LS_OBJID SearchDCharStyle(CVantuObject& document, _LS_OBJID pageStyle) override {
+        _LS_OBJID found = 0;
+        if (auto* logical = dynamic_cast<CLDLogicalDocument*>(&document))
+            logical->SearchDCharStyle(pageStyle, &found);
+        return found;
+    }
+    _LS_OBJID SearchDFont(CVantuObject& document, _LS_OBJID pageFont) override {
+        _LS_OBJID found = 0;
+        if (auto* logical = dynamic_cast<CLDLogicalDocument*>(&document))
+            logical->SearchDFont(pageFont, &found);
+        return found;
+    }
+};
+
 } // namespace
 
 void RegisterDocumentClasses(vantu::ObjectFactory& factory) {
+    static DocumentFormatLinks links;
+    vantu::SetDocFormatLinks(&links);
     factory.Register(OBJTYP_DLOGICALDOCUMENT, {vantu::LoadObject<CLDLogicalDocument>, nullptr});
     vantu::PageStateRouting routing = vantu::GetPageStateRouting();
     routing.findPageEntry = FindPageEntry;

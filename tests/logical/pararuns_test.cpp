@@ -20,6 +20,8 @@
 #include "document/LDFont.h"
 #include "document/LDParaAttr.h"
 #include "document/LDParaStyle.h"
+#include "VantuDocStyles.h"
+#include "VantuDocument.h"
 #include "logical/DocFormatLinks.h"
 #include "logical/LLPara.h"
 
@@ -682,6 +684,7 @@ protected:
     void SetUp() override {
         ParaRuns::SetUp();
         storage = L_NewVantuStorage(dir.wfile("s.qzt").c_str(), 0);
+        documentLinks = vantu::GetDocFormatLinks();
         ASSERT_NE(storage, 0u) << LastMessage();
         doc = L_SAddNewLogicalDocument(storage);
         ASSERT_NE(doc, 0u);
@@ -695,9 +698,11 @@ protected:
         Fill(lpg, {{0, 10}});
     }
     void TearDown() override {
-        vantu::SetDocFormatLinks(nullptr);
+        vantu::SetDocFormatLinks(documentLinks);
         ParaRuns::TearDown();
     }
+    // The logical document's own lookups, put back after a test that used its own.
+    vantu::DocFormatLinks* documentLinks = nullptr;
     CVantuObjList* StorageTable() const { return g_pVantuManager->GetSlotTable(VantuIdSlot(storage)); }
     template <class T> _LS_OBJID NewChild() {
         CVantuObjList* table = StorageTable();
@@ -771,6 +776,51 @@ TEST_F(ParaRunsInStorage, TheFormatIsCompletedFromTheDocumentWithoutDefaults) {
     ASSERT_EQ(L_LPGetDParaFormat(p, &pf), L_OK) << LastMessage();
     EXPECT_EQ(pf.set & 0x4u, 0x4u);
     EXPECT_EQ(pf.leftIndent, 99);
+}
+
+TEST_F(ParaRunsInStorage, TheStoragesLogicalDocumentSaysWhichOfItsStylesAndFontsStandForThePages) {
+    const _LS_OBJID p = paras[0];
+    const _LS_OBJID pageStyle = CharStyle();
+    const _LS_OBJID pageFont = Font(u"Times", 2);
+    ASSERT_EQ(L_LPSetLCharStyle(p, _LS_COUNTRANGE{0, 10}, pageStyle), L_OK);
+    ASSERT_EQ(L_LPSetFontId(p, _LS_COUNTRANGE{0, 10}, pageFont), L_OK);
+    const _LS_OBJID dStyle = L_DDAddDCharStyle(doc);
+    const _LS_OBJID dFont = L_DDAddDFont(doc);
+    ASSERT_NE(dStyle, 0u) << LastMessage();
+    ASSERT_NE(dFont, 0u) << LastMessage();
+    ASSERT_EQ(L_DCSSetUnderline(dStyle, static_cast<_LE_UNDERLINE>(1)), L_OK);
+    ASSERT_EQ(L_DFSetFontName(dFont, u"Courier"), L_OK);
+
+    // Nothing in the document stands for the page's style and font yet.
+    StepTo(p, 0);
+    _LS_OBJID id = 1;
+    ASSERT_EQ(L_LPGetTextRunDCharStyle(p, &id), L_OK) << LastMessage();
+    EXPECT_EQ(id, 0u);
+    ASSERT_EQ(L_LPGetTextRunDFontId(p, &id, 0), L_OK) << LastMessage();
+    EXPECT_EQ(id, 0u);
+
+    ASSERT_EQ(L_DCSAddLCharStyle(dStyle, pageStyle), L_OK);
+    ASSERT_EQ(L_DFAddLFont(dFont, pageFont), L_OK);
+    StepTo(p, 0);
+    ASSERT_EQ(L_LPGetTextRunDCharStyle(p, &id), L_OK) << LastMessage();
+    EXPECT_EQ(id, dStyle);
+    _LS_CHARATTR d{};
+    ASSERT_EQ(L_LPGetTextRunDCharFormat(p, &d), L_OK) << LastMessage();
+    EXPECT_EQ(d.set & 0x4u, 0x4u);
+    EXPECT_EQ(d.under, 1u);
+    ASSERT_EQ(L_LPGetTextRunDFontId(p, &id, 0), L_OK) << LastMessage();
+    EXPECT_EQ(id, dFont);
+    _LS_FONTATTR attr{};
+    ASSERT_EQ(L_LPGetTextRunDFontAttr(p, &attr), L_OK) << LastMessage();
+    EXPECT_EQ(std::u16string(attr.name), u"Courier");
+
+    // The document's answer follows its lists: taken out, the page style stands for nothing again.
+    ASSERT_EQ(L_DCSDeleteLCharStyleId(dStyle, pageStyle), L_OK);
+    StepTo(p, 0);
+    ASSERT_EQ(L_LPGetTextRunDCharStyle(p, &id), L_OK) << LastMessage();
+    EXPECT_EQ(id, 0u);
+    StorageTable()->Unlock(VantuIdLocal(dStyle));
+    StorageTable()->Unlock(VantuIdLocal(dFont));
 }
 
 TEST_F(ParaRunsInStorage, TheDocumentParagraphFormatHandsOutCopiesAndFailsForAMissingAttribute) {
