@@ -7,6 +7,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cstdlib>
 #include <cstring>
@@ -37,6 +38,11 @@ struct Countdown {
 Countdown g_failWrite, g_failRead, g_failSync, g_failRename, g_failTemp;
 std::atomic<bool> g_partialWrite{false};
 std::atomic<int> g_writes{0}, g_reads{0}, g_syncs{0}, g_renames{0}, g_temps{0}, g_opens{0};
+std::atomic<int> g_systemWrites{0}, g_systemReads{0}, g_systemSizes{0};
+
+// The write-behind buffer of a stream: the largest run of writes that reaches the file with one
+// system call.
+constexpr size_t kPendingCapacity = size_t{1} << 20;
 std::atomic<int> g_openStreams{0};
 
 [[noreturn]] void Throw(Op op, int error, const std::string& what) {
@@ -56,25 +62,19 @@ std::u16string FullName(const std::string& path8) {
     return name;
 }
 
-// One write system-call loop: stores every byte or throws.
-void WriteAll(int fd, const void* buffer, size_t count, Op op, const char* what) {
-    ++g_writes;
-    if (g_failWrite.Hit()) {
-        if (g_partialWrite.load() && count > 1) {
-            // A torn write: the first half reaches the file, then the device gives up.
-            (void)::write(fd, buffer, count / 2);
-        }
-        Throw(op, EIO, std::string(what) + " (injected)");
-    }
+// One positioned write system-call loop: stores every byte at `at` or throws.
+void PWriteAll(int fd, const void* buffer, size_t count, uint64_t at, Op op, const char* what) {
     const char* p = static_cast<const char*>(buffer);
     while (count > 0) {
-        ssize_t n = ::write(fd, p, count);
+        ++g_systemWrites;
+        ssize_t n = ::pwrite(fd, p, count, static_cast<off_t>(at));
         if (n < 0) {
             if (errno == EINTR) continue;
             Throw(op, errno, what);
         }
         if (n == 0) Throw(op, EIO, what);
         p += n;
+        at += static_cast<uint64_t>(n);
         count -= static_cast<size_t>(n);
     }
 }
@@ -108,14 +108,21 @@ void CopyFd(int from, int to, Op op) {
     for (;;) {
         ++g_reads;
         if (g_failRead.Hit()) Throw(op, EIO, "copy read (injected)");
+        ++g_systemReads;
         ssize_t n = ::pread(from, chunk.get(), kChunk, static_cast<off_t>(at));
         if (n < 0) {
             if (errno == EINTR) continue;
             Throw(op, errno, "copy read");
         }
         if (n == 0) break;
-        if (::lseek(to, static_cast<off_t>(at), SEEK_SET) < 0) Throw(op, errno, "copy seek");
-        WriteAll(to, chunk.get(), static_cast<size_t>(n), op, "copy write");
+        ++g_writes;
+        if (g_failWrite.Hit()) {
+            // A torn chunk: the first half reaches the file, then the device gives up.
+            if (g_partialWrite.load() && n > 1)
+                PWriteAll(to, chunk.get(), static_cast<size_t>(n) / 2, at, op, "copy write");
+            Throw(op, EIO, "copy write (injected)");
+        }
+        PWriteAll(to, chunk.get(), static_cast<size_t>(n), at, op, "copy write");
         at += static_cast<uint64_t>(n);
     }
     if (::ftruncate(to, static_cast<off_t>(at)) != 0) Throw(op, errno, "copy size");
@@ -129,14 +136,15 @@ CFMStreamExcp::~CFMStreamExcp() {
     if (m_temporary) {
         Discard();
     } else if (m_fd >= 0) {
-        ::close(m_fd);
-        --g_openStreams;
+        FlushQuietly();
+        CloseFd();
     }
 }
 
 CFMStreamExcp::CFMStreamExcp(CFMStreamExcp&& other) noexcept
-    : m_fd(other.m_fd), m_readOnly(other.m_readOnly), m_temporary(other.m_temporary),
-      m_path8(std::move(other.m_path8)), m_name(std::move(other.m_name)) {
+    : m_fd(other.m_fd), m_pos(other.m_pos), m_pending(std::move(other.m_pending)),
+      m_pendingAt(other.m_pendingAt), m_pendingLength(other.m_pendingLength), m_readOnly(other.m_readOnly),
+      m_temporary(other.m_temporary), m_path8(std::move(other.m_path8)), m_name(std::move(other.m_name)) {
     other.Reset();
 }
 
@@ -145,10 +153,14 @@ CFMStreamExcp& CFMStreamExcp::operator=(CFMStreamExcp&& other) noexcept {
         if (m_temporary) {
             Discard();
         } else if (m_fd >= 0) {
-            ::close(m_fd);
-            --g_openStreams;
+            FlushQuietly();
+            CloseFd();
         }
         m_fd = other.m_fd;
+        m_pos = other.m_pos;
+        m_pending = std::move(other.m_pending);
+        m_pendingAt = other.m_pendingAt;
+        m_pendingLength = other.m_pendingLength;
         m_readOnly = other.m_readOnly;
         m_temporary = other.m_temporary;
         m_path8 = std::move(other.m_path8);
@@ -160,10 +172,60 @@ CFMStreamExcp& CFMStreamExcp::operator=(CFMStreamExcp&& other) noexcept {
 
 void CFMStreamExcp::Reset() noexcept {
     m_fd = -1;
+    m_pos = 0;
+    m_pendingAt = 0;
+    m_pendingLength = 0;
     m_readOnly = false;
     m_temporary = false;
     m_path8.clear();
     m_name.clear();
+}
+
+void CFMStreamExcp::CloseFd() noexcept {
+    if (m_fd < 0) return;
+    ::close(m_fd);
+    --g_openStreams;
+    m_fd = -1;
+}
+
+// ---- the pending run ----------------------------------------------------------------------------
+
+void CFMStreamExcp::Flush() {
+    if (m_pendingLength == 0) return;
+    PWriteAll(m_fd, m_pending.get(), m_pendingLength, m_pendingAt, Op::Write, "write");
+    m_pendingLength = 0;
+}
+
+void CFMStreamExcp::FlushQuietly() noexcept {
+    try {
+        if (m_fd >= 0) Flush();
+    } catch (...) {
+    }
+    m_pendingLength = 0;
+}
+
+void CFMStreamExcp::Put(const char* bytes, size_t count) {
+    if (count == 0) return;
+    const uint64_t end = m_pendingAt + m_pendingLength;
+    // The bytes join the run when they start inside it or right behind it and the run stays
+    // within the buffer.
+    const bool joins = m_pendingLength > 0 && m_pos >= m_pendingAt && m_pos <= end &&
+                       m_pos - m_pendingAt + count <= kPendingCapacity;
+    if (!joins) {
+        Flush();
+        // Only a temporary file keeps writes pending: no one reads it before it is synced.
+        if (!m_temporary || count >= kPendingCapacity) {
+            PWriteAll(m_fd, bytes, count, m_pos, Op::Write, "write");
+            m_pos += count;
+            return;
+        }
+        if (!m_pending) m_pending.reset(new char[kPendingCapacity]);
+        m_pendingAt = m_pos;
+    }
+    const size_t at = static_cast<size_t>(m_pos - m_pendingAt);
+    std::memcpy(m_pending.get() + at, bytes, count);
+    m_pendingLength = std::max(m_pendingLength, at + count);
+    m_pos += count;
 }
 
 void CFMStreamExcp::CheckOpen(Op op) const {
@@ -211,6 +273,8 @@ void CFMStreamExcp::Open(const char16_t* path, uint32_t mode, uint32_t /*options
         Throw(Op::Open, error, "open " + path8);
     }
     m_fd = fd;
+    m_pos = 0;
+    m_pendingLength = 0;
     ++g_openStreams;
     m_readOnly = (flags == O_RDONLY);
     m_temporary = false;
@@ -224,10 +288,18 @@ void CFMStreamExcp::Close() {
         Discard();
         return;
     }
+    // The pending run reaches the file before it is closed; a failure still releases the file.
+    int error = 0;
+    try {
+        Flush();
+    } catch (const StreamError& e) {
+        error = e.Errno();
+    }
     int fd = m_fd;
     Reset();
     --g_openStreams;
-    if (::close(fd) != 0 && errno != EINTR) Throw(Op::Close, errno, "close");
+    if (::close(fd) != 0 && errno != EINTR && error == 0) error = errno;
+    if (error != 0) Throw(Op::Close, error, "close");
 }
 
 // ---- size and position --------------------------------------------------------------------------
@@ -235,24 +307,28 @@ void CFMStreamExcp::Close() {
 uint64_t CFMStreamExcp::GetStreamSize() {
     CheckOpen(Op::Size);
     struct stat st;
+    ++g_systemSizes;
     if (::fstat(m_fd, &st) != 0) Throw(Op::Size, errno, "size");
-    return static_cast<uint64_t>(st.st_size);
+    // The pending run counts as written.
+    return std::max(static_cast<uint64_t>(st.st_size), m_pendingAt + m_pendingLength);
 }
 
 void CFMStreamExcp::SetStreamSize(uint64_t size) {
     CheckOpen(Op::Size);
     if (m_readOnly) throw StreamError(Op::Size, EBADF, "set size: read-only stream");
     if (size > static_cast<uint64_t>(INT64_MAX)) throw StreamError(Op::Size, EFBIG, "set size");
+    Flush();
     if (::ftruncate(m_fd, static_cast<off_t>(size)) != 0) Throw(Op::Size, errno, "set size");
 }
 
 uint64_t CFMStreamExcp::Seek(int64_t offset, int origin) {
     CheckOpen(Op::Seek);
-    int whence = origin == 0 ? SEEK_SET : origin == 1 ? SEEK_CUR : -1;
-    if (whence < 0) throw StreamError(Op::Seek, EINVAL, "seek: unknown origin");
-    off_t at = ::lseek(m_fd, static_cast<off_t>(offset), whence);
-    if (at < 0) Throw(Op::Seek, errno, "seek");
-    return static_cast<uint64_t>(at);
+    if (origin != 0 && origin != 1) throw StreamError(Op::Seek, EINVAL, "seek: unknown origin");
+    const int64_t base = origin == 0 ? 0 : static_cast<int64_t>(m_pos);
+    if ((offset < 0 && base < -offset) || (offset > 0 && offset > INT64_MAX - base))
+        throw StreamError(Op::Seek, EINVAL, "seek");
+    m_pos = static_cast<uint64_t>(base + offset);
+    return m_pos;
 }
 
 uint64_t CFMStreamExcp::Tell() { return Seek(0, 1); }
@@ -263,15 +339,26 @@ void CFMStreamExcp::Read(void* buffer, size_t count) {
     CheckOpen(Op::Read);
     ++g_reads;
     if (g_failRead.Hit()) throw StreamError(Op::Read, EIO, "read (injected)");
+    // Bytes still pending are read from the file once they are in it.
+    if (m_pendingLength > 0 && m_pos < m_pendingAt + m_pendingLength && m_pos + count > m_pendingAt) Flush();
     char* p = static_cast<char*>(buffer);
     while (count > 0) {
-        ssize_t n = ::read(m_fd, p, count);
+        ++g_systemReads;
+        ssize_t n = ::pread(m_fd, p, count, static_cast<off_t>(m_pos));
         if (n < 0) {
             if (errno == EINTR) continue;
             Throw(Op::Read, errno, "read");
         }
-        if (n == 0) throw StreamError(Op::Read, EIO, "read: end of file before the requested bytes");
+        if (n == 0) {
+            // Bytes pending beyond the end make the file longer (what lies between reads as 0).
+            if (m_pendingLength > 0) {
+                Flush();
+                continue;
+            }
+            throw StreamError(Op::Read, EIO, "read: end of file before the requested bytes");
+        }
         p += n;
+        m_pos += static_cast<uint64_t>(n);
         count -= static_cast<size_t>(n);
     }
 }
@@ -279,11 +366,18 @@ void CFMStreamExcp::Read(void* buffer, size_t count) {
 void CFMStreamExcp::Write(const void* buffer, size_t count) {
     CheckOpen(Op::Write);
     if (m_readOnly) throw StreamError(Op::Write, EBADF, "write: read-only stream");
-    WriteAll(m_fd, buffer, count, Op::Write, "write");
+    ++g_writes;
+    if (g_failWrite.Hit()) {
+        // A torn write: the first half reaches the file, then the device gives up.
+        if (g_partialWrite.load() && count > 1) Put(static_cast<const char*>(buffer), count / 2);
+        Throw(Op::Write, EIO, "write (injected)");
+    }
+    Put(static_cast<const char*>(buffer), count);
 }
 
 void CFMStreamExcp::Commit() {
     CheckOpen(Op::Sync);
+    Flush();
     SyncFd(m_fd, Op::Sync, "commit");
 }
 
@@ -304,6 +398,7 @@ void CFMStreamExcp::Copy(const char16_t* destination, uint32_t /*flags*/, bool f
         if (::fstat(m_fd, &self) == 0 && self.st_dev == st.st_dev && self.st_ino == st.st_ino) {
             throw StreamError(Op::Copy, EINVAL, "copy onto itself");
         }
+        Flush();
         CopyFd(m_fd, to, Op::Copy);
         SyncFd(to, Op::Copy, "copy sync");
     } catch (...) {
@@ -332,6 +427,8 @@ void CFMStreamExcp::CreateTempBeside(const char16_t* target) {
     struct stat st;
     if (::stat(target8.c_str(), &st) == 0) (void)::fchmod(fd, st.st_mode & 07777);
     m_fd = fd;
+    m_pos = 0;
+    m_pendingLength = 0;
     ++g_openStreams;
     m_readOnly = false;
     m_temporary = true;
@@ -343,14 +440,18 @@ void CFMStreamExcp::CopyContentFrom(CFMStreamExcp& source) {
     CheckOpen(Op::Copy);
     source.CheckOpen(Op::Copy);
     if (m_readOnly) throw StreamError(Op::Copy, EBADF, "copy: read-only stream");
+    source.Flush();
+    // The whole content is replaced: what was pending here is stale.
+    m_pendingLength = 0;
     CopyFd(source.m_fd, m_fd, Op::Copy);
-    if (::lseek(m_fd, 0, SEEK_SET) < 0) Throw(Op::Copy, errno, "copy seek");
+    m_pos = 0;
 }
 
 void CFMStreamExcp::ReplaceFile(const char16_t* target) {
     CheckOpen(Op::Rename);
     std::string target8 = ToUtf8(target);
     if (target8.empty()) throw StreamError(Op::Rename, ENOENT, "rename: empty target");
+    Flush();
     ++g_renames;
     if (g_failRename.Hit()) throw StreamError(Op::Rename, EIO, "rename (injected)");
     if (::rename(m_path8.c_str(), target8.c_str()) != 0) Throw(Op::Rename, errno, "rename to " + target8);
@@ -361,10 +462,9 @@ void CFMStreamExcp::ReplaceFile(const char16_t* target) {
 }
 
 void CFMStreamExcp::Discard() noexcept {
-    if (m_fd >= 0) {
-        ::close(m_fd);
-        --g_openStreams;
-    }
+    // A file that stays gets what was written to it; a temporary one goes with its pending bytes.
+    if (!m_temporary) FlushQuietly();
+    CloseFd();
     if (m_temporary && !m_path8.empty()) ::unlink(m_path8.c_str());
     Reset();
 }
@@ -399,6 +499,9 @@ StreamCounters GetStreamCounters() {
     c.renames = g_renames.load();
     c.temps = g_temps.load();
     c.opens = g_opens.load();
+    c.systemWrites = g_systemWrites.load();
+    c.systemReads = g_systemReads.load();
+    c.systemSizes = g_systemSizes.load();
     return c;
 }
 
@@ -409,6 +512,9 @@ void ResetStreamCounters() {
     g_renames.store(0);
     g_temps.store(0);
     g_opens.store(0);
+    g_systemWrites.store(0);
+    g_systemReads.store(0);
+    g_systemSizes.store(0);
 }
 
 int OpenStreamCount() { return g_openStreams.load(); }
