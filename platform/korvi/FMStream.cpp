@@ -41,8 +41,8 @@ std::atomic<int> g_writes{0}, g_reads{0}, g_syncs{0}, g_renames{0}, g_temps{0}, 
 std::atomic<int> g_systemWrites{0}, g_systemReads{0}, g_systemSizes{0};
 
 // The write-behind buffer of a stream: the largest run of writes that reaches the file with one
-// system call.
-constexpr size_t kPendingCapacity = size_t{1} << 20;
+// system call, and the largest file whose copy is made in memory.
+constexpr size_t kPendingCapacity = size_t{64} << 20;
 std::atomic<int> g_openStreams{0};
 
 [[noreturn]] void Throw(Op op, int error, const std::string& what) {
@@ -192,8 +192,10 @@ void CFMStreamExcp::CloseFd() noexcept {
 
 void CFMStreamExcp::Flush() {
     if (m_pendingLength == 0) return;
-    PWriteAll(m_fd, m_pending.get(), m_pendingLength, m_pendingAt, Op::Write, "write");
+    PWriteAll(m_fd, m_pending.data(), m_pendingLength, m_pendingAt, Op::Write, "write");
     m_pendingLength = 0;
+    // A file that stays keeps no buffer it no longer needs.
+    if (!m_temporary) std::vector<char>().swap(m_pending);
 }
 
 void CFMStreamExcp::FlushQuietly() noexcept {
@@ -219,11 +221,11 @@ void CFMStreamExcp::Put(const char* bytes, size_t count) {
             m_pos += count;
             return;
         }
-        if (!m_pending) m_pending.reset(new char[kPendingCapacity]);
         m_pendingAt = m_pos;
     }
     const size_t at = static_cast<size_t>(m_pos - m_pendingAt);
-    std::memcpy(m_pending.get() + at, bytes, count);
+    if (m_pending.size() < at + count) m_pending.resize(std::max(at + count, 2 * m_pending.size()));
+    std::memcpy(m_pending.data() + at, bytes, count);
     m_pendingLength = std::max(m_pendingLength, at + count);
     m_pos += count;
 }
@@ -339,8 +341,16 @@ void CFMStreamExcp::Read(void* buffer, size_t count) {
     CheckOpen(Op::Read);
     ++g_reads;
     if (g_failRead.Hit()) throw StreamError(Op::Read, EIO, "read (injected)");
-    // Bytes still pending are read from the file once they are in it.
-    if (m_pendingLength > 0 && m_pos < m_pendingAt + m_pendingLength && m_pos + count > m_pendingAt) Flush();
+    // Bytes that are all pending come from the buffer; bytes partly pending are read from the file
+    // once they are in it.
+    if (m_pendingLength > 0 && m_pos < m_pendingAt + m_pendingLength && m_pos + count > m_pendingAt) {
+        if (m_pos >= m_pendingAt && m_pos + count <= m_pendingAt + m_pendingLength) {
+            std::memcpy(buffer, m_pending.data() + (m_pos - m_pendingAt), count);
+            m_pos += count;
+            return;
+        }
+        Flush();
+    }
     char* p = static_cast<char*>(buffer);
     while (count > 0) {
         ++g_systemReads;
@@ -443,8 +453,44 @@ void CFMStreamExcp::CopyContentFrom(CFMStreamExcp& source) {
     source.Flush();
     // The whole content is replaced: what was pending here is stale.
     m_pendingLength = 0;
-    CopyFd(source.m_fd, m_fd, Op::Copy);
     m_pos = 0;
+    struct stat st;
+    ++g_systemSizes;
+    if (::fstat(source.m_fd, &st) != 0) Throw(Op::Copy, errno, "copy size");
+    if (!m_temporary || static_cast<uint64_t>(st.st_size) > kPendingCapacity / 2) {
+        CopyFd(source.m_fd, m_fd, Op::Copy);
+        return;
+    }
+    // The copy is made in memory, with the reads, writes and failures of the chunks that a copy
+    // on disk makes, and reaches the file with the rest of the save.
+    if (::ftruncate(m_fd, 0) != 0) Throw(Op::Copy, errno, "copy size");
+    constexpr size_t kChunk = 1 << 20;
+    size_t at = 0;
+    for (;;) {
+        ++g_reads;
+        if (g_failRead.Hit()) Throw(Op::Copy, EIO, "copy read (injected)");
+        if (m_pending.size() < at + kChunk) m_pending.resize(at + kChunk);
+        ++g_systemReads;
+        ssize_t n = ::pread(source.m_fd, m_pending.data() + at, kChunk, static_cast<off_t>(at));
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            Throw(Op::Copy, errno, "copy read");
+        }
+        if (n == 0) break;
+        ++g_writes;
+        if (g_failWrite.Hit()) Throw(Op::Copy, EIO, "copy write (injected)");
+        at += static_cast<size_t>(n);
+        // A source that grows meanwhile is copied on disk instead.
+        if (at > kPendingCapacity / 2) {
+            m_pendingAt = 0;
+            m_pendingLength = at;
+            Flush();
+            CopyFd(source.m_fd, m_fd, Op::Copy);
+            return;
+        }
+    }
+    m_pendingAt = 0;
+    m_pendingLength = at;
 }
 
 void CFMStreamExcp::ReplaceFile(const char16_t* target) {
@@ -457,6 +503,7 @@ void CFMStreamExcp::ReplaceFile(const char16_t* target) {
     if (::rename(m_path8.c_str(), target8.c_str()) != 0) Throw(Op::Rename, errno, "rename to " + target8);
     SyncFolder(target8);
     m_temporary = false;
+    std::vector<char>().swap(m_pending);
     m_path8 = target8;
     m_name = FullName(target8);
 }

@@ -21,9 +21,11 @@
 // call. Writes to a temporary file (one made by CreateTempBeside, until it is moved into place) go
 // through a write-behind buffer: a run of writes that follow one another (or land inside the
 // bytes already pending) is kept in memory and reaches the file with one system call when the run
-// breaks, the buffer is full, or anything else needs the file (a read of those bytes, a size
-// change, a sync, a copy, a rename, a close). No one reads such a file before it is synced and
-// renamed, so saving a file costs about one write per megabyte instead of one per record. A
+// breaks, the buffer is full (64 MiB), or anything else needs the file (a size change, a sync, a
+// copy, a rename, a close). CopyContentFrom of a file that fits puts its whole content in the run,
+// so every later write and read of the copy stays in memory until it is synced. No one reads such
+// a file before it is synced and renamed, so saving a file costs a few system calls for its bytes
+// instead of a seek and a write per record. A
 // failure of a pending write surfaces at the operation that flushes it, and the bytes stay
 // pending, so a later flush writes them again; a sync covers every byte written before it.
 // Writes to any other file reach it at once.
@@ -38,6 +40,7 @@
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 namespace korvi {
 
@@ -136,7 +139,7 @@ private:
 
     int m_fd = -1;
     uint64_t m_pos = 0;                  // the position of the next read or write
-    std::unique_ptr<char[]> m_pending;   // the buffer of the pending run
+    std::vector<char> m_pending;         // the buffer of the pending run (at least its length)
     uint64_t m_pendingAt = 0;            // the file offset of the run's first byte
     size_t m_pendingLength = 0;          // the run's bytes (0: nothing pending)
     bool m_readOnly = false;
