@@ -224,7 +224,7 @@ void CFMStreamExcp::Put(const char* bytes, size_t count) {
         m_pendingAt = m_pos;
     }
     const size_t at = static_cast<size_t>(m_pos - m_pendingAt);
-    if (m_pending.size() < at + count) m_pending.resize(std::max(at + count, 2 * m_pending.size()));
+    if (m_pending.size() < at + count) m_pending.resize(at + count);
     std::memcpy(m_pending.data() + at, bytes, count);
     m_pendingLength = std::max(m_pendingLength, at + count);
     m_pos += count;
@@ -469,9 +469,13 @@ void CFMStreamExcp::CopyContentFrom(CFMStreamExcp& source) {
     for (;;) {
         ++g_reads;
         if (g_failRead.Hit()) Throw(Op::Copy, EIO, "copy read (injected)");
-        if (m_pending.size() < at + kChunk) m_pending.resize(at + kChunk);
+        // Room for the rest of the file as it was measured and one byte more, which tells a
+        // source that grew.
+        const uint64_t left = static_cast<uint64_t>(st.st_size) > at ? static_cast<uint64_t>(st.st_size) - at : 0;
+        const size_t room = static_cast<size_t>(std::min<uint64_t>(kChunk, left + 1));
+        if (m_pending.size() < at + room) m_pending.resize(at + room);
         ++g_systemReads;
-        ssize_t n = ::pread(source.m_fd, m_pending.data() + at, kChunk, static_cast<off_t>(at));
+        ssize_t n = ::pread(source.m_fd, m_pending.data() + at, room, static_cast<off_t>(at));
         if (n < 0) {
             if (errno == EINTR) continue;
             Throw(Op::Copy, errno, "copy read");
