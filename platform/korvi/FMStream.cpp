@@ -12,6 +12,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <set>
+#include <string>
 #include <vector>
 
 #include "korvi/korvi.h"
@@ -38,7 +40,14 @@ struct Countdown {
 Countdown g_failWrite, g_failRead, g_failSync, g_failRename, g_failTemp;
 std::atomic<bool> g_partialWrite{false};
 std::atomic<int> g_writes{0}, g_reads{0}, g_syncs{0}, g_renames{0}, g_temps{0}, g_opens{0};
-std::atomic<int> g_systemWrites{0}, g_systemReads{0}, g_systemSizes{0};
+std::atomic<int> g_systemWrites{0}, g_systemReads{0}, g_systemSizes{0}, g_folderSyncs{0};
+
+// The folder syncs that the thread's open FolderSyncBatch will make, and how deep it is nested.
+struct FolderBatch {
+    int depth = 0;
+    std::set<std::string> folders;
+};
+thread_local FolderBatch t_folderBatch;
 
 // The write-behind buffer of a stream: the largest run of writes that reaches the file with one
 // system call, and the largest file whose copy is made in memory.
@@ -93,11 +102,21 @@ std::string FolderOf(const std::string& path8) {
 }
 
 // Best effort: the rename is already done, so a folder that cannot be synced does not undo it.
-void SyncFolder(const std::string& path8) {
-    int dfd = ::open(FolderOf(path8).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+void SyncFolderNow(const std::string& folder) {
+    ++g_folderSyncs;
+    int dfd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (dfd < 0) return;
     (void)::fsync(dfd);
     ::close(dfd);
+}
+
+// The folder of a renamed file: synced now, or at the end of the thread's batch.
+void SyncFolder(const std::string& path8) {
+    if (t_folderBatch.depth > 0) {
+        t_folderBatch.folders.insert(FolderOf(path8));
+        return;
+    }
+    SyncFolderNow(FolderOf(path8));
 }
 
 // Copies the whole content of `from` into `to` from offset 0 with positioned I/O.
@@ -520,6 +539,17 @@ void CFMStreamExcp::Discard() noexcept {
     Reset();
 }
 
+// ---- folder sync batches ------------------------------------------------------------------------
+
+korvi::FolderSyncBatch::FolderSyncBatch() { ++t_folderBatch.depth; }
+
+korvi::FolderSyncBatch::~FolderSyncBatch() {
+    if (--t_folderBatch.depth > 0) return;
+    std::set<std::string> folders;
+    folders.swap(t_folderBatch.folders);
+    for (const std::string& folder : folders) SyncFolderNow(folder);
+}
+
 // ---- hooks --------------------------------------------------------------------------------------
 
 namespace korvi::test {
@@ -553,6 +583,7 @@ StreamCounters GetStreamCounters() {
     c.systemWrites = g_systemWrites.load();
     c.systemReads = g_systemReads.load();
     c.systemSizes = g_systemSizes.load();
+    c.folderSyncs = g_folderSyncs.load();
     return c;
 }
 
@@ -566,6 +597,7 @@ void ResetStreamCounters() {
     g_systemWrites.store(0);
     g_systemReads.store(0);
     g_systemSizes.store(0);
+    g_folderSyncs.store(0);
 }
 
 int OpenStreamCount() { return g_openStreams.load(); }

@@ -148,6 +148,24 @@ private:
     std::u16string m_name; // its full name
 };
 
+namespace korvi {
+
+// While a batch lives on a thread, the renames of that thread's ReplaceFile calls leave the sync of
+// their folders to the batch's end, which syncs each folder once: a save of many files beside one
+// another then costs one folder sync instead of one per file. Each file is still renamed only
+// after its own sync, so a crash leaves every file whole, old or new, and the batch's end makes
+// every rename durable before the call that made the batch returns. Batches nest; the outermost
+// one syncs.
+class FolderSyncBatch {
+public:
+    FolderSyncBatch();
+    ~FolderSyncBatch();
+    FolderSyncBatch(const FolderSyncBatch&) = delete;
+    FolderSyncBatch& operator=(const FolderSyncBatch&) = delete;
+};
+
+} // namespace korvi
+
 namespace korvi::test {
 // Failure injection for every stream of the process. `n` counts the operations of the kind from
 // the call on (1 = the next one); 0 clears the hook. An injected write fails before it writes
@@ -174,6 +192,7 @@ struct StreamCounters {
     int systemWrites = 0;
     int systemReads = 0;
     int systemSizes = 0;
+    int folderSyncs = 0; // folders synced after renames
 };
 StreamCounters GetStreamCounters();
 void ResetStreamCounters();
