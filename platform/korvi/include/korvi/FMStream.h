@@ -116,7 +116,8 @@ public:
     // Makes this stream's content an exact copy of `source`'s whole content; positions of both
     // streams end at 0 (this one) and unchanged (source).
     void CopyContentFrom(CFMStreamExcp& source);
-    // Renames this stream's file over `target` (atomically replacing it) and syncs the folder.
+    // Renames this stream's file over `target` (atomically replacing it) and syncs the folder, at
+    // once or, inside a FolderSyncBatch, at the batch's end.
     // The stream stays open, now on the file named `target`.
     void ReplaceFile(const char16_t* target);
     // Closes the stream and removes its file when it is a temporary that was never moved into
