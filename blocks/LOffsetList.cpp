@@ -2,6 +2,7 @@
 
 #include "blocks/LOffsetList.h"
 
+#include <algorithm>
 #include <cstring>
 #include <utility>
 
@@ -36,29 +37,54 @@ struct AnchorCodec {
 } // namespace
 
 CLOffsetList::CLOffsetList(CVantuObjList* table, uint32_t parentLocalId)
-    : CVantuObject(table, OBJTYP_OFFSETLIST, parentLocalId), m_cursor(m_anchors.end()) {}
+    : CVantuObject(table, OBJTYP_OFFSETLIST, parentLocalId) {}
 
 CLOffsetList::CLOffsetList(CVantuObjList* table, uint32_t expectedType, CLObjData& record)
-    : CVantuObject(table, expectedType, record), m_cursor(m_anchors.end()), m_spare(0) {
+    : CVantuObject(table, expectedType, record), m_spare(0) {
     V_GUARD(GetObjId(), {
         record.ReadSpareList(
             AnchorCodec{}, m_spare,
             [&](const AnchorCodec::Entry& e) {
-                m_anchors[e.first] = e.second;
+                m_anchors.push_back(e);
                 // Key 0xFFFFFFFF leaves no key to hand out: the counter stays at 2^32.
                 uint64_t after = static_cast<uint64_t>(e.first) + 1;
                 if (after > m_nextKey) m_nextKey = after;
             },
             SpareOrder::Last);
-        m_cursor = m_anchors.begin();
+        // Stored lists come in ascending key; any other order is put right, and of a key stored
+        // twice the later entry holds.
+        auto byKey = [](const auto& a, const auto& b) { return a.first < b.first; };
+        auto strictly = [](const auto& a, const auto& b) { return a.first >= b.first; };
+        if (std::adjacent_find(m_anchors.begin(), m_anchors.end(), strictly) != m_anchors.end()) {
+            std::stable_sort(m_anchors.begin(), m_anchors.end(), byKey);
+            Anchors kept;
+            kept.reserve(m_anchors.size());
+            for (size_t i = 0; i < m_anchors.size(); ++i)
+                if (i + 1 == m_anchors.size() || m_anchors[i + 1].first != m_anchors[i].first)
+                    kept.push_back(m_anchors[i]);
+            m_anchors.swap(kept);
+        }
+        m_cursor = At(0);
     });
+}
+
+size_t CLOffsetList::Find(uint32_t key) const {
+    auto it = std::lower_bound(m_anchors.begin(), m_anchors.end(), key,
+                               [](const auto& a, uint32_t k) { return a.first < k; });
+    if (it == m_anchors.end() || it->first != key) return kEnd;
+    return static_cast<size_t>(it - m_anchors.begin());
 }
 
 CLOffsetList::~CLOffsetList() = default;
 
-void CLOffsetList::Erase(Map::iterator at) {
-    if (m_cursor == at) ++m_cursor;
-    m_anchors.erase(at);
+void CLOffsetList::Erase(size_t at) {
+    m_anchors.erase(m_anchors.begin() + static_cast<std::ptrdiff_t>(at));
+    // The cursor stays on its anchor; on the removed one it moves to the next.
+    if (m_cursor == kEnd) return;
+    if (m_cursor > at)
+        --m_cursor;
+    else if (m_cursor == at)
+        m_cursor = At(at);
 }
 
 uint32_t CLOffsetList::Add(int32_t position) {
@@ -67,7 +93,7 @@ uint32_t CLOffsetList::Add(int32_t position) {
         // Keys are never reused: once the last one is issued the list takes no new anchor.
         if (m_nextKey > 0xFFFFFFFFu) V_RAISE(L_FERROR_INTERNAL, "offset list", GetObjId());
         uint32_t key = static_cast<uint32_t>(m_nextKey);
-        m_anchors.emplace(key, position);
+        m_anchors.emplace_back(key, position);
         ++m_nextKey;
         m_spare = m_spare == 0 ? 2 : m_spare - 1;
         return key;
@@ -77,26 +103,26 @@ uint32_t CLOffsetList::Add(int32_t position) {
 void CLOffsetList::Remove(uint32_t key) {
     V_GUARD_LIST({
         MarkModified();
-        Map::iterator it = m_anchors.find(key);
-        if (it == m_anchors.end()) V_RAISE(L_ERROR_RANGE, kNotFound, GetObjId());
-        Erase(it);
+        const size_t at = Find(key);
+        if (at == kEnd) V_RAISE(L_ERROR_RANGE, kNotFound, GetObjId());
+        Erase(at);
         ++m_spare;
     });
 }
 
 int32_t CLOffsetList::Get(uint32_t key) {
     return V_GUARD_LIST({
-        Map::iterator it = m_anchors.find(key);
-        if (it == m_anchors.end()) V_RAISE(L_ERROR_RANGE, kNotFound, GetObjId());
-        return it->second;
+        const size_t at = Find(key);
+        if (at == kEnd) V_RAISE(L_ERROR_RANGE, kNotFound, GetObjId());
+        return m_anchors[at].second;
     });
 }
 
 int32_t CLOffsetList::Next(uint32_t* key, int32_t* position) {
-    if (m_cursor == m_anchors.end()) return 0;
-    if (key) *key = m_cursor->first;
-    if (position) *position = m_cursor->second;
-    ++m_cursor;
+    if (m_cursor == kEnd) return 0;
+    if (key) *key = m_anchors[m_cursor].first;
+    if (position) *position = m_anchors[m_cursor].second;
+    m_cursor = At(m_cursor + 1);
     return 1;
 }
 
@@ -159,7 +185,7 @@ void CLOffsetList::Write(CLObjData& buffer) {
             AnchorCodec{}, static_cast<uint32_t>(m_anchors.size()), m_spare,
             [&](auto&& emit) {
                 // The walk cursor does the walk, from the first anchor.
-                m_cursor = m_anchors.begin();
+                m_cursor = At(0);
                 uint32_t key = 0;
                 int32_t p = 0;
                 while (Next(&key, &p)) emit(AnchorCodec::Entry{key, p});

@@ -16,7 +16,8 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <map>
+#include <utility>
+#include <vector>
 
 #include "VantuRecords.h"
 #include "core/VantuObject.h"
@@ -68,12 +69,18 @@ public:
     size_t GetCount() const { return m_anchors.size(); }
 
 private:
-    using Map = std::map<uint32_t, int32_t>;
+    // The anchors in ascending key, one array for the list: keys are handed out in ascending order,
+    // so a new anchor always goes at the end.
+    using Anchors = std::vector<std::pair<uint32_t, int32_t>>;
+    // The cursor at the end stays there when anchors are added, as a map's end would.
+    static constexpr size_t kEnd = static_cast<size_t>(-1);
+    size_t At(size_t at) const { return at < m_anchors.size() ? at : kEnd; }
+    // The index of `key`'s anchor, or kEnd.
+    size_t Find(uint32_t key) const;
+    void Erase(size_t at);
 
-    void Erase(Map::iterator at);
-
-    Map m_anchors;
-    Map::iterator m_cursor;
+    Anchors m_anchors;
+    size_t m_cursor = kEnd;
     // Kept in 64 bits: after key 0xFFFFFFFF it reaches 2^32, which means no key is left.
     uint64_t m_nextKey = 1;
     uint32_t m_spare = 2;

@@ -14,12 +14,12 @@ std::u16string_view CutAtZero(std::u16string_view text) {
 
 } // namespace
 
-// A fresh list counts as standing at the end: the end iterator of the empty list.
-CLStrList::CLStrList() : m_cursor(m_entries.end()) {}
+// A fresh list counts as standing at the end.
+CLStrList::CLStrList() = default;
 
 CLStrList::~CLStrList() = default;
 
-void CLStrList::Clear() { V_GUARD_LIST(m_entries.clear(); m_cursor = m_entries.end();); }
+void CLStrList::Clear() { V_GUARD_LIST(m_entries.clear(); m_cursor = kEnd;); }
 
 void CLStrList::Add(const VWCHAR* text) {
     if (text == nullptr) V_RAISE(L_ERROR_PARAMETER, "", 0);
@@ -38,22 +38,24 @@ void CLStrList::Remove(std::u16string_view text) {
         std::u16string_view sought = CutAtZero(text);
         // The entry under the walk goes first, so a walk that stands on a later copy of a
         // duplicate removes that copy.
-        if (m_cursor == m_entries.end() || *m_cursor != sought) {
-            m_cursor = m_entries.begin();
-            while (m_cursor != m_entries.end() && *m_cursor != sought) ++m_cursor;
+        if (m_cursor == kEnd || m_entries[m_cursor] != sought) {
+            m_cursor = 0;
+            while (m_cursor < m_entries.size() && m_entries[m_cursor] != sought) ++m_cursor;
+            m_cursor = At(m_cursor);
         }
-        if (m_cursor == m_entries.end()) V_RAISE(L_ERROR_OBJID, "String not found", 0);
-        m_cursor = m_entries.erase(m_cursor);
+        if (m_cursor == kEnd) V_RAISE(L_ERROR_OBJID, "String not found", 0);
+        m_entries.erase(m_entries.begin() + static_cast<std::ptrdiff_t>(m_cursor));
+        m_cursor = At(m_cursor);
     });
 }
 
-void CLStrList::InitIterator() { m_cursor = m_entries.begin(); }
+void CLStrList::InitIterator() { m_cursor = At(0); }
 
 int32_t CLStrList::Next(std::u16string& out) {
     return V_GUARD_LIST({
-        if (m_cursor == m_entries.end()) return 0;
-        out = *m_cursor;
-        ++m_cursor;
+        if (m_cursor == kEnd) return 0;
+        out = m_entries[m_cursor];
+        m_cursor = At(m_cursor + 1);
         return 1;
     });
 }
@@ -70,7 +72,12 @@ void CLStrList::Write(CLObjData& buffer) {
 
 bool CLStrList::Read(CLObjData& buffer) {
     return V_GUARD_LIST({
-        bool more = buffer.ReadStringList([&](std::u16string&& text) { Add(text); });
+        bool more = buffer.ReadStringList([&](std::u16string&& text) {
+            // The string read is kept as it is (cut at a zero unit like any added one).
+            const size_t zero = text.find(u'\0');
+            if (zero != std::u16string::npos) text.resize(zero);
+            m_entries.push_back(std::move(text));
+        });
         InitIterator();
         return more;
     });

@@ -12,10 +12,11 @@
 // only inside the manager's critical section.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
-#include <list>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "VantuTypes.h"
 
@@ -51,6 +52,12 @@ public:
     bool Read(CLObjData& buffer);
 
 private:
-    std::list<std::u16string> m_entries;
-    std::list<std::u16string>::iterator m_cursor;
+    // The cursor at the end stays there when strings are added, as a list's end would.
+    static constexpr size_t kEnd = static_cast<size_t>(-1);
+    // The entry at `at`, or kEnd when there is none.
+    size_t At(size_t at) const { return at < m_entries.size() ? at : kEnd; }
+
+    // One array of strings: a list of a word's few alternatives costs no node per string.
+    std::vector<std::u16string> m_entries;
+    size_t m_cursor = kEnd;
 };

@@ -679,6 +679,9 @@ RECERR CVantuManager::CloseFile(_LS_OBJID id, bool pageFile) {
 
 RECERR CVantuManager::CloseVantuStorage(_LS_OBJID id) {
     Hold hold(*this);
+    // The storage's files are renamed into place one after the other; their folders are synced
+    // once, at the end.
+    korvi::FolderSyncBatch folders;
     return ObjectGuard(__LINE__, id, [&]() -> RECERR { return CloseFile(id, false); });
 }
 
@@ -713,6 +716,7 @@ RECERR CVantuManager::CloseVantuStorageNoSave(_LS_OBJID id) {
 
 RECERR CVantuManager::SaveVantuSession(_LS_OBJID id) {
     Hold hold(*this);
+    korvi::FolderSyncBatch folders;
     return ObjectGuard(__LINE__, id, [&]() -> RECERR {
         OpenTableOf(id).SaveIfDirty();
         return L_OK;

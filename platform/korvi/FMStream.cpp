@@ -7,10 +7,13 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <set>
+#include <string>
 #include <vector>
 
 #include "korvi/korvi.h"
@@ -37,6 +40,18 @@ struct Countdown {
 Countdown g_failWrite, g_failRead, g_failSync, g_failRename, g_failTemp;
 std::atomic<bool> g_partialWrite{false};
 std::atomic<int> g_writes{0}, g_reads{0}, g_syncs{0}, g_renames{0}, g_temps{0}, g_opens{0};
+std::atomic<int> g_systemWrites{0}, g_systemReads{0}, g_systemSizes{0}, g_folderSyncs{0};
+
+// The folder syncs that the thread's open FolderSyncBatch will make, and how deep it is nested.
+struct FolderBatch {
+    int depth = 0;
+    std::set<std::string> folders;
+};
+thread_local FolderBatch t_folderBatch;
+
+// The write-behind buffer of a stream: the largest run of writes that reaches the file with one
+// system call, and the largest file whose copy is made in memory.
+constexpr size_t kPendingCapacity = size_t{64} << 20;
 std::atomic<int> g_openStreams{0};
 
 [[noreturn]] void Throw(Op op, int error, const std::string& what) {
@@ -56,25 +71,19 @@ std::u16string FullName(const std::string& path8) {
     return name;
 }
 
-// One write system-call loop: stores every byte or throws.
-void WriteAll(int fd, const void* buffer, size_t count, Op op, const char* what) {
-    ++g_writes;
-    if (g_failWrite.Hit()) {
-        if (g_partialWrite.load() && count > 1) {
-            // A torn write: the first half reaches the file, then the device gives up.
-            (void)::write(fd, buffer, count / 2);
-        }
-        Throw(op, EIO, std::string(what) + " (injected)");
-    }
+// One positioned write system-call loop: stores every byte at `at` or throws.
+void PWriteAll(int fd, const void* buffer, size_t count, uint64_t at, Op op, const char* what) {
     const char* p = static_cast<const char*>(buffer);
     while (count > 0) {
-        ssize_t n = ::write(fd, p, count);
+        ++g_systemWrites;
+        ssize_t n = ::pwrite(fd, p, count, static_cast<off_t>(at));
         if (n < 0) {
             if (errno == EINTR) continue;
             Throw(op, errno, what);
         }
         if (n == 0) Throw(op, EIO, what);
         p += n;
+        at += static_cast<uint64_t>(n);
         count -= static_cast<size_t>(n);
     }
 }
@@ -93,11 +102,21 @@ std::string FolderOf(const std::string& path8) {
 }
 
 // Best effort: the rename is already done, so a folder that cannot be synced does not undo it.
-void SyncFolder(const std::string& path8) {
-    int dfd = ::open(FolderOf(path8).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+void SyncFolderNow(const std::string& folder) {
+    ++g_folderSyncs;
+    int dfd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (dfd < 0) return;
     (void)::fsync(dfd);
     ::close(dfd);
+}
+
+// The folder of a renamed file: synced now, or at the end of the thread's batch.
+void SyncFolder(const std::string& path8) {
+    if (t_folderBatch.depth > 0) {
+        t_folderBatch.folders.insert(FolderOf(path8));
+        return;
+    }
+    SyncFolderNow(FolderOf(path8));
 }
 
 // Copies the whole content of `from` into `to` from offset 0 with positioned I/O.
@@ -108,14 +127,21 @@ void CopyFd(int from, int to, Op op) {
     for (;;) {
         ++g_reads;
         if (g_failRead.Hit()) Throw(op, EIO, "copy read (injected)");
+        ++g_systemReads;
         ssize_t n = ::pread(from, chunk.get(), kChunk, static_cast<off_t>(at));
         if (n < 0) {
             if (errno == EINTR) continue;
             Throw(op, errno, "copy read");
         }
         if (n == 0) break;
-        if (::lseek(to, static_cast<off_t>(at), SEEK_SET) < 0) Throw(op, errno, "copy seek");
-        WriteAll(to, chunk.get(), static_cast<size_t>(n), op, "copy write");
+        ++g_writes;
+        if (g_failWrite.Hit()) {
+            // A torn chunk: the first half reaches the file, then the device gives up.
+            if (g_partialWrite.load() && n > 1)
+                PWriteAll(to, chunk.get(), static_cast<size_t>(n) / 2, at, op, "copy write");
+            Throw(op, EIO, "copy write (injected)");
+        }
+        PWriteAll(to, chunk.get(), static_cast<size_t>(n), at, op, "copy write");
         at += static_cast<uint64_t>(n);
     }
     if (::ftruncate(to, static_cast<off_t>(at)) != 0) Throw(op, errno, "copy size");
@@ -129,14 +155,15 @@ CFMStreamExcp::~CFMStreamExcp() {
     if (m_temporary) {
         Discard();
     } else if (m_fd >= 0) {
-        ::close(m_fd);
-        --g_openStreams;
+        FlushQuietly();
+        CloseFd();
     }
 }
 
 CFMStreamExcp::CFMStreamExcp(CFMStreamExcp&& other) noexcept
-    : m_fd(other.m_fd), m_readOnly(other.m_readOnly), m_temporary(other.m_temporary),
-      m_path8(std::move(other.m_path8)), m_name(std::move(other.m_name)) {
+    : m_fd(other.m_fd), m_pos(other.m_pos), m_pending(std::move(other.m_pending)),
+      m_pendingAt(other.m_pendingAt), m_pendingLength(other.m_pendingLength), m_readOnly(other.m_readOnly),
+      m_temporary(other.m_temporary), m_path8(std::move(other.m_path8)), m_name(std::move(other.m_name)) {
     other.Reset();
 }
 
@@ -145,10 +172,14 @@ CFMStreamExcp& CFMStreamExcp::operator=(CFMStreamExcp&& other) noexcept {
         if (m_temporary) {
             Discard();
         } else if (m_fd >= 0) {
-            ::close(m_fd);
-            --g_openStreams;
+            FlushQuietly();
+            CloseFd();
         }
         m_fd = other.m_fd;
+        m_pos = other.m_pos;
+        m_pending = std::move(other.m_pending);
+        m_pendingAt = other.m_pendingAt;
+        m_pendingLength = other.m_pendingLength;
         m_readOnly = other.m_readOnly;
         m_temporary = other.m_temporary;
         m_path8 = std::move(other.m_path8);
@@ -160,10 +191,62 @@ CFMStreamExcp& CFMStreamExcp::operator=(CFMStreamExcp&& other) noexcept {
 
 void CFMStreamExcp::Reset() noexcept {
     m_fd = -1;
+    m_pos = 0;
+    m_pendingAt = 0;
+    m_pendingLength = 0;
     m_readOnly = false;
     m_temporary = false;
     m_path8.clear();
     m_name.clear();
+}
+
+void CFMStreamExcp::CloseFd() noexcept {
+    if (m_fd < 0) return;
+    ::close(m_fd);
+    --g_openStreams;
+    m_fd = -1;
+}
+
+// ---- the pending run ----------------------------------------------------------------------------
+
+void CFMStreamExcp::Flush() {
+    if (m_pendingLength == 0) return;
+    PWriteAll(m_fd, m_pending.data(), m_pendingLength, m_pendingAt, Op::Write, "write");
+    m_pendingLength = 0;
+    // A file that stays keeps no buffer it no longer needs.
+    if (!m_temporary) std::vector<char>().swap(m_pending);
+}
+
+void CFMStreamExcp::FlushQuietly() noexcept {
+    try {
+        if (m_fd >= 0) Flush();
+    } catch (...) {
+    }
+    m_pendingLength = 0;
+}
+
+void CFMStreamExcp::Put(const char* bytes, size_t count) {
+    if (count == 0) return;
+    const uint64_t end = m_pendingAt + m_pendingLength;
+    // The bytes join the run when they start inside it or right behind it and the run stays
+    // within the buffer.
+    const bool joins = m_pendingLength > 0 && m_pos >= m_pendingAt && m_pos <= end &&
+                       m_pos - m_pendingAt + count <= kPendingCapacity;
+    if (!joins) {
+        Flush();
+        // Only a temporary file keeps writes pending: no one reads it before it is synced.
+        if (!m_temporary || count >= kPendingCapacity) {
+            PWriteAll(m_fd, bytes, count, m_pos, Op::Write, "write");
+            m_pos += count;
+            return;
+        }
+        m_pendingAt = m_pos;
+    }
+    const size_t at = static_cast<size_t>(m_pos - m_pendingAt);
+    if (m_pending.size() < at + count) m_pending.resize(at + count);
+    std::memcpy(m_pending.data() + at, bytes, count);
+    m_pendingLength = std::max(m_pendingLength, at + count);
+    m_pos += count;
 }
 
 void CFMStreamExcp::CheckOpen(Op op) const {
@@ -211,6 +294,8 @@ void CFMStreamExcp::Open(const char16_t* path, uint32_t mode, uint32_t /*options
         Throw(Op::Open, error, "open " + path8);
     }
     m_fd = fd;
+    m_pos = 0;
+    m_pendingLength = 0;
     ++g_openStreams;
     m_readOnly = (flags == O_RDONLY);
     m_temporary = false;
@@ -224,10 +309,18 @@ void CFMStreamExcp::Close() {
         Discard();
         return;
     }
+    // The pending run reaches the file before it is closed; a failure still releases the file.
+    int error = 0;
+    try {
+        Flush();
+    } catch (const StreamError& e) {
+        error = e.Errno();
+    }
     int fd = m_fd;
     Reset();
     --g_openStreams;
-    if (::close(fd) != 0 && errno != EINTR) Throw(Op::Close, errno, "close");
+    if (::close(fd) != 0 && errno != EINTR && error == 0) error = errno;
+    if (error != 0) Throw(Op::Close, error, "close");
 }
 
 // ---- size and position --------------------------------------------------------------------------
@@ -235,24 +328,28 @@ void CFMStreamExcp::Close() {
 uint64_t CFMStreamExcp::GetStreamSize() {
     CheckOpen(Op::Size);
     struct stat st;
+    ++g_systemSizes;
     if (::fstat(m_fd, &st) != 0) Throw(Op::Size, errno, "size");
-    return static_cast<uint64_t>(st.st_size);
+    // The pending run counts as written.
+    return std::max(static_cast<uint64_t>(st.st_size), m_pendingAt + m_pendingLength);
 }
 
 void CFMStreamExcp::SetStreamSize(uint64_t size) {
     CheckOpen(Op::Size);
     if (m_readOnly) throw StreamError(Op::Size, EBADF, "set size: read-only stream");
     if (size > static_cast<uint64_t>(INT64_MAX)) throw StreamError(Op::Size, EFBIG, "set size");
+    Flush();
     if (::ftruncate(m_fd, static_cast<off_t>(size)) != 0) Throw(Op::Size, errno, "set size");
 }
 
 uint64_t CFMStreamExcp::Seek(int64_t offset, int origin) {
     CheckOpen(Op::Seek);
-    int whence = origin == 0 ? SEEK_SET : origin == 1 ? SEEK_CUR : -1;
-    if (whence < 0) throw StreamError(Op::Seek, EINVAL, "seek: unknown origin");
-    off_t at = ::lseek(m_fd, static_cast<off_t>(offset), whence);
-    if (at < 0) Throw(Op::Seek, errno, "seek");
-    return static_cast<uint64_t>(at);
+    if (origin != 0 && origin != 1) throw StreamError(Op::Seek, EINVAL, "seek: unknown origin");
+    const int64_t base = origin == 0 ? 0 : static_cast<int64_t>(m_pos);
+    if ((offset < 0 && base < -offset) || (offset > 0 && offset > INT64_MAX - base))
+        throw StreamError(Op::Seek, EINVAL, "seek");
+    m_pos = static_cast<uint64_t>(base + offset);
+    return m_pos;
 }
 
 uint64_t CFMStreamExcp::Tell() { return Seek(0, 1); }
@@ -263,15 +360,34 @@ void CFMStreamExcp::Read(void* buffer, size_t count) {
     CheckOpen(Op::Read);
     ++g_reads;
     if (g_failRead.Hit()) throw StreamError(Op::Read, EIO, "read (injected)");
+    // Bytes that are all pending come from the buffer; bytes partly pending are read from the file
+    // once they are in it.
+    if (m_pendingLength > 0 && m_pos < m_pendingAt + m_pendingLength && m_pos + count > m_pendingAt) {
+        if (m_pos >= m_pendingAt && m_pos + count <= m_pendingAt + m_pendingLength) {
+            std::memcpy(buffer, m_pending.data() + (m_pos - m_pendingAt), count);
+            m_pos += count;
+            return;
+        }
+        Flush();
+    }
     char* p = static_cast<char*>(buffer);
     while (count > 0) {
-        ssize_t n = ::read(m_fd, p, count);
+        ++g_systemReads;
+        ssize_t n = ::pread(m_fd, p, count, static_cast<off_t>(m_pos));
         if (n < 0) {
             if (errno == EINTR) continue;
             Throw(Op::Read, errno, "read");
         }
-        if (n == 0) throw StreamError(Op::Read, EIO, "read: end of file before the requested bytes");
+        if (n == 0) {
+            // Bytes pending beyond the end make the file longer (what lies between reads as 0).
+            if (m_pendingLength > 0) {
+                Flush();
+                continue;
+            }
+            throw StreamError(Op::Read, EIO, "read: end of file before the requested bytes");
+        }
         p += n;
+        m_pos += static_cast<uint64_t>(n);
         count -= static_cast<size_t>(n);
     }
 }
@@ -279,11 +395,18 @@ void CFMStreamExcp::Read(void* buffer, size_t count) {
 void CFMStreamExcp::Write(const void* buffer, size_t count) {
     CheckOpen(Op::Write);
     if (m_readOnly) throw StreamError(Op::Write, EBADF, "write: read-only stream");
-    WriteAll(m_fd, buffer, count, Op::Write, "write");
+    ++g_writes;
+    if (g_failWrite.Hit()) {
+        // A torn write: the first half reaches the file, then the device gives up.
+        if (g_partialWrite.load() && count > 1) Put(static_cast<const char*>(buffer), count / 2);
+        Throw(Op::Write, EIO, "write (injected)");
+    }
+    Put(static_cast<const char*>(buffer), count);
 }
 
 void CFMStreamExcp::Commit() {
     CheckOpen(Op::Sync);
+    Flush();
     SyncFd(m_fd, Op::Sync, "commit");
 }
 
@@ -304,6 +427,7 @@ void CFMStreamExcp::Copy(const char16_t* destination, uint32_t /*flags*/, bool f
         if (::fstat(m_fd, &self) == 0 && self.st_dev == st.st_dev && self.st_ino == st.st_ino) {
             throw StreamError(Op::Copy, EINVAL, "copy onto itself");
         }
+        Flush();
         CopyFd(m_fd, to, Op::Copy);
         SyncFd(to, Op::Copy, "copy sync");
     } catch (...) {
@@ -332,6 +456,8 @@ void CFMStreamExcp::CreateTempBeside(const char16_t* target) {
     struct stat st;
     if (::stat(target8.c_str(), &st) == 0) (void)::fchmod(fd, st.st_mode & 07777);
     m_fd = fd;
+    m_pos = 0;
+    m_pendingLength = 0;
     ++g_openStreams;
     m_readOnly = false;
     m_temporary = true;
@@ -343,30 +469,85 @@ void CFMStreamExcp::CopyContentFrom(CFMStreamExcp& source) {
     CheckOpen(Op::Copy);
     source.CheckOpen(Op::Copy);
     if (m_readOnly) throw StreamError(Op::Copy, EBADF, "copy: read-only stream");
-    CopyFd(source.m_fd, m_fd, Op::Copy);
-    if (::lseek(m_fd, 0, SEEK_SET) < 0) Throw(Op::Copy, errno, "copy seek");
+    source.Flush();
+    // The whole content is replaced: what was pending here is stale.
+    m_pendingLength = 0;
+    m_pos = 0;
+    struct stat st;
+    ++g_systemSizes;
+    if (::fstat(source.m_fd, &st) != 0) Throw(Op::Copy, errno, "copy size");
+    if (!m_temporary || static_cast<uint64_t>(st.st_size) > kPendingCapacity / 2) {
+        CopyFd(source.m_fd, m_fd, Op::Copy);
+        return;
+    }
+    // The copy is made in memory, with the reads, writes and failures of the chunks that a copy
+    // on disk makes, and reaches the file with the rest of the save.
+    if (::ftruncate(m_fd, 0) != 0) Throw(Op::Copy, errno, "copy size");
+    constexpr size_t kChunk = 1 << 20;
+    size_t at = 0;
+    for (;;) {
+        ++g_reads;
+        if (g_failRead.Hit()) Throw(Op::Copy, EIO, "copy read (injected)");
+        // Room for the rest of the file as it was measured and one byte more, which tells a
+        // source that grew.
+        const uint64_t left = static_cast<uint64_t>(st.st_size) > at ? static_cast<uint64_t>(st.st_size) - at : 0;
+        const size_t room = static_cast<size_t>(std::min<uint64_t>(kChunk, left + 1));
+        if (m_pending.size() < at + room) m_pending.resize(at + room);
+        ++g_systemReads;
+        ssize_t n = ::pread(source.m_fd, m_pending.data() + at, room, static_cast<off_t>(at));
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            Throw(Op::Copy, errno, "copy read");
+        }
+        if (n == 0) break;
+        ++g_writes;
+        if (g_failWrite.Hit()) Throw(Op::Copy, EIO, "copy write (injected)");
+        at += static_cast<size_t>(n);
+        // A source that grows meanwhile is copied on disk instead.
+        if (at > kPendingCapacity / 2) {
+            m_pendingAt = 0;
+            m_pendingLength = at;
+            Flush();
+            CopyFd(source.m_fd, m_fd, Op::Copy);
+            return;
+        }
+    }
+    m_pendingAt = 0;
+    m_pendingLength = at;
 }
 
 void CFMStreamExcp::ReplaceFile(const char16_t* target) {
     CheckOpen(Op::Rename);
     std::string target8 = ToUtf8(target);
     if (target8.empty()) throw StreamError(Op::Rename, ENOENT, "rename: empty target");
+    Flush();
     ++g_renames;
     if (g_failRename.Hit()) throw StreamError(Op::Rename, EIO, "rename (injected)");
     if (::rename(m_path8.c_str(), target8.c_str()) != 0) Throw(Op::Rename, errno, "rename to " + target8);
     SyncFolder(target8);
     m_temporary = false;
+    std::vector<char>().swap(m_pending);
     m_path8 = target8;
     m_name = FullName(target8);
 }
 
 void CFMStreamExcp::Discard() noexcept {
-    if (m_fd >= 0) {
-        ::close(m_fd);
-        --g_openStreams;
-    }
+    // A file that stays gets what was written to it; a temporary one goes with its pending bytes.
+    if (!m_temporary) FlushQuietly();
+    CloseFd();
     if (m_temporary && !m_path8.empty()) ::unlink(m_path8.c_str());
     Reset();
+}
+
+// ---- folder sync batches ------------------------------------------------------------------------
+
+korvi::FolderSyncBatch::FolderSyncBatch() { ++t_folderBatch.depth; }
+
+korvi::FolderSyncBatch::~FolderSyncBatch() {
+    if (--t_folderBatch.depth > 0) return;
+    std::set<std::string> folders;
+    folders.swap(t_folderBatch.folders);
+    for (const std::string& folder : folders) SyncFolderNow(folder);
 }
 
 // ---- hooks --------------------------------------------------------------------------------------
@@ -399,6 +580,10 @@ StreamCounters GetStreamCounters() {
     c.renames = g_renames.load();
     c.temps = g_temps.load();
     c.opens = g_opens.load();
+    c.systemWrites = g_systemWrites.load();
+    c.systemReads = g_systemReads.load();
+    c.systemSizes = g_systemSizes.load();
+    c.folderSyncs = g_folderSyncs.load();
     return c;
 }
 
@@ -409,6 +594,10 @@ void ResetStreamCounters() {
     g_renames.store(0);
     g_temps.store(0);
     g_opens.store(0);
+    g_systemWrites.store(0);
+    g_systemReads.store(0);
+    g_systemSizes.store(0);
+    g_folderSyncs.store(0);
 }
 
 int OpenStreamCount() { return g_openStreams.load(); }

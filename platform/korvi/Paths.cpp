@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace {
@@ -52,6 +53,24 @@ bool FolderOf(const std::string& base, Parts& parts) {
     return Normalise(folder, parts);
 }
 
+// True when `path` is made of plain components only: none empty, ".", "..", no zero unit and no
+// surrogate (which the UTF-8 round trip could change). The first unit is not looked at when it
+// is the leading slash of an absolute path.
+bool IsPlain(std::u16string_view path) {
+    size_t start = 0;
+    for (size_t i = 0; i <= path.size(); ++i) {
+        if (i == path.size() || path[i] == u'/') {
+            const std::u16string_view part = path.substr(start, i - start);
+            if (part.empty() || part == u"." || part == u"..") return false;
+            start = i + 1;
+            continue;
+        }
+        const char16_t c = path[i];
+        if (c == 0 || (c >= 0xD800 && c <= 0xDFFF)) return false;
+    }
+    return true;
+}
+
 bool ToBuffer(const std::u16string& text, char16_t* buffer, size_t size) {
     if (!buffer || size == 0) return false;
     if (text.empty() || text.size() + 1 > size) {
@@ -82,6 +101,14 @@ std::u16string CFMUtil::RelativePath(const std::u16string& base, const std::u16s
 
 std::u16string CFMUtil::FullPathFromRelative(const std::u16string& base, const std::u16string& relative) {
     if (relative.empty()) return {};
+    // The common case, a plain name beside a plain absolute file (a storage's pages), needs no
+    // normalising: it is the base's folder and the name, which the long way gives as well.
+    if (relative[0] != u'/' && !base.empty() && base[0] == u'/') {
+        const size_t slash = base.rfind(u'/');
+        const std::u16string_view folder = std::u16string_view(base).substr(0, slash);
+        if ((folder.empty() || IsPlain(folder.substr(1))) && IsPlain(relative))
+            return std::u16string(folder) + u'/' + relative;
+    }
     std::string rel = korvi::Utf16ToUtf8(relative);
     Parts parts;
     if (rel[0] == '/') {

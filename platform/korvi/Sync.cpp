@@ -129,7 +129,11 @@ const char* nsW32_GetMutexName(HANDLE handle) {
 
 uint32_t nsW32_GetCurrentProcessId() { return static_cast<uint32_t>(getpid()); }
 
-uint32_t nsW32_GetCurrentThreadId() { return static_cast<uint32_t>(gettid()); }
+// Asked for on every call that hands out a result, so each thread asks the system once.
+uint32_t nsW32_GetCurrentThreadId() {
+    thread_local const uint32_t id = static_cast<uint32_t>(gettid());
+    return id;
+}
 
 int _getmaxstdio() {
     std::lock_guard<std::mutex> lock(g_stdioLock);

@@ -122,6 +122,30 @@ TEST_F(OffsetListTest, WalkStepsOverRemovedAnchors) {
     EXPECT_EQ(loaded.Next(&key, &p), 0);
 }
 
+TEST_F(OffsetListTest, TheWalkKeepsItsAnchorWhileOthersComeAndGo) {
+    CLOffsetList& list = NewList();
+    for (int32_t p : {10, 20, 30, 40}) list.Add(p);
+    CLObjData buf;
+    list.Write(buf);
+    Rewind(buf);
+    CLOffsetList loaded(m_table, OBJTYP_OFFSETLIST, buf);
+    uint32_t key = 0;
+    int32_t p = 0;
+    ASSERT_EQ(loaded.Next(&key, &p), 1);
+    ASSERT_EQ(loaded.Next(&key, &p), 1); // the walk stands on key 3
+    loaded.Remove(1);
+    loaded.Remove(4);
+    ASSERT_EQ(loaded.Next(&key, &p), 1);
+    EXPECT_EQ(key, 3u);
+    EXPECT_EQ(p, 30);
+    EXPECT_EQ(loaded.Next(&key, &p), 0);
+    // At the end the walk stays there when an anchor is added.
+    EXPECT_EQ(loaded.Add(50), 5u);
+    EXPECT_EQ(loaded.Next(&key, &p), 0);
+    EXPECT_EQ(loaded.Get(5), 50);
+    EXPECT_EQ(All(loaded), (Anchors{{2, 20}, {3, 30}, {5, 50}}));
+}
+
 TEST_F(OffsetListTest, StoredFormAndRoundTrip) {
     CLObjData buf;
     Record(buf, {4, 4, 11, 7, 22, 0, 0, 0, 0});
@@ -157,6 +181,7 @@ TEST_F(OffsetListTest, LoadingOddAndDamagedRecords) {
         {"count 0 with data after it", {0, 77}, {}, 1, 0},
         {"last entry ending the record", {1, 3, 5}, {{3, 5}}, 4, 0},
         {"keys out of order", {2, 9, 1, 2, 2}, {{2, 2}, {9, 1}}, 10, 0},
+        {"a key stored twice: the later entry holds", {3, 4, 1, 2, 2, 4, 9}, {{2, 2}, {4, 9}}, 5, 0},
     };
     for (const Good& c : good) {
         SCOPED_TRACE(c.name);

@@ -562,6 +562,29 @@ TEST_F(Storage, CloseWithoutSavingKeepsTheFilesAsTheyWere) {
     EXPECT_EQ(ReadFile(path), before);
 }
 
+TEST_F(Storage, SavingAndClosingSyncTheFolderOnceForAllTheFilesInIt) {
+    const std::u16string path = dir.wfile("s.qzt");
+    const _LS_OBJID s = L_NewVantuStorage(path.c_str(), 0);
+    for (uint16_t page = 1; page <= 4; ++page) {
+        AddPageFile(s, dir.wfile("p" + std::to_string(page) + ".qzt"));
+        EXPECT_EQ(L_PGSetBackgroundColor(PageHeaderId(s, page), 10u + page), L_OK);
+    }
+    korvi::test::ResetStreamCounters();
+    ASSERT_EQ(L_SaveVantuSession(s), L_OK);
+    korvi::test::StreamCounters saved = korvi::test::GetStreamCounters();
+    EXPECT_EQ(saved.renames, 5) << "the storage file and its four pages";
+    EXPECT_GE(saved.syncs, saved.renames) << "every file is synced before it is renamed";
+    EXPECT_EQ(saved.folderSyncs, 1);
+    for (uint16_t page = 1; page <= 4; ++page)
+        EXPECT_EQ(L_PGSetBackgroundColor(PageHeaderId(s, page), 20u + page), L_OK);
+    korvi::test::ResetStreamCounters();
+    ASSERT_EQ(L_CloseVantuStorage(s), L_OK);
+    EXPECT_EQ(korvi::test::GetStreamCounters().folderSyncs, 1);
+    const Content after = ReadFile(path);
+    ASSERT_EQ(after.pages.size(), 4u);
+    for (const auto& page : after.pages) EXPECT_EQ(std::get<3>(page), 20u + std::get<0>(page));
+}
+
 TEST_F(Storage, SavingTheSessionSavesChangedPagesOfAnUnchangedStorage) {
     const std::u16string path = dir.wfile("s.qzt");
     const _LS_OBJID s = L_NewVantuStorage(path.c_str(), 0);

@@ -331,6 +331,53 @@ TEST_F(VantuFileTest, FewRecordsSplitFreeBlockAndRewriteBytes) {
     EXPECT_EQ(FilesIn(dir.path()), 1u);
 }
 
+// The system calls of saving and opening a file follow its bytes, not its records: a file of 2,000
+// records is saved, changed in every other record and saved again, and opened, with no more
+// system calls than a file of 20 records of the same total size.
+TEST_F(VantuFileTest, SavingAndOpeningMakeSystemCallsPerBufferNotPerRecord) {
+    struct Calls {
+        korvi::test::StreamCounters first, second, open;
+    };
+    auto measure = [&](int records) {
+        std::filesystem::remove(Path());
+        const size_t length = 200000 / records;
+        FakeTable t;
+        Calls c;
+        auto f = NewFile(t);
+        for (int i = 0; i < records; ++i) t.Add(5, std::string(length, static_cast<char>('a' + i % 26)), 1);
+        korvi::test::ResetStreamCounters();
+        t.Save(*f);
+        c.first = korvi::test::GetStreamCounters();
+        // Every other record changes in place, and one grows to the end: the writes land all over
+        // the copy.
+        for (int i = 2; i <= records + 1; i += 2) t.Change(static_cast<uint32_t>(i), std::string(length, 'Z'));
+        t.Change(3, std::string(length + 40, 'Y'));
+        korvi::test::ResetStreamCounters();
+        t.Save(*f);
+        c.second = korvi::test::GetStreamCounters();
+        const std::map<uint32_t, std::tuple<uint32_t, uint32_t, std::string>> saved = t.Content();
+        f->Close();
+        std::map<uint32_t, std::tuple<uint32_t, uint32_t, std::string>> content;
+        korvi::test::ResetStreamCounters();
+        EXPECT_EQ(Reopen(&content).code, L_OK);
+        c.open = korvi::test::GetStreamCounters();
+        EXPECT_EQ(content, saved);
+        return c;
+    };
+    const Calls few = measure(20), many = measure(2000);
+    for (const auto& [name, a, b] : {std::tuple{"first save", few.first, many.first},
+                                     std::tuple{"second save", few.second, many.second},
+                                     std::tuple{"open", few.open, many.open}}) {
+        SCOPED_TRACE(name);
+        EXPECT_EQ(b.systemWrites, a.systemWrites);
+        EXPECT_EQ(b.systemReads, a.systemReads);
+        EXPECT_EQ(b.systemSizes, a.systemSizes);
+        EXPECT_LE(b.systemWrites + b.systemReads + b.systemSizes, 8);
+    }
+    // Saving still counts each of its record writes, where a failure can be injected.
+    EXPECT_GT(many.first.writes, 2000);
+}
+
 TEST_F(VantuFileTest, SavesGiveTheSameBytesWithOrWithoutACopy) {
     // The copy-based save must not change a byte of what the in-place algorithm writes.
     auto build = [&](bool inPlace) {

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -214,6 +215,36 @@ TEST_F(FMStreamTest, AbandonedTemporariesLeaveNothingBehind) {
     EXPECT_EQ(Slurp(target), "old content");
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 1);
     EXPECT_EQ(korvi::test::OpenStreamCount(), 0);
+}
+
+TEST_F(FMStreamTest, ABatchSyncsEachFolderOnceAtItsEnd) {
+    std::filesystem::create_directory(dir.file("sub"));
+    auto replace = [&](const std::string& target, const char* text) {
+        Spit(target, "old");
+        CFMStreamExcp tmp;
+        tmp.CreateTempBeside(vtest::U16(target).c_str());
+        tmp.Write(text, std::strlen(text));
+        tmp.Commit();
+        tmp.ReplaceFile(vtest::U16(target).c_str());
+    };
+    korvi::test::ResetStreamCounters();
+    replace(dir.file("alone.bin"), "one");
+    EXPECT_EQ(korvi::test::GetStreamCounters().folderSyncs, 1) << "without a batch: at once";
+    korvi::test::ResetStreamCounters();
+    {
+        korvi::FolderSyncBatch outer;
+        {
+            korvi::FolderSyncBatch inner;
+            replace(dir.file("a.bin"), "new a");
+        }
+        replace(dir.file("b.bin"), "new b");
+        replace(dir.file("sub/c.bin"), "new c");
+        EXPECT_EQ(korvi::test::GetStreamCounters().folderSyncs, 0);
+        // Renamed already: the files hold their new content before the folders are synced.
+        EXPECT_EQ(Slurp(dir.file("a.bin")), "new a");
+        EXPECT_EQ(Slurp(dir.file("sub/c.bin")), "new c");
+    }
+    EXPECT_EQ(korvi::test::GetStreamCounters().folderSyncs, 2) << "the folder and its sub-folder";
 }
 
 TEST_F(FMStreamTest, CopyContentFromMirrorsTheSource) {

@@ -122,6 +122,13 @@ TEST(KorviPaths, FullPathFromRelative) {
         {"/t/\xC3\xA9/f.qzt", "\xF0\x9F\x98\x80.tif", "/t/\xC3\xA9/\xF0\x9F\x98\x80.tif"},
         {"/a/b/file.qzt", "", ""},
         {"", "x", ""},
+        // Plain names beside plain folders, and the forms next to them that need normalising.
+        {"/file.qzt", "x", "/x"},
+        {"/a/b/file.qzt", "p/q.qzt", "/a/b/p/q.qzt"},
+        {"/a/b/file.qzt", "x/", "/a/b/x"},
+        {"/a/b/file.qzt", "x/..", "/a/b"},
+        {"/a/../b/file.qzt", "x", "/b/x"},
+        {"/a/./file.qzt", "x", "/a/x"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.base) + " + " + c.relative);

@@ -17,15 +17,30 @@
 // replace, the caller fills and commits it, and ReplaceFile renames it over the original in one
 // step, so the original name always names either the old or the new complete file.
 //
+// The position is the stream's own and reads and writes are positioned, so a seek costs no system
+// call. Writes to a temporary file (one made by CreateTempBeside, until it is moved into place) go
+// through a write-behind buffer: a run of writes that follow one another (or land inside the
+// bytes already pending) is kept in memory and reaches the file with one system call when the run
+// breaks, the buffer is full (64 MiB), or anything else needs the file (a size change, a sync, a
+// copy, a rename, a close). CopyContentFrom of a file that fits puts its whole content in the run,
+// so every later write and read of the copy stays in memory until it is synced. No one reads such
+// a file before it is synced and renamed, so saving a file costs a few system calls for its bytes
+// instead of a seek and a write per record. A
+// failure of a pending write surfaces at the operation that flushes it, and the bytes stay
+// pending, so a later flush writes them again; a sync covers every byte written before it.
+// Writes to any other file reach it at once.
+//
 // A stream is used by one thread at a time. The test hooks count and fail operations of every
-// stream of the process.
+// stream of the process: a Write call is one write whether or not it reached the file yet.
 #pragma once
 
 #include <cerrno>
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 namespace korvi {
 
@@ -101,7 +116,8 @@ public:
     // Makes this stream's content an exact copy of `source`'s whole content; positions of both
     // streams end at 0 (this one) and unchanged (source).
     void CopyContentFrom(CFMStreamExcp& source);
-    // Renames this stream's file over `target` (atomically replacing it) and syncs the folder.
+    // Renames this stream's file over `target` (atomically replacing it) and syncs the folder, at
+    // once or, inside a FolderSyncBatch, at the batch's end.
     // The stream stays open, now on the file named `target`.
     void ReplaceFile(const char16_t* target);
     // Closes the stream and removes its file when it is a temporary that was never moved into
@@ -112,13 +128,44 @@ public:
 private:
     void CheckOpen(korvi::StreamError::Op op) const;
     void Reset() noexcept;
+    // Puts `count` bytes at the position into the pending run (or straight into the file when
+    // they do not fit in the buffer) and moves the position past them.
+    void Put(const char* bytes, size_t count);
+    // Writes the pending run to the file. On failure the run stays pending and the call throws.
+    void Flush();
+    // Best effort for a closing stream whose file stays: the pending run is written, a failure
+    // is swallowed.
+    void FlushQuietly() noexcept;
+    void CloseFd() noexcept;
 
     int m_fd = -1;
+    uint64_t m_pos = 0;                  // the position of the next read or write
+    std::vector<char> m_pending;         // the buffer of the pending run (at least its length)
+    uint64_t m_pendingAt = 0;            // the file offset of the run's first byte
+    size_t m_pendingLength = 0;          // the run's bytes (0: nothing pending)
     bool m_readOnly = false;
     bool m_temporary = false;
     std::string m_path8;   // the path the file was opened or made under (UTF-8)
     std::u16string m_name; // its full name
 };
+
+namespace korvi {
+
+// While a batch lives on a thread, the renames of that thread's ReplaceFile calls leave the sync of
+// their folders to the batch's end, which syncs each folder once: a save of many files beside one
+// another then costs one folder sync instead of one per file. Each file is still renamed only
+// after its own sync, so a crash leaves every file whole, old or new, and the batch's end makes
+// every rename durable before the call that made the batch returns. Batches nest; the outermost
+// one syncs.
+class FolderSyncBatch {
+public:
+    FolderSyncBatch();
+    ~FolderSyncBatch();
+    FolderSyncBatch(const FolderSyncBatch&) = delete;
+    FolderSyncBatch& operator=(const FolderSyncBatch&) = delete;
+};
+
+} // namespace korvi
 
 namespace korvi::test {
 // Failure injection for every stream of the process. `n` counts the operations of the kind from
@@ -133,7 +180,9 @@ void FailTempAt(int n);
 void ClearStreamFailures();
 
 // Operation counters since the last ResetStreamCounters: every Write call and every chunk that a
-// copy writes counts as one write; every Commit and every sync inside Copy as one sync.
+// copy writes counts as one write; every Commit and every sync inside Copy as one sync. The
+// system* counters count the system calls that the streams made: reads and writes of file
+// content, and queries of a file's size.
 struct StreamCounters {
     int writes = 0;
     int reads = 0;
@@ -141,6 +190,10 @@ struct StreamCounters {
     int renames = 0;
     int temps = 0;
     int opens = 0;
+    int systemWrites = 0;
+    int systemReads = 0;
+    int systemSizes = 0;
+    int folderSyncs = 0; // folders synced after renames
 };
 StreamCounters GetStreamCounters();
 void ResetStreamCounters();
