@@ -335,6 +335,7 @@ TEST_P(DocObjects, SaveParksTheObjectAndDeleteRemovesIt) {
     ASSERT_EQ(L_GetFromScratch(storage, &parked), L_OK);
     EXPECT_EQ(parked, 0u) << "nothing parked";
     EXPECT_NE(L_GetObjType(Id(VantuIdLocal(gone))), 0u) << "still there";
+    EXPECT_EQ(CountInDoc(), 2u) << "the document keeps both";
     Reopen();
     const _LS_OBJID k = Id(VantuIdLocal(kept)), g = Id(VantuIdLocal(gone));
     ASSERT_EQ(f.save(k), L_OK) << LastMessage();
@@ -385,6 +386,24 @@ TEST_P(DocObjects, DeleteAndSaveTakeTheChildOutOfTheDocumentsList) {
     EXPECT_EQ(f.del(Id(VantuIdLocal(a))), L_ERROR_OBJID);
     ASSERT_EQ(f.del(Id(VantuIdLocal(c))), L_OK) << LastMessage();
     EXPECT_EQ(CountInDoc(), 0u);
+}
+
+// A cut collection pasted back into the document's list is the document's child again: delete and
+// save find it once more.
+TEST_F(DocTest, APastedCollectionIsDeletedAndCutLikeAnyListedOne) {
+    NewStorage();
+    const _LS_OBJID a = NewChild<CLDCollection>(), b = NewChild<CLDCollection>();
+    ASSERT_EQ(L_DCOLLSave(b), L_OK) << LastMessage();
+    ASSERT_EQ(L_DDInsertThisDCollection(doc, 0), L_OK) << LastMessage();
+    uint32_t n = 0;
+    ASSERT_EQ(L_DDGetNumberOfDCollection(doc, &n), L_OK);
+    EXPECT_EQ(n, 2u);
+    ASSERT_EQ(L_DCOLLSave(b), L_OK) << LastMessage();
+    ASSERT_EQ(L_DDInsertThisDCollection(doc, a), L_OK) << LastMessage();
+    ASSERT_EQ(L_DCOLLDeleteDCollection(b), L_OK) << LastMessage();
+    EXPECT_EQ(L_GetObjType(b), 0u);
+    ASSERT_EQ(L_DDGetNumberOfDCollection(doc, &n), L_OK);
+    EXPECT_EQ(n, 1u);
 }
 
 template <class T, class Fixture, class... Args> std::function<_LS_OBJID(DocTest&)> MakerOf(Args... args) {
