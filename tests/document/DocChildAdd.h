@@ -26,13 +26,20 @@ template <class T, class... Args> _LS_OBJID AddDocChild(_LS_OBJID doc, Args... k
         return ((kind == 0) && ...) ? L_DDAddHdr(doc) : L_DDAddFooter(doc);
     } else {
         static_assert(sizeof...(Args) == 0, "only headers and footers take a kind");
-        if constexpr (std::is_same_v<T, CLDCharStyle>) return L_DDAddDCharStyle(doc);
-        else if constexpr (std::is_same_v<T, CLDParaStyle>) return L_DDAddDParaStyle(doc);
-        else if constexpr (std::is_same_v<T, CLDParaAttr>) return L_DDAddDParaAttr(doc);
-        else if constexpr (std::is_same_v<T, CLDFont>) return L_DDAddDFont(doc);
-        else if constexpr (std::is_same_v<T, CLDGroupAttr>) return L_DDAddDGroupAttr(doc);
-        else if constexpr (std::is_same_v<T, CLDCollection>) return L_DDAddDCollection(doc);
-        else static_assert(sizeof(T) == 0, "not a child of the logical document");
+        if constexpr (std::is_same_v<T, CLDCharStyle>)
+            return L_DDAddDCharStyle(doc);
+        else if constexpr (std::is_same_v<T, CLDParaStyle>)
+            return L_DDAddDParaStyle(doc);
+        else if constexpr (std::is_same_v<T, CLDParaAttr>)
+            return L_DDAddDParaAttr(doc);
+        else if constexpr (std::is_same_v<T, CLDFont>)
+            return L_DDAddDFont(doc);
+        else if constexpr (std::is_same_v<T, CLDGroupAttr>)
+            return L_DDAddDGroupAttr(doc);
+        else if constexpr (std::is_same_v<T, CLDCollection>)
+            return L_DDAddDCollection(doc);
+        else
+            static_assert(sizeof(T) == 0, "not a child of the logical document");
     }
 }
 
