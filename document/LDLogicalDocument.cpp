@@ -96,8 +96,9 @@ CLLocalIdList* CLDLogicalDocument::ListOfType(uint32_t childType) {
 void CLDLogicalDocument::RemoveChild(uint32_t childType, uint32_t childLocalId) {
     V_GUARD(GetObjId(), {
         CheckWritable();
-        CLLocalIdList* list = ListOfType(childType);
-        if (list && list->Contains(childLocalId)) list->Remove(childLocalId);
+        // A child that its list no longer holds (cut before) is refused with "Id not Search" before
+        // anything is marked, so a second delete or cut of it leaves it as it is.
+        if (CLLocalIdList* list = ListOfType(childType)) list->Remove(childLocalId);
         if (childType == OBJTYP_DCHARSTYLE) vantu::BumpCharStyleEpoch();
         MarkModified();
     });

@@ -53,8 +53,9 @@ public:
     ~CLDLogicalDocument() override;
 
     void Dump(char* buffer, size_t size) override;
-    // Takes a child of types 32 to 39 out of its list; any other type removes nothing. The document
-    // is marked modified either way.
+    // Takes a child of types 32 to 39 out of its list: one that is not listed is L_ERROR_OBJID "Id
+    // not Search", nothing marked. Any other type removes nothing. The document is marked modified
+    // whenever the call does not fail.
     void RemoveChild(uint32_t childType, uint32_t childLocalId) override;
     // Deletes the children of the seven lists; pages, articles and the document info stay.
     void DeleteChildren() override;

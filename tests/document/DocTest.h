@@ -17,6 +17,7 @@
 #include "core/VantuMgr.h"
 #include "core/VantuObjList.h"
 #include "core/VantuPtr.h"
+#include "DocChildAdd.h"
 #include "support/Failures.h"
 #include "support/TestSupport.h"
 
@@ -102,16 +103,15 @@ protected:
     // The identifier of a local id of the storage file in its current slot.
     _LS_OBJID Id(uint32_t localId) const { return Table()->MakeObjId(localId); }
 
-    // A new child of the logical document, made as the document makes it: in the storage file,
-    // the document its parent. It is not held open: a typed pointer holds it for a look (lock
-    // count 1, as for a caller that did not open it), and the storage closes without complaint.
+    // A new child of the logical document, made by the document's add function: listed, the
+    // document its parent. The add hands it out open once; that lock is given back here, so a
+    // typed pointer holds it for a look (lock count 1, as for a caller that did not open it), and
+    // the storage closes without complaint.
     template <class T, class... Args> _LS_OBJID NewChild(Args... args) {
-        CVantuObjList* table = Table();
-        auto made = std::make_unique<T>(table, VantuIdLocal(doc), args...);
-        const uint32_t id = table->NewId(made.get());
-        made.release();
-        table->SetModified(id);
-        return table->MakeObjId(id);
+        const _LS_OBJID id = AddDocChild<T>(doc, args...);
+        EXPECT_NE(id, 0u) << LastMessage();
+        if (id != 0) Table()->Unlock(VantuIdLocal(id));
+        return id;
     }
     // Saves the session, so that no object stands modified.
     void Settle() { ASSERT_EQ(L_SaveVantuSession(storage), L_OK); }

@@ -663,6 +663,23 @@ TEST_F(DDoc, TheDumpNamesEveryListAndRemoveChildMarksTheDocument) {
     Object(doc)->RemoveChild(OBJTYP_DFONT, VantuIdLocal(font));
     EXPECT_EQ(L_DDGetNumberOfDFont(doc, &n), L_OK);
     EXPECT_EQ(n, 0u);
+
+    // An identifier that the list does not hold (any more) is refused and marks nothing.
+    Settle();
+    const _LS_OBJID style = L_DDAddDCharStyle(doc);
+    Close(style);
+    Settle();
+    for (uint32_t type : {OBJTYP_DFONT, OBJTYP_DPARASTYLE}) {
+        const dtest::Caught c = dtest::Catch([&] { Object(doc)->RemoveChild(type, VantuIdLocal(font)); });
+        EXPECT_EQ(c.code, L_ERROR_OBJID);
+        EXPECT_EQ(c.message, "Id not Search");
+    }
+    EXPECT_EQ(dtest::Catch([&] { Object(doc)->RemoveChild(OBJTYP_DPARASTYLE, VantuIdLocal(style)); }).code,
+              L_ERROR_OBJID)
+        << "a child is looked for only in the list of the type given";
+    EXPECT_FALSE(Modified(doc)) << "a refused removal marks nothing";
+    EXPECT_EQ(L_DDGetNumberOfCharStyle(doc, &n), L_OK);
+    EXPECT_EQ(n, 1u);
 }
 
 } // namespace

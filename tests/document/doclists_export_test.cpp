@@ -255,6 +255,10 @@ struct ObjectFamily {
     RECERR (*close)(_LS_OBJID);
     RECERR (*del)(_LS_OBJID);
     RECERR (*save)(_LS_OBJID);
+    // The document's list of the family: its walk and its count.
+    InitFn initInDoc;
+    StepFn nextInDoc;
+    RECERR (*countInDoc)(_LS_OBJID, uint32_t*);
 };
 std::ostream& operator<<(std::ostream& out, const ObjectFamily& f) { return out << f.name; }
 
@@ -268,6 +272,24 @@ protected:
         NewStorage();
     }
     int32_t Locks(_LS_OBJID id) { return Table()->GetLockCount(VantuIdLocal(id)); }
+    // The document's list of the family, walked from the front through the exports.
+    std::vector<_LS_OBJID> InDoc() {
+        const ObjectFamily& f = GetParam();
+        std::vector<_LS_OBJID> ids;
+        EXPECT_EQ(f.initInDoc(doc, nullptr, 0), L_OK);
+        for (int guard = 0; guard < 100; ++guard) {
+            _LS_OBJID id = 0;
+            EXPECT_EQ(f.nextInDoc(doc, &id, nullptr), L_OK);
+            if (id == 0) break;
+            ids.push_back(id);
+        }
+        return ids;
+    }
+    uint32_t CountInDoc() {
+        uint32_t n = 0xDEAD;
+        EXPECT_EQ(GetParam().countInDoc(doc, &n), L_OK);
+        return n;
+    }
 };
 
 TEST_P(DocObjects, EachFunctionChecksItsIdentifierFirst) {
@@ -313,6 +335,7 @@ TEST_P(DocObjects, SaveParksTheObjectAndDeleteRemovesIt) {
     ASSERT_EQ(L_GetFromScratch(storage, &parked), L_OK);
     EXPECT_EQ(parked, 0u) << "nothing parked";
     EXPECT_NE(L_GetObjType(Id(VantuIdLocal(gone))), 0u) << "still there";
+    EXPECT_EQ(CountInDoc(), 2u) << "the document keeps both";
     Reopen();
     const _LS_OBJID k = Id(VantuIdLocal(kept)), g = Id(VantuIdLocal(gone));
     ASSERT_EQ(f.save(k), L_OK) << LastMessage();
@@ -327,26 +350,89 @@ TEST_P(DocObjects, SaveParksTheObjectAndDeleteRemovesIt) {
     EXPECT_EQ(f.open(Id(VantuIdLocal(gone))), L_ERROR_OBJID);
 }
 
+// Delete and save both begin by taking the child out of the document's list, which then walks and
+// counts without it. A child that the list no longer holds (cut before) is refused by either with
+// "Id not Search" and stays as it was: still in its file, still parked, the document unmarked.
+TEST_P(DocObjects, DeleteAndSaveTakeTheChildOutOfTheDocumentsList) {
+    const ObjectFamily& f = GetParam();
+    const _LS_OBJID a = f.make(*this), b = f.make(*this), c = f.make(*this);
+    EXPECT_EQ(InDoc(), (std::vector<_LS_OBJID>{a, b, c}));
+    ASSERT_EQ(f.del(b), L_OK) << LastMessage();
+    EXPECT_EQ(InDoc(), (std::vector<_LS_OBJID>{a, c}));
+    EXPECT_EQ(CountInDoc(), 2u);
+    ASSERT_EQ(f.save(a), L_OK) << LastMessage();
+    EXPECT_EQ(InDoc(), (std::vector<_LS_OBJID>{c}));
+    EXPECT_EQ(CountInDoc(), 1u);
+
+    Settle();
+    EXPECT_EQ(f.del(a), L_ERROR_OBJID);
+    EXPECT_EQ(LastMessage(), "Id not Search");
+    EXPECT_NE(L_GetObjType(a), 0u) << "a refused delete leaves the object in its file";
+    EXPECT_EQ(f.save(a), L_ERROR_OBJID);
+    EXPECT_EQ(LastMessage(), "Id not Search");
+    EXPECT_EQ(f.del(b), L_ERROR_OBJID) << "a deleted child names no object any more";
+    EXPECT_FALSE(Modified(doc)) << "the refusals mark nothing";
+    EXPECT_FALSE(Modified(a));
+    _LS_OBJID parked = 0;
+    ASSERT_EQ(L_GetFromScratch(storage, &parked), L_OK);
+    EXPECT_EQ(parked, a) << "the first cut's parking stands";
+    EXPECT_EQ(InDoc(), (std::vector<_LS_OBJID>{c}));
+
+    // The list reaches the file as it stands; the cut child stays in the file outside it.
+    Reopen();
+    EXPECT_EQ(InDoc(), (std::vector<_LS_OBJID>{Id(VantuIdLocal(c))}));
+    EXPECT_EQ(CountInDoc(), 1u);
+    EXPECT_NE(L_GetObjType(Id(VantuIdLocal(a))), 0u);
+    EXPECT_EQ(f.del(Id(VantuIdLocal(a))), L_ERROR_OBJID);
+    ASSERT_EQ(f.del(Id(VantuIdLocal(c))), L_OK) << LastMessage();
+    EXPECT_EQ(CountInDoc(), 0u);
+}
+
+// A cut collection pasted back into the document's list is the document's child again: delete and
+// save find it once more.
+TEST_F(DocTest, APastedCollectionIsDeletedAndCutLikeAnyListedOne) {
+    NewStorage();
+    const _LS_OBJID a = NewChild<CLDCollection>(), b = NewChild<CLDCollection>();
+    ASSERT_EQ(L_DCOLLSave(b), L_OK) << LastMessage();
+    ASSERT_EQ(L_DDInsertThisDCollection(doc, 0), L_OK) << LastMessage();
+    uint32_t n = 0;
+    ASSERT_EQ(L_DDGetNumberOfDCollection(doc, &n), L_OK);
+    EXPECT_EQ(n, 2u);
+    ASSERT_EQ(L_DCOLLSave(b), L_OK) << LastMessage();
+    ASSERT_EQ(L_DDInsertThisDCollection(doc, a), L_OK) << LastMessage();
+    ASSERT_EQ(L_DCOLLDeleteDCollection(b), L_OK) << LastMessage();
+    EXPECT_EQ(L_GetObjType(b), 0u);
+    ASSERT_EQ(L_DDGetNumberOfDCollection(doc, &n), L_OK);
+    EXPECT_EQ(n, 1u);
+}
+
 template <class T, class Fixture, class... Args> std::function<_LS_OBJID(DocTest&)> MakerOf(Args... args) {
     return [=](DocTest& t) { return static_cast<Fixture&>(t).template Make<T>(args...); };
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Families, DocObjects,
-    ::testing::Values(ObjectFamily{"CharStyle", MakerOf<CLDCharStyle, DocObjects>(), L_DCSOpenDCharStyle,
-                                   L_DCSCloseDCharStyle, L_DCSDeleteDCharStyle, L_DCSSave},
-                      ObjectFamily{"ParaStyle", MakerOf<CLDParaStyle, DocObjects>(), L_DPSOpenDParaStyle,
-                                   L_DPSCloseDParaStyle, L_DPSDeleteDParaStyle, L_DPSSave},
-                      ObjectFamily{"ParaAttr", MakerOf<CLDParaAttr, DocObjects>(), L_DPOpenDParaAttr,
-                                   L_DPCloseDParaAttr, L_DPDeleteDParaAttr, L_DPSave},
-                      ObjectFamily{"Font", MakerOf<CLDFont, DocObjects>(), L_DFOpenDFont, L_DFCloseDFont,
-                                   L_DFDeleteDFont, L_DFSave},
-                      ObjectFamily{"HdrFooter", MakerOf<CLDHdrFooter, DocObjects>(0u), L_DHFOpenHdrFooter,
-                                   L_DHFCloseHdrFooter, L_DHFDeleteHdrFooter, L_DHFSave},
-                      ObjectFamily{"GroupAttr", MakerOf<CLDGroupAttr, DocObjects>(), L_DGOpenDGroupAttr,
-                                   L_DGCloseDGroupAttr, L_DGDeleteDGroupAttr, L_DGSave},
-                      ObjectFamily{"Collection", MakerOf<CLDCollection, DocObjects>(), L_DCOLLOpenDCollection,
-                                   L_DCOLLCloseDCollection, L_DCOLLDeleteDCollection, L_DCOLLSave}),
+    ::testing::Values(
+        ObjectFamily{"CharStyle", MakerOf<CLDCharStyle, DocObjects>(), L_DCSOpenDCharStyle,
+                     L_DCSCloseDCharStyle, L_DCSDeleteDCharStyle, L_DCSSave, L_DDInitDCharStyleIterator,
+                     L_DDNextDCharStyleId, L_DDGetNumberOfCharStyle},
+        ObjectFamily{"ParaStyle", MakerOf<CLDParaStyle, DocObjects>(), L_DPSOpenDParaStyle,
+                     L_DPSCloseDParaStyle, L_DPSDeleteDParaStyle, L_DPSSave, L_DDInitDParaStyleIterator,
+                     L_DDNextDParaStyleId, L_DDGetNumberOfDParaStyle},
+        ObjectFamily{"ParaAttr", MakerOf<CLDParaAttr, DocObjects>(), L_DPOpenDParaAttr, L_DPCloseDParaAttr,
+                     L_DPDeleteDParaAttr, L_DPSave, L_DDInitDParaAttrIterator, L_DDNextDParaAttrId,
+                     L_DDGetNumberOfDParaAttr},
+        ObjectFamily{"Font", MakerOf<CLDFont, DocObjects>(), L_DFOpenDFont, L_DFCloseDFont, L_DFDeleteDFont,
+                     L_DFSave, L_DDInitDFontIterator, L_DDNextDFontId, L_DDGetNumberOfDFont},
+        ObjectFamily{"HdrFooter", MakerOf<CLDHdrFooter, DocObjects>(0u), L_DHFOpenHdrFooter,
+                     L_DHFCloseHdrFooter, L_DHFDeleteHdrFooter, L_DHFSave, L_DDInitDHdrFooterIterator,
+                     L_DDNextDHdrFooterId, L_DDGetNumberOfHdrFooter},
+        ObjectFamily{"GroupAttr", MakerOf<CLDGroupAttr, DocObjects>(), L_DGOpenDGroupAttr,
+                     L_DGCloseDGroupAttr, L_DGDeleteDGroupAttr, L_DGSave, L_DDInitDGroupAttrIterator,
+                     L_DDNextDGroupAttrId, L_DDGetNumberOfDGroupAttr},
+        ObjectFamily{"Collection", MakerOf<CLDCollection, DocObjects>(), L_DCOLLOpenDCollection,
+                     L_DCOLLCloseDCollection, L_DCOLLDeleteDCollection, L_DCOLLSave,
+                     L_DDInitDCollectionIterator, L_DDNextDCollectionId, L_DDGetNumberOfDCollection}),
     [](const ::testing::TestParamInfo<ObjectFamily>& info) { return info.param.name; });
 
 template <class T, class... Args> std::function<_LS_OBJID(DocTest&)> Maker(Args... args) {

@@ -233,9 +233,13 @@ TEST_F(HdrFooters, SaveParksTheObjectAndDeleteTakesItOut) {
     EXPECT_EQ(L_GetFromScratch(storage, &parked), L_OK);
     EXPECT_EQ(parked, id);
     EXPECT_TRUE(Table()->Exists(VantuIdLocal(id))) << "it stays in the file";
-    CVantuTypedPtr<CLDHdrFooter> hf(id);
+    // Out of the document's list, the parked one is no longer the document's to delete.
+    EXPECT_EQ(Catch([&] { CVantuTypedPtr<CLDHdrFooter>(id)->DeleteHdrFooter(); }).message, "Id not Search");
+    EXPECT_TRUE(Table()->Exists(VantuIdLocal(id)));
+    const _LS_OBJID listed = NewChild<CLDHdrFooter>(0u);
+    CVantuTypedPtr<CLDHdrFooter> hf(listed);
     hf->DeleteHdrFooter();
-    EXPECT_FALSE(Table()->Exists(VantuIdLocal(id)));
+    EXPECT_FALSE(Table()->Exists(VantuIdLocal(listed)));
 }
 
 // ---- the record ---------------------------------------------------------------------------------

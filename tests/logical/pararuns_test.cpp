@@ -22,6 +22,7 @@
 #include "document/LDParaStyle.h"
 #include "VantuDocStyles.h"
 #include "VantuDocument.h"
+#include "document/DocChildAdd.h"
 #include "logical/DocFormatLinks.h"
 #include "logical/LLPara.h"
 
@@ -704,12 +705,13 @@ protected:
     // The logical document's own lookups, put back after a test that used its own.
     vantu::DocFormatLinks* documentLinks = nullptr;
     CVantuObjList* StorageTable() const { return g_pVantuManager->GetSlotTable(VantuIdSlot(storage)); }
+    // A child of the logical document, made by the document's add function; the lock the add
+    // hands out is given back, as a caller that is done with it would.
     template <class T> _LS_OBJID NewChild() {
-        CVantuObjList* table = StorageTable();
-        T* made = new T(table, VantuIdLocal(doc));
-        const uint32_t id = table->NewId(made);
-        table->SetModified(id);
-        return table->MakeObjId(id);
+        const _LS_OBJID id = dtest::AddDocChild<T>(doc);
+        EXPECT_NE(id, 0u) << LastMessage();
+        if (id != 0) StorageTable()->Unlock(VantuIdLocal(id));
+        return id;
     }
     template <class T> T& Doc(_LS_OBJID id) {
         return *static_cast<T*>(StorageTable()->FindEntry(VantuIdLocal(id))->object);

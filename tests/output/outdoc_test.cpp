@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "OutTest.h"
+#include "VantuDocStyles.h"
 #include "VantuNames.h"
 #include "VantuRecords.h"
 #include "blocks/Defaults.h"
@@ -404,11 +405,10 @@ TEST_F(OutputDocument, ANewForcedFontReplacesTheOldOneWhichOnlyClearsItWhenItIsI
     EXPECT_EQ(font, second);
 
     // Deleting the font it replaced leaves the forced font alone; deleting the one in use clears it.
-    CVantuObjList* table = OutTable();
-    table->GetObject(VantuIdLocal(first))->Delete();
+    ASSERT_EQ(L_DFDeleteDFont(first), L_OK) << LastMessage();
     ASSERT_EQ(L_ODGetForcedFontId(out, &font), L_OK);
     EXPECT_EQ(font, second);
-    table->GetObject(VantuIdLocal(second))->Delete();
+    ASSERT_EQ(L_DFDeleteDFont(second), L_OK) << LastMessage();
     ASSERT_EQ(L_ODGetForcedFontId(out, &font), L_OK);
     EXPECT_EQ(font, 0u);
 

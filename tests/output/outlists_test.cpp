@@ -12,6 +12,7 @@
 #include "document/LDCharStyle.h"
 #include "document/LDLogicalDocument.h"
 #include "document/LDParaStyle.h"
+#include "VantuDocStyles.h"
 #include "VantuDocument.h"
 #include "output/LOOutputDocument.h"
 #include "support/Failures.h"
@@ -161,8 +162,7 @@ TEST_F(OutputLists, APastedSectionGoesWhereItIsToldAndNothingElseIsTaken) {
     // A parked object of another kind is refused and the list stays as it was.
     const _LS_OBJID attr = L_ODAddDParaAttr(out);
     ASSERT_NE(attr, 0u) << LastMessage();
-    vantu::SaveObject(*OutTable()->GetObject(VantuIdLocal(attr)));
-    OutTable()->Unlock(VantuIdLocal(attr));
+    ASSERT_EQ(L_DPSave(attr), L_OK) << LastMessage();
     EXPECT_EQ(L_ODInsertThisSection(out, a), L_ERROR_OBJTYPE);
     EXPECT_EQ(Sections(), (Ids{c, a, b}));
     EXPECT_EQ(L_ODInsertThisSection(out, a), L_ERROR_OBJID) << "the attempt used the parked id up";
@@ -196,7 +196,7 @@ TEST_F(OutputLists, ParagraphAttributesAreMadeListedWalkedAndDeletedWithTheirDoc
     ASSERT_EQ(L_ODDeleteDParaAttrIterator(out, it), L_OK);
 
     // One deleted on its own: counted and walked no more.
-    OutTable()->GetObject(VantuIdLocal(p1))->Delete();
+    ASSERT_EQ(L_DPDeleteDParaAttr(p1), L_OK) << LastMessage();
     ASSERT_EQ(L_ODGetNumberOfDParaAttr(out, &n), L_OK);
     EXPECT_EQ(n, 1u);
     EXPECT_EQ(forward(), (Ids{p2}));
@@ -290,7 +290,7 @@ TEST_F(OutputStyles, TheDocumentsStylesAreWalkedInItsOrderAndGatedByTheSwitches)
     ASSERT_EQ(L_ODSetIsParaStyle(out, 1), L_OK);
 
     // A style deleted in the document is dropped from the walk and the count.
-    StorageTable()->GetObject(chars[1])->Delete();
+    ASSERT_EQ(L_DCSDeleteDCharStyle(StorageTable()->MakeObjId(chars[1])), L_OK) << LastMessage();
     EXPECT_EQ(charsForward(nullptr), Expected({chars[0], chars[2]}));
     ASSERT_EQ(L_ODGetNumberOfCharStyle(out, &n), L_OK);
     EXPECT_EQ(n, 2u);
