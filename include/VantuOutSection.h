@@ -59,7 +59,8 @@ VANTU_API RECERR L_OSInsertThisBox(_LS_OBJID section, _LS_OBJID after, _LS_OBJID
 VANTU_API RECERR L_OSInsertThisRuleLine(_LS_OBJID section, _LS_OBJID after, _LS_OBJID relativeToPar);
 VANTU_API RECERR L_OSCreateBoxRuleLineIterator(_LS_OBJID section, L_ITERATOR* it);
 VANTU_API RECERR L_OSDeleteBoxRuleLineIterator(_LS_OBJID section, L_ITERATOR it);
-VANTU_API RECERR L_OSInitBoxRuleLineIterator(_LS_OBJID section, _LS_OBJID relativeToPar, L_ITERATOR it, int32_t fromEnd);
+VANTU_API RECERR L_OSInitBoxRuleLineIterator(_LS_OBJID section, _LS_OBJID relativeToPar, L_ITERATOR it,
+                                             int32_t fromEnd);
 VANTU_API RECERR L_OSNextBoxId(_LS_OBJID section, _LS_OBJID* id, L_ITERATOR it);
 VANTU_API RECERR L_OSPrevBoxId(_LS_OBJID section, _LS_OBJID* id, L_ITERATOR it);
 VANTU_API RECERR L_OSNextHeadBoxId(_LS_OBJID section, _LS_OBJID* id, L_ITERATOR it);

@@ -40,13 +40,14 @@ _LS_OBJID CLOContainer::NewInBoxList(vantu::ChildList::Make make, bool ruleLine,
 
 void CLOContainer::InsertThisBoxEntry(_LS_OBJID after, _LS_OBJID relativeToPar, bool ruleLine) {
     using vantu::ListCore;
-    Content().PasteParked(ListCore::TypeBit(kBoxType) | ListCore::TypeBit(kRuleLineType), [&](uint32_t local) {
-        if (ruleLine)
-            m_boxes.InsertRuleLine(VantuIdLocal(after), local);
-        else
-            m_boxes.InsertBox(VantuIdLocal(after), local);
-        m_boxes.SetRelativeToParId(local, VantuIdLocal(relativeToPar));
-    });
+    Content().PasteParked(ListCore::TypeBit(kBoxType) | ListCore::TypeBit(kRuleLineType),
+                          [&](uint32_t local) {
+                              if (ruleLine)
+                                  m_boxes.InsertRuleLine(VantuIdLocal(after), local);
+                              else
+                                  m_boxes.InsertBox(VantuIdLocal(after), local);
+                              m_boxes.SetRelativeToParId(local, VantuIdLocal(relativeToPar));
+                          });
 }
 
 void CLOContainer::CreateBoxRuleLineIterator(L_ITERATOR* handle) {
@@ -81,13 +82,18 @@ namespace {
 
 bool IsKind(const CLBoxList::BoxEntry& entry, CLOContainer::Kind kind) {
     switch (kind) {
-    case CLOContainer::Kind::kBox: return entry.boxId != 0;
-    case CLOContainer::Kind::kRuleLine: return entry.boxId == 0;
-    default: return true;
+    case CLOContainer::Kind::kBox:
+        return entry.boxId != 0;
+    case CLOContainer::Kind::kRuleLine:
+        return entry.boxId == 0;
+    default:
+        return true;
     }
 }
 
-L_OBJTYPE TypeOf(bool isBox) { return static_cast<L_OBJTYPE>(isBox ? CLOContainer::kBoxType : CLOContainer::kRuleLineType); }
+L_OBJTYPE TypeOf(bool isBox) {
+    return static_cast<L_OBJTYPE>(isBox ? CLOContainer::kBoxType : CLOContainer::kRuleLineType);
+}
 
 } // namespace
 
@@ -101,7 +107,8 @@ void CLOContainer::StepBoxList(Kind kind, bool forward, _LS_OBJID* id, L_OBJTYPE
             if (k == Kind::kBox)
                 forward ? m_boxes.NextBoxId(from, &next, handle) : m_boxes.PrevBoxId(from, &next, handle);
             else if (k == Kind::kRuleLine)
-                forward ? m_boxes.NextRuleLineId(from, &next, handle) : m_boxes.PrevRuleLineId(from, &next, handle);
+                forward ? m_boxes.NextRuleLineId(from, &next, handle)
+                        : m_boxes.PrevRuleLineId(from, &next, handle);
             else
                 forward ? m_boxes.NextBoxRuleLineId(from, &next, &found, handle)
                         : m_boxes.PrevBoxRuleLineId(from, &next, &found, handle);
@@ -214,9 +221,14 @@ void CLOContainer::RemoveChild(uint32_t childType, uint32_t childLocalId) {
             break;
         case kParaType:
         case kPictureType:
-        case kTableType: Content().RemoveChild(childLocalId); break;
-        case kRuleLineType: m_boxes.Remove(childLocalId); break;
-        default: break;
+        case kTableType:
+            Content().RemoveChild(childLocalId);
+            break;
+        case kRuleLineType:
+            m_boxes.Remove(childLocalId);
+            break;
+        default:
+            break;
         }
         MarkModified();
     });

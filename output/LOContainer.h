@@ -85,8 +85,10 @@ public:
 
 protected:
     // `contentTypes`: the kinds the content list takes in by a paste.
-    CLOContainer(CVantuObjList* table, uint32_t type, uint32_t parentLocalId, const char* unit, uint64_t contentTypes);
-    CLOContainer(CVantuObjList* table, uint32_t type, CLObjData& record, const char* unit, uint64_t contentTypes);
+    CLOContainer(CVantuObjList* table, uint32_t type, uint32_t parentLocalId, const char* unit,
+                 uint64_t contentTypes);
+    CLOContainer(CVantuObjList* table, uint32_t type, CLObjData& record, const char* unit,
+                 uint64_t contentTypes);
 
     CLLocalIdList m_content;
     CLBoxList m_boxes;

@@ -18,7 +18,8 @@
 
 namespace {
 
-constexpr uint64_t kSectionContent = CLOContainer::kContentTypes | vantu::ListCore::TypeBit(CLOContainer::kBoxType);
+constexpr uint64_t kSectionContent =
+    CLOContainer::kContentTypes | vantu::ListCore::TypeBit(CLOContainer::kBoxType);
 constexpr uint32_t kFirst = 1, kOdd = 2, kEven = 4;
 
 // A stored count must be non-negative and its entries must fit in what the record still holds.
@@ -43,8 +44,8 @@ CLOSection::CLOSection(CVantuObjList* table, uint32_t parentLocalId)
 }
 
 CLOSection::CLOSection(CVantuObjList* table, CLObjData& record)
-    : CLOContainer(table, kObjType, record, VANTU_UNIT, kSectionContent),
-      m_sectionStart(L_SSTART_CONTINUOUS), m_textDirection(L_TD_DEFAULT) {
+    : CLOContainer(table, kObjType, record, VANTU_UNIT, kSectionContent), m_sectionStart(L_SSTART_CONTINUOUS),
+      m_textDirection(L_TD_DEFAULT) {
     L_GetDefLineNumberingAttr(&m_lineNumbering);
     L_GetDefOLineNumberingAttr(&m_oLineNumbering);
     V_GUARD(GetObjId(), {
@@ -242,7 +243,8 @@ void CLOSection::SetHdrFooter(Slots kind, uint32_t which, _LS_OBJID object) {
         // deletes what the slot names.
         if (local != 0) {
             if (!table || !table->Exists(local)) V_RAISE(L_ERROR_OBJID, "Bad objectId", object);
-            if (table->GetObjType(local) != kHdrFooterType) V_RAISE(L_ERROR_OBJTYPE, "Bad Object Type", object);
+            if (table->GetObjType(local) != kHdrFooterType)
+                V_RAISE(L_ERROR_OBJTYPE, "Bad Object Type", object);
             CVantuObject* target = table->GetObject(local);
             if (!target) V_RAISE(L_ERROR_OBJID, "Bad objectId", object);
             const uint32_t parent = target->GetParentId();
@@ -275,10 +277,17 @@ void CLOSection::GetHdrFooter(Slots kind, uint32_t which, _LS_OBJID* object) {
         *object = 0;
         size_t index = 0;
         switch (which) {
-        case kFirst: index = 0; break;
-        case kOdd: index = 1; break;
-        case kEven: index = 2; break;
-        default: V_RAISE(L_ERROR_PARAMETER, "", GetObjId());
+        case kFirst:
+            index = 0;
+            break;
+        case kOdd:
+            index = 1;
+            break;
+        case kEven:
+            index = 2;
+            break;
+        default:
+            V_RAISE(L_ERROR_PARAMETER, "", GetObjId());
         }
         const uint32_t local = m_slots[static_cast<size_t>(kind) + index];
         *object = local ? GetOwner()->MakeObjId(local) : 0;
@@ -363,7 +372,9 @@ void CLOSection::SetEqualTextColumns(int32_t count, int32_t width) {
         if (count > 1) {
             const int64_t space = rest / (count - 1);
             const int64_t last = available - int64_t(count - 1) * width - int64_t(count - 1) * space;
-            auto fits = [](int64_t x) { return x >= std::numeric_limits<int32_t>::min() && x <= std::numeric_limits<int32_t>::max(); };
+            auto fits = [](int64_t x) {
+                return x >= std::numeric_limits<int32_t>::min() && x <= std::numeric_limits<int32_t>::max();
+            };
             if (!fits(space) || !fits(last)) V_RAISE(L_ERROR_PARAMETER, "too big column size", GetObjId());
             columns.assign(size_t(count - 1), _LS_COLUMNSIZE{width, static_cast<int32_t>(space)});
             columns.push_back(_LS_COLUMNSIZE{static_cast<int32_t>(last), 0});
@@ -420,7 +431,8 @@ void CLOSection::GetGrid(const int32_t** values, int32_t* count) {
         if (m_grids.empty()) return;
         CVantuManager& manager = *g_pVantuManager;
         manager.ResetResultBuffer();
-        *values = static_cast<const int32_t*>(manager.AppendToResultBuffer(m_grids.data(), m_grids.size() * sizeof(int32_t)));
+        *values = static_cast<const int32_t*>(
+            manager.AppendToResultBuffer(m_grids.data(), m_grids.size() * sizeof(int32_t)));
     });
 }
 

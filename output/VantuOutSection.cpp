@@ -60,7 +60,8 @@ RECERR L_OSCreateBoxRuleLineIterator(_LS_OBJID section, L_ITERATOR* it) {
 RECERR L_OSDeleteBoxRuleLineIterator(_LS_OBJID section, L_ITERATOR it) {
     return V_OBJ(Section, section, o.DeleteBoxRuleLineIterator(it));
 }
-RECERR L_OSInitBoxRuleLineIterator(_LS_OBJID section, _LS_OBJID relativeToPar, L_ITERATOR it, int32_t fromEnd) {
+RECERR L_OSInitBoxRuleLineIterator(_LS_OBJID section, _LS_OBJID relativeToPar, L_ITERATOR it,
+                                   int32_t fromEnd) {
     return V_OBJ(Section, section, o.InitBoxRuleLineIterator(relativeToPar, it, fromEnd));
 }
 RECERR L_OSNextBoxId(_LS_OBJID section, _LS_OBJID* id, L_ITERATOR it) {
@@ -102,7 +103,9 @@ RECERR L_OSSetStartProperty(_LS_OBJID section, _LE_SECTIONSTART value) {
 RECERR L_OSGetStartProperty(_LS_OBJID section, _LE_SECTIONSTART* value) {
     return V_OBJ(Section, section, o.GetStartProperty(value));
 }
-RECERR L_OSSetHdrPosition(_LS_OBJID section, int32_t value) { return V_OBJ(Section, section, o.SetHdrPosition(value)); }
+RECERR L_OSSetHdrPosition(_LS_OBJID section, int32_t value) {
+    return V_OBJ(Section, section, o.SetHdrPosition(value));
+}
 RECERR L_OSGetHdrPosition(_LS_OBJID section, int32_t* value) {
     return V_OBJ(Section, section, o.GetHdrPosition(value));
 }
@@ -133,8 +136,12 @@ RECERR L_OSIsDifferentHdrFooterFirstPage(_LS_OBJID section, uint32_t* flag) {
 RECERR L_OSIsDifferentHdrFooterOddEvenPage(_LS_OBJID section, uint32_t* flag) {
     return V_OBJ(Section, section, o.IsDifferentHdrFooterOddEvenPage(flag));
 }
-RECERR L_OSSetPageSize(_LS_OBJID section, _LS_PAGESIZE size) { return V_OBJ(Section, section, o.SetPageSize(size)); }
-RECERR L_OSGetPageSize(_LS_OBJID section, _LS_PAGESIZE* size) { return V_OBJ(Section, section, o.GetPageSize(size)); }
+RECERR L_OSSetPageSize(_LS_OBJID section, _LS_PAGESIZE size) {
+    return V_OBJ(Section, section, o.SetPageSize(size));
+}
+RECERR L_OSGetPageSize(_LS_OBJID section, _LS_PAGESIZE* size) {
+    return V_OBJ(Section, section, o.GetPageSize(size));
+}
 RECERR L_OSSetColumns(_LS_OBJID section, int32_t count, const _LS_COLUMNSIZE* columns) {
     return V_OBJ(Section, section, o.SetColumns(count, columns));
 }
@@ -144,18 +151,30 @@ RECERR L_OSSetEqualTextColumns(_LS_OBJID section, int32_t count, int32_t width) 
 RECERR L_OSGetColumns(_LS_OBJID section, int32_t* count, const _LS_COLUMNSIZE** columns) {
     return V_OBJ(Section, section, o.GetColumns(count, columns));
 }
-RECERR L_OSSetMargins(_LS_OBJID section, _LS_MARGIN margins) { return V_OBJ(Section, section, o.SetMargins(margins)); }
-RECERR L_OSGetMargins(_LS_OBJID section, _LS_MARGIN* margins) { return V_OBJ(Section, section, o.GetMargins(margins)); }
-RECERR L_OSSetLineType(_LS_OBJID section, _LS_LINEATTR line) { return V_OBJ(Section, section, o.SetLineType(line)); }
-RECERR L_OSGetLineType(_LS_OBJID section, _LS_LINEATTR* line) { return V_OBJ(Section, section, o.GetLineType(line)); }
+RECERR L_OSSetMargins(_LS_OBJID section, _LS_MARGIN margins) {
+    return V_OBJ(Section, section, o.SetMargins(margins));
+}
+RECERR L_OSGetMargins(_LS_OBJID section, _LS_MARGIN* margins) {
+    return V_OBJ(Section, section, o.GetMargins(margins));
+}
+RECERR L_OSSetLineType(_LS_OBJID section, _LS_LINEATTR line) {
+    return V_OBJ(Section, section, o.SetLineType(line));
+}
+RECERR L_OSGetLineType(_LS_OBJID section, _LS_LINEATTR* line) {
+    return V_OBJ(Section, section, o.GetLineType(line));
+}
 RECERR L_OSSetGrid(_LS_OBJID section, const int32_t* values, int32_t count) {
     return V_OBJ(Section, section, o.SetGrid(values, count));
 }
 RECERR L_OSGetGrid(_LS_OBJID section, const int32_t** values, int32_t* count) {
     return V_OBJ(Section, section, o.GetGrid(values, count));
 }
-RECERR L_OSSetDoubleSide(_LS_OBJID section, uint32_t value) { return V_OBJ(Section, section, o.SetDoubleSide(value)); }
-RECERR L_OSGetDoubleSide(_LS_OBJID section, uint32_t* value) { return V_OBJ(Section, section, o.GetDoubleSide(value)); }
+RECERR L_OSSetDoubleSide(_LS_OBJID section, uint32_t value) {
+    return V_OBJ(Section, section, o.SetDoubleSide(value));
+}
+RECERR L_OSGetDoubleSide(_LS_OBJID section, uint32_t* value) {
+    return V_OBJ(Section, section, o.GetDoubleSide(value));
+}
 RECERR L_OSSetOutputFileName(_LS_OBJID section, const VWCHAR* name) {
     return V_OBJ(Section, section, o.SetOutputFileName(name));
 }
