@@ -262,6 +262,33 @@ TEST_F(Sections, EveryFieldSurvivesAReopenAtEveryVersionItsRecordNames) {
     }
 }
 
+TEST_F(Sections, ANewSectionsRecordEndsInTheStoredLayout) {
+    NewStorage();
+    const _LS_OBJID s = L_ODAddSection(out);
+    CLObjData written;
+    written.SetVersion(L_VANTU_VERSION);
+    Section(s).Write(written);
+    std::vector<uint8_t> expected;
+    auto word = [&](uint32_t v) {
+        for (int k = 0; k < 4; ++k) expected.push_back(uint8_t(v >> (8 * k)));
+    };
+    for (int k = 0; k < 4; ++k) word(0); // margins
+    word(0);                             // no columns
+    word(L_LS_NOSET), word(20), word(0x80000000u);
+    word(12240), word(15840);
+    word(L_SSTART_CONTINUOUS), word(360), word(360);
+    for (int k = 0; k < 6; ++k) word(0); // slots
+    word(0), word(0), word(0);           // first page, grids, double side
+    word(0);                             // empty file name
+    word(0xFF000002u), word(0), word(0); // background, start page, direction
+    word(0xFFFFFFFFu), word(0), word(0); // line numbering
+    for (int k = 0; k < 17; ++k) word(0);
+    ASSERT_GE(written.GetLength(), expected.size());
+    const std::vector<uint8_t> tail(written.GetData() + written.GetLength() - expected.size(),
+                                    written.GetData() + written.GetLength());
+    EXPECT_EQ(tail, expected);
+}
+
 TEST_F(Sections, DamagedOrCutRecordsFailCleanly) {
     NewStorage();
     const _LS_OBJID s = L_ODAddSection(out);
