@@ -289,6 +289,31 @@ TEST_F(Sections, ANewSectionsRecordEndsInTheStoredLayout) {
     EXPECT_EQ(tail, expected);
 }
 
+TEST_F(Sections, TheDumpShowsTheSetupInItsOwnWords) {
+    NewStorage();
+    const _LS_OBJID s = L_ODAddSection(out);
+    auto dump = [&] {
+        std::string text(8192, '\0');
+        Section(s).Dump(text.data(), text.size());
+        return std::string(text.c_str());
+    };
+    std::string text = dump();
+    EXPECT_EQ(text.find("********** CLOSection **********\n"), 0u);
+    const size_t first = text.find("Paragraphlike List: ");
+    ASSERT_NE(first, std::string::npos);
+    EXPECT_NE(text.find("Paragraphlike List: ", first + 1), std::string::npos)
+        << "the box list under the same label";
+    EXPECT_NE(text.find("Start Page Num: FALSE"), std::string::npos);
+    EXPECT_NE(text.find("Line Numbering: None"), std::string::npos);
+    ASSERT_EQ(L_OSSetStartPageNumber(s, 5), L_OK);
+    ASSERT_EQ(L_OSSetStartProperty(s, static_cast<_LE_SECTIONSTART>(9)), L_OK);
+    ASSERT_EQ(L_OSSetLineNumbering(s, _LS_LINENUMBERINGATTR{2, 3, 1}), L_OK);
+    text = dump();
+    EXPECT_NE(text.find("Start Page Num: TRUE"), std::string::npos);
+    EXPECT_NE(text.find("sectionStart: Unknown Type"), std::string::npos);
+    EXPECT_NE(text.find("Line Numbering: 2, 3, TRUE, 0, FALSE, "), std::string::npos) << text;
+}
+
 TEST_F(Sections, DamagedOrCutRecordsFailCleanly) {
     NewStorage();
     const _LS_OBJID s = L_ODAddSection(out);
