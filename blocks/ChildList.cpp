@@ -222,6 +222,15 @@ _LS_OBJID ChildList::InsertNew(Make make, _LS_OBJID after) {
 }
 
 void ChildList::InsertParked(_LS_OBJID after, uint32_t onlyType) {
+    const uint64_t types = onlyType == 0 ? kAnyType : TypeBit(onlyType);
+    InsertParkedOf(after, types);
+}
+
+void ChildList::InsertParkedOf(_LS_OBJID after, uint64_t types) {
+    PasteParked(types, [&](uint32_t local) { m_list.Insert(VantuIdLocal(after), local); });
+}
+
+void ListCore::PasteParked(uint64_t types, const std::function<void(uint32_t)>& enter) {
     LIST_OP({
         m_holder.CheckWritable();
         CVantuObjList& table = Table();
@@ -235,14 +244,13 @@ void ChildList::InsertParked(_LS_OBJID after, uint32_t onlyType) {
             CVantuObject* object = local != 0 ? table.GetObject(local) : nullptr;
             if (!object) LIST_RAISE(L_FERROR_INTERNAL, "", m_holder.GetObjId());
             Held lock(table, local);
-            if (onlyType != 0 && object->GetType() != onlyType)
-                LIST_RAISE(L_ERROR_OBJTYPE, "Bad Object Type", parked);
+            if ((types & TypeBit(object->GetType())) == 0) LIST_RAISE(L_ERROR_OBJTYPE, "Bad Object Type", parked);
             // The holder may not end up below the object it takes in: the tree would become a loop
             // that every recursive walk (deletion, link resets, dumps) follows for ever.
             if (IsSelfOrAncestor(table, local, m_holder.GetLocalId()))
                 LIST_RAISE(L_ERROR_PARAMETER, "Object would be its own ancestor", parked);
             // Listed only once it is known to exist and to fit: a refused insert leaves no dead entry.
-            m_list.Insert(VantuIdLocal(after), local);
+            enter(local);
             object->SetParentId(m_holder.GetLocalId());
             object->MarkModified();
             lock.Release();

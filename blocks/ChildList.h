@@ -111,6 +111,14 @@ public:
     // there) and marks the holder modified: the RemoveChild of a container with one list.
     void RemoveChild(uint32_t localId);
 
+    // The set of object types a paste accepts: one bit per type (types run from 0 to 63).
+    static constexpr uint64_t TypeBit(uint32_t type) { return type < 64 ? uint64_t{1} << type : 0; }
+    static constexpr uint64_t kAnyType = ~uint64_t{0};
+    // The paste every insert-this shares: takes the parked identifier, checks it as described
+    // above (with a type outside `types` refused as L_ERROR_OBJTYPE "Bad Object Type"), calls
+    // `enter` with its local id to list it (a throw there lists nothing), then re-parents it.
+    void PasteParked(uint64_t types, const std::function<void(uint32_t)>& enter);
+
     CLLocalIdList& List() const { return m_list; }
     CVantuObject& Holder() const { return m_holder; }
     const char* Unit() const { return m_unit; }
@@ -148,6 +156,8 @@ public:
     // object of another type is refused (L_ERROR_OBJTYPE "Bad Object Type") before it is listed:
     // for lists whose walks hand their entries out as that one kind.
     void InsertParked(_LS_OBJID after, uint32_t onlyType = 0);
+    // The same for a list that holds several kinds: `types` is a set of TypeBit values.
+    void InsertParkedOf(_LS_OBJID after, uint64_t types);
 
     // The holder's DeleteChildren: every entry that exists (and that `keep` accepts, when given) is
     // deleted through its own Delete, in list order; entries that cannot be loaded are skipped; the

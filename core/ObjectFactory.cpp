@@ -15,6 +15,7 @@
 #include "logical/LLShapedBox.h"
 #include "logical/LLCell.h"
 #include "output/LOOutputDocument.h"
+#include "output/LOSection.h"
 #include "physical/LPFrame.h"
 #include "physical/LPZone.h"
 
@@ -66,6 +67,7 @@ void RegisterObjectClasses(ObjectFactory& factory) {
     RegisterLayoutClasses(factory);
     RegisterLogicalTableClasses(factory);
     RegisterLogicalTextClasses(factory);
+    RegisterSectionClasses(factory);
 }
 
 } // namespace vantu

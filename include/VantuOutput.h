@@ -60,6 +60,10 @@ VANTU_API RECERR L_ODCloseOutputDoc(_LS_OBJID doc);
 VANTU_API RECERR L_ODGetVersion(_LS_OBJID doc, uint32_t* version);
 
 // ---- sections ---------------------------------------------------------------------------------------
+// A new section (VantuOutSection.h) at the end, or right after `after` (first for a null one);
+// it is left opened once for the caller. 0 on failure.
+VANTU_API _LS_OBJID L_ODAddSection(_LS_OBJID doc);
+VANTU_API _LS_OBJID L_ODInsertSection(_LS_OBJID doc, _LS_OBJID after);
 VANTU_API RECERR L_ODInsertThisSection(_LS_OBJID doc, _LS_OBJID after);
 VANTU_API RECERR L_ODCreateSectionIterator(_LS_OBJID doc, L_ITERATOR* iterator);
 VANTU_API RECERR L_ODDeleteSectionIterator(_LS_OBJID doc, L_ITERATOR iterator);

@@ -129,10 +129,27 @@ void CLBoxList::InitIterator(L_ITERATOR handle) {
     V_GUARD_LIST({ CIdList::InitIterator(handle, false); });
 }
 
-bool CLBoxList::Next(uint32_t& id, BoxEntry& entry, L_ITERATOR handle) {
+void CLBoxList::InitIterator(L_ITERATOR handle, bool fromEnd) {
+    V_GUARD_LIST({ CIdList::InitIterator(handle, fromEnd); });
+}
+
+bool CLBoxList::Find(uint32_t id, bool* isBox) const {
+    auto found = m_index.find(id);
+    if (found == m_index.end()) return false;
+    if (isBox) *isBox = found->second.entry.boxId != 0;
+    return true;
+}
+
+bool CLBoxList::Prev(uint32_t& id, BoxEntry& entry, L_ITERATOR handle) {
+    return Step(id, entry, handle, false);
+}
+
+bool CLBoxList::Next(uint32_t& id, BoxEntry& entry, L_ITERATOR handle) { return Step(id, entry, handle, true); }
+
+bool CLBoxList::Step(uint32_t& id, BoxEntry& entry, L_ITERATOR handle, bool forward) {
     return V_GUARD_LIST({
         uint32_t key = 0;
-        if (!NextIdNoCheck(key, handle)) {
+        if (!(forward ? NextIdNoCheck(key, handle) : PrevIdNoCheck(key, handle))) {
             id = 0;
             entry = BoxEntry{};
             return false;

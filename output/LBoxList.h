@@ -85,8 +85,14 @@ public:
     using CIdList::FindIterator;
     // Sets the cursor on the first entry (the end for an empty list).
     void InitIterator(L_ITERATOR handle = nullptr);
+    // With fromEnd on the last entry instead.
+    void InitIterator(L_ITERATOR handle, bool fromEnd);
     // The key and entry at the cursor and one step on; false (key 0, empty entry) at the end.
     bool Next(uint32_t& id, BoxEntry& entry, L_ITERATOR handle = nullptr);
+    // The same one step back; stepping back from the first entry reaches the end.
+    bool Prev(uint32_t& id, BoxEntry& entry, L_ITERATOR handle = nullptr);
+    // True when `id` has an entry; its kind through `isBox`.
+    bool Find(uint32_t id, bool* isBox = nullptr) const;
 
     // ---- walks relative to a paragraph ---------------------------------------------------------------
     // The cursor on the first entry of either kind relative to `parId`; its key, 0 when none.
@@ -123,6 +129,7 @@ private:
     using Index = std::map<uint32_t, Item>;
 
     enum class Kind { kBox, kRuleLine, kEither };
+    bool Step(uint32_t& id, BoxEntry& entry, L_ITERATOR handle, bool forward);
     void Enter(uint32_t id, const BoxEntry& entry);
     // The relative walk step; 0 at the end.
     uint32_t StepRelative(uint32_t id, Kind kind, bool forward, uint32_t* type, L_ITERATOR handle);

@@ -5,6 +5,7 @@
 #include "core/Protocol.h"
 #include "core/VantuPtr.h"
 #include "output/LOOutputDocument.h"
+#include "output/LOSection.h"
 
 using Doc = CLOOutputDocument;
 using Kind = CLOOutputDocument::StyleKind;
@@ -19,6 +20,10 @@ RECERR L_ODGetVersion(_LS_OBJID id, uint32_t* version) { return V_OBJ(Doc, id, o
 
 // ---- sections ---------------------------------------------------------------------------------------
 
+_LS_OBJID L_ODAddSection(_LS_OBJID id) { return V_ID(Doc, id, o.Sections().Add<CLOSection>()); }
+_LS_OBJID L_ODInsertSection(_LS_OBJID id, _LS_OBJID after) {
+    return V_ID(Doc, id, o.Sections().Insert<CLOSection>(after));
+}
 RECERR L_ODInsertThisSection(_LS_OBJID id, _LS_OBJID after) {
     return V_OBJ(Doc, id, o.InsertThisSection(after));
 }

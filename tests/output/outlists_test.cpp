@@ -1,6 +1,5 @@
 // The output document's lists through its exports: the paragraph attributes it owns, its sections
-// (made here by a stand-in of the section class, which the exports cannot make yet), the paste of a
-// parked section, and the walks of the logical document's character and paragraph styles.
+// (made through L_ODAddSection and L_ODInsertSection), the paste of a parked section, and the walks of the logical document's character and paragraph styles.
 #include <memory>
 #include <vector>
 
@@ -23,14 +22,6 @@ using otest::LastCode;
 using otest::LastMessage;
 using otest::OutTest;
 
-// An object of the section type with nothing but its base part.
-class StandInSection : public CVantuObject {
-public:
-    StandInSection(CVantuObjList* table, uint32_t parent) : CVantuObject(table, 47, parent) {}
-    StandInSection(CVantuObjList* table, CLObjData& record) : CVantuObject(table, 47, record) {}
-    void Write(CLObjData& buffer) override { WriteBase(buffer); }
-};
-
 using Ids = std::vector<_LS_OBJID>;
 
 // Walks a list with the given step function from the given start.
@@ -48,23 +39,12 @@ template <class Init, class Step> Ids Walk(Init init, Step step) {
 
 class OutputLists : public OutTest {
 protected:
-    void SetUp() override {
-        OutTest::SetUp();
-        previous = vantu::ObjectFactory::Get().Register(47, {vantu::LoadObject<StandInSection>, nullptr});
-    }
-    void TearDown() override {
-        vantu::ObjectFactory::Get().Register(47, previous);
-        OutTest::TearDown();
-    }
-
     CLOOutputDocument& Doc() {
         return *static_cast<CLOOutputDocument*>(OutTable()->FindEntry(VantuIdLocal(out))->object);
     }
     // A new section as the document makes its children: listed at the end, or after `after`.
-    _LS_OBJID AddSection() { return Doc().Sections().AddNew(vantu::ChildList::MakeChild<StandInSection>); }
-    _LS_OBJID InsertSection(_LS_OBJID after) {
-        return Doc().Sections().InsertNew(vantu::ChildList::MakeChild<StandInSection>, after);
-    }
+    _LS_OBJID AddSection() { return L_ODAddSection(out); }
+    _LS_OBJID InsertSection(_LS_OBJID after) { return L_ODInsertSection(out, after); }
     Ids Sections(L_ITERATOR it = nullptr) {
         return Walk([&] { return L_ODInitSectionIterator(out, it, 0); },
                     [&](_LS_OBJID* id) { return L_ODNextSectionId(out, id, it); });
@@ -78,8 +58,6 @@ protected:
         EXPECT_EQ(L_ODGetNumberOfSection(out, &n), L_OK);
         return n;
     }
-
-    vantu::ObjectClass previous{};
 };
 
 // ---- sections -------------------------------------------------------------------------------------------
@@ -106,8 +84,9 @@ TEST_F(OutputLists, SectionWalksFollowAddsInsertsMovesAndDeletions) {
     EXPECT_EQ(SectionCount(), 3u);
     EXPECT_EQ(Sections(), (Ids{b, mid, first}));
     const size_t objects = OutTable()->GetEntryCount();
-    EXPECT_EQ(vtest::Failure([&] { InsertSection(VantuMakeId(1, L_PAGE_OUTPUTDOC, 999)); }),
-              std::make_pair(L_ERROR_OBJID, std::string("Id not Search")));
+    EXPECT_EQ(InsertSection(VantuMakeId(1, L_PAGE_OUTPUTDOC, 999)), 0u);
+    EXPECT_EQ(LastCode(), L_ERROR_OBJID);
+    EXPECT_EQ(LastMessage(), "Id not Search");
     EXPECT_EQ(OutTable()->GetEntryCount(), objects) << "a refused insert creates nothing";
 
     // Kept through a reopen, in order.
