@@ -14,6 +14,7 @@
 #include "logical/LLPicture.h"
 #include "logical/LLShapedBox.h"
 #include "logical/LLCell.h"
+#include "logical/LLFormField.h"
 #include "output/LOOutputDocument.h"
 #include "physical/LPFrame.h"
 #include "physical/LPZone.h"
@@ -66,6 +67,7 @@ void RegisterObjectClasses(ObjectFactory& factory) {
     RegisterLayoutClasses(factory);
     RegisterLogicalTableClasses(factory);
     RegisterLogicalTextClasses(factory);
+    RegisterLogicalFormClasses(factory);
 }
 
 } // namespace vantu
