@@ -584,3 +584,64 @@ TEST_F(Forms, DumpsNameWhatTheObjectsHold) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(Forms, ADeleteThatCannotFinishChangesNothing) {
+    Make(10, 0, 10);
+    const Id box = Add(kFamilies[0], para);
+    ASSERT_EQ(L_LCBSetRange(box, _LS_COUNTRANGE{2, 4}), L_OK);
+    const size_t ranges = Ranges();
+    // A parent that is gone (a damaged file) while the field is held open: the delete is refused
+    // before the range goes back.
+    ASSERT_EQ(L_LCBOpenLCheckBox(box), L_OK);
+    {
+        CVantuTypedPtr<CLLCheckBox> o(box);
+        o->SetParentId(9999);
+    }
+    EXPECT_EQ(L_LCBDeleteLCheckBox(box), L_ERROR_OBJID);
+    EXPECT_EQ(LastMessage(), "Parent PhysicalPage not exist");
+    EXPECT_EQ(Ranges(), ranges);
+    EXPECT_EQ(Range(kFamilies[0], box), (_LS_COUNTRANGE{2, 4})) << "the field keeps its range";
+    {
+        CVantuTypedPtr<CLLCheckBox> o(box);
+        o->SetParentId(VantuIdLocal(para));
+    }
+    EXPECT_EQ(L_LCBCloseLCheckBox(box), L_OK);
+    EXPECT_EQ(L_LCBDeleteLCheckBox(box), L_OK) << LastMessage();
+    EXPECT_EQ(Ranges(), ranges - 1);
+}
+
+TEST_F(Forms, AnObjectWithoutAParagraphAboveItCannotBeOpened) {
+    Make(10, 0, 10);
+    const Id box = Add(kFamilies[0], para);
+    const Id graphics = Add(FillGraphics(), para);
+    const Id other = Add(kFamilies[1], para);
+    // Damaged parents: the area (not a paragraph or form group), the object itself, nothing.
+    const uint32_t parents[] = {VantuIdLocal(area), VantuIdLocal(box), 0};
+    const Id ids[] = {box, graphics, other};
+    for (size_t i = 0; i < 3; ++i) {
+        CVantuObjList* table = Table();
+        CVantuObject* o = table->GetObject(VantuIdLocal(ids[i]));
+        ASSERT_NE(o, nullptr);
+        o->SetParentId(parents[i]);
+        o->MarkModified();
+        table->Unlock(VantuIdLocal(ids[i]));
+    }
+    Reopen();
+    const uint16_t slot = VantuIdSlot(hdr);
+    tagRECT rect{};
+    for (Id id : ids) {
+        const Id now = VantuMakeId(slot, 0, VantuIdLocal(id));
+        const L_OBJTYPE type = L_GetObjType(now);
+        RECERR code = L_OK;
+        if (type == OBJTYP_LCHECKBOX) code = L_LCBGetBoundingRect(now, &rect);
+        if (type == OBJTYP_LFILLGRAPHICS) code = L_LFGRGetBoundingRect(now, &rect);
+        if (type == OBJTYP_LCIRCLETEXT) code = L_LCTGetBoundingRect(now, &rect);
+        EXPECT_EQ(code, L_ERROR_OBJID) << type;
+        EXPECT_EQ(LastMessage(), "Bad localId");
+        EXPECT_EQ(g_pVantuManager->GetLockCount(now), 0);
+    }
+}
+
+} // namespace
