@@ -194,7 +194,12 @@ void CLLFormObject::GiveRangeBack(CLPPhysicalPage& page, bool quiet) {
 
 void CLLFormObject::DeleteForm() {
     V_GUARD(GetObjId(), {
-        CheckWritable();
+        // A read-only file is refused before anything changes: by the page's range list for a
+        // field with a range, by the modified mark for one without.
+        if (m_rangeId != 0)
+            CheckWritable();
+        else
+            MarkModified();
         {
             vantu::PageHold page;
             page.OpenOfFile(*this);

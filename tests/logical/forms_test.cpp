@@ -520,6 +520,8 @@ TEST_F(Forms, BadCallsAreRefusedCleanly) {
         EXPECT_EQ(f.setBg(id, 1), L_ERROR_READONLY);
         EXPECT_EQ(f.setNextTab(id, 1), L_ERROR_READONLY);
         EXPECT_EQ(f.del(id), L_ERROR_READONLY);
+        EXPECT_EQ(LastMessage(), i == 0 ? "Can't Modify object" : "Cant Modify object")
+            << "the range list refuses a field with a range, the modified mark one without";
         if (f.setRange) {
             EXPECT_EQ(f.setRange(id, _LS_COUNTRANGE{0, 1}), L_ERROR_READONLY);
             EXPECT_EQ(f.setNext(id, 1), L_ERROR_READONLY);
