@@ -164,10 +164,6 @@ CLLPara& CLLFormObject::Para() {
     return *static_cast<CLLPara*>(m_para);
 }
 
-_LS_OBJID CLLFormObject::HeldParaId() const {
-    return vantu::StillHeld(m_owner, m_paraId, m_para) ? m_owner->MakeObjId(m_paraId) : 0;
-}
-
 // ---- object life --------------------------------------------------------------------------------------
 
 int32_t CLLFormObject::OpenForm() {
@@ -318,9 +314,7 @@ void CLLFormObject::Next(Walk walk, _LS_COUNTRANGE* range, _LS_OBJID* id) {
     CLLPara& para = Para();
     _LS_COUNTRANGE field{-1, -1};
     GetRange(&field);
-    const vantu::ParaWalk kinds[] = {vantu::ParaWalk::kFieldCode, vantu::ParaWalk::kCrossRef,
-                                     vantu::ParaWalk::kWordInfo};
-    vantu::NextWithin(para, kinds[static_cast<int>(walk)], field, range, id);
+    vantu::NextWithin(para, walk, field, range, id);
 }
 
 void CLLFormObject::NextLFieldCode(_LS_COUNTRANGE* range, _LS_OBJID* fieldCode) {

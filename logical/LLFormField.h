@@ -29,8 +29,8 @@
 #include "VantuEnums.h"
 #include "VantuRecords.h"
 #include "core/VantuObject.h"
+#include "logical/LLTextLine.h"
 
-class CLLPara;
 class CLPPhysicalPage;
 
 class CLLFormObject : public CVantuObject {
@@ -94,7 +94,6 @@ public:
     // For tests and the form group.
     bool Lettered() const { return m_lettered; }
     uint32_t RangeId() const { return m_rangeId; }
-    _LS_OBJID HeldParaId() const;
 
 protected:
     // `banner`: the class named in the dump; `lettered`: a field with letters and a group chain.
@@ -103,7 +102,7 @@ protected:
     CLLFormObject(CVantuObjList* table, uint32_t type, CLObjData& record, const char* banner, bool lettered);
 
 private:
-    enum class Walk { kFieldCode, kCrossRef, kWordInfo };
+    using Walk = vantu::ParaWalk;
     CLLPara& Para();
     void Climb();
     void Next(Walk walk, _LS_COUNTRANGE* range, _LS_OBJID* id);
