@@ -5,7 +5,6 @@
 #include <set>
 
 #include "VantuDump.h"
-#include "blocks/ChildList.h"
 #include "blocks/Defaults.h"
 #include "blocks/Fields.h"
 #include "blocks/HeldLock.h"
@@ -410,11 +409,11 @@ namespace {
 
 template <class T> void RegisterForm(ObjectFactory& factory) {
     factory.Register(T::kObjType, {LoadObject<T>, nullptr});
-    SetTextElementMaker(T::kObjType, ChildList::MakeChild<T>);
 }
 
 } // namespace
 
+// The paragraph's makers are installed with the exports (VantuLogForms.cpp), before any call.
 void RegisterLogicalFormClasses(ObjectFactory& factory) {
     RegisterForm<CLLCheckBox>(factory);
     RegisterForm<CLLCircleText>(factory);

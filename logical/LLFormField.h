@@ -164,6 +164,6 @@ public:
 
 namespace vantu {
 class ObjectFactory;
-// Registers the four classes and installs them as the paragraph's makers of their types.
+// Registers the four classes for loading.
 void RegisterLogicalFormClasses(ObjectFactory& factory);
 } // namespace vantu
