@@ -14,6 +14,7 @@
 #include "logical/LLPicture.h"
 #include "logical/LLShapedBox.h"
 #include "logical/LLCell.h"
+#include "logical/LLFormField.h"
 #include "output/LOOutputDocument.h"
 #include "output/LOSection.h"
 #include "physical/LPFrame.h"
@@ -68,6 +69,7 @@ void RegisterObjectClasses(ObjectFactory& factory) {
     RegisterLogicalTableClasses(factory);
     RegisterLogicalTextClasses(factory);
     RegisterSectionClasses(factory);
+    RegisterLogicalFormClasses(factory);
 }
 
 } // namespace vantu

@@ -41,8 +41,8 @@
 extern "C" {
 
 // ---- the paragraph's text elements ------------------------------------------------------------------
-// The identifier of the new child, 0 on failure (the code is the last error). The form objects'
-// add and insert functions need the form family's classes: until it is there they fail with
+// The identifier of the new child, 0 on failure (the code is the last error). The form groups'
+// add and insert functions need their family's class: until it is there they fail with
 // L_FERROR_INTERNAL and make nothing.
 VANTU_API _LS_OBJID L_LPAddLTextLine(_LS_OBJID para);
 VANTU_API _LS_OBJID L_LPInsertLTextLine(_LS_OBJID para, _LS_OBJID after);

@@ -268,15 +268,23 @@ void CLLTextLine::NextOnLine(Walk walk, _LS_COUNTRANGE* range, _LS_OBJID* id) {
     vantu::RequireArg(range, GetObjId());
     vantu::RequireArg(id, GetObjId());
     CLLPara& para = Para();
+    _LS_COUNTRANGE line{-1, -1};
+    GetRange(&line);
+    vantu::NextWithin(para, walk, line, range, id);
+}
+
+namespace vantu {
+
+void NextWithin(CLLPara& para, ParaWalk walk, _LS_COUNTRANGE within, _LS_COUNTRANGE* range, _LS_OBJID* id) {
     auto next = [&] {
         switch (walk) {
-        case Walk::kFieldCode:
+        case ParaWalk::kFieldCode:
             para.NextLFieldCode(range, id, nullptr);
             break;
-        case Walk::kCrossRef:
+        case ParaWalk::kCrossRef:
             para.NextLCrossRefId(range, id, nullptr);
             break;
-        case Walk::kWordInfo:
+        case ParaWalk::kWordInfo:
             para.NextPWordInfoId(id, range);
             break;
         }
@@ -284,13 +292,11 @@ void CLLTextLine::NextOnLine(Walk walk, _LS_COUNTRANGE* range, _LS_OBJID* id) {
     next();
     _LS_COUNTRANGE region{0, 0};
     para.GetTextRegion(&region);
-    _LS_COUNTRANGE line{-1, -1};
-    GetRange(&line);
-    const int64_t pf = region.first, lf = line.first, ll = line.last;
+    const int64_t pf = region.first, lf = within.first, ll = within.last;
     // Every step takes an entry off the walk, which ends at the null id: the loop is bounded.
     for (;;) {
         const bool pastEnd = range->last + pf > ll;
-        if (pastEnd && (walk != Walk::kCrossRef || range->first + pf >= ll)) {
+        if (pastEnd && (walk != ParaWalk::kCrossRef || range->first + pf >= ll)) {
             *id = 0;
             return;
         }
@@ -299,7 +305,8 @@ void CLLTextLine::NextOnLine(Walk walk, _LS_COUNTRANGE* range, _LS_OBJID* id) {
         const int64_t first = range->first + d;
         int64_t last = range->last + d;
         if (last >= 0) {
-            if (walk == Walk::kCrossRef && last > ll - lf) last = ll - lf;
+            // Only a cross reference can reach past the end here: the others ended the walk above.
+            if (last > ll - lf) last = ll - lf;
             range->first = static_cast<int32_t>(first < 0 ? 0 : first);
             range->last = static_cast<int32_t>(last);
             return;
@@ -307,6 +314,8 @@ void CLLTextLine::NextOnLine(Walk walk, _LS_COUNTRANGE* range, _LS_OBJID* id) {
         next();
     }
 }
+
+} // namespace vantu
 
 void CLLTextLine::NextLFieldCode(_LS_COUNTRANGE* range, _LS_OBJID* fieldCode) {
     V_GUARD(GetObjId(), { NextOnLine(Walk::kFieldCode, range, fieldCode); });

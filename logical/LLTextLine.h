@@ -35,6 +35,19 @@
 
 class CLLPara;
 
+namespace vantu {
+
+enum class ParaWalk { kFieldCode, kCrossRef, kWordInfo };
+
+// One step of a walk of the paragraph's field codes, cross references or word infos (started by its
+// range-limited init), cut down to `within`, a range of the page: the entry's range comes relative
+// to within.first, its begin raised to 0 and its end lowered to the length of `within`. Entries that
+// end before `within` are passed over; a field code or word info that runs past its end, or a cross
+// reference that begins at or after it, ends the walk (null id).
+void NextWithin(CLLPara& para, ParaWalk walk, _LS_COUNTRANGE within, _LS_COUNTRANGE* range, _LS_OBJID* id);
+
+} // namespace vantu
+
 class CLLTextLine : public CVantuObject {
 public:
     static constexpr uint32_t kObjType = OBJTYP_LTEXTLINE;
@@ -96,7 +109,7 @@ public:
 private:
     // Four sides of style L_LS_NO with the default line's width and colour.
     static _LS_BORDER NewBorder();
-    enum class Walk { kFieldCode, kCrossRef, kWordInfo };
+    using Walk = vantu::ParaWalk;
     // The paragraph held while locked, climbing to it when none is held.
     CLLPara& Para();
     void Climb();

@@ -194,8 +194,8 @@ public:
 
 TEST_F(Content, TextElementsKeepTheirOrderTypesAndCount) {
     Make(u"abcdef", 0, 6);
-    // Without the form family's class nothing is made.
-    EXPECT_EQ(L_LPAddLCheckBox(para), 0u);
+    // Without the form family's class nothing is made (form groups are not there yet).
+    EXPECT_EQ(L_LPAddLFormGroup(para), 0u);
     EXPECT_EQ(LastCode(), L_FERROR_INTERNAL);
     const _LS_OBJID a = L_LPAddLTextLine(para);
     const _LS_OBJID b = L_LPAddLTextLine(para);
