@@ -407,13 +407,14 @@ namespace vantu {
 
 namespace {
 
+// The load form, and the maker through which a paragraph adds and inserts the form object.
 template <class T> void RegisterForm(ObjectFactory& factory) {
     factory.Register(T::kObjType, {LoadObject<T>, nullptr});
+    SetTextElementMaker(T::kObjType, ChildList::MakeChild<T>);
 }
 
 } // namespace
 
-// The paragraph's makers are installed with the exports (VantuLogForms.cpp), before any call.
 void RegisterLogicalFormClasses(ObjectFactory& factory) {
     RegisterForm<CLLCheckBox>(factory);
     RegisterForm<CLLCircleText>(factory);

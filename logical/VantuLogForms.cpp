@@ -300,14 +300,7 @@ RECERR L_LFGRGetPrevTab(_LS_OBJID graphics, _LS_OBJID* prev) {
 
 namespace {
 
-template <class T> bool InstallMaker() {
-    vantu::SetTextElementMaker(T::kObjType, vantu::ChildList::MakeChild<T>);
-    return true;
-}
-
-// Before any call can reach a paragraph: the makers and the tab routes are plain tables.
-const bool g_makers = InstallMaker<CLLCheckBox>() && InstallMaker<CLLCircleText>() &&
-                      InstallMaker<CLLInputLine>() && InstallMaker<CLLFillGraphics>();
+// The tab routes are a plain table, filled before any call can reach an object.
 const vantu::TabSetterRegistration g_checkBoxTabs{OBJTYP_LCHECKBOX, L_LCBSetPrevTab, L_LCBSetNextTab};
 const vantu::TabSetterRegistration g_circleTextTabs{OBJTYP_LCIRCLETEXT, L_LCTSetPrevTab, L_LCTSetNextTab};
 const vantu::TabSetterRegistration g_inputLineTabs{OBJTYP_LINPUTLINE, L_LILSetPrevTab, L_LILSetNextTab};
