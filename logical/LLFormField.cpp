@@ -2,8 +2,6 @@
 
 #include "logical/LLFormField.h"
 
-#include <set>
-
 #include "VantuDump.h"
 #include "blocks/Defaults.h"
 #include "blocks/Fields.h"
@@ -20,8 +18,6 @@
 #include "physical/LPZone.h"
 
 namespace {
-
-constexpr int kMaxClimb = 64;
 
 _LS_BORDER NewBorder() {
     _LS_LINEATTR line = vantu::DefaultLineAttr();
@@ -87,35 +83,7 @@ void CLLFormObject::Write(CLObjData& buffer) {
 
 // ---- the paragraph held while locked ------------------------------------------------------------------
 
-void CLLFormObject::Climb() {
-    CVantuObjList* table = m_owner;
-    const _LS_OBJID named = GetParentObjId();
-    // A damaged file may lead the climb back to this object: the nested lock must not climb again.
-    if (!table || m_climbing) V_RAISE(L_ERROR_OBJID, "Bad localId", named);
-    m_climbing = true;
-    struct Done {
-        bool& flag;
-        ~Done() { flag = false; }
-    } done{m_climbing};
-    std::set<uint32_t> seen{m_localId};
-    uint32_t id = m_parentId;
-    // Only the form groups between the object and its paragraph are passed on the way up.
-    for (int step = 0; step < kMaxClimb && id != 0 && seen.insert(id).second; ++step) {
-        const L_OBJTYPE type = table->GetObjType(id);
-        if (type != OBJTYP_LPARA && type != OBJTYP_LFORMGROUP) break;
-        CVantuObject* ancestor = vantu::OpenTyped(*table, id, type);
-        if (!ancestor) break;
-        if (type == OBJTYP_LPARA) {
-            m_paraId = id;
-            m_para = ancestor;
-            return;
-        }
-        const uint32_t next = ancestor->GetParentId();
-        table->Unlock(id);
-        id = next;
-    }
-    V_RAISE(L_ERROR_OBJID, "Bad localId", named);
-}
+void CLLFormObject::Climb() { vantu::ClimbToParagraph(*this, m_climbing, m_paraId, m_para); }
 
 void CLLFormObject::OnOpen() {
     V_GUARD(GetObjId(), {

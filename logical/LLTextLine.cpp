@@ -16,11 +16,7 @@
 #include "physical/LPPhysicalPage.h"
 #include "physical/LPZone.h"
 
-namespace {
-
-constexpr int kMaxClimb = 64;
-
-} // namespace
+namespace {} // namespace
 
 _LS_BORDER CLLTextLine::NewBorder() {
     _LS_LINEATTR line = vantu::DefaultLineAttr();
@@ -78,35 +74,7 @@ void CLLTextLine::Write(CLObjData& buffer) {
 
 // ---- the paragraph held while locked ------------------------------------------------------------------
 
-void CLLTextLine::Climb() {
-    CVantuObjList* table = m_owner;
-    const _LS_OBJID named = GetParentObjId();
-    // A damaged file may lead the climb back to this line: the nested lock must not climb again.
-    if (!table || m_climbing) V_RAISE(L_ERROR_OBJID, "Bad localId", named);
-    m_climbing = true;
-    struct Done {
-        bool& flag;
-        ~Done() { flag = false; }
-    } done{m_climbing};
-    std::set<uint32_t> seen{m_localId};
-    uint32_t id = m_parentId;
-    // Only paragraphs and the form groups between them and the line are opened on the way.
-    for (int step = 0; step < kMaxClimb && id != 0 && seen.insert(id).second; ++step) {
-        const L_OBJTYPE type = table->GetObjType(id);
-        if (type != OBJTYP_LPARA && type != OBJTYP_LFORMGROUP) break;
-        CVantuObject* ancestor = vantu::OpenTyped(*table, id, type);
-        if (!ancestor) break;
-        if (type == OBJTYP_LPARA) {
-            m_paraId = id;
-            m_para = ancestor;
-            return;
-        }
-        const uint32_t next = ancestor->GetParentId();
-        table->Unlock(id);
-        id = next;
-    }
-    V_RAISE(L_ERROR_OBJID, "Bad localId", named);
-}
+void CLLTextLine::Climb() { vantu::ClimbToParagraph(*this, m_climbing, m_paraId, m_para); }
 
 void CLLTextLine::OnOpen() {
     V_GUARD(GetObjId(), {
@@ -274,6 +242,36 @@ void CLLTextLine::NextOnLine(Walk walk, _LS_COUNTRANGE* range, _LS_OBJID* id) {
 }
 
 namespace vantu {
+
+constexpr int kMaxClimbSteps = 64;
+
+void ClimbToParagraph(CVantuObject& self, bool& climbing, uint32_t& paraId, CVantuObject*& para) {
+    CVantuObjList* table = self.GetOwner();
+    const _LS_OBJID named = self.GetParentObjId();
+    if (!table || climbing) V_RAISE(L_ERROR_OBJID, "Bad localId", named);
+    climbing = true;
+    struct Done {
+        bool& flag;
+        ~Done() { flag = false; }
+    } done{climbing};
+    std::set<uint32_t> seen{self.GetLocalId()};
+    uint32_t id = self.GetParentId();
+    for (int step = 0; step < kMaxClimbSteps && id != 0 && seen.insert(id).second; ++step) {
+        const L_OBJTYPE type = table->GetObjType(id);
+        if (type != OBJTYP_LPARA && type != OBJTYP_LFORMGROUP) break;
+        CVantuObject* ancestor = vantu::OpenTyped(*table, id, type);
+        if (!ancestor) break;
+        if (type == OBJTYP_LPARA) {
+            paraId = id;
+            para = ancestor;
+            return;
+        }
+        const uint32_t next = ancestor->GetParentId();
+        table->Unlock(id);
+        id = next;
+    }
+    V_RAISE(L_ERROR_OBJID, "Bad localId", named);
+}
 
 void NextWithin(CLLPara& para, ParaWalk walk, _LS_COUNTRANGE within, _LS_COUNTRANGE* range, _LS_OBJID* id) {
     auto next = [&] {

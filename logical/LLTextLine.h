@@ -46,6 +46,13 @@ enum class ParaWalk { kFieldCode, kCrossRef, kWordInfo };
 // reference that begins at or after it, ends the walk (null id).
 void NextWithin(CLLPara& para, ParaWalk walk, _LS_COUNTRANGE within, _LS_COUNTRANGE* range, _LS_OBJID* id);
 
+// The climb of a text line or form object (`self`) to its paragraph: from its parent up, passing only
+// form groups, at most 64 steps and never the same object twice, it opens the paragraph it reaches
+// and keeps it in `paraId` / `para` (one lock, given back by the caller). `climbing` is set while it
+// runs, so a damaged file that leads a nested lock back to `self` fails instead of climbing again.
+// Anything else is L_ERROR_OBJID "Bad localId" naming the parent, with no lock left behind.
+void ClimbToParagraph(CVantuObject& self, bool& climbing, uint32_t& paraId, CVantuObject*& para);
+
 } // namespace vantu
 
 class CLLTextLine : public CVantuObject {
