@@ -64,6 +64,11 @@ std::string Slurp(const std::string& path) {
     return s.str();
 }
 
+// Thousands of variants run under the sanitizers in a minute or two: the writable open walks the
+// same getters as a read-only one (and saves), and a file opened again after its save is only
+// opened. The fuzzer makes every round.
+constexpr vtest::Rounds kRounds{false, false};
+
 // Thousands of variants are saved in turn: in memory when the machine has a memory file system.
 std::string WorkFolder() {
     std::string tmpl =
@@ -91,7 +96,7 @@ protected:
                 if (variant == bytes) continue;
                 ++runs;
                 TakeLargestAllocation();
-                const bool sound = vtest::WalkUntrustedBytes(variant, work, false);
+                const bool sound = vtest::WalkUntrustedBytes(variant, work, kRounds);
                 const size_t largest = TakeLargestAllocation();
                 const int open = vtest::OpenFileCount();
                 if (!sound || largest > Limit(variant.size()) || open != 0) {
@@ -146,7 +151,7 @@ protected:
         if (f.storage)
             vtest::WriteStorage(path16, f.version);
         else
-            vtest::WriteRichPage(path16, f.version, u"ab c");
+            vtest::WriteRichPage(path16, f.version, u"ab");
         return Slurp(path);
     }
 };

@@ -557,7 +557,7 @@ uint64_t WalkStream(const std::u16string& path) {
     return w.Sum();
 }
 
-bool WalkUntrustedBytes(const std::string& bytes, const std::string& folder, bool walkReopened) {
+bool WalkUntrustedBytes(const std::string& bytes, const std::string& folder, const Rounds& rounds) {
     const std::string path = folder + "/input.qzt";
     const std::u16string path16(path.begin(), path.end());
     WriteBytes(path, bytes);
@@ -571,6 +571,7 @@ bool WalkUntrustedBytes(const std::string& bytes, const std::string& folder, boo
     bool sound = true;
     for (const auto& kind : kinds) {
         for (uint32_t flags : {1u, 0u}) {
+            if (flags != 0 && !rounds.readOnly) continue;
             if (flags == 0) WriteBytes(path, bytes); // each writable round starts from the bytes given
             const _LS_OBJID header = kind.open(path16.c_str(), flags);
             if (!header) continue;
@@ -586,7 +587,7 @@ bool WalkUntrustedBytes(const std::string& bytes, const std::string& folder, boo
                 if (closed == L_OK) sound = false;
                 continue;
             }
-            if (walkReopened) WalkOpenFile(again, options);
+            if (rounds.walkReopened) WalkOpenFile(again, options);
             kind.close(again);
         }
     }

@@ -34,12 +34,18 @@ uint64_t WalkOpenFile(_LS_OBJID header, const WalkOptions& options = {});
 // Opens the file at `path` as a raw stream and walks its blocks, their dumps and its index.
 uint64_t WalkStream(const std::u16string& path);
 
+// Which rounds WalkUntrustedBytes makes besides the raw stream and the writable opens.
+struct Rounds {
+    bool readOnly = true;     // the read-only opens
+    bool walkReopened = true; // the walk of a file opened again after its save
+};
+
 // The whole round of bytes an untrusted source gave, written to "input.qzt" in `folder`: the raw
 // stream, then the file opened as a page and as a storage, read-only and writable; each that opens
-// is walked and closed, a writable one saved, closed and opened again (and, with `walkReopened`,
-// walked once more). Returns false when a file that was saved and closed without a failure cannot be opened
-// again: a lost file. Each writable round starts from the bytes given.
-bool WalkUntrustedBytes(const std::string& bytes, const std::string& folder, bool walkReopened = true);
+// is walked and closed, a writable one saved, closed and opened again (and walked once more).
+// Returns false when a file that was saved and closed without a failure cannot be opened again: a
+// lost file. Each writable round starts from the bytes given.
+bool WalkUntrustedBytes(const std::string& bytes, const std::string& folder, const Rounds& rounds = {});
 
 // The number of session slots that hold an open file: 0 after a round that closed what it opened.
 int OpenFileCount();
