@@ -33,7 +33,7 @@ cp "$root"/build/example-out/* "$real"/ 2>/dev/null || true
 
 # The corpus grows across runs in the same folder; findings land in $artifacts.
 "$build/fuzz/vantufile_fuzz" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -max_len=16384 \
-    -artifact_prefix="$artifacts/" -print_final_stats=1 "$corpus"
+    -artifact_prefix="$artifacts/" -print_final_stats=1 "$corpus" "$real"
 
 # In a folder of its own: an output document a storage names is taken from the working folder.
 mkdir -p "$build/fuzz-api-work"

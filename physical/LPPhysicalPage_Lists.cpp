@@ -108,6 +108,11 @@ void CLPPhysicalPage::DeleteAllPZone() {
             try {
                 if (auto* zone = dynamic_cast<CLPZone*>(object)) {
                     zone->DeletePZone();
+                } else if (local == m_localId || local == m_parentId) {
+                    // A damaged list that names the page or its header: the entry goes, they stay.
+                    CheckWritable();
+                    m_zones.Remove(local);
+                    GiveBack(table, local);
                 } else {
                     // Another kind of object that an insert-this put into the zone list: it goes as
                     // a member of this list (the page's RemoveChild would look for it in the list

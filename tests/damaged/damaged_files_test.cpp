@@ -65,9 +65,9 @@ std::string Slurp(const std::string& path) {
 }
 
 // Thousands of variants run under the sanitizers in a minute or two: the writable open walks the
-// same getters as a read-only one (and saves), and a file opened again after its save is only
-// opened. The fuzzer makes every round.
-constexpr vtest::Rounds kRounds{false, false};
+// same getters as a read-only one (and saves), a file opened again after its save is only opened,
+// and nothing is deleted. The fuzzer makes every round.
+constexpr vtest::Rounds kRounds{false, false, false};
 
 // Thousands of variants are saved in turn: in memory when the machine has a memory file system.
 std::string WorkFolder() {
@@ -141,6 +141,8 @@ struct SmallFile {
     bool storage;
     uint32_t version;
 };
+
+void PrintTo(const SmallFile& f, std::ostream* os) { *os << f.name; }
 
 class DamagedFile : public DamagedFiles, public ::testing::WithParamInterface<SmallFile> {
 protected:

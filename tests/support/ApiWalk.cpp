@@ -61,6 +61,8 @@ public:
 
     // Visits the object once (and the objects its family's getters name).
     void Visit(_LS_OBJID id);
+    // Deletes every object visited whose family can delete one.
+    void DeleteFound();
 
     // Walks an identifier list through its iterator calls: a created handle forwards, the list's
     // own cursor backwards; each identifier found is visited.
@@ -87,6 +89,7 @@ private:
     const WalkOptions& m_options;
     uint64_t m_sum = 0;
     std::set<_LS_OBJID> m_seen;
+    std::vector<_LS_OBJID> m_found;
     int m_depth = 0;
 };
 
@@ -452,22 +455,28 @@ void VisitUserDefined(Walker& w, _LS_OBJID data) {
     w.Code(L_LUDCloseUserDefined(data));
 }
 
-// Each family's visitor, by object type. A family that lands later adds its line here.
-const std::map<L_OBJTYPE, Visitor>& Families() {
-    static const std::map<L_OBJTYPE, Visitor> families = {
-        {OBJTYP_PAGEHDR, VisitPageHeader},
-        {OBJTYP_STORAGEHDR, VisitStorageHeader},
-        {OBJTYP_USERDEFINED, VisitUserDefined},
-        {OBJTYP_PPHYSICALPAGE, VisitPhysicalPage},
-        {OBJTYP_PZONE, VisitZone},
-        {OBJTYP_PIMAGE, VisitImage},
-        {OBJTYP_PTABLE, VisitTable},
-        {OBJTYP_PCELL, VisitCell},
-        {OBJTYP_PRULELINE, VisitRuleLine},
-        {OBJTYP_PWORDINFO, VisitWordInfo},
-        {OBJTYP_PFONT, VisitFont},
-        {OBJTYP_PFRAME, VisitFrame},
-        {OBJTYP_LLOGICALPAGE, VisitLogicalPage},
+// Each family's visitor and the call that deletes one of its objects (null where the family has
+// none), by object type. A family that lands later adds its line here.
+struct Family {
+    Visitor visit;
+    RECERR (*erase)(_LS_OBJID);
+};
+
+const std::map<L_OBJTYPE, Family>& Families() {
+    static const std::map<L_OBJTYPE, Family> families = {
+        {OBJTYP_PAGEHDR, {VisitPageHeader, nullptr}},
+        {OBJTYP_STORAGEHDR, {VisitStorageHeader, nullptr}},
+        {OBJTYP_USERDEFINED, {VisitUserDefined, nullptr}},
+        {OBJTYP_PPHYSICALPAGE, {VisitPhysicalPage, L_PPGDeleteLPhysicalPage}},
+        {OBJTYP_PZONE, {VisitZone, L_PZDeletePZone}},
+        {OBJTYP_PIMAGE, {VisitImage, L_PIDeleteImage}},
+        {OBJTYP_PTABLE, {VisitTable, L_PTDeletePTable}},
+        {OBJTYP_PCELL, {VisitCell, nullptr}},
+        {OBJTYP_PRULELINE, {VisitRuleLine, L_PRLDeletePRuleLine}},
+        {OBJTYP_PWORDINFO, {VisitWordInfo, L_PWIDeletePWordInfo}},
+        {OBJTYP_PFONT, {VisitFont, L_PFDeletePFont}},
+        {OBJTYP_PFRAME, {VisitFrame, L_PFRDeletePFrame}},
+        {OBJTYP_LLOGICALPAGE, {VisitLogicalPage, L_LPGDeleteLLogicalPage}},
     };
     return families;
 }
@@ -480,9 +489,24 @@ void Walker::Visit(_LS_OBJID id) {
     const L_OBJTYPE type = L_GetObjType(id);
     Take(type);
     const auto& families = Families();
-    if (auto f = families.find(type); f != families.end()) f->second(*this, id);
+    if (auto f = families.find(type); f != families.end()) f->second.visit(*this, id);
     VisitAnyObject(*this, id);
+    m_found.push_back(id);
     --m_depth;
+}
+
+void Walker::DeleteFound() {
+    // The zones of each page at once first, as a caller empties a page of its zones. Then the
+    // last found first: children go before their parents, so each delete also takes an entry
+    // out of a parent's list that the file may have damaged; what a parent's delete took with it
+    // answers "no object".
+    const auto& families = Families();
+    for (_LS_OBJID id : m_found)
+        if (L_GetObjType(id) == OBJTYP_PPHYSICALPAGE) Code(L_PPGDeleteAllPZone(id));
+    for (auto id = m_found.rbegin(); id != m_found.rend(); ++id) {
+        const L_OBJTYPE type = L_GetObjType(*id);
+        if (auto f = families.find(type); f != families.end() && f->second.erase) Code(f->second.erase(*id));
+    }
 }
 
 // ---- the raw stream --------------------------------------------------------------------------------
@@ -544,6 +568,7 @@ uint64_t WalkOpenFile(_LS_OBJID header, const WalkOptions& options) {
     // also those no list names. (The raw stream of the same bytes gave their dumps already.)
     w.Visit(header);
     WalkRaw(w, VantuMakeId(VantuIdSlot(header), 0, 0), false, &w);
+    if (options.erase) w.DeleteFound();
     return w.Sum();
 }
 
@@ -570,24 +595,27 @@ bool WalkUntrustedBytes(const std::string& bytes, const std::string& folder, con
     } kinds[] = {{L_OpenVantuPage, L_CloseVantuPage}, {L_OpenVantuStorage, L_CloseVantuStorage}};
     bool sound = true;
     for (const auto& kind : kinds) {
-        for (uint32_t flags : {1u, 0u}) {
-            if (flags != 0 && !rounds.readOnly) continue;
-            if (flags == 0) WriteBytes(path, bytes); // each writable round starts from the bytes given
-            const _LS_OBJID header = kind.open(path16.c_str(), flags);
+        // Read-only, writable, and writable with every object deleted that can be.
+        for (int round = 0; round < 3; ++round) {
+            const bool writable = round > 0;
+            if ((round == 0 && !rounds.readOnly) || (round == 2 && !rounds.erase)) continue;
+            if (writable) WriteBytes(path, bytes); // each writable round starts from the bytes given
+            const _LS_OBJID header = kind.open(path16.c_str(), writable ? 0 : 1);
             if (!header) continue;
             WalkOptions options;
-            options.touch = flags == 0;
+            options.touch = writable;
+            options.erase = round == 2;
             WalkOpenFile(header, options);
-            if (flags == 0) L_SaveVantuSession(header);
+            if (writable) L_SaveVantuSession(header);
             const RECERR closed = kind.close(header);
-            if (flags != 0) continue;
+            if (!writable) continue;
             // What was saved and closed without a failure opens again, and walks again.
             const _LS_OBJID again = kind.open(path16.c_str(), 0);
             if (!again) {
                 if (closed == L_OK) sound = false;
                 continue;
             }
-            if (rounds.walkReopened) WalkOpenFile(again, options);
+            if (rounds.walkReopened) WalkOpenFile(again, WalkOptions{});
             kind.close(again);
         }
     }

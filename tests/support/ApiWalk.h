@@ -25,6 +25,9 @@ struct WalkOptions {
     // Opening with write access: each object visited is also given back a value it holds, so the
     // save writes its record anew.
     bool touch = false;
+    // After the walk, every object found whose family can delete one is deleted, the last found
+    // first (needs write access).
+    bool erase = false;
 };
 
 // Walks the file open in the identifier's slot (the header's identifier, as an open gives it).
@@ -38,11 +41,13 @@ uint64_t WalkStream(const std::u16string& path);
 struct Rounds {
     bool readOnly = true;     // the read-only opens
     bool walkReopened = true; // the walk of a file opened again after its save
+    bool erase = true;        // a writable open that deletes every object it can (WalkOptions::erase)
 };
 
 // The whole round of bytes an untrusted source gave, written to "input.qzt" in `folder`: the raw
-// stream, then the file opened as a page and as a storage, read-only and writable; each that opens
-// is walked and closed, a writable one saved, closed and opened again (and walked once more).
+// stream, then the file opened as a page and as a storage, read-only, writable, and writable to
+// delete its objects; each that opens is walked and closed, a writable one saved, closed and opened
+// again (and walked once more).
 // Returns false when a file that was saved and closed without a failure cannot be opened again: a
 // lost file. Each writable round starts from the bytes given.
 bool WalkUntrustedBytes(const std::string& bytes, const std::string& folder, const Rounds& rounds = {});
