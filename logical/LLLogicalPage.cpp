@@ -259,9 +259,6 @@ void CLLLogicalPage::ResetLinks() {
 
 void CLLLogicalPage::DeleteTextRanges() {
     if (!m_owner || m_textRangesId == 0 || !m_owner->Exists(m_textRangesId)) return;
-    // A damaged record may name another object here (the page itself, its header): only the
-    // page's own runs go.
-    if (m_owner->GetObjType(m_textRangesId) != OBJTYP_TEXTRANGES) return;
     // The runs' ranges would otherwise stay in the range list and be shifted with every edit for ever.
     if (CVantuObject* runs = OpenTyped(*m_owner, m_textRangesId, OBJTYP_TEXTRANGES)) {
         HeldLock unlock(*m_owner, m_textRangesId);

@@ -132,10 +132,6 @@ void CLPTable::CreateCells() {
 }
 
 void CLPTable::DropCell(uint32_t cellLocalId) {
-    // The grid comes from the file: an entry that names no cell (the table itself, say) is only
-    // forgotten, never deleted.
-    const L_OBJTYPE type = m_owner->GetObjType(cellLocalId);
-    if (type != OBJTYP_NOOBJ && type != OBJTYP_PCELL) return;
     if (CVantuObject* object = m_owner->GetObject(cellLocalId)) {
         // Anchors of a cell that goes would otherwise stay in the page and move with every edit.
         if (auto* cell = dynamic_cast<CLPCell*>(object)) cell->DiscardAnchors();

@@ -1,11 +1,16 @@
 // Child lists that a damaged file made to name the wrong objects: the list's own owner or one of
 // its ancestors. Deleting through such a list must fail cleanly instead of deleting an object
 // whose own deletion is still running (a use after free, or a recursion without end).
+#include <cstring>
+#include <fstream>
 #include <functional>
+#include <iterator>
+#include <string>
 
 #include "LogPageTest.h"
 #include "VantuPhysLists.h"
 #include "VantuPhysZones.h"
+#include "VantuStream.h"
 #include "physical/LPPhysicalPage.h"
 
 namespace {
@@ -80,6 +85,57 @@ TEST_F(DamagedLists, DeletingAllZonesOfAListThatNamesThePageOrItsHeaderDropsThos
         EXPECT_EQ(L_GetObjType(hdr), OBJTYP_PAGEHDR);
         CloseAndReopen();
     }
+}
+
+TEST_F(DamagedLists, ALogicalPageWhoseRunsIdNamesItsHeaderIsRefusedAndTheHeaderStays) {
+    NewPage(u"abc");
+    const uint32_t runs = Logical().GetTextRangesId();
+    ASSERT_NE(runs, 0u);
+    L_LPGCloseLLogicalPage(lpg);
+    L_PPGCloseLPhysicalPage(ppg);
+    ASSERT_EQ(L_CloseVantuPage(hdr), L_OK);
+
+    // The runs' id in the stored logical page, found by the block walk, is made the header's.
+    const std::u16string file = dir.wfile(path);
+    const _LS_OBJID stream = L_OpenVantuStream(file.c_str());
+    ASSERT_NE(stream, 0u);
+    uint32_t start = 0, at = 0, type = 0, local = 0, parent = 0, found = 0;
+    size_t length = 0;
+    ASSERT_EQ(L_GetStreamHdr(stream, &start, nullptr, nullptr), L_OK);
+    ASSERT_EQ(L_InitStreamIterator(stream), L_OK);
+    uint64_t body = 0;
+    for (at = start; L_NextObj(stream, &type, &length, &local, &parent, &found) == L_OK && found;
+         at += 8 + length)
+        if (type == OBJTYP_LLOGICALPAGE) body = uint64_t{at} + 16;
+    ASSERT_EQ(L_CloseVantuStream(stream), L_OK);
+    ASSERT_NE(body, 0u);
+    // Before it: the two base lists and six child lists, all empty (a count of 2 and two spare
+    // entries each: 4-byte ids, 8-byte object ids), the page size and the margin.
+    const uint64_t field = body + 12 + 20 + 8 + 16 + 6 * 12;
+    std::string bytes;
+    {
+        std::ifstream in(vtest::U8(file), std::ios::binary);
+        bytes.assign(std::istreambuf_iterator<char>(in), {});
+    }
+    ASSERT_LE(field + 4, bytes.size());
+    uint32_t stored = 0;
+    std::memcpy(&stored, bytes.data() + field, 4);
+    ASSERT_EQ(stored, runs);
+    const uint32_t headerId = 1;
+    std::memcpy(bytes.data() + field, &headerId, 4);
+    std::ofstream(vtest::U8(file), std::ios::binary) << bytes;
+
+    hdr = L_OpenVantuPage(file.c_str(), 0);
+    ASSERT_NE(hdr, 0u) << LastMessage();
+    ASSERT_EQ(L_PGGetLogicalPage(hdr, &lpg), L_OK);
+    // The page cannot be opened with runs of another type, so it is not deleted either.
+    EXPECT_EQ(L_LPGDeleteLLogicalPage(lpg), L_ERROR_OBJID);
+    EXPECT_EQ(LastMessage(), "Bad localId");
+    EXPECT_EQ(L_GetObjType(hdr), OBJTYP_PAGEHDR);
+    _LS_OBJID same = 0;
+    EXPECT_EQ(L_PGGetLogicalPage(hdr, &same), L_OK);
+    EXPECT_EQ(same, lpg);
+    EXPECT_EQ(L_CloseVantuPage(hdr), L_OK) << LastMessage();
 }
 
 } // namespace
