@@ -108,8 +108,10 @@ void CLPPhysicalPage::DeleteAllPZone() {
             try {
                 if (auto* zone = dynamic_cast<CLPZone*>(object)) {
                     zone->DeletePZone();
-                } else if (local == m_localId || local == m_parentId) {
-                    // A damaged list that names the page or its header: the entry goes, they stay.
+                } else if (local == m_localId || local == m_parentId ||
+                           IsNeverListed(table.GetObjType(local))) {
+                    // A damaged list that names the page, its header or a stored list that an
+                    // object uses through a pointer: the entry goes, the object stays.
                     CheckWritable();
                     m_zones.Remove(local);
                     GiveBack(table, local);

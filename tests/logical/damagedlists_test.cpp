@@ -37,6 +37,7 @@ TEST_F(DamagedLists, DeletingThroughAListThatNamesItsOwnerOrAnAncestorFailsClean
         std::function<CLLocalIdList&()> list;
         std::function<_LS_OBJID()> named;
         std::function<RECERR()> erase;
+        bool refused; // the page stays (its own deletion was running), else it goes and the header stays
     };
     auto logical = [this]() -> CLLocalIdList& { return Logical().FontList(); };
     auto styles = [this]() -> CLLocalIdList& { return Logical().CharStyleList(); };
@@ -45,38 +46,63 @@ TEST_F(DamagedLists, DeletingThroughAListThatNamesItsOwnerOrAnAncestorFailsClean
     auto eraseLogical = [this] { return L_LPGDeleteLLogicalPage(lpg); };
     auto erasePhysical = [this] { return L_PPGDeleteLPhysicalPage(ppg); };
     const Case cases[] = {
-        {"the logical page's font list names the logical page", logical, [this] { return lpg; },
-         eraseLogical},
-        {"the logical page's style list names the page header", styles, [this] { return hdr; }, eraseLogical},
+        {"the logical page's font list names the logical page", logical, [this] { return lpg; }, eraseLogical,
+         true},
+        {"the logical page's style list names the page header", styles, [this] { return hdr; }, eraseLogical,
+         false},
         {"the physical page's zone list names the physical page", zones, [this] { return ppg; },
-         erasePhysical},
+         erasePhysical, true},
         {"the physical page's frame list names the page header", frames, [this] { return hdr; },
-         erasePhysical},
+         erasePhysical, false},
     };
     int n = 0;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         NewPage(u"abc", "p" + std::to_string(n++) + ".qzt");
         c.list().Add(VantuIdLocal(c.named()));
-        EXPECT_EQ(c.erase(), L_FERROR_INTERNAL);
-        // Nothing named went: the header still has both pages.
+        EXPECT_EQ(c.erase(), c.refused ? L_FERROR_INTERNAL : L_OK) << LastMessage();
+        // The header stays; the page named by the deletion stays exactly when it was refused.
+        EXPECT_EQ(L_GetObjType(hdr), OBJTYP_PAGEHDR);
+        const bool deletedLogical = n <= 2;
         _LS_OBJID page = 0;
-        EXPECT_EQ(L_PGGetLogicalPage(hdr, &page), L_OK);
-        EXPECT_EQ(page, lpg);
-        EXPECT_EQ(L_PGGetPhysicalPage(hdr, &page), L_OK);
-        EXPECT_EQ(page, ppg);
+        EXPECT_EQ(deletedLogical ? L_PGGetLogicalPage(hdr, &page) : L_PGGetPhysicalPage(hdr, &page), L_OK);
+        EXPECT_EQ(page, c.refused ? (deletedLogical ? lpg : ppg) : 0u);
         CloseAndReopen();
     }
 }
 
+TEST_F(DamagedLists, DeletingAPageWhoseListNamesOneOfItsStoredListsDeletesThePage) {
+    // The stored lists are the page's own, used through pointers while it is deleted: a list entry
+    // naming one only goes.
+    for (const bool words : {true, false}) {
+        SCOPED_TRACE(words ? "word-info list" : "letter array");
+        NewPage(u"abc", words ? "w.qzt" : "l.qzt");
+        const uint32_t named = words ? Physical().GetWordInfoListId() : Physical().GetLetterArrayId();
+        ASSERT_NE(named, 0u);
+        Physical().ZoneList().Add(named);
+        EXPECT_EQ(L_PPGDeleteLPhysicalPage(ppg), L_OK) << LastMessage();
+        _LS_OBJID page = 1;
+        EXPECT_EQ(L_PGGetPhysicalPage(hdr, &page), L_OK);
+        EXPECT_EQ(page, 0u);
+        L_LPGCloseLLogicalPage(lpg);
+        L_CloseVantuPage(hdr);
+        const _LS_OBJID again = L_OpenVantuPage(dir.wfile(path).c_str(), 1);
+        ASSERT_NE(again, 0u) << LastMessage();
+        EXPECT_EQ(L_PGGetPhysicalPage(again, &page), L_OK);
+        EXPECT_EQ(page, 0u);
+        EXPECT_EQ(L_CloseVantuPage(again), L_OK);
+    }
+}
+
 TEST_F(DamagedLists, DeletingAllZonesOfAListThatNamesThePageOrItsHeaderDropsThoseEntries) {
-    for (const bool header : {false, true}) {
-        SCOPED_TRACE(header ? "header" : "page");
-        NewPage(u"abc", header ? "h.qzt" : "p.qzt");
+    for (const int which : {0, 1, 2}) {
+        SCOPED_TRACE(which);
+        NewPage(u"abc", "z" + std::to_string(which) + ".qzt");
         const _LS_OBJID zone = L_PPGAddPZone(ppg);
         ASSERT_NE(zone, 0u);
         EXPECT_EQ(L_PZClosePZone(zone), L_OK);
-        Physical().ZoneList().Add(VantuIdLocal(header ? hdr : ppg));
+        const uint32_t named[] = {VantuIdLocal(ppg), VantuIdLocal(hdr), Physical().GetLetterArrayId()};
+        Physical().ZoneList().Add(named[which]);
         EXPECT_EQ(L_PPGDeleteAllPZone(ppg), L_OK) << LastMessage();
         int32_t zones = -1;
         EXPECT_EQ(L_PPGGetNumberOfPZone(ppg, &zones), L_OK);
