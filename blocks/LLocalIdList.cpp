@@ -346,10 +346,27 @@ void CLLocalIdList::DeleteAll() {
         while (walk.pos != m_entries.end()) {
             uint32_t local = *walk.pos;
             walk.pos = std::next(walk.pos);
+            if (IsNeverListed(m_table->GetObjType(local))) continue;
             if (CVantuObject* child = m_table->GetObject(local)) child->Delete();
         }
         EraseAll();
     });
+}
+
+bool IsNeverListed(uint32_t type) {
+    switch (type) {
+    case OBJTYP_PAGEHDR:
+    case OBJTYP_STORAGEHDR:
+    case OBJTYP_OUTPUTDOCUMENT:
+    case OBJTYP_LETTERARRAY:
+    case OBJTYP_RANGELIST:
+    case OBJTYP_OFFSETLIST:
+    case OBJTYP_WORDINFOLIST:
+    case OBJTYP_TEXTRANGES:
+        return true;
+    default:
+        return false;
+    }
 }
 
 // ---- stored form --------------------------------------------------------------------------------

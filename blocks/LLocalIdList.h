@@ -182,8 +182,14 @@ public:
     // Deletes the object of every entry (through the table; the object's Delete removes the entry
     // through its parent's RemoveChild as a rule), then empties the list. Missing objects are
     // skipped; without a table nothing happens. The spare count is kept.
+    // Objects of the types IsNeverListed names are not deleted: their entries only go.
     void DeleteAll();
 };
+
+// Types that no child list holds: the headers, and the stored lists an object keeps by id and uses
+// through a pointer (letters, ranges, anchors, word infos, runs). A damaged list may name one; its
+// entry is then only dropped, since deleting the object would pull it from under its holder.
+bool IsNeverListed(uint32_t type);
 
 // The stored form: u32 count = entries + spare count, every entry as 4 bytes (vanished ones as
 // they stand), then spare-count zero entries. The reader appends the non-zero entries (zero

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstring>
 #include <memory>
+#include <vector>
 
 #include "blocks/LObjData.h"
 #include "blocks/LUserDefined.h"
@@ -43,6 +44,20 @@ private:
     CVantuObjList& m_table;
     uint32_t m_localId;
     bool m_held = true;
+};
+
+// The objects whose Delete is running on this thread, outermost first. A damaged record can name,
+// in a child list, an object that is already being deleted further up, or the parent that such an
+// object holds locked: deleting it again would recurse without end or destroy an object that a
+// running Delete still uses.
+thread_local std::vector<const CVantuObject*> t_deleting;
+
+class DeletingScope {
+public:
+    explicit DeletingScope(const CVantuObject* object) { t_deleting.push_back(object); }
+    ~DeletingScope() { t_deleting.pop_back(); }
+    DeletingScope(const DeletingScope&) = delete;
+    DeletingScope& operator=(const DeletingScope&) = delete;
 };
 
 } // namespace
@@ -109,16 +124,22 @@ void CVantuObject::Delete() {
     const uint32_t localId = m_localId;
     V_GUARD(GetObjId(), {
         if (!owner) V_RAISE(L_FERROR_INTERNAL, "", GetObjId());
-        if (m_parentId != 0) {
-            CVantuObject* parent = owner->GetObject(m_parentId);
-            if (!parent) V_RAISE(L_ERROR_OBJID, "Parent PhysicalPage not exist", GetParentObjId());
-            ParentLock lock(*owner, m_parentId);
-            DeleteChildren();
-            parent->RemoveChild(m_type, localId);
-            lock.Release();
-        } else {
-            // Without a parent there is no child list to leave; the children still go.
-            DeleteChildren();
+        for (const CVantuObject* running : t_deleting)
+            if (running == this || (running->m_owner == owner && running->m_parentId == localId))
+                V_RAISE(L_FERROR_INTERNAL, "", GetObjId()); // as a frame refuses its own re-entry
+        {
+            DeletingScope scope(this);
+            if (m_parentId != 0) {
+                CVantuObject* parent = owner->GetObject(m_parentId);
+                if (!parent) V_RAISE(L_ERROR_OBJID, "Parent PhysicalPage not exist", GetParentObjId());
+                ParentLock lock(*owner, m_parentId);
+                DeleteChildren();
+                parent->RemoveChild(m_type, localId);
+                lock.Release();
+            } else {
+                // Without a parent there is no child list to leave; the children still go.
+                DeleteChildren();
+            }
         }
         // The table destroys this object here: nothing of it is touched afterwards.
         owner->DeleteObject(localId);

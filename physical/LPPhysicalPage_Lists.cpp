@@ -105,6 +105,13 @@ void CLPPhysicalPage::DeleteAllPZone() {
             try {
                 if (auto* zone = dynamic_cast<CLPZone*>(object)) {
                     zone->DeletePZone();
+                } else if (local == m_localId || local == m_parentId ||
+                           IsNeverListed(table.GetObjType(local))) {
+                    // A damaged list that names the page, its header or a stored list that an
+                    // object uses through a pointer: the entry goes, the object stays.
+                    CheckWritable();
+                    m_zones.Remove(local);
+                    GiveBack(table, local);
                 } else {
                     // Another kind of object that an insert-this put into the zone list: it goes as
                     // a member of this list (the page's RemoveChild would look for it in the list

@@ -17,16 +17,26 @@ bool InjectedFailure() {
     return v == 1;
 }
 
+std::atomic<size_t> g_largest{0};
+
+void NoteSize(size_t size) {
+    size_t seen = g_largest.load(std::memory_order_relaxed);
+    while (size > seen && !g_largest.compare_exchange_weak(seen, size, std::memory_order_relaxed)) {
+    }
+}
+
 } // namespace
 
 // A zero size still gives a distinct block: malloc(0) and realloc(p, 0) may return null, which
 // the caller would take for a failure (and realloc(p, 0) would have freed p behind its back).
 void* D_RmAlloc(size_t size) {
+    NoteSize(size);
     if (InjectedFailure()) return nullptr;
     return std::malloc(size ? size : 1);
 }
 
 void* D_RmReAlloc(void* block, size_t size) {
+    NoteSize(size);
     if (InjectedFailure()) return nullptr;
     return std::realloc(block, size ? size : 1);
 }
@@ -38,5 +48,7 @@ namespace korvi::test {
 void FailAllocationAfter(int n) { g_failCountdown.store(n > 0 ? n : 0); }
 
 void ClearAllocationFailure() { g_failCountdown.store(0); }
+
+size_t TakeLargestAllocation() { return g_largest.exchange(0); }
 
 } // namespace korvi::test

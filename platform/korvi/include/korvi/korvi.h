@@ -123,6 +123,8 @@ namespace korvi::test {
 // Allocation failure injection for D_RmAlloc / D_RmReAlloc: the n-th call from now fails (1 = next).
 void FailAllocationAfter(int n);
 void ClearAllocationFailure();
+// The largest size D_RmAlloc / D_RmReAlloc were asked for since the last reset (which gives it back).
+size_t TakeLargestAllocation();
 // Number of mutex handles currently open.
 int OpenMutexCount();
 // Override of the value _getmaxstdio gives; a negative value reads the process limit again.
