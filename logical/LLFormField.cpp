@@ -252,27 +252,21 @@ void CLLFormObject::GetTextLength(uint32_t* length) {
 // ---- walks over the field -----------------------------------------------------------------------------
 
 void CLLFormObject::InitLFieldCodeIterator() {
-    V_GUARD(GetObjId(), {
-        _LS_COUNTRANGE field{-1, -1};
-        GetRange(&field);
-        Para().InitLFieldCodeIteratorInRange(field, nullptr);
-    });
+    V_GUARD(GetObjId(), { Init(Walk::kFieldCode); });
 }
 
 void CLLFormObject::InitLCrossRefIterator() {
-    V_GUARD(GetObjId(), {
-        _LS_COUNTRANGE field{-1, -1};
-        GetRange(&field);
-        Para().InitLCrossRefIteratorInRange(field, nullptr);
-    });
+    V_GUARD(GetObjId(), { Init(Walk::kCrossRef); });
 }
 
 void CLLFormObject::InitPWordInfoIterator() {
-    V_GUARD(GetObjId(), {
-        _LS_COUNTRANGE field{-1, -1};
-        GetRange(&field);
-        Para().InitPWordInfoIteratorInRange(field);
-    });
+    V_GUARD(GetObjId(), { Init(Walk::kWordInfo); });
+}
+
+void CLLFormObject::Init(Walk walk) {
+    _LS_COUNTRANGE field{-1, -1};
+    GetRange(&field);
+    vantu::InitWithin(Para(), walk, field);
 }
 
 void CLLFormObject::Next(Walk walk, _LS_COUNTRANGE* range, _LS_OBJID* id) {

@@ -106,6 +106,7 @@ private:
     CLLPara& Para();
     void Climb();
     void Next(Walk walk, _LS_COUNTRANGE* range, _LS_OBJID* id);
+    void Init(Walk walk);
     void GiveRangeBack(CLPPhysicalPage& page, bool quiet);
     _LS_OBJID Completed(_LS_OBJID stored) const;
 

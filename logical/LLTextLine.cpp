@@ -209,27 +209,21 @@ void CLLTextLine::GetTextLength(uint32_t* length) {
 // ---- walks over the line ------------------------------------------------------------------------------
 
 void CLLTextLine::InitLFieldCodeIterator() {
-    V_GUARD(GetObjId(), {
-        _LS_COUNTRANGE line{-1, -1};
-        GetRange(&line);
-        Para().InitLFieldCodeIteratorInRange(line, nullptr);
-    });
+    V_GUARD(GetObjId(), { InitOnLine(Walk::kFieldCode); });
 }
 
 void CLLTextLine::InitLCrossRefIterator() {
-    V_GUARD(GetObjId(), {
-        _LS_COUNTRANGE line{-1, -1};
-        GetRange(&line);
-        Para().InitLCrossRefIteratorInRange(line, nullptr);
-    });
+    V_GUARD(GetObjId(), { InitOnLine(Walk::kCrossRef); });
 }
 
 void CLLTextLine::InitPWordInfoIterator() {
-    V_GUARD(GetObjId(), {
-        _LS_COUNTRANGE line{-1, -1};
-        GetRange(&line);
-        Para().InitPWordInfoIteratorInRange(line);
-    });
+    V_GUARD(GetObjId(), { InitOnLine(Walk::kWordInfo); });
+}
+
+void CLLTextLine::InitOnLine(Walk walk) {
+    _LS_COUNTRANGE line{-1, -1};
+    GetRange(&line);
+    vantu::InitWithin(Para(), walk, line);
 }
 
 void CLLTextLine::NextOnLine(Walk walk, _LS_COUNTRANGE* range, _LS_OBJID* id) {
@@ -271,6 +265,20 @@ void ClimbToParagraph(CVantuObject& self, bool& climbing, uint32_t& paraId, CVan
         id = next;
     }
     V_RAISE(L_ERROR_OBJID, "Bad localId", named);
+}
+
+void InitWithin(CLLPara& para, ParaWalk walk, _LS_COUNTRANGE within) {
+    switch (walk) {
+    case ParaWalk::kFieldCode:
+        para.InitLFieldCodeIteratorInRange(within, nullptr);
+        break;
+    case ParaWalk::kCrossRef:
+        para.InitLCrossRefIteratorInRange(within, nullptr);
+        break;
+    case ParaWalk::kWordInfo:
+        para.InitPWordInfoIteratorInRange(within);
+        break;
+    }
 }
 
 void NextWithin(CLLPara& para, ParaWalk walk, _LS_COUNTRANGE within, _LS_COUNTRANGE* range, _LS_OBJID* id) {

@@ -45,6 +45,8 @@ enum class ParaWalk { kFieldCode, kCrossRef, kWordInfo };
 // end before `within` are passed over; a field code or word info that runs past its end, or a cross
 // reference that begins at or after it, ends the walk (null id).
 void NextWithin(CLLPara& para, ParaWalk walk, _LS_COUNTRANGE within, _LS_COUNTRANGE* range, _LS_OBJID* id);
+// Starts that walk of the paragraph over `within`, a range of the page.
+void InitWithin(CLLPara& para, ParaWalk walk, _LS_COUNTRANGE within);
 
 // The climb of a text line or form object (`self`) to its paragraph: from its parent up, passing only
 // form groups, at most 64 steps and never the same object twice, it opens the paragraph it reaches
@@ -121,6 +123,7 @@ private:
     CLLPara& Para();
     void Climb();
     void NextOnLine(Walk walk, _LS_COUNTRANGE* range, _LS_OBJID* id);
+    void InitOnLine(Walk walk);
 
     vantu::LetterSpan m_span;
     tagRECT m_rect{};
