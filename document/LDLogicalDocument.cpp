@@ -107,7 +107,7 @@ void CLDLogicalDocument::RemoveChild(uint32_t childType, uint32_t childLocalId) 
 void CLDLogicalDocument::DeleteChildren() {
     V_GUARD(GetObjId(), {
         CheckWritable();
-        ForEachChildList([&](CLLocalIdList& list) { m_owner->DeleteAll(list); });
+        ForEachChildList([&](CLLocalIdList& list) { m_owner->DeleteAll(list, m_localId); });
         vantu::BumpCharStyleEpoch();
         MarkModified();
     });
