@@ -10,8 +10,8 @@
 #include <cstring>
 
 #include "blocks/Fields.h"
-#include "blocks/LObjData.h"
-#include "core/ErrorUtil.h"
+#include "codec/ErrorUtil.h"
+#include "codec/LObjData.h"
 #include "core/LPageTable.h"
 #include "core/VantuMgr.h"
 #include "core/VantuObjList.h"

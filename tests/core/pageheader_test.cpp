@@ -14,7 +14,7 @@
 #include "VantuPage.h"
 #include "VantuStorage.h"
 #include "blocks/LLetterArray.h"
-#include "blocks/LObjData.h"
+#include "codec/LObjData.h"
 #include "core/LPageHdr.h"
 #include "core/ObjectFactory.h"
 #include "core/VantuMgr.h"
