@@ -271,10 +271,7 @@ void CLPageInfo::SetPageState(uint32_t state) {
 }
 
 void CLPageInfo::GetPageState(uint32_t* state) {
-    Operation([&](CVantuManager&) {
-        vantu::RequireArg(state, 0);
-        *state = m_state;
-    });
+    Operation([&](CVantuManager&) { vantu::GetField(_LS_OBJID{0}, m_state, state); });
 }
 
 bool CLPageInfo::IsBlankPage() {
