@@ -417,7 +417,8 @@ TEST_F(PageHeader, AHeaderWithoutItsFamilysPartRefusesAndKeepsWhatItHas) {
     const Case cases[] = {
         {"physical page", [](vantu::HeaderParts& p) { p.newPhysicalPage = nullptr; }, false,
          L_PGAddEmptyPhysicalPage},
-        {"logical page", [](vantu::HeaderParts& p) { p.logicalPageStart = nullptr; }, false, L_PGAddLogicalPage},
+        {"logical page", [](vantu::HeaderParts& p) { p.logicalPageStart = nullptr; }, false,
+         L_PGAddLogicalPage},
         {"logical document", [](vantu::HeaderParts& p) { p.newLogicalDocument = nullptr; }, true,
          L_SAddNewLogicalDocument},
     };
