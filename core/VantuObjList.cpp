@@ -7,9 +7,9 @@
 #include <cstdio>
 #include <utility>
 
-#include "blocks/LLocalIdList.h"
+#include "codec/ErrorUtil.h"
 #include "core/AbsentIdSets.h"
-#include "core/ErrorUtil.h"
+#include "core/LLocalIdList.h"
 #include "core/LPageTable.h"
 #include "core/ObjectFactory.h"
 #include "core/VantuMgr.h"

@@ -36,7 +36,7 @@
 
 #include "VantuError.h"
 #include "VantuTypes.h"
-#include "blocks/LObjData.h"
+#include "codec/LObjData.h"
 #include "core/VantuFile.h"
 
 class CVantuObject;
