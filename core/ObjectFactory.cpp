@@ -15,6 +15,7 @@
 #include "logical/LLShapedBox.h"
 #include "logical/LLCell.h"
 #include "logical/LLFormField.h"
+#include "logical/LLFormGroup.h"
 #include "output/LOOutputDocument.h"
 #include "output/LOSection.h"
 #include "physical/LPFrame.h"
@@ -70,6 +71,7 @@ void RegisterObjectClasses(ObjectFactory& factory) {
     RegisterLogicalTextClasses(factory);
     RegisterSectionClasses(factory);
     RegisterLogicalFormClasses(factory);
+    RegisterLogicalFormGroupClasses(factory);
 }
 
 } // namespace vantu
