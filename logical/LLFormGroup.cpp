@@ -25,9 +25,9 @@ namespace {
 constexpr const char kUnit[] = "LLFormGroup";
 constexpr const char kBadType[] = "Bad Textlike Type";
 
-// Nested groups are followed as deep as their elements can be opened: the climb of an element to
-// its paragraph passes at most 64 groups. A deeper chain of lists can only come from a damaged file.
-constexpr size_t kMaxNesting = 64;
+// Nested groups are followed as deep as their elements can be opened (at most 64 groups between an
+// element and its paragraph). A chain of lists deeper than twice that only comes from a damaged file.
+constexpr size_t kMaxNesting = 128;
 
 // The groups whose computation or walk is running on this thread. A damaged file can list a group
 // again below itself; the second visit is refused instead of recursing without end.
@@ -128,7 +128,9 @@ void CLLFormGroup::Dump(char* buffer, size_t size) {
     out.Name("FormType: ", L_GetFormTypeName(m_formType)).IdList("Text Line List: ", m_elements);
 }
 
-vantu::ChildList CLLFormGroup::Elements() { return vantu::ChildList(*this, m_elements, kUnit, vantu::kLogical); }
+vantu::ChildList CLLFormGroup::Elements() {
+    return vantu::ChildList(*this, m_elements, kUnit, vantu::kLogical);
+}
 
 void CLLFormGroup::CheckOwnFile(_LS_OBJID id) const {
     // Elements are matched by local id: an identifier of another file or page could name another

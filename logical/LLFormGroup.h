@@ -26,9 +26,9 @@
 //
 // The three walks and element iteration with a null handle all move the list's own cursor: a caller
 // runs one of them at a time. Walk positions are kept in memory only; a reloaded group has no walk
-// under way. Nested groups are followed as deep as they can be opened (the climb to the paragraph
-// passes at most 64 groups); a damaged file whose groups list one another in a loop is refused with
-// L_FERROR_INTERNAL, never followed for ever.
+// under way. Groups nest at most 64 deep below their paragraph (a deeper one is neither made nor
+// opened: L_ERROR_OBJID "Bad localId"), and are followed to that depth; a damaged file whose groups
+// list one another in a loop is refused with L_FERROR_INTERNAL, never followed for ever.
 //
 // Identifiers given to insert (`after`) and to exchange must name objects of the group's own file
 // and page (else L_ERROR_OBJID "Id not Search", nothing changed). Insert-this takes any parked object

@@ -37,7 +37,9 @@ _LS_OBJID L_LFGInsertLCheckBox(_LS_OBJID group, _LS_OBJID after) {
 RECERR L_LFGInsertThisLCheckBox(_LS_OBJID group, _LS_OBJID after) {
     return V_OBJ(Group, group, o.InsertThisElement(after));
 }
-_LS_OBJID L_LFGAddLCircleText(_LS_OBJID group) { return V_ID(Group, group, o.AddElement(OBJTYP_LCIRCLETEXT)); }
+_LS_OBJID L_LFGAddLCircleText(_LS_OBJID group) {
+    return V_ID(Group, group, o.AddElement(OBJTYP_LCIRCLETEXT));
+}
 _LS_OBJID L_LFGInsertLCircleText(_LS_OBJID group, _LS_OBJID after) {
     return V_ID(Group, group, o.InsertElement(OBJTYP_LCIRCLETEXT, after));
 }
@@ -51,7 +53,9 @@ _LS_OBJID L_LFGInsertLInputLine(_LS_OBJID group, _LS_OBJID after) {
 RECERR L_LFGInsertThisLInputLine(_LS_OBJID group, _LS_OBJID after) {
     return V_OBJ(Group, group, o.InsertThisElement(after));
 }
-_LS_OBJID L_LFGAddLFillGraphics(_LS_OBJID group) { return V_ID(Group, group, o.AddElement(OBJTYP_LFILLGRAPHICS)); }
+_LS_OBJID L_LFGAddLFillGraphics(_LS_OBJID group) {
+    return V_ID(Group, group, o.AddElement(OBJTYP_LFILLGRAPHICS));
+}
 _LS_OBJID L_LFGInsertLFillGraphics(_LS_OBJID group, _LS_OBJID after) {
     return V_ID(Group, group, o.InsertElement(OBJTYP_LFILLGRAPHICS, after));
 }
@@ -87,7 +91,9 @@ RECERR L_LFGChangeTextElementOrder(_LS_OBJID group, _LS_OBJID first, _LS_OBJID s
 RECERR L_LFGGetNumberOfTextElement(_LS_OBJID group, uint32_t* count) {
     return V_OBJ(Group, group, o.GetNumberOfTextElement(count));
 }
-RECERR L_LFGInitLFieldCodeIterator(_LS_OBJID group) { return V_OBJ(Group, group, o.InitLFieldCodeIterator()); }
+RECERR L_LFGInitLFieldCodeIterator(_LS_OBJID group) {
+    return V_OBJ(Group, group, o.InitLFieldCodeIterator());
+}
 RECERR L_LFGNextLFieldCode(_LS_OBJID group, _LS_COUNTRANGE* range, _LS_OBJID* fieldCode) {
     return V_OBJ(Group, group, o.NextLFieldCode(range, fieldCode));
 }
@@ -99,19 +105,29 @@ RECERR L_LFGInitPWordInfoIterator(_LS_OBJID group) { return V_OBJ(Group, group, 
 RECERR L_LFGNextPWordInfoId(_LS_OBJID group, _LS_OBJID* wordInfo, _LS_COUNTRANGE* range) {
     return V_OBJ(Group, group, o.NextPWordInfoId(wordInfo, range));
 }
-RECERR L_LFGSetBoundingRect(_LS_OBJID group, tagRECT rect) { return V_OBJ(Group, group, o.SetBoundingRect(rect)); }
+RECERR L_LFGSetBoundingRect(_LS_OBJID group, tagRECT rect) {
+    return V_OBJ(Group, group, o.SetBoundingRect(rect));
+}
 RECERR L_LFGGetBoundingRect(_LS_OBJID group, tagRECT* rect) {
     return V_OBJ(Group, group, o.GetBoundingRect(rect));
 }
-RECERR L_LFGSetFieldName(_LS_OBJID group, const VWCHAR* name) { return V_OBJ(Group, group, o.SetFieldName(name)); }
+RECERR L_LFGSetFieldName(_LS_OBJID group, const VWCHAR* name) {
+    return V_OBJ(Group, group, o.SetFieldName(name));
+}
 RECERR L_LFGGetFieldName(_LS_OBJID group, const VWCHAR** name) {
     return V_OBJ(Group, group, o.GetFieldName(name));
 }
 RECERR L_LFGSetBorder(_LS_OBJID group, _LS_BORDER border) { return V_OBJ(Group, group, o.SetBorder(border)); }
-RECERR L_LFGGetBorder(_LS_OBJID group, _LS_BORDER* border) { return V_OBJ(Group, group, o.GetBorder(border)); }
+RECERR L_LFGGetBorder(_LS_OBJID group, _LS_BORDER* border) {
+    return V_OBJ(Group, group, o.GetBorder(border));
+}
 RECERR L_LFGSetShadow(_LS_OBJID group, _LS_SHADOW shadow) { return V_OBJ(Group, group, o.SetShadow(shadow)); }
-RECERR L_LFGGetShadow(_LS_OBJID group, _LS_SHADOW* shadow) { return V_OBJ(Group, group, o.GetShadow(shadow)); }
-RECERR L_LFGSetPattern(_LS_OBJID group, _LS_PATTERN pattern) { return V_OBJ(Group, group, o.SetPattern(pattern)); }
+RECERR L_LFGGetShadow(_LS_OBJID group, _LS_SHADOW* shadow) {
+    return V_OBJ(Group, group, o.GetShadow(shadow));
+}
+RECERR L_LFGSetPattern(_LS_OBJID group, _LS_PATTERN pattern) {
+    return V_OBJ(Group, group, o.SetPattern(pattern));
+}
 RECERR L_LFGGetPattern(_LS_OBJID group, _LS_PATTERN* pattern) {
     return V_OBJ(Group, group, o.GetPattern(pattern));
 }
@@ -131,9 +147,15 @@ RECERR L_LFGSetNextTab(_LS_OBJID group, _LS_OBJID next) { return V_OBJ(Group, gr
 RECERR L_LFGGetNextTab(_LS_OBJID group, _LS_OBJID* next) { return V_OBJ(Group, group, o.GetNextTab(next)); }
 RECERR L_LFGSetPrevTab(_LS_OBJID group, _LS_OBJID prev) { return V_OBJ(Group, group, o.SetPrevTab(prev)); }
 RECERR L_LFGGetPrevTab(_LS_OBJID group, _LS_OBJID* prev) { return V_OBJ(Group, group, o.GetPrevTab(prev)); }
-RECERR L_LFGSetFormType(_LS_OBJID group, _LE_FORMTYPE type) { return V_OBJ(Group, group, o.SetFormType(type)); }
-RECERR L_LFGGetFormType(_LS_OBJID group, _LE_FORMTYPE* type) { return V_OBJ(Group, group, o.GetFormType(type)); }
-RECERR L_LFGGetRange(_LS_OBJID group, _LS_COUNTRANGE* range) { return V_OBJ(Group, group, o.GetRange(range)); }
+RECERR L_LFGSetFormType(_LS_OBJID group, _LE_FORMTYPE type) {
+    return V_OBJ(Group, group, o.SetFormType(type));
+}
+RECERR L_LFGGetFormType(_LS_OBJID group, _LE_FORMTYPE* type) {
+    return V_OBJ(Group, group, o.GetFormType(type));
+}
+RECERR L_LFGGetRange(_LS_OBJID group, _LS_COUNTRANGE* range) {
+    return V_OBJ(Group, group, o.GetRange(range));
+}
 
 } // extern "C"
 

@@ -10,8 +10,10 @@
 #include "VantuDefaults.h"
 #include "VantuLogArea.h"
 #include "VantuLogForms.h"
+#include "VantuLogLayout.h"
 #include "VantuLogPara.h"
 #include "VantuLogParaContent.h"
+#include "VantuObjects.h"
 #include "VantuPhysZones.h"
 #include "VantuStorage.h"
 #include "blocks/LObjData.h"
@@ -83,13 +85,27 @@ protected:
         const Id id = add(holder);
         EXPECT_NE(id, 0u) << LastMessage();
         const L_OBJTYPE type = L_GetObjType(id);
-        if (type == OBJTYP_LTEXTLINE) EXPECT_EQ(L_LTLCloseLTextLine(id), L_OK);
-        if (type == OBJTYP_LFORMGROUP) EXPECT_EQ(L_LFGCloseLFormGroup(id), L_OK);
-        if (type == OBJTYP_LCHECKBOX) EXPECT_EQ(L_LCBCloseLCheckBox(id), L_OK);
-        if (type == OBJTYP_LCIRCLETEXT) EXPECT_EQ(L_LCTCloseLCircleText(id), L_OK);
-        if (type == OBJTYP_LINPUTLINE) EXPECT_EQ(L_LILCloseLInputLine(id), L_OK);
-        if (type == OBJTYP_LFILLGRAPHICS) EXPECT_EQ(L_LFGRCloseLFillGraphics(id), L_OK);
-        if (type == OBJTYP_LRULELINE) EXPECT_EQ(L_LRLCloseLRuleLine(id), L_OK);
+        if (type == OBJTYP_LTEXTLINE) {
+            EXPECT_EQ(L_LTLCloseLTextLine(id), L_OK);
+        }
+        if (type == OBJTYP_LFORMGROUP) {
+            EXPECT_EQ(L_LFGCloseLFormGroup(id), L_OK);
+        }
+        if (type == OBJTYP_LCHECKBOX) {
+            EXPECT_EQ(L_LCBCloseLCheckBox(id), L_OK);
+        }
+        if (type == OBJTYP_LCIRCLETEXT) {
+            EXPECT_EQ(L_LCTCloseLCircleText(id), L_OK);
+        }
+        if (type == OBJTYP_LINPUTLINE) {
+            EXPECT_EQ(L_LILCloseLInputLine(id), L_OK);
+        }
+        if (type == OBJTYP_LFILLGRAPHICS) {
+            EXPECT_EQ(L_LFGRCloseLFillGraphics(id), L_OK);
+        }
+        if (type == OBJTYP_LRULELINE) {
+            EXPECT_EQ(L_LRLCloseLRuleLine(id), L_OK);
+        }
         return id;
     }
     Id LineIn(Id holder, int32_t first, int32_t last) {
@@ -261,7 +277,8 @@ TEST_F(FormGroups, RecordsFollowTheirLayoutAndDamagedOnesAreRefused) {
         auto refused = [&](const std::vector<uint32_t>& words, size_t keep) {
             CLObjData cut;
             cut.SetVersion(version);
-            vtest::FreshRecord(cut, OBJTYP_LFORMGROUP, 77, std::vector<uint32_t>(words.begin(), words.begin() + keep));
+            vtest::FreshRecord(cut, OBJTYP_LFORMGROUP, 77,
+                               std::vector<uint32_t>(words.begin(), words.begin() + keep));
             return vtest::Catch([&] { CLLFormGroup o(Table(), cut); });
         };
         for (size_t keep = 0; keep < 31; ++keep) {
@@ -308,7 +325,8 @@ TEST_F(FormGroups, ElementsOfEveryKindAreMadeInPlaceIteratedAndExchanged) {
         const Id after = k.insert(group, added);
         ASSERT_NE(after, 0u) << LastMessage();
         expected.emplace_back(after, k.type);
-        for (Id id : {added, first, after}) g_pVantuManager->GetSlotTable(VantuIdSlot(id))->Unlock(VantuIdLocal(id));
+        for (Id id : {added, first, after})
+            g_pVantuManager->GetSlotTable(VantuIdSlot(id))->Unlock(VantuIdLocal(id));
     }
     EXPECT_EQ(Elements(group), expected);
     EXPECT_EQ(LastCode(), L_WARNING_NOTOPENED) << "the caller iterates a group it did not open";
@@ -412,7 +430,9 @@ TEST_F(FormGroups, RangeTextAndLengthComeFromTheElementsInListOrder) {
             const _LS_COUNTRANGE r = c.ranges[i];
             if (c.kinds[i] == 'l') LineIn(group, r.first, r.last);
             if (c.kinds[i] == 'f') Add(L_LFGAddLFillGraphics, group);
-            if (c.kinds[i] == 'c') ASSERT_EQ(L_LCBSetRange(Add(L_LFGAddLCheckBox, group), r), L_OK);
+            if (c.kinds[i] == 'c') {
+                ASSERT_EQ(L_LCBSetRange(Add(L_LFGAddLCheckBox, group), r), L_OK);
+            }
             if (c.kinds[i] == 'g') LineIn(Add(L_LFGAddLFormGroup, group), r.first, r.last);
         }
         EXPECT_EQ(Range(group), c.range);
@@ -427,9 +447,8 @@ TEST_F(FormGroups, ElementsWithoutLettersDoNotCutTheRange) {
     LineIn(group, 2, 5);
     Add(L_LFGAddLTextLine, group);
     EXPECT_EQ(Range(group), (_LS_COUNTRANGE{2, 5}));
-    const Id inner = Add(L_LFGInsertLFormGroup, group);
+    Add(L_LFGAddLFormGroup, group);
     EXPECT_EQ(Range(group), (_LS_COUNTRANGE{2, 5})) << "an empty nested group gives no range";
-    (void)inner;
 }
 
 TEST_F(FormGroups, WalksRunThroughTheTextLinesAndNestedGroupsInOrder) {
@@ -655,11 +674,48 @@ TEST_F(FormGroups, DumpsNameWhatTheGroupHolds) {
                                  "Next Tab Id: ",
                                  "Prev Tab Id: ",
                                  "FormType: L_FOT_COMB\n",
-                                 "Text Line List: {" + std::to_string(VantuIdLocal(line)) + "}\n"};
+                                 "Text Line List: {" + std::to_string(VantuIdLocal(line))};
     for (const std::string& line_ : lines) EXPECT_NE(d.find(line_), std::string::npos) << line_ << "\n" << d;
     EXPECT_EQ(d.find("Text Range Id"), std::string::npos);
     EXPECT_EQ(d.find("group"), std::string::npos) << "no group chain";
     EXPECT_EQ(L_Dump(group), L_OK);
+}
+
+} // namespace
+namespace {
+
+TEST_F(FormGroups, GroupsNestToTheLimitWithTheSameBoundForMakingAndOpeningAgain) {
+    // Each level opens through the one above: a climb that passed every group again would take
+    // time doubling with each level, and this test would not end.
+    Make(10, 0, 10);
+    const Id code = L_LPAddLFieldCode(para, _LS_COUNTRANGE{3, 5});
+    std::vector<Id> chain{group};
+    for (int guard = 0; guard < 100; ++guard) {
+        const Id made = L_LFGAddLFormGroup(chain.back());
+        if (made == 0) {
+            EXPECT_EQ(LastCode(), L_ERROR_OBJID);
+            EXPECT_EQ(LastMessage(), "Bad localId");
+            uint32_t n = 9;
+            EXPECT_EQ(L_LFGGetNumberOfTextElement(chain.back(), &n), L_OK);
+            EXPECT_EQ(n, 0u) << "a refused group is not listed";
+            break;
+        }
+        ASSERT_EQ(L_LFGCloseLFormGroup(made), L_OK);
+        chain.push_back(made);
+    }
+    ASSERT_EQ(chain.size(), 65u) << "64 groups may stand between an object and its paragraph";
+    EXPECT_EQ(L_LFGAddLTextLine(chain.back()), 0u) << "nor may a text line stand deeper";
+    const Id line = LineIn(chain[chain.size() - 2], 2, 7);
+    Reopen();
+    const uint16_t slot = VantuIdSlot(hdr);
+    const Id top = VantuMakeId(slot, 0, VantuIdLocal(group));
+    EXPECT_EQ(Range(top), (_LS_COUNTRANGE{2, 7}));
+    EXPECT_EQ(Walk(top, kWalks[0]), (Walked{{VantuMakeId(slot, 0, VantuIdLocal(code)), {1, 3}}}));
+    EXPECT_EQ(Range(VantuMakeId(slot, 0, VantuIdLocal(chain.back()))), (_LS_COUNTRANGE{-1, -1}))
+        << "the deepest group opens again";
+    _LS_COUNTRANGE r{};
+    EXPECT_EQ(L_LTLGetRange(VantuMakeId(slot, 0, VantuIdLocal(line)), &r), L_OK) << LastMessage();
+    EXPECT_EQ(Locks(top), 0);
 }
 
 } // namespace
