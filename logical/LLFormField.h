@@ -12,9 +12,10 @@
 // a non-null one back with its slot part set to the slot the file is open under now.
 //
 // While it is locked, the object holds the paragraph above it open (through form groups, which hold
-// it as well, at most 64 levels, never an object twice); an object with no paragraph above it cannot be opened
-// (L_ERROR_OBJID "Bad localId"). The walks over field codes, cross references and word infos run on
-// the paragraph's cursors, cut down to the field's letters and relative to its first letter.
+// it as well, at most 64 levels, never an object twice); an object with no paragraph above it cannot
+// be opened (L_ERROR_OBJID "Bad localId"). The walks over field codes, cross references and word
+// infos run on the paragraph's cursors, cut down to the field's letters and relative to its first
+// letter.
 //
 // Stored record after the base part, one layout at every file version:
 //   fields: u32 range id, rect, next tab, prev tab, name (u32 count + 16-bit units), four border
