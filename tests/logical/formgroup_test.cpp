@@ -565,7 +565,9 @@ TEST_F(FormGroups, DeletingAGroupDeletesItsElementsAndGivesTheirRangesBack) {
     const Id box = Add(L_LFGAddLCheckBox, inner);
     ASSERT_EQ(L_LCBSetRange(box, _LS_COUNTRANGE{9, 10}), L_OK);
     EXPECT_EQ(Ranges(), before + 3);
+    const int32_t paraLocks = Locks(para);
     ASSERT_EQ(L_LFGDeleteLFormGroup(inner), L_OK) << LastMessage();
+    EXPECT_EQ(Locks(para), paraLocks) << "the deleted objects hold no lock of the paragraph";
     for (Id id : {inner, deep, box}) EXPECT_EQ(L_GetObjType(id), OBJTYP_NOOBJ);
     EXPECT_EQ(Ranges(), before + 1);
     EXPECT_EQ(Elements(group), (Elems{{line, OBJTYP_LTEXTLINE}}));
