@@ -3,7 +3,11 @@
 // groups included), the locks they hold, their deletion, and damaged files.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <string>
+#include <unistd.h>
 #include <vector>
 
 #include "LogPageTest.h"
@@ -19,6 +23,7 @@
 #include "blocks/LObjData.h"
 #include "core/VantuPtr.h"
 #include "logical/LLFormGroup.h"
+#include "support/ApiWalk.h"
 #include "support/Failures.h"
 #include "support/RecordSupport.h"
 
@@ -657,6 +662,37 @@ TEST_F(FormGroups, GroupsThatListEachOtherInALoopAreRefusedNotFollowed) {
     }
     EXPECT_EQ(L_LFGDeleteLFormGroup(g), L_FERROR_INTERNAL) << "the deletion walk is refused as well";
     L_CloseVantuPage(hdr);
+}
+
+TEST_F(FormGroups, EveryChangedByteOfAFileWithGroupsGivesACleanAnswer) {
+    Make(12, 0, 12);
+    ASSERT_EQ(L_LFGSetFieldName(group, u"outer"), L_OK);
+    LineIn(group, 1, 4);
+    const Id inner = Add(L_LFGAddLFormGroup, group);
+    LineIn(inner, 5, 9);
+    ASSERT_EQ(L_LCBSetRange(Add(L_LFGAddLCheckBox, inner), _LS_COUNTRANGE{9, 11}), L_OK);
+    Add(L_LFGAddLRuleLine, group);
+    L_CloseVantuPage(hdr);
+    std::ifstream in(dir.file(path), std::ios::binary);
+    std::ostringstream read;
+    read << in.rdbuf();
+    const std::string bytes = read.str();
+    ASSERT_FALSE(bytes.empty());
+    // Every variant is saved in turn: in memory when the machine has a memory file system.
+    std::string work =
+        std::string(access("/dev/shm", W_OK) == 0 ? "/dev/shm" : "/tmp") + "/vantu-groups-XXXXXX";
+    ASSERT_NE(mkdtemp(work.data()), nullptr);
+    struct Remove {
+        std::string path;
+        ~Remove() { std::filesystem::remove_all(path); }
+    } remove{work};
+    ASSERT_TRUE(vtest::WalkUntrustedBytes(bytes, work)) << "the sound file itself, every round";
+    for (size_t at = 0; at < bytes.size(); ++at) {
+        std::string variant = bytes;
+        variant[at] = static_cast<char>(static_cast<uint8_t>(variant[at]) ^ (1u << (at % 8)));
+        ASSERT_TRUE(vtest::WalkUntrustedBytes(variant, work, vtest::Rounds{false, false, false})) << at;
+        ASSERT_EQ(vtest::OpenFileCount(), 0) << at;
+    }
 }
 
 TEST_F(FormGroups, DumpsNameWhatTheGroupHolds) {
