@@ -210,8 +210,15 @@ void CLLFormGroup::GetNumberOfTextElement(uint32_t* count) { Elements().Count(co
 
 // ---- the three walks ----------------------------------------------------------------------------------
 
-void CLLFormGroup::StartOn(Walk walk, uint32_t localId) {
+uint32_t CLLFormGroup::ElementType(uint32_t localId) const {
     const uint32_t type = static_cast<uint32_t>(m_owner->GetObjType(localId));
+    // An element whose object is gone (a walk may stand on one) cannot be opened.
+    if (type == OBJTYP_NOOBJ) V_RAISE(L_ERROR_OBJID, "Bad localId", m_owner->MakeObjId(localId));
+    return type;
+}
+
+void CLLFormGroup::StartOn(Walk walk, uint32_t localId) {
+    const uint32_t type = ElementType(localId);
     if (type != OBJTYP_LTEXTLINE && type != OBJTYP_LFORMGROUP) {
         // Constants and form fields give nothing to a walk; anything else has no place in a group.
         if (type == OBJTYP_CONST_TAB || type == OBJTYP_CONST_NEWLINE || IsLetteredField(type) ||
@@ -241,7 +248,7 @@ void CLLFormGroup::StartOn(Walk walk, uint32_t localId) {
 }
 
 bool CLLFormGroup::StepOn(Walk walk, uint32_t localId, _LS_COUNTRANGE* range, _LS_OBJID* id) {
-    const uint32_t type = static_cast<uint32_t>(m_owner->GetObjType(localId));
+    const uint32_t type = ElementType(localId);
     if (type != OBJTYP_LTEXTLINE && type != OBJTYP_LFORMGROUP) {
         if (type == OBJTYP_CONST_TAB || type == OBJTYP_CONST_NEWLINE || IsLetteredField(type) ||
             type == OBJTYP_LFILLGRAPHICS)
@@ -331,7 +338,7 @@ template <class Each> void CLLFormGroup::ForEachElement(Each&& each) {
     Cursor cursor(m_elements);
     uint32_t localId = 0;
     while (cursor.Next(localId)) {
-        const uint32_t type = static_cast<uint32_t>(m_owner->GetObjType(localId));
+        const uint32_t type = ElementType(localId);
         // Fill graphics have no letters: passed over without being opened.
         if (type == OBJTYP_LFILLGRAPHICS) continue;
         if (type != OBJTYP_LTEXTLINE && type != OBJTYP_LFORMGROUP && !IsLetteredField(type))

@@ -107,6 +107,8 @@ public:
 private:
     using Walk = vantu::ParaWalk;
     void CheckOwnFile(_LS_OBJID id) const;
+    // The type the table records for an element; "Bad localId" when its object is gone.
+    uint32_t ElementType(uint32_t localId) const;
     uint32_t& Position(Walk walk) { return m_walkAt[static_cast<int>(walk)]; }
     void InitWalk(Walk walk);
     void NextWalk(Walk walk, _LS_COUNTRANGE* range, _LS_OBJID* id);

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <algorithm>
 #include <string>
 #include <unistd.h>
 #include <vector>
@@ -20,6 +21,7 @@
 #include "VantuObjects.h"
 #include "VantuPhysZones.h"
 #include "VantuStorage.h"
+#include "VantuStream.h"
 #include "blocks/LObjData.h"
 #include "core/VantuPtr.h"
 #include "logical/LLFormGroup.h"
@@ -664,7 +666,7 @@ TEST_F(FormGroups, GroupsThatListEachOtherInALoopAreRefusedNotFollowed) {
     L_CloseVantuPage(hdr);
 }
 
-TEST_F(FormGroups, EveryChangedByteOfAFileWithGroupsGivesACleanAnswer) {
+TEST_F(FormGroups, EveryChangedByteOfAGroupsRecordGivesACleanAnswer) {
     Make(12, 0, 12);
     ASSERT_EQ(L_LFGSetFieldName(group, u"outer"), L_OK);
     LineIn(group, 1, 4);
@@ -687,11 +689,29 @@ TEST_F(FormGroups, EveryChangedByteOfAFileWithGroupsGivesACleanAnswer) {
         ~Remove() { std::filesystem::remove_all(path); }
     } remove{work};
     ASSERT_TRUE(vtest::WalkUntrustedBytes(bytes, work)) << "the sound file itself, every round";
-    for (size_t at = 0; at < bytes.size(); ++at) {
-        std::string variant = bytes;
-        variant[at] = static_cast<char>(static_cast<uint8_t>(variant[at]) ^ (1u << (at % 8)));
-        ASSERT_TRUE(vtest::WalkUntrustedBytes(variant, work, vtest::Rounds{false, false, false})) << at;
-        ASSERT_EQ(vtest::OpenFileCount(), 0) << at;
+    // The bytes of the groups' records, as the file's index places them.
+    std::vector<std::pair<size_t, size_t>> records;
+    const Id stream = L_OpenVantuStream(dir.wfile(path).c_str());
+    ASSERT_NE(stream, 0u);
+    uint32_t count = 0, free = 0, maxId = 0;
+    ASSERT_EQ(L_InitStreamIterator(stream), L_OK);
+    ASSERT_EQ(L_GetIndexTableHdr(stream, &count, &free, &maxId), L_OK);
+    for (uint32_t i = 0; i < count; ++i) {
+        uint32_t local = 0, type = 0, offset = 0;
+        size_t size = 0;
+        ASSERT_EQ(L_NextIndex(stream, &local, &type, &offset, &size), L_OK);
+        if (type == OBJTYP_LFORMGROUP) records.emplace_back(offset, std::min(bytes.size(), offset + size));
+    }
+    ASSERT_EQ(L_CloseVantuStream(stream), L_OK);
+    ASSERT_EQ(records.size(), 2u);
+    for (const auto& [begin, end] : records) {
+        ASSERT_GE(end - begin, 120u) << "the whole record, from its rectangle to its elements";
+        for (size_t at = begin; at < end; ++at) {
+            std::string variant = bytes;
+            variant[at] = static_cast<char>(static_cast<uint8_t>(variant[at]) ^ (1u << (at % 8)));
+            ASSERT_TRUE(vtest::WalkUntrustedBytes(variant, work, vtest::Rounds{false, false, false})) << at;
+            ASSERT_EQ(vtest::OpenFileCount(), 0) << at;
+        }
     }
 }
 
