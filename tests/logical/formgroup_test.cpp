@@ -23,6 +23,7 @@
 #include "VantuStorage.h"
 #include "VantuStream.h"
 #include "blocks/LObjData.h"
+#include "blocks/LTextlikeList.h"
 #include "core/VantuPtr.h"
 #include "logical/LLFormGroup.h"
 #include "support/ApiWalk.h"
@@ -713,6 +714,27 @@ TEST_F(FormGroups, EveryChangedByteOfAGroupsRecordGivesACleanAnswer) {
             ASSERT_EQ(vtest::OpenFileCount(), 0) << at;
         }
     }
+}
+
+TEST_F(FormGroups, TheTextWalkOfOutputParagraphsReadsAGroupOverItsRange) {
+    MakeText(u"abcdefghij");
+    LineIn(group, 2, 5);
+    LineIn(Add(L_LFGAddLFormGroup, group), 5, 8);
+    CLTextlikeList list(Table());
+    list.Add(group);
+    int32_t index = -1;
+    list.CreateIterator(index);
+    list.ResetTextIterator(index);
+    std::vector<_LS_COUNTRANGE> runs;
+    for (int guard = 0; guard < 20; ++guard) {
+        _LS_COUNTRANGE r{-9, -9};
+        uint32_t found = 9;
+        list.NextTextRun(r, found, index);
+        if (!found) break;
+        runs.push_back(r);
+    }
+    list.DeleteIterator(index);
+    EXPECT_EQ(runs, lptest::Ranges({{0, 6}})) << "the letters [2, 8) from the group's elements";
 }
 
 TEST_F(FormGroups, DumpsNameWhatTheGroupHolds) {
