@@ -1,6 +1,7 @@
-// The form objects of a paragraph: check boxes (L_LCB), circle texts (L_LCT), input lines (L_LIL)
-// and fill graphics (L_LFGR). A paragraph makes them (L_LPAddLCheckBox and its kin); these
-// functions open, close and delete them and set and get what they carry.
+// The form objects of a paragraph: check boxes (L_LCB), circle texts (L_LCT), input lines (L_LIL),
+// fill graphics (L_LFGR) and form groups (L_LFG). A paragraph makes them (L_LPAddLCheckBox and its
+// kin), and so does a form group for the elements it holds; these functions open, close and delete
+// them and set and get what they carry.
 //
 // The three fields cover a letter range of the physical page (L_..SetRange: 0 <= first <= last <=
 // the page's letter count, else L_ERROR_RANGE "Too small or big value" and the old range stays; a
@@ -11,6 +12,15 @@
 // rectangle, a frame decoration (a border side given as L_LS_NOSET keeps the stored one) and their
 // neighbours in the page's tab order, which L_LSetNextTab and L_LSetPrevTab also reach. Neighbours
 // are stored as given, unchecked; a non-null one comes back in the slot the file is open under.
+//
+// A form group holds text lines, the form objects above, logical rule lines and nested groups in one
+// ordered list (L_LFGAdd..., L_LFGInsert..., L_LFGInsertThis... for a parked object; iteration,
+// exchange and count as for the paragraph's text elements). Its letter range (L_LFGGetRange) and its
+// walks over field codes, cross references and word infos come from its text lines and nested
+// groups, in list order; a range is the first letter of the first element with letters and the last
+// letter of the last, (-1, -1) without one. A rule line, a tab or a new line where a computation
+// needs letters is L_FERROR_INTERNAL "Bad Textlike Type". Its form type is stored as given.
+// Identifiers of another file or page are refused where an element is named (L_ERROR_OBJID).
 //
 // A close only takes away a lock an open added; a delete refuses a read-only file, a page file
 // without its physical page and an object whose parent is gone before anything changes. Null
@@ -150,5 +160,65 @@ VANTU_API RECERR L_LFGRSetNextTab(_LS_OBJID graphics, _LS_OBJID next);
 VANTU_API RECERR L_LFGRGetNextTab(_LS_OBJID graphics, _LS_OBJID* next);
 VANTU_API RECERR L_LFGRSetPrevTab(_LS_OBJID graphics, _LS_OBJID prev);
 VANTU_API RECERR L_LFGRGetPrevTab(_LS_OBJID graphics, _LS_OBJID* prev);
+
+// FormGroup
+VANTU_API RECERR L_LFGOpenLFormGroup(_LS_OBJID group);
+VANTU_API RECERR L_LFGCloseLFormGroup(_LS_OBJID group);
+VANTU_API RECERR L_LFGDeleteLFormGroup(_LS_OBJID group);
+VANTU_API _LS_OBJID L_LFGAddLTextLine(_LS_OBJID group);
+VANTU_API _LS_OBJID L_LFGInsertLTextLine(_LS_OBJID group, _LS_OBJID after);
+VANTU_API RECERR L_LFGInsertThisLTextLine(_LS_OBJID group, _LS_OBJID after);
+VANTU_API _LS_OBJID L_LFGAddLFormGroup(_LS_OBJID group);
+VANTU_API _LS_OBJID L_LFGInsertLFormGroup(_LS_OBJID group, _LS_OBJID after);
+VANTU_API RECERR L_LFGInsertThisLFormGroup(_LS_OBJID group, _LS_OBJID after);
+VANTU_API _LS_OBJID L_LFGAddLCheckBox(_LS_OBJID group);
+VANTU_API _LS_OBJID L_LFGInsertLCheckBox(_LS_OBJID group, _LS_OBJID after);
+VANTU_API RECERR L_LFGInsertThisLCheckBox(_LS_OBJID group, _LS_OBJID after);
+VANTU_API _LS_OBJID L_LFGAddLCircleText(_LS_OBJID group);
+VANTU_API _LS_OBJID L_LFGInsertLCircleText(_LS_OBJID group, _LS_OBJID after);
+VANTU_API RECERR L_LFGInsertThisLCircleText(_LS_OBJID group, _LS_OBJID after);
+VANTU_API _LS_OBJID L_LFGAddLInputLine(_LS_OBJID group);
+VANTU_API _LS_OBJID L_LFGInsertLInputLine(_LS_OBJID group, _LS_OBJID after);
+VANTU_API RECERR L_LFGInsertThisLInputLine(_LS_OBJID group, _LS_OBJID after);
+VANTU_API _LS_OBJID L_LFGAddLFillGraphics(_LS_OBJID group);
+VANTU_API _LS_OBJID L_LFGInsertLFillGraphics(_LS_OBJID group, _LS_OBJID after);
+VANTU_API RECERR L_LFGInsertThisLFillGraphics(_LS_OBJID group, _LS_OBJID after);
+VANTU_API _LS_OBJID L_LFGAddLRuleLine(_LS_OBJID group);
+VANTU_API _LS_OBJID L_LFGInsertLRuleLine(_LS_OBJID group, _LS_OBJID after);
+VANTU_API RECERR L_LFGInsertThisLRuleLine(_LS_OBJID group, _LS_OBJID after);
+VANTU_API RECERR L_LFGCreateTextElementIterator(_LS_OBJID group, L_ITERATOR* handle);
+VANTU_API RECERR L_LFGDeleteTextElementIterator(_LS_OBJID group, L_ITERATOR handle);
+VANTU_API RECERR L_LFGInitTextElementIterator(_LS_OBJID group, L_ITERATOR handle, int32_t fromEnd);
+VANTU_API RECERR L_LFGNextTextElement(_LS_OBJID group, _LS_OBJID* id, L_OBJTYPE* type, L_ITERATOR handle);
+VANTU_API RECERR L_LFGPrevTextElement(_LS_OBJID group, _LS_OBJID* id, L_OBJTYPE* type, L_ITERATOR handle);
+VANTU_API RECERR L_LFGChangeTextElementOrder(_LS_OBJID group, _LS_OBJID first, _LS_OBJID second);
+VANTU_API RECERR L_LFGGetNumberOfTextElement(_LS_OBJID group, uint32_t* count);
+VANTU_API RECERR L_LFGInitLFieldCodeIterator(_LS_OBJID group);
+VANTU_API RECERR L_LFGNextLFieldCode(_LS_OBJID group, _LS_COUNTRANGE* range, _LS_OBJID* fieldCode);
+VANTU_API RECERR L_LFGInitLCrossRefIterator(_LS_OBJID group);
+VANTU_API RECERR L_LFGNextLCrossRefId(_LS_OBJID group, _LS_COUNTRANGE* range, _LS_OBJID* crossRef);
+VANTU_API RECERR L_LFGInitPWordInfoIterator(_LS_OBJID group);
+VANTU_API RECERR L_LFGNextPWordInfoId(_LS_OBJID group, _LS_OBJID* wordInfo, _LS_COUNTRANGE* range);
+VANTU_API RECERR L_LFGSetBoundingRect(_LS_OBJID group, tagRECT rect);
+VANTU_API RECERR L_LFGGetBoundingRect(_LS_OBJID group, tagRECT* rect);
+VANTU_API RECERR L_LFGSetFieldName(_LS_OBJID group, const VWCHAR* name);
+VANTU_API RECERR L_LFGGetFieldName(_LS_OBJID group, const VWCHAR** name);
+VANTU_API RECERR L_LFGSetBorder(_LS_OBJID group, _LS_BORDER border);
+VANTU_API RECERR L_LFGGetBorder(_LS_OBJID group, _LS_BORDER* border);
+VANTU_API RECERR L_LFGSetShadow(_LS_OBJID group, _LS_SHADOW shadow);
+VANTU_API RECERR L_LFGGetShadow(_LS_OBJID group, _LS_SHADOW* shadow);
+VANTU_API RECERR L_LFGSetPattern(_LS_OBJID group, _LS_PATTERN pattern);
+VANTU_API RECERR L_LFGGetPattern(_LS_OBJID group, _LS_PATTERN* pattern);
+VANTU_API RECERR L_LFGSetRoundCorner(_LS_OBJID group, _LS_ROUNDCORNER corner);
+VANTU_API RECERR L_LFGGetRoundCorner(_LS_OBJID group, _LS_ROUNDCORNER* corner);
+VANTU_API RECERR L_LFGSetBackgroundColor(_LS_OBJID group, uint32_t color);
+VANTU_API RECERR L_LFGGetBackgroundColor(_LS_OBJID group, uint32_t* color);
+VANTU_API RECERR L_LFGSetNextTab(_LS_OBJID group, _LS_OBJID next);
+VANTU_API RECERR L_LFGGetNextTab(_LS_OBJID group, _LS_OBJID* next);
+VANTU_API RECERR L_LFGSetPrevTab(_LS_OBJID group, _LS_OBJID prev);
+VANTU_API RECERR L_LFGGetPrevTab(_LS_OBJID group, _LS_OBJID* prev);
+VANTU_API RECERR L_LFGSetFormType(_LS_OBJID group, _LE_FORMTYPE type);
+VANTU_API RECERR L_LFGGetFormType(_LS_OBJID group, _LE_FORMTYPE* type);
+VANTU_API RECERR L_LFGGetRange(_LS_OBJID group, _LS_COUNTRANGE* range);
 
 } // extern "C"

@@ -83,7 +83,7 @@ void CLLFormObject::Write(CLObjData& buffer) {
 
 // ---- the paragraph held while locked ------------------------------------------------------------------
 
-void CLLFormObject::Climb() { vantu::ClimbToParagraph(*this, m_climbing, m_paraId, m_para); }
+void CLLFormObject::Climb() { vantu::ClimbToParagraph(*this, m_climbing, m_paraId, m_para, m_depth); }
 
 void CLLFormObject::OnOpen() {
     V_GUARD(GetObjId(), {
@@ -117,6 +117,13 @@ void CLLFormObject::OnClose() {
         }
         m_owner->Unlock(m_paraId);
     });
+}
+
+bool CLLFormObject::HeldParagraph(uint32_t& paraId, int& depth) const {
+    if (!vantu::StillHeld(m_owner, m_paraId, m_para)) return false;
+    paraId = m_paraId;
+    depth = m_depth;
+    return true;
 }
 
 CLLPara& CLLFormObject::Para() {
@@ -376,6 +383,12 @@ template <class T> void RegisterForm(ObjectFactory& factory) {
 }
 
 } // namespace
+
+bool HeldParagraphOf(const CVantuObject& object, uint32_t& paraId, int& depth) {
+    const uint32_t type = object.GetType();
+    if (type < OBJTYP_LFORMGROUP || type > OBJTYP_LFILLGRAPHICS) return false;
+    return static_cast<const CLLFormObject&>(object).HeldParagraph(paraId, depth);
+}
 
 void RegisterLogicalFormClasses(ObjectFactory& factory) {
     RegisterForm<CLLCheckBox>(factory);

@@ -11,10 +11,11 @@
 // The tab and group neighbours are stored as given, all 64 bits, and never checked; a getter gives
 // a non-null one back with its slot part set to the slot the file is open under now.
 //
-// While it is locked, the object holds the paragraph above it open (through form groups, at most 64
-// steps, never an object twice); an object with no paragraph above it cannot be opened
-// (L_ERROR_OBJID "Bad localId"). The walks over field codes, cross references and word infos run on
-// the paragraph's cursors, cut down to the field's letters and relative to its first letter.
+// While it is locked, the object holds the paragraph above it open (through form groups, which hold
+// it as well, at most 64 levels, never an object twice); an object with no paragraph above it cannot
+// be opened (L_ERROR_OBJID "Bad localId"). The walks over field codes, cross references and word
+// infos run on the paragraph's cursors, cut down to the field's letters and relative to its first
+// letter.
 //
 // Stored record after the base part, one layout at every file version:
 //   fields: u32 range id, rect, next tab, prev tab, name (u32 count + 16-bit units), four border
@@ -93,6 +94,7 @@ public:
 
     // For tests and the form group.
     bool Lettered() const { return m_lettered; }
+    bool HeldParagraph(uint32_t& paraId, int& depth) const;
     uint32_t RangeId() const { return m_rangeId; }
 
 protected:
@@ -127,6 +129,8 @@ private:
     // Not stored.
     uint32_t m_paraId = 0;
     CVantuObject* m_para = nullptr;
+    // The form groups between the object and its paragraph, as the climb found them.
+    int m_depth = 0;
     // The locks of the paragraph this object holds: one for each of its own.
     int32_t m_paraLocks = 0;
     bool m_climbing = false;
@@ -165,6 +169,9 @@ public:
 
 namespace vantu {
 class ObjectFactory;
+// The paragraph a form object (a form group above all) holds while it is locked, and the number of
+// form groups between the object and that paragraph; false for another object or when it holds none.
+bool HeldParagraphOf(const CVantuObject& object, uint32_t& paraId, int& depth);
 // Registers the four classes for loading.
 void RegisterLogicalFormClasses(ObjectFactory& factory);
 } // namespace vantu

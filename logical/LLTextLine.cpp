@@ -12,6 +12,7 @@
 #include "codec/LObjData.h"
 #include "core/HeldLock.h"
 #include "core/VantuObjList.h"
+#include "logical/LLFormField.h"
 #include "logical/LLPara.h"
 #include "physical/LPPhysicalPage.h"
 #include "physical/LPZone.h"
@@ -74,7 +75,10 @@ void CLLTextLine::Write(CLObjData& buffer) {
 
 // ---- the paragraph held while locked ------------------------------------------------------------------
 
-void CLLTextLine::Climb() { vantu::ClimbToParagraph(*this, m_climbing, m_paraId, m_para); }
+void CLLTextLine::Climb() {
+    int depth = 0;
+    vantu::ClimbToParagraph(*this, m_climbing, m_paraId, m_para, depth);
+}
 
 void CLLTextLine::OnOpen() {
     V_GUARD(GetObjId(), {
@@ -239,14 +243,27 @@ namespace vantu {
 
 constexpr int kMaxClimbSteps = 64;
 
-void ClimbToParagraph(CVantuObject& self, bool& climbing, uint32_t& paraId, CVantuObject*& para) {
+namespace {
+
+// The climbs under way on this thread: opening a form group on the way climbs from that group in
+// turn, so nested groups nest the climbs. The nesting rule keeps them to one per level; this bound
+// only guards the stack against what a damaged file might still lead to.
+thread_local int t_climbs = 0;
+
+} // namespace
+
+void ClimbToParagraph(CVantuObject& self, bool& climbing, uint32_t& paraId, CVantuObject*& para, int& depth) {
     CVantuObjList* table = self.GetOwner();
     const _LS_OBJID named = self.GetParentObjId();
-    if (!table || climbing) V_RAISE(L_ERROR_OBJID, "Bad localId", named);
+    if (!table || climbing || t_climbs >= 2 * kMaxClimbSteps) V_RAISE(L_ERROR_OBJID, "Bad localId", named);
     climbing = true;
+    ++t_climbs;
     struct Done {
         bool& flag;
-        ~Done() { flag = false; }
+        ~Done() {
+            flag = false;
+            --t_climbs;
+        }
     } done{climbing};
     std::set<uint32_t> seen{self.GetLocalId()};
     uint32_t id = self.GetParentId();
@@ -258,6 +275,22 @@ void ClimbToParagraph(CVantuObject& self, bool& climbing, uint32_t& paraId, CVan
         if (type == OBJTYP_LPARA) {
             paraId = id;
             para = ancestor;
+            depth = step;
+            return;
+        }
+        // A group that opened holds its paragraph: it is taken from there. Climbing on past the
+        // group would make every group above climb again for each level below it.
+        uint32_t held = 0;
+        int above = 0;
+        if (HeldParagraphOf(*ancestor, held, above)) {
+            vantu::HeldLock<uint32_t> release(*table, id);
+            // The same bound for making an object and for opening it again: what is made can be read.
+            if (above + 1 > kMaxClimbSteps) break;
+            CVantuObject* found = vantu::OpenTyped(*table, held, OBJTYP_LPARA);
+            if (!found) break;
+            paraId = held;
+            para = found;
+            depth = above + 1;
             return;
         }
         const uint32_t next = ancestor->GetParentId();

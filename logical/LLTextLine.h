@@ -9,8 +9,8 @@
 //
 // While it is locked, the line holds its paragraph open: each lock that finds it not holding climbs
 // from its parent, through form groups, to the nearest paragraph and keeps one lock on it; every
-// unlock gives that lock back. The climb passes only paragraphs and form groups, at most 64 of them,
-// and never an object twice: a line with no paragraph above it cannot be opened (L_ERROR_OBJID "Bad
+// unlock gives that lock back. The climb passes only paragraphs and form groups (nested at most 64
+// deep), and never an object twice: a line with no paragraph above it cannot be opened (L_ERROR_OBJID "Bad
 // localId"). An operation that needs the paragraph and finds none held climbs again.
 //
 // The walks over the field codes, cross references and word infos on the line run on the
@@ -50,10 +50,13 @@ void InitWithin(CLLPara& para, ParaWalk walk, _LS_COUNTRANGE within);
 
 // The climb of a text line or form object (`self`) to its paragraph: from its parent up, passing only
 // form groups, at most 64 steps and never the same object twice, it opens the paragraph it reaches
-// and keeps it in `paraId` / `para` (one lock, given back by the caller). `climbing` is set while it
+// and keeps it in `paraId` / `para` (one lock, given back by the caller). A form group it opens holds
+// its paragraph already, which is taken from it, so each level of nesting costs one step. `depth`
+// receives the number of form groups between `self` and its paragraph; more than 64 is refused, for
+// making an object as for opening it again. `climbing` is set while it
 // runs, so a damaged file that leads a nested lock back to `self` fails instead of climbing again.
 // Anything else is L_ERROR_OBJID "Bad localId" naming the parent, with no lock left behind.
-void ClimbToParagraph(CVantuObject& self, bool& climbing, uint32_t& paraId, CVantuObject*& para);
+void ClimbToParagraph(CVantuObject& self, bool& climbing, uint32_t& paraId, CVantuObject*& para, int& depth);
 
 } // namespace vantu
 

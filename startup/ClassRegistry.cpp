@@ -19,6 +19,7 @@
 #include "logical/LLCell.h"
 #include "logical/LLCharStyle.h"
 #include "logical/LLFormField.h"
+#include "logical/LLFormGroup.h"
 #include "logical/LLLogicalPage.h"
 #include "logical/LLPara.h"
 #include "logical/LLPicture.h"
@@ -52,6 +53,7 @@ void RegisterObjectClasses(ObjectFactory& factory) {
     RegisterLogicalTextClasses(factory);
     RegisterSectionClasses(factory);
     RegisterLogicalFormClasses(factory);
+    RegisterLogicalFormGroupClasses(factory);
 }
 
 } // namespace vantu

@@ -9,6 +9,7 @@
 #include "LogPageTest.h"
 #include "VantuDiagnostics.h"
 #include "VantuLogArea.h"
+#include "VantuLogForms.h"
 #include "VantuLogPara.h"
 #include "VantuLogPicture.h"
 #include "VantuLogStyles.h"
@@ -194,9 +195,19 @@ public:
 
 TEST_F(Content, TextElementsKeepTheirOrderTypesAndCount) {
     Make(u"abcdef", 0, 6);
-    // Without the form family's class nothing is made (form groups are not there yet).
-    EXPECT_EQ(L_LPAddLFormGroup(para), 0u);
-    EXPECT_EQ(LastCode(), L_FERROR_INTERNAL);
+    // The form group family installs its class: the paragraph makes groups, open for the caller.
+    const _LS_OBJID group = L_LPAddLFormGroup(para);
+    ASSERT_NE(group, 0u) << LastMessage();
+    EXPECT_EQ(L_GetObjType(group), OBJTYP_LFORMGROUP);
+    EXPECT_EQ(Locks(group), 1);
+    const _LS_OBJID first = L_LPInsertLFormGroup(para, 0);
+    ASSERT_NE(first, 0u) << LastMessage();
+    using E = std::vector<std::pair<_LS_OBJID, L_OBJTYPE>>;
+    EXPECT_EQ(Elements(para), (E{{first, OBJTYP_LFORMGROUP}, {group, OBJTYP_LFORMGROUP}}));
+    for (_LS_OBJID g : {group, first}) {
+        EXPECT_EQ(L_LFGCloseLFormGroup(g), L_OK);
+        EXPECT_EQ(L_LFGDeleteLFormGroup(g), L_OK) << LastMessage();
+    }
     const _LS_OBJID a = L_LPAddLTextLine(para);
     const _LS_OBJID b = L_LPAddLTextLine(para);
     ASSERT_NE(a, 0u);
@@ -209,7 +220,6 @@ TEST_F(Content, TextElementsKeepTheirOrderTypesAndCount) {
     const _LS_OBJID box = L_LPInsertLCheckBox(para, 0);
     vantu::SetTextElementMaker(OBJTYP_LCHECKBOX, saved);
     ASSERT_NE(box, 0u) << LastMessage();
-    using E = std::vector<std::pair<_LS_OBJID, L_OBJTYPE>>;
     EXPECT_EQ(Elements(para), (E{{box, OBJTYP_LCHECKBOX}, {a, OBJTYP_LTEXTLINE}, {b, OBJTYP_LTEXTLINE}}));
     uint32_t form = 0;
     EXPECT_EQ(L_LPIsFormInPara(para, &form), L_OK);

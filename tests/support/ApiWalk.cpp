@@ -7,6 +7,7 @@
 #include <string>
 #include <tuple>
 #include <type_traits>
+#include <utility>
 #include <vector>
 
 #include "VantuDiagnostics.h"
@@ -1071,6 +1072,50 @@ void VisitOutSection(Walker& w, _LS_OBJID id) {
     w.Iterate(id, L_OSCreateParPicTableIterator, L_OSDeleteParPicTableIterator, L_OSInitParPicTableIterator,
               L_OSNextParPicTableId, L_OSPrevParPicTableId);
     w.Code(L_OSCloseSection(id));
+// A form group: its fields, its elements (each visited), its range and its three walks.
+void VisitFormGroup(Walker& w, _LS_OBJID group) {
+    w.Code(L_LFGOpenLFormGroup(group));
+    tagRECT rect{};
+    w.Code(L_LFGGetBoundingRect(group, &rect));
+    const VWCHAR* name = nullptr;
+    if (w.Code(L_LFGGetFieldName(group, &name)) == L_OK) w.Text(name);
+    _LS_BORDER border{};
+    w.Code(L_LFGGetBorder(group, &border));
+    _LS_OBJID tab = 0;
+    w.Code(L_LFGGetNextTab(group, &tab));
+    w.Code(L_LFGGetPrevTab(group, &tab));
+    _LE_FORMTYPE type{};
+    if (w.Code(L_LFGGetFormType(group, &type)) == L_OK && w.Touch()) w.Code(L_LFGSetFormType(group, type));
+    uint32_t u = 0;
+    w.Code(L_LFGGetNumberOfTextElement(group, &u));
+    _LS_COUNTRANGE range{};
+    if (w.Code(L_LFGGetRange(group, &range)) == L_OK) w.Take(range);
+    L_OBJTYPE elementType{};
+    w.List([&](L_ITERATOR* h) { return L_LFGCreateTextElementIterator(group, h); },
+           [&](L_ITERATOR h) { return L_LFGDeleteTextElementIterator(group, h); },
+           [&](L_ITERATOR h, int32_t end) { return L_LFGInitTextElementIterator(group, h, end); },
+           [&](_LS_OBJID* c, L_ITERATOR h) { return L_LFGNextTextElement(group, c, &elementType, h); },
+           [&](_LS_OBJID* c, L_ITERATOR h) { return L_LFGPrevTextElement(group, c, &elementType, h); });
+    using Init = RECERR (*)(_LS_OBJID);
+    using Next = RECERR (*)(_LS_OBJID, _LS_COUNTRANGE*, _LS_OBJID*);
+    const std::pair<Init, Next> walks[] = {{L_LFGInitLFieldCodeIterator, L_LFGNextLFieldCode},
+                                           {L_LFGInitLCrossRefIterator, L_LFGNextLCrossRefId}};
+    for (const auto& [init, next] : walks) {
+        if (w.Code(init(group)) != L_OK) continue;
+        for (int i = 0; i < kMaxSteps; ++i) {
+            _LS_OBJID id = 0;
+            if (w.Code(next(group, &range, &id)) != L_OK || id == 0) break;
+            w.Take(range);
+        }
+    }
+    if (w.Code(L_LFGInitPWordInfoIterator(group)) == L_OK) {
+        for (int i = 0; i < kMaxSteps; ++i) {
+            _LS_OBJID id = 0;
+            if (w.Code(L_LFGNextPWordInfoId(group, &id, &range)) != L_OK || id == 0) break;
+            w.Take(range);
+        }
+    }
+    w.Code(L_LFGCloseLFormGroup(group));
 }
 
 // Each family's visitor and the call that deletes one of its objects (null where the family has
@@ -1127,6 +1172,7 @@ const std::map<L_OBJTYPE, Family>& Families() {
         {OBJTYP_LFILLGRAPHICS, {VisitLFillGraphics, L_LFGRDeleteLFillGraphics}},
         {OBJTYP_OUTPUTDOCUMENT, {VisitOutputDoc, nullptr}},
         {OBJTYP_OSECTION, {VisitOutSection, L_OSDeleteSection}},
+        {OBJTYP_LFORMGROUP, {VisitFormGroup, L_LFGDeleteLFormGroup}},
     };
     return families;
 }
