@@ -16,6 +16,8 @@
 #include "logical/LLCell.h"
 #include "logical/LLFormField.h"
 #include "output/LOOutputDocument.h"
+#include "output/LOPicture.h"
+#include "output/LORuleLine.h"
 #include "output/LOSection.h"
 #include "physical/LPFrame.h"
 #include "physical/LPZone.h"
@@ -69,6 +71,8 @@ void RegisterObjectClasses(ObjectFactory& factory) {
     RegisterLogicalTableClasses(factory);
     RegisterLogicalTextClasses(factory);
     RegisterSectionClasses(factory);
+    RegisterOutputPictureClasses(factory);
+    RegisterOutputRuleLineClasses(factory);
     RegisterLogicalFormClasses(factory);
 }
 
