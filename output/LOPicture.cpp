@@ -267,6 +267,8 @@ void CLOPicture::GetImgArea(IMG_INFO* info, void** area, const uint8_t** palette
     V_GUARD(GetObjId(), {
         vantu::RequireArg(info, GetObjId());
         vantu::RequireArg(area, GetObjId());
+        // A failed call hands out no area.
+        *area = nullptr;
         const vantu::img::PictureCut cut = Cut();
         cut.GetImgArea(info, area, palette, cut.Resolve(dpi, depth, paletteFlag, colour), format1, format2,
                        format3, index, kPageImageMissing);
