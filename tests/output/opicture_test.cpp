@@ -16,6 +16,8 @@
 #include "VantuPhysLists.h"
 #include "blocks/LObjData.h"
 #include "core/VantuObject.h"
+#include "output/LOPicture.h"
+#include "support/Failures.h"
 #include "support/ImageSupport.h"
 #include "tesmo/image.h"
 #include "tesmo/tesmo.h"
@@ -306,6 +308,36 @@ TEST_F(OutPictures, TheRecordIsLaidOutFieldByField) {
     EXPECT_EQ(words[13], 720) << "space after";
     EXPECT_EQ(words[14], 2) << "pagination start";
     EXPECT_EQ(words[17], 0x01020304) << "filler colour, last";
+}
+
+TEST_F(OutPictures, DamagedOrCutRecordsFailCleanly) {
+    NewPicture();
+    tagRECT rects[2] = {{1, 2, 3, 4}, {5, 6, 7, 8}};
+    ASSERT_EQ(L_OPISetImage(picture, 0, _LS_SHAPE{tagRECT{0, 0, 9, 9}, 2, rects}), L_OK);
+    CLObjData written;
+    CVantuObject* object = OutTable()->GetObject(VantuIdLocal(picture));
+    ASSERT_NE(object, nullptr);
+    object->Write(written);
+    OutTable()->Unlock(VantuIdLocal(picture));
+    const std::vector<uint8_t> body(written.GetData(), written.GetData() + written.GetLength());
+    auto load = [&](const std::vector<uint8_t>& bytes) {
+        CLObjData record;
+        record.SetType(OBJTYP_OPIC);
+        record.SetLocalId(99);
+        record.SetData(bytes.data(), static_cast<uint32_t>(bytes.size()));
+        return vtest::Catch([&] { CLOPicture loaded(OutTable(), record); });
+    };
+    EXPECT_EQ(load(body), vtest::Caught{});
+    for (size_t n = 0; n < body.size(); ++n)
+        EXPECT_NE(load(std::vector<uint8_t>(body.begin(), body.begin() + long(n))).code, 0) << n;
+    // The rectangle count stands after the image id and the bound.
+    const size_t count = body.size() - 80 - 2 * sizeof(tagRECT) + 8 + 16;
+    ASSERT_EQ(body[count], 2);
+    for (uint32_t bad : {0x7FFFFFFFu, 0x10000u, 3u}) {
+        std::vector<uint8_t> bytes = body;
+        std::memcpy(&bytes[count], &bad, 4);
+        EXPECT_NE(load(bytes).code, 0) << bad;
+    }
 }
 
 TEST_F(OutPictures, TheDumpPrintsTheSignedDepthAndTheSetMask) {

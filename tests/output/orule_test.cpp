@@ -11,7 +11,10 @@
 #include "VantuNames.h"
 #include "VantuOutPicture.h"
 #include "VantuOutSection.h"
+#include "blocks/LObjData.h"
 #include "core/VantuObject.h"
+#include "output/LORuleLine.h"
+#include "support/Failures.h"
 
 namespace {
 
@@ -196,6 +199,33 @@ TEST_F(OutRuleLines, RuleLinesLiveInTheBoxListOfTheirSection) {
     // A rule line whose section is gone has no one to ask.
     ASSERT_EQ(L_OSDeleteSection(section), L_OK);
     EXPECT_EQ(L_GetObjType(second), 0) << "deleting the section deletes its rule lines";
+}
+
+TEST_F(OutRuleLines, CutRecordsFailCleanly) {
+    for (uint32_t version : {static_cast<uint32_t>(L_VANTU_VERSION), 0x1000u}) {
+        SCOPED_TRACE(version);
+        NewRuleLine(version);
+        CLObjData written;
+        written.SetVersion(version);
+        CVantuObject* object = OutTable()->GetObject(VantuIdLocal(rule));
+        ASSERT_NE(object, nullptr);
+        object->Write(written);
+        OutTable()->Unlock(VantuIdLocal(rule));
+        const std::vector<uint8_t> body(written.GetData(), written.GetData() + written.GetLength());
+        auto load = [&](const std::vector<uint8_t>& bytes) {
+            CLObjData record;
+            record.SetVersion(version);
+            record.SetType(CLORuleLine::kObjType);
+            record.SetLocalId(99);
+            record.SetData(bytes.data(), static_cast<uint32_t>(bytes.size()));
+            return vtest::Catch([&] { CLORuleLine loaded(OutTable(), record); });
+        };
+        EXPECT_EQ(load(body), vtest::Caught{});
+        for (size_t n = 0; n < body.size(); ++n)
+            EXPECT_NE(load(std::vector<uint8_t>(body.begin(), body.begin() + long(n))).code, 0) << n;
+        ASSERT_EQ(L_CloseVantuStorage(storage), L_OK);
+        storage = 0;
+    }
 }
 
 TEST_F(OutRuleLines, TheDumpNamesEveryField) {
