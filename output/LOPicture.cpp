@@ -117,6 +117,8 @@ _LS_OBJID CLOPicture::ImageId() const {
 void CLOPicture::SetImage(_LS_OBJID image, _LS_SHAPE shape) {
     V_GUARD(GetObjId(), {
         CheckWritable();
+        // A negative count is no shape's: it is kept as no rectangles at all.
+        if (shape.count < 0) shape.count = 0;
         // The shape first: it refuses a null array before anything changed.
         m_shape.Set(shape, GetObjId());
         m_imageId = image;

@@ -77,8 +77,8 @@ public:
     void Save();
 
     // ---- the image reference -------------------------------------------------------------------------
-    // Keeps `image` as given (not tested) and a copy of the shape; a shape with rectangles and a
-    // null array is L_ERROR_PARAMETER, nothing changed.
+    // Keeps `image` as given (not tested) and a copy of the shape (a negative count as 0); a shape
+    // with rectangles and a null array is L_ERROR_PARAMETER, nothing changed.
     void SetImage(_LS_OBJID image, _LS_SHAPE shape);
     // The image id with this table's slot (0 for none) and the shape, its rectangles in the calling
     // thread's result buffer (null for none).

@@ -372,6 +372,10 @@ TEST_F(OutPictures, TheShapeIsCopiedAndAVanishedImageIsForgotten) {
         << "rectangles to copy and no array";
     ASSERT_EQ(L_OPIGetImage(picture, &id, &shape), L_OK);
     EXPECT_EQ(shape.count, 2) << "nothing changed";
+    ASSERT_EQ(L_OPISetImage(picture, image, _LS_SHAPE{tagRECT{0, 0, 300, 200}, -3, rects}), L_OK);
+    ASSERT_EQ(L_OPIGetImage(picture, &id, &shape), L_OK);
+    EXPECT_EQ(shape.count, 0) << "a negative count is no rectangles";
+    EXPECT_EQ(shape.rects, nullptr);
 
     tagSIZE size{};
     ASSERT_EQ(L_OPIGetSize(picture, &size), L_OK);

@@ -153,11 +153,15 @@ TEST_F(OutRuleLines, TheParagraphIsKeptInTheSectionsBoxList) {
     EXPECT_EQ(next, rule) << "the section walks it as placed relative to the paragraph";
     (void)count;
 
-    // The change is the section's and is saved with it.
+    // The change is the section's and is saved with it, also when nothing else changed there.
     Reopen();
-    const _LS_OBJID r = Rebased(rule);
-    section = Rebased(section);
+    _LS_OBJID r = Rebased(rule);
     EXPECT_EQ(RelativeTo(r), Rebased(Para(77)));
+    ASSERT_EQ(L_ORLSetRelativeToParId(r, Rebased(Para(88))), L_OK);
+    Reopen();
+    r = Rebased(rule);
+    section = Rebased(section);
+    EXPECT_EQ(RelativeTo(r), Rebased(Para(88)));
     ASSERT_EQ(L_ORLSetRelativeToParId(r, 0), L_OK);
     EXPECT_EQ(RelativeTo(r), 0u) << "the null id removes it";
 
