@@ -521,6 +521,18 @@ TEST_F(OutPictures, KernelFailuresGiveBackEverythingTheCallTook) {
         if (std::string(c.function) == "kRecFreeImg") vtest::FreeImagesTheKernelKept();
         EXPECT_EQ(tt::LiveAreas(), 0);
     }
+    // An image index the page image has no image at: the kernel refuses the cut.
+    {
+        IMG_INFO info{};
+        void* area = nullptr;
+        EXPECT_EQ(L_OPIGetImgArea(picture, &info, &area, nullptr, kOwn, kOwn, 0, 0, 0, 0, kFiller, 99),
+                  L_FERROR_ZORVEX);
+        EXPECT_EQ(area, nullptr);
+        EXPECT_EQ(
+            L_OPISaveToFile(picture, dir.wfile("x.bmp").c_str(), IMG_FILE_BMP, kOwn, kOwn, 0, kFiller, -1),
+            L_FERROR_ZORVEX);
+        EXPECT_EQ(Locks(image), locks);
+    }
     // A palette that cannot be read, on an image with one.
     ASSERT_EQ(L_OPISetPixelDepth(picture, 8, 1), L_OK);
     ASSERT_TRUE(tt::FailCall("kRecGetImgPalette"));
