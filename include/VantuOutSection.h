@@ -44,6 +44,13 @@ VANTU_API RECERR L_OSOpenSection(_LS_OBJID section);
 VANTU_API RECERR L_OSCloseSection(_LS_OBJID section);
 VANTU_API RECERR L_OSDeleteSection(_LS_OBJID section);
 VANTU_API RECERR L_OSSave(_LS_OBJID section);
+// A new picture at the end of the content list / right after `after` (first for a null `after`), and a
+// new rule line in the box list placed relative to `relativeToPar` (null: none; `after` is only a
+// position hint there). Each comes back held open once; 0 on any failure.
+VANTU_API _LS_OBJID L_OSAddPicture(_LS_OBJID section);
+VANTU_API _LS_OBJID L_OSInsertPicture(_LS_OBJID section, _LS_OBJID after);
+VANTU_API _LS_OBJID L_OSAddRuleLine(_LS_OBJID section, _LS_OBJID relativeToPar);
+VANTU_API _LS_OBJID L_OSInsertRuleLine(_LS_OBJID section, _LS_OBJID after, _LS_OBJID relativeToPar);
 VANTU_API RECERR L_OSInsertThisPar(_LS_OBJID section, _LS_OBJID after);
 VANTU_API RECERR L_OSInsertThisTable(_LS_OBJID section, _LS_OBJID after);
 VANTU_API RECERR L_OSInsertThisPicture(_LS_OBJID section, _LS_OBJID after);

@@ -113,7 +113,7 @@ void CLLPicture::GetPixelDepth(uint32_t* depth, int32_t* palette) {
         vantu::RequireArg(depth, GetObjId());
         vantu::RequireArg(palette, GetObjId());
         uint32_t flag = 0;
-        StoredDepth(depth, &flag);
+        vantu::img::StoredDepth(m_depth, depth, &flag);
         *palette = static_cast<int32_t>(flag);
     });
 }

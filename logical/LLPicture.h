@@ -52,6 +52,7 @@
 #include "core/VantuObject.h"
 #include "blocks/Fields.h"
 #include "physical/LPImage.h"
+#include "physical/PictureCut.h"
 #include "tesmo/image.h"
 
 namespace vantu {
@@ -151,18 +152,8 @@ public:
     _LS_SHAPE ImageShapeView() const { return m_imageShape.View(); }
 
 private:
-    // The values a cut is made with once the reserved values are resolved.
-    struct CutForm {
-        uint32_t dpi;
-        uint32_t depth;
-        uint32_t palette;
-        uint32_t colour;
-    };
-    CutForm Resolve(uint32_t dpi, uint32_t depth, int32_t palette, uint32_t colour) const;
-    // The stored depth as the pair (depth, palette flag).
-    void StoredDepth(uint32_t* depth, uint32_t* palette) const;
-    // The physical image, held open; `missing` is the message when there is none.
-    vantu::img::ImageLock TakeImage(const char* missing);
+    // The picture's region and values for one image operation; its image is opened by local id.
+    vantu::img::PictureCut Cut();
     void ReadFields(CLObjData& record);
 
     uint32_t m_imageId = 0;

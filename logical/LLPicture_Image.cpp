@@ -26,30 +26,15 @@ constexpr const char kPageImageMissing[] = "Parent PhysicalPage not exist";
 
 } // namespace
 
-void CLLPicture::StoredDepth(uint32_t* depth, uint32_t* palette) const {
-    if (m_depth == kPaletteDepth) {
-        *depth = 8;
-        *palette = 1;
-    } else {
-        *depth = m_depth;
-        *palette = 0;
-    }
-}
-
-CLLPicture::CutForm CLLPicture::Resolve(uint32_t dpi, uint32_t depth, int32_t palette,
-                                        uint32_t colour) const {
-    CutForm form{dpi == kOwnValue ? m_dpi : dpi, depth, palette != 0 ? 1u : 0u,
-                 colour == kFillerColour ? m_filler : colour};
-    if (depth == kOwnValue) StoredDepth(&form.depth, &form.palette);
-    return form;
-}
-
-ImageLock CLLPicture::TakeImage(const char* missing) {
-    if (m_imageId == 0) V_RAISE(L_ERROR_OBJID, missing, 0);
-    // The stored id is the file's word: anything but a physical image is treated as no image.
-    CLPImage* image = vantu::img::ImageOrRelease(*m_owner, m_owner->GetObject(m_imageId));
-    if (!image) V_RAISE(L_ERROR_OBJID, missing, m_owner->MakeObjId(m_imageId));
-    return ImageLock(m_owner, *image);
+vantu::img::PictureCut CLLPicture::Cut() {
+    return vantu::img::PictureCut{
+        GetObjId(), VANTU_UNIT, m_imageShape.View(), m_dpi, m_depth, m_filler, [this](const char* missing) {
+            if (m_imageId == 0) V_RAISE(L_ERROR_OBJID, missing, 0);
+            // The stored id is the file's word: anything but a physical image is treated as no image.
+            CLPImage* image = vantu::img::ImageOrRelease(*m_owner, m_owner->GetObject(m_imageId));
+            if (!image) V_RAISE(L_ERROR_OBJID, missing, m_owner->MakeObjId(m_imageId));
+            return image;
+        }};
 }
 
 void CLLPicture::SetImage(_LS_OBJID image, _LS_SHAPE shape) {
@@ -89,40 +74,25 @@ void CLLPicture::SaveToFile(const VWCHAR* path, uint32_t format, uint32_t dpi, u
                             int32_t palette, uint32_t colour) {
     V_GUARD(GetObjId(), {
         vantu::RequireArg(path, GetObjId());
-        ImageLock image = TakeImage(kImageMissing);
-        const CutForm form = Resolve(dpi, depth, palette, colour);
-        const _LS_SHAPE shape = m_imageShape.View();
-        image->SaveShapeToFile(path, format, &shape, form.dpi, form.depth, form.palette, form.colour,
-                               IMG_SLOT_WORK, Clip::InsideImage);
-        image.Release();
+        const vantu::img::PictureCut cut = Cut();
+        cut.SaveToFile(path, format, cut.Resolve(dpi, depth, static_cast<uint32_t>(palette), colour),
+                       IMG_SLOT_WORK, kImageMissing);
     });
 }
 
 void CLLPicture::GetImgInfo(IMG_INFO* info) {
     V_GUARD(GetObjId(), {
         vantu::RequireArg(info, GetObjId());
-        ImageLock image = TakeImage(kPageImageMissing);
-        uint32_t depth = 0;
-        uint32_t palette = 0;
-        StoredDepth(&depth, &palette);
-        const _LS_SHAPE shape = m_imageShape.View();
-        image->GetTransformRegionInfo(info, &shape, m_dpi, depth, palette, Clip::InsideImage);
-        image.Release();
+        Cut().GetImgInfo(info, kPageImageMissing);
     });
 }
 
 void CLLPicture::GetHImg(HIMAGE* out, uint32_t dpi, uint32_t depth, int32_t palette, uint32_t colour) {
     V_GUARD(GetObjId(), {
         vantu::RequireArg(out, GetObjId());
-        *out = nullptr;
-        ImageLock image = TakeImage(kPageImageMissing);
-        const CutForm form = Resolve(dpi, depth, palette, colour);
-        const _LS_SHAPE shape = m_imageShape.View();
-        TempImage cut;
-        image->GetShapeHImg(cut.Out(), &shape, form.dpi, form.depth, form.palette, form.colour, IMG_SLOT_WORK,
-                            Clip::InsideImage);
-        image.Release();
-        *out = cut.Take();
+        const vantu::img::PictureCut cut = Cut();
+        cut.GetHImg(out, cut.Resolve(dpi, depth, static_cast<uint32_t>(palette), colour), IMG_SLOT_WORK,
+                    kPageImageMissing);
     });
 }
 
@@ -132,27 +102,10 @@ void CLLPicture::GetImgArea(IMG_INFO* info, void* area, const uint8_t** palette,
     V_GUARD(GetObjId(), {
         vantu::RequireArg(info, GetObjId());
         vantu::RequireArg(area, GetObjId());
-        void** pixels = static_cast<void**>(area);
-        // The format values go into a collection of this call's own, and the caller's session is
-        // current again on every way out (the scope ends last).
-        vantu::KernelSettingsScope session(kGetSID());
-        V_KERNEL(session.CreateResult(), CreateSettings);
-        const CutForm form = Resolve(dpi, depth, paletteFlag, colour);
-        TempImage cut;
-        // Resolved values resolve to themselves, so GetHImg cuts with exactly these.
-        GetHImg(cut.Out(), form.dpi, form.depth, static_cast<int32_t>(form.palette), form.colour);
-        V_KERNEL(kRecSetImgFormat(kGetSID(), format1, format2, format3), SetImgFormat);
-        V_KERNEL(kRecGetImgArea(kGetSID(), cut.Get(), IMG_SLOT_WORK, nullptr, nullptr, info, pixels),
-                 GetImgArea);
-        vantu::img::AreaGuard made(pixels);
-        if (palette) {
-            // The cut's own palette: a cut made with a palette has the one the kernel gave it.
-            *palette = info->IsPalette != 0 ? static_cast<const uint8_t*>(vantu::img::CopyPalette(
-                                                  cut.Get(), IMG_SLOT_WORK, GetObjId(), VANTU_UNIT, __LINE__))
-                                            : nullptr;
-        }
-        cut.Free(GetObjId(), VANTU_UNIT, __LINE__);
-        made.Keep();
+        const vantu::img::PictureCut cut = Cut();
+        cut.GetImgArea(info, static_cast<void**>(area), palette,
+                       cut.Resolve(dpi, depth, static_cast<uint32_t>(paletteFlag), colour), format1, format2,
+                       format3, IMG_SLOT_WORK, kPageImageMissing);
     });
 }
 
@@ -162,8 +115,9 @@ void CLLPicture::FreeImgArea(void* area) {
 
 void CLLPicture::ModifiedImageOutside() {
     V_GUARD(GetObjId(), {
-        ImageLock image = TakeImage(kImageMissing);
-        image->ModifiedImageOutside();
-        image.Release();
+        CLPImage* image = Cut().open(kImageMissing);
+        ImageLock held(m_owner, *image);
+        held->ModifiedImageOutside();
+        held.Release();
     });
 }

@@ -4,6 +4,8 @@
 
 #include "core/Protocol.h"
 #include "core/VantuPtr.h"
+#include "output/LOPicture.h"
+#include "output/LORuleLine.h"
 #include "output/LOSection.h"
 
 using Section = CLOSection;
@@ -15,6 +17,17 @@ RECERR L_OSOpenSection(_LS_OBJID section) { return V_OBJ(Section, section, o.Ope
 RECERR L_OSCloseSection(_LS_OBJID section) { return V_CLOSE(Section, section, o.CloseSection()); }
 RECERR L_OSDeleteSection(_LS_OBJID section) { return V_OBJ(Section, section, o.DeleteSection()); }
 RECERR L_OSSave(_LS_OBJID section) { return V_OBJ(Section, section, o.Save()); }
+_LS_OBJID L_OSAddPicture(_LS_OBJID section) { return V_ID(Section, section, o.AddContent<CLOPicture>()); }
+_LS_OBJID L_OSInsertPicture(_LS_OBJID section, _LS_OBJID after) {
+    return V_ID(Section, section, o.InsertContent<CLOPicture>(after));
+}
+// The box list keeps ascending local ids: `after` is only a position hint, so an insert is an add.
+_LS_OBJID L_OSAddRuleLine(_LS_OBJID section, _LS_OBJID relativeToPar) {
+    return V_ID(Section, section, o.AddToBoxList<CLORuleLine>(relativeToPar));
+}
+_LS_OBJID L_OSInsertRuleLine(_LS_OBJID section, _LS_OBJID, _LS_OBJID relativeToPar) {
+    return V_ID(Section, section, o.AddToBoxList<CLORuleLine>(relativeToPar));
+}
 RECERR L_OSInsertThisPar(_LS_OBJID section, _LS_OBJID after) {
     return V_OBJ(Section, section, o.InsertThisContent(after));
 }

@@ -120,6 +120,9 @@ public:
     // The image changed behind the library's back: every reference still held is given back (each
     // logged "Have to call Release") and the cached copy is dropped, so the next use loads anew.
     void ModifiedImageOutside();
+    // The cached page image of this image leaves the manager's image cache; an image without an
+    // application page id or a name is L_ERROR_IMAGE "Isn't image".
+    void DropFromImageCache();
 
     // Cuts, files and pixel areas. Lengths are twips, turned into pixels at the image's resolution;
     // a resolution or bits per pixel of 0xFFFFFFFF take the image's own. Images handed out are the
@@ -149,7 +152,6 @@ public:
 private:
     // Gives back whatever is still held (the destructor, ModifiedImageOutside).
     void FreeImageHandles();
-    void DropFromImageCache();
     void LogHaveToRelease() const noexcept;
     // Refuses a change of the key while the image or its recognition copy is held.
     void CheckKeyFree() const;

@@ -25,6 +25,8 @@
 #include "logical/LLPicture.h"
 #include "logical/LLShapedBox.h"
 #include "output/LOOutputDocument.h"
+#include "output/LOPicture.h"
+#include "output/LORuleLine.h"
 #include "output/LOSection.h"
 #include "physical/LPFrame.h"
 #include "physical/LPPhysicalPage.h"
@@ -54,6 +56,8 @@ void RegisterObjectClasses(ObjectFactory& factory) {
     RegisterSectionClasses(factory);
     RegisterLogicalFormClasses(factory);
     RegisterLogicalFormGroupClasses(factory);
+    RegisterOutputPictureClasses(factory);
+    RegisterOutputRuleLineClasses(factory);
 }
 
 } // namespace vantu

@@ -25,6 +25,7 @@
 #include "VantuLogStyles.h"
 #include "VantuLogTable.h"
 #include "VantuObjects.h"
+#include "VantuOutPicture.h"
 #include "VantuOutSection.h"
 #include "VantuOutput.h"
 #include "VantuPage.h"
@@ -425,6 +426,53 @@ void VisitRuleLine(Walker& w, _LS_OBJID line) {
     uint32_t status = 0;
     if (w.Code(L_PRLGetStatus(line, &status)) == L_OK && w.Touch()) w.Code(L_PRLSetStatus(line, status));
     w.Code(L_PRLClosePRuleLine(line));
+}
+
+// The output picture's values and image reference; as for images, its cuts are not asked for.
+void VisitOutPicture(Walker& w, _LS_OBJID picture) {
+    w.Code(L_OPIOpenPicture(picture));
+    _LS_OBJID image = 0;
+    _LS_SHAPE shape{};
+    if (w.Code(L_OPIGetImage(picture, &image, &shape)) == L_OK) {
+        w.Take(image);
+        w.Shape(shape);
+    }
+    tagSIZE size{};
+    if (w.Code(L_OPIGetSize(picture, &size)) == L_OK) w.Take(size);
+    uint32_t u = 0, set = 0;
+    if (w.Code(L_OPIGetPixelDepth(picture, &u, &set)) == L_OK && w.Touch())
+        w.Code(L_OPISetPixelDepth(picture, u, set));
+    w.Code(L_OPIGetDpi(picture, &u));
+    w.Code(L_OPIGetEmbedded(picture, &u));
+    w.Code(L_OPIGetFillerColor(picture, &u));
+    _LE_ALIGNMENT alignment{};
+    w.Code(L_OPIGetAlignment(picture, &alignment, &set));
+    int32_t v = 0;
+    w.Code(L_OPIGetLeftIndent(picture, &v, &set));
+    w.Code(L_OPIGetRightIndent(picture, &v, &set));
+    w.Code(L_OPIGetSpaceBefore(picture, &v, &set));
+    if (w.Code(L_OPIGetSpaceAfter(picture, &v, nullptr)) == L_OK && w.Touch())
+        w.Code(L_OPISetSpaceAfter(picture, v));
+    _LS_PAGINATION pagination{};
+    w.Code(L_OPIGetPagination(picture, &pagination, &set));
+    w.Code(L_OPIClosePicture(picture));
+}
+
+void VisitOutRuleLine(Walker& w, _LS_OBJID line) {
+    w.Code(L_ORLOpenRuleLine(line));
+    _LS_LINEATTR attr{};
+    if (w.Code(L_ORLGetLineAttr(line, &attr)) == L_OK && w.Touch()) w.Code(L_ORLSetLineAttr(line, attr));
+    _LE_DIRECTION direction{};
+    w.Code(L_ORLGetDirection(line, &direction));
+    _LS_POSITION position{};
+    _LS_RELATIVETO relativeTo{};
+    w.Code(L_ORLGetPosition(line, &position, &relativeTo));
+    uint32_t length = 0;
+    w.Code(L_ORLGetLength(line, &length));
+    w.Code(L_ORLGetAbsPosition(line, &position));
+    _LS_OBJID paragraph = 0;
+    if (w.Code(L_ORLGetRelativeToParId(line, &paragraph)) == L_OK) w.Take(paragraph);
+    w.Code(L_ORLCloseRuleLine(line));
 }
 
 void VisitFont(Walker& w, _LS_OBJID font) {
@@ -1173,6 +1221,8 @@ const std::map<L_OBJTYPE, Family>& Families() {
         {OBJTYP_OUTPUTDOCUMENT, {VisitOutputDoc, nullptr}},
         {OBJTYP_OSECTION, {VisitOutSection, L_OSDeleteSection}},
         {OBJTYP_LFORMGROUP, {VisitFormGroup, L_LFGDeleteLFormGroup}},
+        {OBJTYP_OPIC, {VisitOutPicture, L_OPIDeletePicture}},
+        {static_cast<L_OBJTYPE>(46), {VisitOutRuleLine, L_ORLDeleteRuleLine}},
     };
     return families;
 }
