@@ -17,6 +17,7 @@
 #include "logical/LLFormField.h"
 #include "output/LOOutputDocument.h"
 #include "output/LOSection.h"
+#include "output/LOTable.h"
 #include "physical/LPFrame.h"
 #include "physical/LPZone.h"
 
@@ -69,6 +70,7 @@ void RegisterObjectClasses(ObjectFactory& factory) {
     RegisterLogicalTableClasses(factory);
     RegisterLogicalTextClasses(factory);
     RegisterSectionClasses(factory);
+    RegisterOutputTableClasses(factory);
     RegisterLogicalFormClasses(factory);
 }
 
