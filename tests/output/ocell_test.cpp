@@ -318,9 +318,13 @@ TEST_F(OCells, DamagedRecordsFailCleanly) {
     CLObjData written;
     written.SetVersion(L_VANTU_VERSION);
     Object<CLOCell>(cells[0]).Write(written);
+    vtest::Rewind(written);
+    EXPECT_EQ(vtest::Catch([&] { CLOCell loaded(OutTable(), written); }).code, 0) << "the whole record reads";
     for (uint32_t cut = 1; cut < 60; cut += 3) {
         CLObjData shorter;
         shorter.SetVersion(L_VANTU_VERSION);
+        shorter.SetType(written.GetType());
+        shorter.SetLocalId(written.GetLocalId());
         shorter.SetData(written.GetData(), written.GetLength() - cut);
         EXPECT_NE(vtest::Catch([&] { CLOCell loaded(OutTable(), shorter); }).code, 0) << cut;
     }

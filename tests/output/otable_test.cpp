@@ -244,11 +244,42 @@ TEST_F(OTables, TheRecordHoldsItsFieldsInTheStoredLayout) {
         for (uint32_t cut = 1; cut <= c.tail.size() * 4 + 8; cut += 3) {
             CLObjData shorter;
             shorter.SetVersion(c.version);
+            shorter.SetType(written.GetType());
+            shorter.SetLocalId(written.GetLocalId());
             shorter.SetData(written.GetData(), written.GetLength() - cut);
             EXPECT_NE(vtest::Catch([&] { CLOTable loaded(OutTable(), shorter); }).code, 0) << cut;
         }
         ASSERT_EQ(L_CloseVantuStorage(storage), L_OK);
     }
+}
+
+TEST_F(OTables, ChangedBytesGiveATableOrACleanFailure) {
+    NewSection();
+    const _LS_OBJID t = NewTable(2, 3);
+    ASSERT_NE(L_OTMergeCells(t, {0, 1}, {1, 2}), 0u);
+    CLObjData written;
+    written.SetVersion(L_VANTU_VERSION);
+    Object<CLOTable>(t).Write(written);
+    const std::string bytes(reinterpret_cast<const char*>(written.GetData()), written.GetLength());
+    int loaded = 0;
+    for (size_t at = 0; at < bytes.size(); ++at) {
+        for (uint8_t value : {uint8_t(bytes[at] ^ (1u << (at % 8))), uint8_t(0xFF), uint8_t(0x7F)}) {
+            std::string changed = bytes;
+            changed[at] = static_cast<char>(value);
+            CLObjData record;
+            record.SetVersion(L_VANTU_VERSION);
+            record.SetType(written.GetType());
+            record.SetLocalId(written.GetLocalId());
+            record.SetData(changed.data(), static_cast<uint32_t>(changed.size()));
+            vtest::Catch([&] {
+                CLOTable table(OutTable(), record);
+                std::string text(4096, '\0');
+                table.Dump(text.data(), text.size());
+                ++loaded;
+            });
+        }
+    }
+    EXPECT_GT(loaded, 0) << "most single changes still read as a table";
 }
 
 TEST_F(OTables, AGridSavedHalfMadeCanStillBeCompleted) {
@@ -600,8 +631,10 @@ TEST_F(OTables, ACutTableKeepsItsCellsAndGoesBackWhereItIsPasted) {
     EXPECT_EQ(Cells(t), cells);
     const _LS_OBJID inserted = L_OSInsertTable(section, first);
     ASSERT_NE(inserted, 0u) << LastMessage();
+    const uint32_t maxId = MaxId();
     EXPECT_EQ(L_OSInsertTable(section, VantuMakeId(VantuIdSlot(t), L_PAGE_OUTPUTDOC, 999)), 0u);
     EXPECT_EQ(LastMessage(), "Id not Search");
+    EXPECT_EQ(MaxId(), maxId) << "a refused insert makes no table";
     ASSERT_EQ(L_OSGetNumberOfParPicTable(section, &n), L_OK);
     EXPECT_EQ(n, 3u);
 }
