@@ -658,6 +658,14 @@ TEST_F(OTables, DeletingATableDeletesItsCellsWithWhatTheyHold) {
     uint32_t n = 9;
     ASSERT_EQ(L_OSGetNumberOfParPicTable(section, &n), L_OK);
     EXPECT_EQ(n, 0u) << "the section lists no table";
+
+    // A section takes its tables with it, and they their cells.
+    const _LS_OBJID last = NewTable(1, 2);
+    Ids lastCells;
+    Picture(last, &lastCells);
+    ASSERT_EQ(L_OSDeleteSection(section), L_OK) << LastMessage();
+    for (_LS_OBJID id : lastCells) EXPECT_FALSE(Exists(id));
+    EXPECT_FALSE(Exists(last));
 }
 
 } // namespace
