@@ -2,10 +2,7 @@
 
 #include "logical/LLTable.h"
 
-#include <map>
-#include <memory>
 #include <set>
-#include <utility>
 
 #include "VantuDump.h"
 #include "VantuNames.h"
