@@ -51,6 +51,11 @@ VANTU_API _LS_OBJID L_OSAddPicture(_LS_OBJID section);
 VANTU_API _LS_OBJID L_OSInsertPicture(_LS_OBJID section, _LS_OBJID after);
 VANTU_API _LS_OBJID L_OSAddRuleLine(_LS_OBJID section, _LS_OBJID relativeToPar);
 VANTU_API _LS_OBJID L_OSInsertRuleLine(_LS_OBJID section, _LS_OBJID after, _LS_OBJID relativeToPar);
+// A new output table (include/VantuOutTable.h) at the end of the content list / right after `after`
+// (first for a null `after`; a sibling that is not listed, or whose object is gone, is refused and
+// nothing is made); it comes back held open once, 0 on any failure.
+VANTU_API _LS_OBJID L_OSAddTable(_LS_OBJID section);
+VANTU_API _LS_OBJID L_OSInsertTable(_LS_OBJID section, _LS_OBJID after);
 VANTU_API RECERR L_OSInsertThisPar(_LS_OBJID section, _LS_OBJID after);
 VANTU_API RECERR L_OSInsertThisTable(_LS_OBJID section, _LS_OBJID after);
 VANTU_API RECERR L_OSInsertThisPicture(_LS_OBJID section, _LS_OBJID after);

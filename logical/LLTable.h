@@ -4,21 +4,10 @@
 // rendered, its alignment, table type, shape, indents, spaces and a cross-reference counter.
 //
 // An area makes the table and is its parent; the table makes, renumbers and deletes its own cells
-// and is their parent. The grid and the cells keep these rules between the operations:
-//   - every slot belongs to exactly one cell: the cell's top-left slot holds its local id, its other
-//     slots hold 0 and the segments inside it have style L_LS_INSIDE_CELL;
-//   - once the grid has rows and columns every slot belongs to a cell object (growing makes them).
-// Every grid operation first resolves every cell it will touch (the object exists and is a cell,
-// else L_ERROR_OBJID "Cell doesn't exist") and checks every index (L_ERROR_PARAMETER "wrong range"
-// outside the grid) before it changes anything; when a later step fails, the cells it made are
-// deleted again and the grid is put back, so a failed operation leaves the table as it was.
-// Deleting the table deletes its cells, each through its own Delete (with their children).
-// Removing a grid line gives the joined row or column the sum of both sizes.
-//
-// Merging makes one new cell for a block (handed back open once) with the formats of the block's
-// top-left cell and the children of every cell of the block in order; the old cells leave the file
-// (their children are moved, not deleted). Unmerging splits every merged cell of the block into
-// one-slot cells with its formats, the merged cell keeping its children at its top-left slot.
+// and is their parent. The grid and its cells keep the rules of blocks/CellTable.h; a merged cell
+// takes the formats of the block's top-left cell. Removing a grid line gives the joined row or
+// column the sum of both sizes. Unmerging splits every merged cell of the block into one-slot
+// cells with its formats, the merged cell keeping its children at its top-left slot.
 //
 // References (previous and next table and tab) are stored as given and handed back with the
 // table's slot when not null. The physical-table list holds local ids of references only.
@@ -42,17 +31,15 @@
 
 #include "VantuEnums.h"
 #include "VantuRecords.h"
+#include "blocks/CellTable.h"
 #include "blocks/ChildList.h"
 #include "blocks/Fields.h"
-#include "blocks/LTableProp.h"
 #include "core/LLocalIdList.h"
-#include "core/VantuObject.h"
 
-class CLLCell;
-
-class CLLTable : public CVantuObject {
+class CLLTable : public CLCellTable {
 public:
     static constexpr uint32_t kObjType = OBJTYP_LTABLE;
+    static const CellClass kCells;
 
     // A new table under `parentLocalId`: no rows or columns, L_RT_TABLE, L_ALIGN_LEFT, L_TT_NO, an
     // empty shape, indents and spaces 720, null references.
@@ -69,31 +56,32 @@ public:
     // Takes the table out of its parent's list (its cells stay with it) and parks its identifier.
     void Save();
 
-    // ---- the grid ------------------------------------------------------------------------------------
-    // The first sizing of rows (columns), or new sizes for the same count; the call that completes
-    // the grid makes one cell per slot, row by row. A count below 1 (read as signed) is
-    // L_ERROR_PARAMETER "negative row number" ("... column ..."), a null size array
-    // L_ERROR_PARAMETER, another count than the first L_FERROR_INTERNAL "Only ones may call this
-    // command".
-    void SetRows(uint32_t count, const uint32_t* sizes);
-    void SetCols(uint32_t count, const uint32_t* sizes);
-    // The count and a copy of the sizes in the calling thread's result buffer.
-    void GetRows(uint32_t* count, const uint32_t** sizes);
-    void GetCols(uint32_t* count, const uint32_t** sizes);
-    void GetRowColNumber(uint32_t* rows, uint32_t* cols);
-    // Appends rows (columns) with one new cell per new slot; on a grid without rows the call is the
-    // first SetRows (SetCols).
-    void AddRows(uint32_t count, const uint32_t* sizes);
-    void AddCols(uint32_t count, const uint32_t* sizes);
-    void SetBorderStyle(_LS_COUNTRANGE rows, _LS_COUNTRANGE cols, _LS_BORDERSTYLE style);
-    void GetBorderStyle(uint32_t row, uint32_t col, _LS_BORDER* border);
-    // The cell covering the slot / the id the slot itself holds (null for a covered slot).
-    _LS_OBJID GetLCell(uint32_t row, uint32_t col, _LS_OBJID* cell);
-    _LS_OBJID GetLCellInGrid(uint32_t row, uint32_t col, _LS_OBJID* cell);
-    // The table's one cell walk: every cell once, at its top-left slot, row by row; null at the end.
-    void InitLCellIterator();
-    _LS_OBJID NextLCell(_LS_OBJID* cell);
-    // A reversed range is "Wrong cell range", a block across a merged cell "Can't merge it".
+    // ---- the grid (blocks/CellTable.h; counts and sizes are the caller's u32 values) -----------------
+    void SetRows(uint32_t count, const uint32_t* sizes) { CLCellTable::SetRows(I32(count), I32(sizes)); }
+    void SetCols(uint32_t count, const uint32_t* sizes) { CLCellTable::SetCols(I32(count), I32(sizes)); }
+    void GetRows(uint32_t* count, const uint32_t** sizes) {
+        CLCellTable::GetRows(reinterpret_cast<int32_t*>(count), reinterpret_cast<const int32_t**>(sizes));
+    }
+    void GetCols(uint32_t* count, const uint32_t** sizes) {
+        CLCellTable::GetCols(reinterpret_cast<int32_t*>(count), reinterpret_cast<const int32_t**>(sizes));
+    }
+    void GetRowColNumber(uint32_t* rows, uint32_t* cols) {
+        CLCellTable::GetRowColNumber(reinterpret_cast<int32_t*>(rows), reinterpret_cast<int32_t*>(cols));
+    }
+    void AddRows(uint32_t count, const uint32_t* sizes) { CLCellTable::AddRows(I32(count), I32(sizes)); }
+    void AddCols(uint32_t count, const uint32_t* sizes) { CLCellTable::AddCols(I32(count), I32(sizes)); }
+    void GetBorderStyle(uint32_t row, uint32_t col, _LS_BORDER* border) {
+        CLCellTable::GetBorderStyle(I32(row), I32(col), border);
+    }
+    _LS_OBJID GetLCell(uint32_t row, uint32_t col, _LS_OBJID* cell) {
+        return GetCell(I32(row), I32(col), cell);
+    }
+    _LS_OBJID GetLCellInGrid(uint32_t row, uint32_t col, _LS_OBJID* cell) {
+        return GetCellInGrid(I32(row), I32(col), cell);
+    }
+    void InitLCellIterator() { InitCellIterator(); }
+    _LS_OBJID NextLCell(_LS_OBJID* cell) { return NextCell(cell); }
+    // Refuses a read-only file before anything else.
     _LS_OBJID MergeLCells(_LS_COUNTRANGE rows, _LS_COUNTRANGE cols);
     // A block across a merged cell is "Can't unmerge it"; every inner segment of the block becomes
     // {L_LS_NO, 0, 0x80000000}.
@@ -147,22 +135,15 @@ public:
     // Every cell of the grid resets the links of its children (a private walk: the caller's cell
     // walk goes on).
     void ResetLinks() override;
-    // Deletes every cell of the grid through its own Delete.
-    void DeleteChildren() override;
     void Dump(char* buffer, size_t size) override;
     void Write(CLObjData& buffer) override;
 
-    const CLTableProp& Grid() const { return m_grid; }
-
 private:
-    class Change;
+    // Sizes, counts and slots are the caller's values, taken bit for bit: a count beyond i32 reads
+    // as negative.
+    static int32_t I32(uint32_t v) { return static_cast<int32_t>(v); }
+    static const int32_t* I32(const uint32_t* v) { return reinterpret_cast<const int32_t*>(v); }
 
-    bool IsComplete() const { return !m_grid.Rows().empty() && !m_grid.Columns().empty(); }
-    // The local ids of the grid's slots, row by row (0 for covered slots), without the iterator.
-    std::vector<uint32_t> SlotIds() const;
-    void Grow(bool rows, bool add, uint32_t count, const uint32_t* sizes);
-
-    CLTableProp m_grid;
     _LS_OBJID m_prevTable = 0;
     _LS_OBJID m_nextTable = 0;
     CLLocalIdList m_ptables;

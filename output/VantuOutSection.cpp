@@ -7,6 +7,7 @@
 #include "output/LOPicture.h"
 #include "output/LORuleLine.h"
 #include "output/LOSection.h"
+#include "output/LOTable.h"
 
 using Section = CLOSection;
 using Kind = CLOContainer::Kind;
@@ -27,6 +28,10 @@ _LS_OBJID L_OSAddRuleLine(_LS_OBJID section, _LS_OBJID relativeToPar) {
 }
 _LS_OBJID L_OSInsertRuleLine(_LS_OBJID section, _LS_OBJID, _LS_OBJID relativeToPar) {
     return V_ID(Section, section, o.AddToBoxList<CLORuleLine>(relativeToPar));
+}
+_LS_OBJID L_OSAddTable(_LS_OBJID section) { return V_ID(Section, section, o.AddContent<CLOTable>()); }
+_LS_OBJID L_OSInsertTable(_LS_OBJID section, _LS_OBJID after) {
+    return V_ID(Section, section, o.InsertContent<CLOTable>(after));
 }
 RECERR L_OSInsertThisPar(_LS_OBJID section, _LS_OBJID after) {
     return V_OBJ(Section, section, o.InsertThisContent(after));

@@ -28,6 +28,7 @@
 #include "output/LOPicture.h"
 #include "output/LORuleLine.h"
 #include "output/LOSection.h"
+#include "output/LOTable.h"
 #include "physical/LPFrame.h"
 #include "physical/LPPhysicalPage.h"
 #include "physical/LPZone.h"
@@ -58,6 +59,7 @@ void RegisterObjectClasses(ObjectFactory& factory) {
     RegisterLogicalFormGroupClasses(factory);
     RegisterOutputPictureClasses(factory);
     RegisterOutputRuleLineClasses(factory);
+    RegisterOutputTableClasses(factory);
 }
 
 } // namespace vantu

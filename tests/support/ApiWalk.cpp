@@ -27,6 +27,7 @@
 #include "VantuObjects.h"
 #include "VantuOutPicture.h"
 #include "VantuOutSection.h"
+#include "VantuOutTable.h"
 #include "VantuOutput.h"
 #include "VantuPage.h"
 #include "VantuPhysLists.h"
@@ -1164,6 +1165,69 @@ void VisitFormGroup(Walker& w, _LS_OBJID group) {
         }
     }
     w.Code(L_LFGCloseLFormGroup(group));
+void VisitOutTable(Walker& w, _LS_OBJID table) {
+    w.Code(L_OTOpenTable(table));
+    int32_t rows = 0, cols = 0;
+    const int32_t* sizes = nullptr;
+    if (w.Code(L_OTGetRows(table, &rows, &sizes)) == L_OK && rows > 0) w.Array(sizes, rows);
+    if (w.Code(L_OTGetCols(table, &cols, &sizes)) == L_OK && cols > 0) w.Array(sizes, cols);
+    if (w.Code(L_OTGetRowColNumber(table, &rows, &cols)) == L_OK) {
+        // The grid's corners and one slot beyond each side.
+        for (int32_t r : {-1, 0, rows - 1, rows}) {
+            for (int32_t c : {-1, 0, cols - 1, cols}) {
+                _LS_OBJID cell = 0;
+                if (w.Code(L_OTGetCell(table, r, c, &cell)) == L_OK) w.Visit(cell);
+                if (w.Code(L_OTGetCellInGrid(table, r, c, &cell)) == L_OK) w.Visit(cell);
+                _LS_BORDER border{};
+                w.Code(L_OTGetBorderStyle(table, r, c, &border));
+            }
+        }
+    }
+    if (w.Code(L_OTInitCellIterator(table)) == L_OK) {
+        for (int i = 0; i < kMaxSteps; ++i) {
+            _LS_OBJID cell = 0;
+            if (w.Code(L_OTNextCell(table, &cell)) != L_OK || cell == 0) break;
+            w.Visit(cell);
+        }
+    }
+    if (w.Code(L_OTInitRelativeIterator(table)) == L_OK) {
+        for (int i = 0; i < kMaxSteps; ++i) {
+            _LS_OBJID id = 0;
+            if (w.Code(L_OTNextRelativeId(table, &id)) != L_OK || id == 0) break;
+            w.Take(id);
+        }
+    }
+    uint32_t n = 0;
+    w.Code(L_OTGetNumberOfRelative(table, &n));
+    _LS_PAGINATION pagination{};
+    int32_t set = 0;
+    if (w.Code(L_OTGetPagination(table, &pagination, &set)) == L_OK && w.Touch())
+        w.Code(L_OTSetPagination(table, pagination));
+    int32_t v = 0;
+    if (w.Code(L_OTGetSpaceBefore(table, &v)) == L_OK && w.Touch()) w.Code(L_OTSetSpaceBefore(table, v));
+    w.Code(L_OTCloseTable(table));
+}
+
+void VisitOutCell(Walker& w, _LS_OBJID cell) {
+    w.Code(L_OCOpenCell(cell));
+    _LS_COUNTRANGE range{};
+    w.Code(L_OCGetRowRange(cell, &range));
+    w.Code(L_OCGetColRange(cell, &range));
+    _LE_CELLTYPE type{};
+    const VWCHAR* format = nullptr;
+    if (w.Code(L_OCGetType(cell, &type, &format)) == L_OK) w.Text(format);
+    _LS_MARGIN margins{};
+    if (w.Code(L_OCGetInnerMargins(cell, &margins)) == L_OK && w.Touch())
+        w.Code(L_OCSetInnerMargins(cell, margins));
+    uint32_t n = 0;
+    w.Code(L_OCGetNumberOfParPic(cell, &n));
+    L_OBJTYPE entry{};
+    w.List([&](L_ITERATOR* h) { return L_OCCreateParPicIterator(cell, h); },
+           [&](L_ITERATOR h) { return L_OCDeleteParPicIterator(cell, h); },
+           [&](L_ITERATOR h, int32_t end) { return L_OCInitParPicIterator(cell, h, end); },
+           [&](_LS_OBJID* c, L_ITERATOR h) { return L_OCNextParPicId(cell, c, &entry, h); },
+           [&](_LS_OBJID* c, L_ITERATOR h) { return L_OCPrevParPicId(cell, c, &entry, h); });
+    w.Code(L_OCCloseCell(cell));
 }
 
 // Each family's visitor and the call that deletes one of its objects (null where the family has
@@ -1223,6 +1287,8 @@ const std::map<L_OBJTYPE, Family>& Families() {
         {OBJTYP_LFORMGROUP, {VisitFormGroup, L_LFGDeleteLFormGroup}},
         {OBJTYP_OPIC, {VisitOutPicture, L_OPIDeletePicture}},
         {static_cast<L_OBJTYPE>(46), {VisitOutRuleLine, L_ORLDeleteRuleLine}},
+        {OBJTYP_OTABLE, {VisitOutTable, L_OTDeleteTable}},
+        {OBJTYP_OCELL, {VisitOutCell, nullptr}},
     };
     return families;
 }
