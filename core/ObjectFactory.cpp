@@ -15,6 +15,8 @@
 #include "logical/LLShapedBox.h"
 #include "logical/LLCell.h"
 #include "logical/LLFormField.h"
+#include "output/LOBox.h"
+#include "output/LOHdrFooter.h"
 #include "output/LOOutputDocument.h"
 #include "output/LOSection.h"
 #include "physical/LPFrame.h"
@@ -69,6 +71,8 @@ void RegisterObjectClasses(ObjectFactory& factory) {
     RegisterLogicalTableClasses(factory);
     RegisterLogicalTextClasses(factory);
     RegisterSectionClasses(factory);
+    RegisterBoxClasses(factory);
+    RegisterHdrFooterClasses(factory);
     RegisterLogicalFormClasses(factory);
 }
 
