@@ -100,8 +100,8 @@ TEST_F(Boxes, ANewBoxHasTheDefaultsAndDumpsThem) {
     ASSERT_EQ(L_OBSetRoundCorner(box, _LS_ROUNDCORNER{static_cast<_LE_RECTCORNER>(9), 5}), L_OK);
     ASSERT_EQ(L_OBSetFlags(box, 0xFFFFFFFEu), L_OK);
     const std::string after = Dump(box);
-    EXPECT_NE(after.find(std::string("RoundCorner: |") + L_GetRectCornerName(1) + "|" + L_GetRectCornerName(8) +
-                         ", 5\n"),
+    EXPECT_NE(after.find(std::string("RoundCorner: |") + L_GetRectCornerName(1) + "|" +
+                         L_GetRectCornerName(8) + ", 5\n"),
               std::string::npos)
         << after;
     EXPECT_NE(after.find("\nFlags: -2\n"), std::string::npos) << "flags print signed";
@@ -475,7 +475,8 @@ TEST_F(Boxes, TheContentListWalksInBothDirectionsWithTypes) {
     EXPECT_EQ(LastMessage(), "Id not Search");
 
     // An insert after an id the box does not hold makes nothing.
-    EXPECT_EQ(vtest::Catch([&] { Object<CLOBox>(box).InsertContent<Para>(section); }).message, "Id not Search");
+    EXPECT_EQ(vtest::Catch([&] { Object<CLOBox>(box).InsertContent<Para>(section); }).message,
+              "Id not Search");
     EXPECT_EQ(VantuIdLocal(Add<Para>(section)), VantuIdLocal(pic) + 1) << "no identifier was used up";
 
     // A child deleted through its own family is no longer counted; a handle walks on its own.
@@ -524,7 +525,8 @@ TEST_F(Boxes, PastesTakeContentKindsOnlyAndNeverAnAncestor) {
         _LS_OBJID parked;
         RECERR code;
     };
-    for (const Case& c : {Case{other, L_ERROR_OBJTYPE}, Case{box, L_ERROR_OBJTYPE}, Case{section, L_ERROR_OBJTYPE}}) {
+    for (const Case& c :
+         {Case{other, L_ERROR_OBJTYPE}, Case{box, L_ERROR_OBJTYPE}, Case{section, L_ERROR_OBJTYPE}}) {
         SCOPED_TRACE(c.parked);
         OutTable()->PutToScratch(VantuIdLocal(c.parked));
         EXPECT_EQ(L_OBInsertThisPar(box, 0), c.code);
@@ -611,7 +613,8 @@ TEST_F(Boxes, TheSectionMakesFlowBoxesAndBoxesOfItsBoxList) {
     ASSERT_EQ(L_OSCreateParPicTableIterator(section, &it), L_OK);
     ASSERT_EQ(L_OSInitParPicTableIterator(section, it, 0), L_OK);
     Ids ids(3);
-    for (int i = 0; i < 3; ++i) ASSERT_EQ(L_OSNextParPicTableId(section, &ids[size_t(i)], &types[size_t(i)], it), L_OK);
+    for (int i = 0; i < 3; ++i)
+        ASSERT_EQ(L_OSNextParPicTableId(section, &ids[size_t(i)], &types[size_t(i)], it), L_OK);
     ASSERT_EQ(L_OSDeleteParPicTableIterator(section, it), L_OK);
     EXPECT_EQ(ids, (Ids{flow, p, last}));
     EXPECT_EQ(uint32_t(types[0]), 40u);
