@@ -184,9 +184,10 @@ void CLOBox::OnClose() {
 
 void CLOBox::Delete() {
     CVantuObjList* owner = m_owner;
+    if (owner) V_GUARD(GetObjId(), { FollowParent(); });
     const uint32_t held = m_heldParent;
     // The table's last OnClose gives back one of the parent locks; the others go here.
-    const int32_t extra = m_parentLocks > 1 && m_heldParent == m_parentId ? m_parentLocks - 1 : 0;
+    const int32_t extra = m_parentLocks > 1 ? m_parentLocks - 1 : 0;
     CLOContainer::Delete();
     // The box is gone now: only the copies above are used.
     for (int32_t i = 0; i < extra && owner; ++i)
@@ -350,15 +351,15 @@ void CLOBox::Link(_LS_OBJID id, bool next) {
     const bool named = id != 0 && table.Exists(id);
     if (named && static_cast<uint32_t>(table.GetObjType(id)) != kObjType)
         V_RAISE(L_ERROR_OBJTYPE, "Bad Object Type", id);
-    (next ? m_nextBox : m_prevBox) = id;
-    if (named) {
-        if (CVantuObject* other = table.GetObject(id)) {
-            vantu::HeldLock<_LS_OBJID> lock(table, id);
-            auto* box = static_cast<CLOBox*>(other);
-            (next ? box->m_prevBox : box->m_nextBox) = GetObjId();
-            box->MarkModified();
-        }
+    // The other box is opened before anything changes: a box that cannot be opened changes nothing.
+    CVantuObject* other = named ? table.GetObject(id) : nullptr;
+    if (other) {
+        vantu::HeldLock<_LS_OBJID> lock(table, id);
+        auto* box = static_cast<CLOBox*>(other);
+        (next ? box->m_prevBox : box->m_nextBox) = GetObjId();
+        box->MarkModified();
     }
+    (next ? m_nextBox : m_prevBox) = id;
     MarkModified();
 }
 
