@@ -3,10 +3,12 @@
 // the relative-to services the children use, and what a deletion takes with it. Paragraphs,
 // pictures, tables and rule lines are stood in for (BoxTest.h).
 #include <cstring>
+#include <fstream>
 #include <functional>
 #include <memory>
 
 #include "BoxTest.h"
+#include "support/ApiWalk.h"
 
 namespace {
 
@@ -384,6 +386,41 @@ TEST_F(HdrFooters, ADeletedHeaderTakesEverythingItHoldsAndLeavesTheSlots) {
     ASSERT_EQ(L_OSDeleteSection(section), L_OK);
     EXPECT_FALSE(Exists(g));
     EXPECT_FALSE(Exists(gp));
+}
+
+} // namespace
+
+namespace {
+
+// Every changed byte and every truncation of an output document with boxes and headers/footers
+// in it gives a clean answer to the raw stream walk, which builds each record's object to dump it.
+TEST_F(HdrFooters, DamagedRecordsOfBoxesAndHeadersGiveCleanAnswers) {
+    NewSection(0x1010);
+    const _LS_OBJID h = L_OSCreateHdr(section, 2);
+    const _LS_OBJID p = Add<Para>(h);
+    const _LS_OBJID box = L_OHFAddBox(h, p), flow = L_OSAddFlowBox(section);
+    AddRuleLine(h, p);
+    const _LS_COLUMNSIZE cols[] = {{100, 5}, {200, 0}};
+    ASSERT_EQ(L_OBSetColumns(box, 2, cols), L_OK);
+    ASSERT_EQ(L_OBSetNextBoxId(box, flow), L_OK);
+    Add<Para>(flow);
+    ASSERT_EQ(L_CloseVantuStorage(storage), L_OK);
+    std::ifstream in(dir.file("o.qzt"), std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    ASSERT_GT(bytes.size(), 100u);
+    const std::string path = dir.file("damaged.qzt");
+    auto walk = [&](const std::string& variant) {
+        std::ofstream(path, std::ios::binary | std::ios::trunc) << variant;
+        vtest::WalkStream(vtest::U16(path));
+    };
+    walk(bytes);
+    for (size_t at = 0; at < bytes.size(); ++at) {
+        std::string variant = bytes;
+        variant[at] = static_cast<char>(static_cast<uint8_t>(variant[at]) ^ (1u << (at % 8)));
+        walk(variant);
+        walk(bytes.substr(0, at));
+    }
+    EXPECT_EQ(vtest::OpenFileCount(), 0);
 }
 
 } // namespace
