@@ -3,7 +3,6 @@
 #include "output/LOSection.h"
 
 #include <cstring>
-#include <limits>
 
 #include "VantuDefaults.h"
 #include "VantuDump.h"
@@ -274,7 +273,8 @@ void CLOSection::SetHdrFooter(Slots kind, uint32_t which, _LS_OBJID object) {
 _LS_OBJID CLOSection::CreateHdrFooter(Slots kind, uint32_t which, vantu::ChildList::Make make) {
     return V_GUARD(GetObjId(), {
         if ((which & kFirst) && m_differentFirstPage == 0)
-            V_RAISE(L_ERROR_OBJID, kind == Slots::kHeader ? "No different first header" : "No different first footer",
+            V_RAISE(L_ERROR_OBJID,
+                    kind == Slots::kHeader ? "No different first header" : "No different first footer",
                     GetObjId());
         CVantuObjList* table = GetOwner();
         const uint32_t local = vantu::EnterNewChild(
