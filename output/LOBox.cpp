@@ -155,7 +155,9 @@ void CLOBox::FollowParent() {
     m_heldParent = m_parentId;
     for (int32_t i = 0; i < held; ++i)
         if (m_owner->Exists(old)) vantu::UnlockQuietly(*m_owner, old);
-    for (int32_t i = 0; i < held && m_parentId != 0; ++i)
+    const uint32_t type = m_parentId ? static_cast<uint32_t>(m_owner->GetObjType(m_parentId)) : 0;
+    if (type != kSectionType && type != kHdrFooterType) return;
+    for (int32_t i = 0; i < held; ++i)
         if (m_owner->GetObject(m_parentId)) ++m_parentLocks;
 }
 
@@ -163,8 +165,11 @@ void CLOBox::OnOpen() {
     V_GUARD(GetObjId(), {
         if (!m_owner || m_parentId == 0) return;
         FollowParent();
-        // Every lock of the box holds one lock of its parent.
-        if (!m_owner->GetObject(m_parentId)) V_RAISE(L_ERROR_OBJID, "Bad localId", GetParentObjId());
+        // Every lock of the box holds one lock of its parent, which is a section or a
+        // header/footer: any other parent (a damaged file) could lead back to the box itself.
+        const uint32_t type = static_cast<uint32_t>(m_owner->GetObjType(m_parentId));
+        if ((type != kSectionType && type != kHdrFooterType) || !m_owner->GetObject(m_parentId))
+            V_RAISE(L_ERROR_OBJID, "Bad localId", GetParentObjId());
         m_heldParent = m_parentId;
         ++m_parentLocks;
     });

@@ -583,6 +583,17 @@ TEST_F(Boxes, ABoxHoldsItsParentWhileLockedAndFollowsAPaste) {
     ASSERT_TRUE(Exists(orphan));
     EXPECT_EQ(L_OBOpenBox(orphan), L_ERROR_OBJID);
     EXPECT_EQ(LastMessage(), "Bad localId");
+
+    // A parent that is no section or header/footer (a damaged file) could lead back to the box.
+    const _LS_OBJID a = L_OSAddBox(section, 0), b = L_OSAddBox(section, 0);
+    Object(a).SetParentId(VantuIdLocal(b));
+    Object(b).SetParentId(VantuIdLocal(a));
+    EXPECT_EQ(L_OBOpenBox(a), L_ERROR_OBJID);
+    EXPECT_EQ(LastMessage(), "Bad localId");
+    Object(a).SetParentId(VantuIdLocal(a));
+    EXPECT_EQ(L_OBOpenBox(a), L_ERROR_OBJID);
+    EXPECT_EQ(L_OBOpenBox(b), L_ERROR_OBJID);
+    EXPECT_EQ(Locks(section), base1) << "the locks the boxes held went back";
 }
 
 TEST_F(Boxes, RemoveChildTakesOnlyContentKindsOut) {
