@@ -163,8 +163,9 @@ void CLOBox::FollowParent() {
 
 void CLOBox::OnOpen() {
     V_GUARD(GetObjId(), {
-        if (!m_owner || m_parentId == 0) return;
+        if (!m_owner) return;
         FollowParent();
+        if (m_parentId == 0) return;
         // Every lock of the box holds one lock of its parent, which is a section or a
         // header/footer: any other parent (a damaged file) could lead back to the box itself.
         const uint32_t type = static_cast<uint32_t>(m_owner->GetObjType(m_parentId));
@@ -183,7 +184,7 @@ void CLOBox::OnClose() {
         const uint32_t held = m_heldParent;
         if (--m_parentLocks == 0) m_heldParent = 0;
         // A parent deleted under the box has no lock left to give back.
-        if (m_owner->Exists(held)) m_owner->Unlock(held);
+        if (m_owner->Exists(held)) vantu::UnlockQuietly(*m_owner, held);
     });
 }
 
