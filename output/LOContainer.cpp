@@ -2,10 +2,12 @@
 
 #include "output/LOContainer.h"
 
+#include <limits>
 #include <vector>
 
 #include "blocks/Fields.h"
 #include "codec/ErrorUtil.h"
+#include "core/VantuMgr.h"
 #include "core/VantuObjList.h"
 
 // Every operation runs under the family's unit: the last-error record names the container's file.
@@ -250,3 +252,65 @@ void CLOContainer::DeleteChildren() {
         MarkModified();
     });
 }
+
+// ---- text columns -------------------------------------------------------------------------------------
+
+namespace vantu {
+namespace {
+
+bool FitsI32(int64_t x) {
+    return x >= std::numeric_limits<int32_t>::min() && x <= std::numeric_limits<int32_t>::max();
+}
+
+} // namespace
+
+void SetColumnSizes(CVantuObject& holder, std::vector<_LS_COLUMNSIZE>& columns, int32_t count,
+                    const _LS_COLUMNSIZE* given) {
+    holder.CheckWritable();
+    if (count < 0) V_RAISE(L_ERROR_PARAMETER, "negative number of column", holder.GetObjId());
+    if (count > 0 && !given) V_RAISE(L_ERROR_PARAMETER, "", holder.GetObjId());
+    std::vector<_LS_COLUMNSIZE> copy(given, given + count);
+    if (!copy.empty()) copy.back().spaceAfter = 0;
+    columns.swap(copy);
+    holder.MarkModified();
+}
+
+void SetEqualColumns(CVantuObject& holder, std::vector<_LS_COLUMNSIZE>& columns, int64_t available,
+                     int32_t count, int32_t width) {
+    holder.CheckWritable();
+    if (count < 1) V_RAISE(L_ERROR_PARAMETER, "negative column number", holder.GetObjId());
+    const int64_t rest = available - int64_t(width) * count;
+    if (rest < 0) V_RAISE(L_ERROR_PARAMETER, "too big column size", holder.GetObjId());
+    std::vector<_LS_COLUMNSIZE> made;
+    if (count > 1) {
+        const int64_t space = rest / (count - 1);
+        const int64_t last = available - int64_t(count - 1) * width - int64_t(count - 1) * space;
+        if (!FitsI32(space) || !FitsI32(last))
+            V_RAISE(L_ERROR_PARAMETER, "too big column size", holder.GetObjId());
+        made.assign(size_t(count - 1), _LS_COLUMNSIZE{width, static_cast<int32_t>(space)});
+        made.push_back(_LS_COLUMNSIZE{static_cast<int32_t>(last), 0});
+    }
+    columns.swap(made);
+    holder.MarkModified();
+}
+
+void GetColumnSizes(const CVantuObject& holder, const std::vector<_LS_COLUMNSIZE>& columns, int64_t available,
+                    int32_t* count, const _LS_COLUMNSIZE** out) {
+    RequireArg(count, holder.GetObjId());
+    RequireArg(out, holder.GetObjId());
+    CVantuManager& manager = *g_pVantuManager;
+    if (columns.empty()) {
+        if (!FitsI32(available)) V_RAISE(L_ERROR_PARAMETER, "too big column size", holder.GetObjId());
+        const _LS_COLUMNSIZE one{static_cast<int32_t>(available), 0};
+        manager.ResetResultBuffer();
+        *out = static_cast<const _LS_COLUMNSIZE*>(manager.AppendToResultBuffer(&one, sizeof one));
+        *count = 1;
+        return;
+    }
+    manager.ResetResultBuffer();
+    *out = static_cast<const _LS_COLUMNSIZE*>(
+        manager.AppendToResultBuffer(columns.data(), columns.size() * sizeof(_LS_COLUMNSIZE)));
+    *count = static_cast<int32_t>(columns.size());
+}
+
+} // namespace vantu

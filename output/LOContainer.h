@@ -24,7 +24,9 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
+#include "VantuRecords.h"
 #include "VantuTypes.h"
 #include "blocks/ChildList.h"
 #include "blocks/LBoxList.h"
@@ -101,3 +103,25 @@ private:
     uint32_t m_walkParaId = 0;
     uint32_t m_walkCurrentId = 0;
 };
+
+// Text columns of a section or a box: sizes stored as given, or none, which stands for one column
+// of the whole available width (a section's page or a box's width less the two margins).
+namespace vantu {
+
+// Sizes as given (`count` of them, copied), the last one with no space after; 0 drops them. A
+// negative count is "negative number of column", a null array for a positive count
+// L_ERROR_PARAMETER; nothing changes then. The holder's read-only test and mark are done here.
+void SetColumnSizes(CVantuObject& holder, std::vector<_LS_COLUMNSIZE>& columns, int32_t count,
+                    const _LS_COLUMNSIZE* given);
+// `count` columns of `width` spread over `available`, the spaces equal and the last column taking
+// what the division leaves. Computed in 64-bit arithmetic: "negative column number" for a count
+// below 1, "too big column size" when the columns do not fit or a size leaves the 32-bit range. A
+// single column is the implicit one: no sizes are stored for it.
+void SetEqualColumns(CVantuObject& holder, std::vector<_LS_COLUMNSIZE>& columns, int64_t available,
+                     int32_t count, int32_t width);
+// A copy of the sizes in the calling thread's result buffer; without sizes one column
+// {available, 0} ("too big column size" when `available` leaves the 32-bit range).
+void GetColumnSizes(const CVantuObject& holder, const std::vector<_LS_COLUMNSIZE>& columns, int64_t available,
+                    int32_t* count, const _LS_COLUMNSIZE** out);
+
+} // namespace vantu

@@ -3,7 +3,6 @@
 #include "output/LOSection.h"
 
 #include <cstring>
-#include <limits>
 
 #include "VantuDefaults.h"
 #include "VantuDump.h"
@@ -271,6 +270,19 @@ void CLOSection::SetHdrFooter(Slots kind, uint32_t which, _LS_OBJID object) {
     });
 }
 
+_LS_OBJID CLOSection::CreateHdrFooter(Slots kind, uint32_t which, vantu::ChildList::Make make) {
+    return V_GUARD(GetObjId(), {
+        if ((which & kFirst) && m_differentFirstPage == 0)
+            V_RAISE(L_ERROR_OBJID,
+                    kind == Slots::kHeader ? "No different first header" : "No different first footer",
+                    GetObjId());
+        CVantuObjList* table = GetOwner();
+        const uint32_t local = vantu::EnterNewChild(
+            *this, make, [&](uint32_t made) { SetHdrFooter(kind, which, table->MakeObjId(made)); });
+        return table->MakeObjId(local);
+    });
+}
+
 void CLOSection::GetHdrFooter(Slots kind, uint32_t which, _LS_OBJID* object) {
     V_GUARD(GetObjId(), {
         vantu::RequireArg(object, GetObjId());
@@ -323,11 +335,8 @@ void CLOSection::IsDifferentHdrFooterOddEvenPage(uint32_t* flag) {
 
 // ---- page setup ---------------------------------------------------------------------------------------
 
-int32_t CLOSection::AvailableWidth() const {
-    const int64_t width = int64_t(m_pageSize.width) - m_margins.left - m_margins.right;
-    if (width < std::numeric_limits<int32_t>::min() || width > std::numeric_limits<int32_t>::max())
-        V_RAISE(L_ERROR_PARAMETER, "too big column size", GetObjId());
-    return static_cast<int32_t>(width);
+int64_t CLOSection::AvailableWidth() const {
+    return int64_t(m_pageSize.width) - m_margins.left - m_margins.right;
 }
 
 V_FIELD(CLOSection, PageSize, _LS_PAGESIZE, m_pageSize)
@@ -349,57 +358,15 @@ void CLOSection::SetMargins(_LS_MARGIN value) {
 }
 
 void CLOSection::SetColumns(int32_t count, const _LS_COLUMNSIZE* columns) {
-    V_GUARD(GetObjId(), {
-        CheckWritable();
-        if (count < 0) V_RAISE(L_ERROR_PARAMETER, "negative number of column", GetObjId());
-        if (count > 0 && !columns) V_RAISE(L_ERROR_PARAMETER, "", GetObjId());
-        std::vector<_LS_COLUMNSIZE> copy(columns, columns + count);
-        if (!copy.empty()) copy.back().spaceAfter = 0;
-        m_columns.swap(copy);
-        MarkModified();
-    });
+    V_GUARD(GetObjId(), { vantu::SetColumnSizes(*this, m_columns, count, columns); });
 }
 
 void CLOSection::SetEqualTextColumns(int32_t count, int32_t width) {
-    V_GUARD(GetObjId(), {
-        CheckWritable();
-        if (count < 1) V_RAISE(L_ERROR_PARAMETER, "negative column number", GetObjId());
-        const int64_t available = AvailableWidth();
-        const int64_t rest = available - int64_t(width) * count;
-        if (rest < 0) V_RAISE(L_ERROR_PARAMETER, "too big column size", GetObjId());
-        std::vector<_LS_COLUMNSIZE> columns;
-        // A single column is the implicit one: no sizes are stored for it.
-        if (count > 1) {
-            const int64_t space = rest / (count - 1);
-            const int64_t last = available - int64_t(count - 1) * width - int64_t(count - 1) * space;
-            auto fits = [](int64_t x) {
-                return x >= std::numeric_limits<int32_t>::min() && x <= std::numeric_limits<int32_t>::max();
-            };
-            if (!fits(space) || !fits(last)) V_RAISE(L_ERROR_PARAMETER, "too big column size", GetObjId());
-            columns.assign(size_t(count - 1), _LS_COLUMNSIZE{width, static_cast<int32_t>(space)});
-            columns.push_back(_LS_COLUMNSIZE{static_cast<int32_t>(last), 0});
-        }
-        m_columns.swap(columns);
-        MarkModified();
-    });
+    V_GUARD(GetObjId(), { vantu::SetEqualColumns(*this, m_columns, AvailableWidth(), count, width); });
 }
 
 void CLOSection::GetColumns(int32_t* count, const _LS_COLUMNSIZE** columns) {
-    V_GUARD(GetObjId(), {
-        vantu::RequireArg(count, GetObjId());
-        vantu::RequireArg(columns, GetObjId());
-        CVantuManager& manager = *g_pVantuManager;
-        manager.ResetResultBuffer();
-        if (m_columns.empty()) {
-            const _LS_COLUMNSIZE one{AvailableWidth(), 0};
-            *columns = static_cast<const _LS_COLUMNSIZE*>(manager.AppendToResultBuffer(&one, sizeof one));
-            *count = 1;
-            return;
-        }
-        *columns = static_cast<const _LS_COLUMNSIZE*>(
-            manager.AppendToResultBuffer(m_columns.data(), m_columns.size() * sizeof(_LS_COLUMNSIZE)));
-        *count = static_cast<int32_t>(m_columns.size());
-    });
+    V_GUARD(GetObjId(), { vantu::GetColumnSizes(*this, m_columns, AvailableWidth(), count, columns); });
 }
 
 void CLOSection::SetLineType(_LS_LINEATTR value) {

@@ -70,6 +70,10 @@ public:
 
     // ---- headers and footers ----------------------------------------------------------------------
     enum class Slots { kHeader = 0, kFooter = 3 };
+    // A new header/footer object made by `make`, opened once for the caller and put into the slots
+    // of `which` (0: none). The first-page slot is refused while the section has no different first
+    // page; a refused creation leaves no object behind.
+    _LS_OBJID CreateHdrFooter(Slots kind, uint32_t which, vantu::ChildList::Make make);
     // `which`: 1 first page, 2 odd pages, 4 even pages (other bits ignored); a null object empties.
     void SetHdrFooter(Slots kind, uint32_t which, _LS_OBJID object);
     // `which` must be exactly 1, 2 or 4.
@@ -106,7 +110,7 @@ public:
     void GetOLineNumbering(_LS_OLINENUMBERINGATTR* value);
 
 private:
-    int32_t AvailableWidth() const;
+    int64_t AvailableWidth() const;
     // Deletes the header/footer object `local` when it exists and no slot names it.
     void DropIfUnnamed(uint32_t local);
 

@@ -4,6 +4,8 @@
 
 #include "core/Protocol.h"
 #include "core/VantuPtr.h"
+#include "output/LOBox.h"
+#include "output/LOHdrFooter.h"
 #include "output/LOPicture.h"
 #include "output/LORuleLine.h"
 #include "output/LOSection.h"
@@ -42,6 +44,10 @@ RECERR L_OSInsertThisTable(_LS_OBJID section, _LS_OBJID after) {
 RECERR L_OSInsertThisPicture(_LS_OBJID section, _LS_OBJID after) {
     return V_OBJ(Section, section, o.InsertThisContent(after));
 }
+_LS_OBJID L_OSAddFlowBox(_LS_OBJID section) { return V_ID(Section, section, o.AddContent<CLOBox>()); }
+_LS_OBJID L_OSInsertFlowBox(_LS_OBJID section, _LS_OBJID after) {
+    return V_ID(Section, section, o.InsertContent<CLOBox>(after));
+}
 RECERR L_OSInsertThisFlowBox(_LS_OBJID section, _LS_OBJID after) {
     return V_OBJ(Section, section, o.InsertThisFlowBox(after));
 }
@@ -65,6 +71,13 @@ RECERR L_OSChangeParPicTableOrder(_LS_OBJID section, _LS_OBJID first, _LS_OBJID 
 }
 RECERR L_OSGetNumberOfParPicTable(_LS_OBJID section, uint32_t* count) {
     return V_OBJ(Section, section, o.Content().Count(count));
+}
+_LS_OBJID L_OSAddBox(_LS_OBJID section, _LS_OBJID relativeToPar) {
+    return V_ID(Section, section, o.AddToBoxList<CLOBox>(relativeToPar));
+}
+// The box list keeps its entries in the order of their identifiers: `after` cannot move the new box.
+_LS_OBJID L_OSInsertBox(_LS_OBJID section, _LS_OBJID, _LS_OBJID relativeToPar) {
+    return V_ID(Section, section, o.AddToBoxList<CLOBox>(relativeToPar));
 }
 RECERR L_OSInsertThisBox(_LS_OBJID section, _LS_OBJID after, _LS_OBJID relativeToPar) {
     return V_OBJ(Section, section, o.InsertThisBoxEntry(after, relativeToPar, false));
@@ -132,6 +145,14 @@ RECERR L_OSSetFooterPosition(_LS_OBJID section, int32_t value) {
 }
 RECERR L_OSGetFooterPosition(_LS_OBJID section, int32_t* value) {
     return V_OBJ(Section, section, o.GetFooterPosition(value));
+}
+_LS_OBJID L_OSCreateHdr(_LS_OBJID section, uint32_t which) {
+    return V_ID(Section, section,
+                o.CreateHdrFooter(Slots::kHeader, which, vantu::ChildList::MakeChild<CLOHdrFooter>));
+}
+_LS_OBJID L_OSCreateFooter(_LS_OBJID section, uint32_t which) {
+    return V_ID(Section, section,
+                o.CreateHdrFooter(Slots::kFooter, which, vantu::ChildList::MakeChild<CLOHdrFooter>));
 }
 RECERR L_OSSetHdr(_LS_OBJID section, uint32_t which, _LS_OBJID header) {
     return V_OBJ(Section, section, o.SetHdrFooter(Slots::kHeader, which, header));

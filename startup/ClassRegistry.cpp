@@ -24,6 +24,8 @@
 #include "logical/LLPara.h"
 #include "logical/LLPicture.h"
 #include "logical/LLShapedBox.h"
+#include "output/LOBox.h"
+#include "output/LOHdrFooter.h"
 #include "output/LOOutputDocument.h"
 #include "output/LOPicture.h"
 #include "output/LORuleLine.h"
@@ -60,6 +62,8 @@ void RegisterObjectClasses(ObjectFactory& factory) {
     RegisterOutputPictureClasses(factory);
     RegisterOutputRuleLineClasses(factory);
     RegisterOutputTableClasses(factory);
+    RegisterBoxClasses(factory);
+    RegisterHdrFooterClasses(factory);
 }
 
 } // namespace vantu

@@ -25,6 +25,7 @@
 #include "VantuLogStyles.h"
 #include "VantuLogTable.h"
 #include "VantuObjects.h"
+#include "VantuOutBox.h"
 #include "VantuOutPicture.h"
 #include "VantuOutSection.h"
 #include "VantuOutTable.h"
@@ -1228,6 +1229,69 @@ void VisitOutCell(Walker& w, _LS_OBJID cell) {
            [&](_LS_OBJID* c, L_ITERATOR h) { return L_OCNextParPicId(cell, c, &entry, h); },
            [&](_LS_OBJID* c, L_ITERATOR h) { return L_OCPrevParPicId(cell, c, &entry, h); });
     w.Code(L_OCCloseCell(cell));
+void VisitBox(Walker& w, _LS_OBJID box) {
+    w.Code(L_OBOpenBox(box));
+    _LS_MARGIN margin{};
+    if (w.Code(L_OBGetInternalMargins(box, &margin)) == L_OK && w.Touch())
+        w.Code(L_OBSetInternalMargins(box, margin));
+    w.Code(L_OBGetDistanceFromText(box, &margin));
+    _LS_BORDER border{};
+    w.Code(L_OBGetBorder(box, &border));
+    _LS_POSITION position{};
+    _LS_RELATIVETO relative{};
+    w.Code(L_OBGetPosition(box, &position, &relative));
+    w.Code(L_OBGetAbsPosition(box, &position));
+    tagSIZE size{};
+    w.Code(L_OBGetSize(box, &size));
+    int32_t count = 0;
+    const _LS_COLUMNSIZE* columns = nullptr;
+    if (w.Code(L_OBGetColumns(box, &count, &columns)) == L_OK && count > 0)
+        w.Array(columns, static_cast<uint64_t>(count));
+    _LS_LINEATTR line{};
+    w.Code(L_OBGetLineType(box, &line));
+    uint32_t u = 0;
+    w.Code(L_OBGetBackgroundColor(box, &u));
+    w.Code(L_OBGetColorBehind(box, &u));
+    if (w.Code(L_OBGetFlags(box, &u)) == L_OK && w.Touch()) w.Code(L_OBSetFlags(box, u));
+    _LS_SHADOW shadow{};
+    w.Code(L_OBGetShadow(box, &shadow));
+    _LS_PATTERN pattern{};
+    w.Code(L_OBGetPattern(box, &pattern));
+    _LS_ROUNDCORNER corner{};
+    w.Code(L_OBGetRoundCorner(box, &corner));
+    _LS_OBJID id = 0;
+    w.Code(L_OBGetRelativeToParId(box, &id));
+    if (w.Code(L_OBNextBoxId(box, &id)) == L_OK) w.Take(id);
+    if (w.Code(L_OBPrevBoxId(box, &id)) == L_OK) w.Take(id);
+    w.Code(L_OBGetNumberOfParPicTable(box, &count));
+    L_OBJTYPE type{};
+    w.List([&](L_ITERATOR* h) { return L_OBCreateParPicTableIterator(box, h); },
+           [&](L_ITERATOR h) { return L_OBDeleteParPicTableIterator(box, h); },
+           [&](L_ITERATOR h, int32_t end) { return L_OBInitParPicTableIterator(box, h, end); },
+           [&](_LS_OBJID* c, L_ITERATOR h) { return L_OBNextParPicTableId(box, c, &type, h); },
+           [&](_LS_OBJID* c, L_ITERATOR h) { return L_OBPrevParPicTableId(box, c, &type, h); });
+    w.Code(L_OBCloseBox(box));
+}
+
+void VisitHdrFooter(Walker& w, _LS_OBJID hf) {
+    w.Code(L_OHFOpenHdrFooter(hf));
+    uint32_t u = 0;
+    w.Code(L_OHFGetNumberOfParPic(hf, &u));
+    w.Code(L_OHFGetNumberOfBox(hf, &u));
+    w.Code(L_OHFGetNumberOfRuleLine(hf, &u));
+    w.Code(L_OHFGetNumberOfBoxRuleLine(hf, &u));
+    L_OBJTYPE type{};
+    w.List([&](L_ITERATOR* h) { return L_OHFCreateParPicIterator(hf, h); },
+           [&](L_ITERATOR h) { return L_OHFDeleteParPicIterator(hf, h); },
+           [&](L_ITERATOR h, int32_t end) { return L_OHFInitParPicIterator(hf, h, end); },
+           [&](_LS_OBJID* c, L_ITERATOR h) { return L_OHFNextParPicId(hf, c, &type, h); },
+           [&](_LS_OBJID* c, L_ITERATOR h) { return L_OHFPrevParPicId(hf, c, &type, h); });
+    w.List([&](L_ITERATOR* h) { return L_OHFCreateBoxRuleLineIterator(hf, h); },
+           [&](L_ITERATOR h) { return L_OHFDeleteBoxRuleLineIterator(hf, h); },
+           [&](L_ITERATOR h, int32_t end) { return L_OHFInitBoxRuleLineIterator(hf, 0, h, end); },
+           [&](_LS_OBJID* c, L_ITERATOR h) { return L_OHFNextBoxRuleLineId(hf, c, &type, h); },
+           [&](_LS_OBJID* c, L_ITERATOR h) { return L_OHFPrevBoxRuleLineId(hf, c, &type, h); });
+    w.Code(L_OHFCloseHdrFooter(hf));
 }
 
 // Each family's visitor and the call that deletes one of its objects (null where the family has
@@ -1289,6 +1353,8 @@ const std::map<L_OBJTYPE, Family>& Families() {
         {static_cast<L_OBJTYPE>(46), {VisitOutRuleLine, L_ORLDeleteRuleLine}},
         {OBJTYP_OTABLE, {VisitOutTable, L_OTDeleteTable}},
         {OBJTYP_OCELL, {VisitOutCell, nullptr}},
+        {OBJTYP_OBOX, {VisitBox, L_OBDeleteBox}},
+        {OBJTYP_OHDRFOOTER, {VisitHdrFooter, L_OHFDeleteHdrFooter}},
     };
     return families;
 }
