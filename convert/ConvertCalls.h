@@ -17,9 +17,7 @@
 
 namespace vantu::convert {
 
-inline RECERR LastCode() {
-    return L_GetLastError(nullptr, nullptr, nullptr, nullptr, nullptr);
-}
+inline RECERR LastCode() { return L_GetLastError(nullptr, nullptr, nullptr, nullptr, nullptr); }
 
 // A refused call ends the conversion; warnings go on.
 inline void Ck(RECERR rc) {
@@ -50,9 +48,7 @@ struct HeldShape {
     }
 };
 
-inline std::u16string Text(const VWCHAR* text) {
-    return text ? std::u16string(text) : std::u16string();
-}
+inline std::u16string Text(const VWCHAR* text) { return text ? std::u16string(text) : std::u16string(); }
 
 // getter -> setter of one plain value.
 template <class T, class U>
@@ -62,8 +58,8 @@ void CopyValue(RECERR (*get)(_LS_OBJID, T*), RECERR (*set)(_LS_OBJID, U), _LS_OB
     Ck(set(to, static_cast<U>(value)));
 }
 
-inline void CopyShape(RECERR (*get)(_LS_OBJID, _LS_SHAPE*), RECERR (*set)(_LS_OBJID, _LS_SHAPE), _LS_OBJID from,
-                      _LS_OBJID to) {
+inline void CopyShape(RECERR (*get)(_LS_OBJID, _LS_SHAPE*), RECERR (*set)(_LS_OBJID, _LS_SHAPE),
+                      _LS_OBJID from, _LS_OBJID to) {
     _LS_SHAPE shape{};
     Ck(get(from, &shape));
     HeldShape held(shape);
@@ -124,8 +120,7 @@ std::vector<_LS_OBJID> IdList(RECERR (*init)(_LS_OBJID, L_ITERATOR, FromEnd),
 }
 
 // For each entry: create its copy on the new parent, copy it, release the create's lock.
-template <class Add, class Copy>
-void CopyChild(_LS_OBJID newParent, Add add, Copy copy) {
+template <class Add, class Copy> void CopyChild(_LS_OBJID newParent, Add add, Copy copy) {
     const _LS_OBJID made = Made(add(newParent));
     copy(made);
     Release(made);
@@ -148,7 +143,8 @@ inline _LS_BORDERSTYLE OneSlotBorder(const _LS_BORDER& b) {
 // starts a merged area (a neighbour below or to the right holds no cell; the grid edge counts as
 // the cell itself).
 template <class GetInGrid>
-bool StartsMergedArea(GetInGrid cellAt, uint32_t r, uint32_t c, uint32_t rows, uint32_t cols, _LS_OBJID cell) {
+bool StartsMergedArea(GetInGrid cellAt, uint32_t r, uint32_t c, uint32_t rows, uint32_t cols,
+                      _LS_OBJID cell) {
     const _LS_OBJID below = r + 1 < rows ? cellAt(r + 1, c) : cell;
     const _LS_OBJID right = c + 1 < cols ? cellAt(r, c + 1) : cell;
     return below == 0 || right == 0;

@@ -17,8 +17,7 @@ namespace vantu::convert {
 namespace {
 
 // The document interfaces are handed out locked; each holder gives its lock back.
-template <class I>
-struct Handed {
+template <class I> struct Handed {
     I* p = nullptr;
     Handed() = default;
     explicit Handed(I* i) : p(i) {}

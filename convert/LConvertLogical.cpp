@@ -79,7 +79,8 @@ void CLOldFormatConverter::CollectAreas(_LS_OBJID oldHeader, IdMap& areas) {
     CollectContainerAreas(page, OBJTYP_LLOGICALPAGE, areas, 1);
 }
 
-void CLOldFormatConverter::CollectContainerAreas(_LS_OBJID container, L_OBJTYPE type, IdMap& areas, int depth) {
+void CLOldFormatConverter::CollectContainerAreas(_LS_OBJID container, L_OBJTYPE type, IdMap& areas,
+                                                 int depth) {
     CheckDepth(depth);
     for (const Child& child : ArealikeChildren(container, type)) {
         if (child.type == OBJTYP_LAREA) {
@@ -88,10 +89,11 @@ void CLOldFormatConverter::CollectContainerAreas(_LS_OBJID container, L_OBJTYPE 
         }
         // What each container may hold: a column holds areas, a multi-column columns, the page
         // and a framed any of them.
-        const bool nested = type == OBJTYP_LMULTICOLUMN
-                                ? child.type == OBJTYP_LCOLUMN
-                                : (type != OBJTYP_LCOLUMN && (child.type == OBJTYP_LCOLUMN || child.type == OBJTYP_LFRAMED ||
-                                                              child.type == OBJTYP_LMULTICOLUMN));
+        const bool nested =
+            type == OBJTYP_LMULTICOLUMN
+                ? child.type == OBJTYP_LCOLUMN
+                : (type != OBJTYP_LCOLUMN && (child.type == OBJTYP_LCOLUMN || child.type == OBJTYP_LFRAMED ||
+                                              child.type == OBJTYP_LMULTICOLUMN));
         if (nested) CollectContainerAreas(child.id, child.type, areas, depth + 1);
     }
 }
@@ -190,18 +192,22 @@ void CLOldFormatConverter::CopyArealike(_LS_OBJID oldChild, L_OBJTYPE type, _LS_
     const ArealikeMakers makers = MakersOf(parentType);
     switch (type) {
     case OBJTYP_LAREA:
-        if (makers.area) CopyChild(newParent, makers.area, [&](_LS_OBJID made) { CopyLArea(oldChild, made); });
+        if (makers.area)
+            CopyChild(newParent, makers.area, [&](_LS_OBJID made) { CopyLArea(oldChild, made); });
         break;
     case OBJTYP_LCOLUMN:
-        if (makers.column) CopyChild(newParent, makers.column, [&](_LS_OBJID made) { CopyLColumn(oldChild, made); });
+        if (makers.column)
+            CopyChild(newParent, makers.column, [&](_LS_OBJID made) { CopyLColumn(oldChild, made); });
         break;
     case OBJTYP_LFRAMED:
         if (makers.framed)
-            CopyChild(newParent, makers.framed, [&](_LS_OBJID made) { CopyLFramed(oldChild, made, depth + 1); });
+            CopyChild(newParent, makers.framed,
+                      [&](_LS_OBJID made) { CopyLFramed(oldChild, made, depth + 1); });
         break;
     case OBJTYP_LMULTICOLUMN:
         if (makers.multiColumn)
-            CopyChild(newParent, makers.multiColumn, [&](_LS_OBJID made) { CopyLMultiColumn(oldChild, made); });
+            CopyChild(newParent, makers.multiColumn,
+                      [&](_LS_OBJID made) { CopyLMultiColumn(oldChild, made); });
         break;
     case OBJTYP_LRULELINE:
         if (makers.ruleLine)

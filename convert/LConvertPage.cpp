@@ -48,9 +48,7 @@ std::vector<int32_t> Edges(int32_t start, const std::vector<uint32_t>& sizes) {
     return edges;
 }
 
-bool HasRange(const _LS_COUNTRANGE& r) {
-    return r.first >= 0 && r.last >= 0;
-}
+bool HasRange(const _LS_COUNTRANGE& r) { return r.first >= 0 && r.last >= 0; }
 
 } // namespace
 
@@ -78,7 +76,8 @@ void CLOldFormatConverter::CopyPage(_LS_OBJID oldHeader, _LS_OBJID newHeader, ui
     Ck(L_PGGetPhysicalPage(oldHeader, &oldPhysical));
     if (!oldPhysical) Refuse(L_ERROR_OBJID, "L_NULL_ID");
     const _LS_OBJID newPhysical = Made(L_PGAddEmptyPhysicalPage(newHeader));
-    CopyPhysicalPage(oldPhysical, newPhysical, areas, zoneLinks, rebuildable && IsOlder(pageVersion, kZoneVersion));
+    CopyPhysicalPage(oldPhysical, newPhysical, areas, zoneLinks,
+                     rebuildable && IsOlder(pageVersion, kZoneVersion));
     Release(newPhysical);
 
     _LS_OBJID oldLogical = 0;
@@ -354,7 +353,8 @@ void CLOldFormatConverter::MakePTableFromLTable(_LS_OBJID newTable, _LS_OBJID ol
                 _LS_COUNTRANGE cellRows{}, cellCols{};
                 Ck(L_LCGetRowRange(cell, &cellRows));
                 Ck(L_LCGetColRange(cell, &cellCols));
-                if (cellRows.first < 0 || cellCols.first < 0 || static_cast<uint32_t>(cellRows.last) >= rows ||
+                if (cellRows.first < 0 || cellCols.first < 0 ||
+                    static_cast<uint32_t>(cellRows.last) >= rows ||
                     static_cast<uint32_t>(cellCols.last) >= cols || cellRows.first > cellRows.last ||
                     cellCols.first > cellCols.last)
                     Refuse(L_ERROR_PARAMETER, "Wrong cell range");

@@ -48,14 +48,14 @@ struct FormFamily {
 
 namespace {
 
-#define V_FORM_FIELD(P, Kind)                                                                                 \
-    FormFamily {                                                                                               \
-        L_##P##GetNext, L_##P##GetPrev, L_##P##GetNextTab, L_##P##GetPrevTab, L_##P##SetNext, L_##P##SetPrev,  \
-            L_##P##SetNextTab, L_##P##SetPrevTab, L_##P##GetRange, L_##P##SetRange, L_##P##GetBoundingRect,    \
-            L_##P##SetBoundingRect, L_##P##GetFieldName, L_##P##SetFieldName, L_##P##GetBorder,                \
-            L_##P##SetBorder, L_##P##GetShadow, L_##P##SetShadow, L_##P##GetPattern, L_##P##SetPattern,        \
-            L_##P##GetRoundCorner, L_##P##SetRoundCorner, L_##P##GetBackgroundColor,                           \
-            L_##P##SetBackgroundColor, L_LPAdd##Kind                                                           \
+#define V_FORM_FIELD(P, Kind)                                                                                \
+    FormFamily {                                                                                             \
+        L_##P##GetNext, L_##P##GetPrev, L_##P##GetNextTab, L_##P##GetPrevTab, L_##P##SetNext,                \
+            L_##P##SetPrev, L_##P##SetNextTab, L_##P##SetPrevTab, L_##P##GetRange, L_##P##SetRange,          \
+            L_##P##GetBoundingRect, L_##P##SetBoundingRect, L_##P##GetFieldName, L_##P##SetFieldName,        \
+            L_##P##GetBorder, L_##P##SetBorder, L_##P##GetShadow, L_##P##SetShadow, L_##P##GetPattern,       \
+            L_##P##SetPattern, L_##P##GetRoundCorner, L_##P##SetRoundCorner, L_##P##GetBackgroundColor,      \
+            L_##P##SetBackgroundColor, L_LPAdd##Kind                                                         \
     }
 
 const FormFamily kCheckBox = V_FORM_FIELD(LCB, LCheckBox);
@@ -245,15 +245,17 @@ void CLOldFormatConverter::CopyFormField(const FormFamily& f, _LS_OBJID oldId, _
     CopyValue(f.getBackground, f.setBackground, oldId, newId);
 }
 
-void CLOldFormatConverter::FixLink(_LS_OBJID holderOld, _LS_OBJID oldLink, _LS_OBJID self, bool tab, bool next) {
+void CLOldFormatConverter::FixLink(_LS_OBJID holderOld, _LS_OBJID oldLink, _LS_OBJID self, bool tab,
+                                   bool next) {
     const _LS_OBJID target = GetNewId(NormalizeOld(holderOld, oldLink));
     if (!target) return;
     // Sets one link of a new form object by its family; other types are left alone.
     auto set = [&](_LS_OBJID object, bool setNext, _LS_OBJID value) {
         const FormFamily* family = FamilyOf(L_GetObjType(object));
         if (!family) return;
-        RECERR (*setter)(_LS_OBJID, _LS_OBJID) =
-            tab ? (setNext ? family->setNextTab : family->setPrevTab) : (setNext ? family->setNext : family->setPrev);
+        RECERR (*setter)
+        (_LS_OBJID, _LS_OBJID) = tab ? (setNext ? family->setNextTab : family->setPrevTab)
+                                     : (setNext ? family->setNext : family->setPrev);
         if (setter) Ck(setter(object, value));
     };
     // self -> target in the direction of the old link, and target -> self the other way.
@@ -294,12 +296,15 @@ void CLOldFormatConverter::CopyLTable(_LS_OBJID oldId, _LS_OBJID newId) {
         uint32_t count = 0;
         const uint32_t* values = nullptr;
         Ck(get(oldId, &count, &values));
-        return values && count ? std::vector<uint32_t>(values, values + count) : std::vector<uint32_t>(count, 0);
+        return values && count ? std::vector<uint32_t>(values, values + count)
+                               : std::vector<uint32_t>(count, 0);
     };
     const std::vector<uint32_t> rowSizes = sizes(L_LTGetRows);
-    Ck(L_LTSetRows(newId, static_cast<uint32_t>(rowSizes.size()), rowSizes.empty() ? nullptr : rowSizes.data()));
+    Ck(L_LTSetRows(newId, static_cast<uint32_t>(rowSizes.size()),
+                   rowSizes.empty() ? nullptr : rowSizes.data()));
     const std::vector<uint32_t> colSizes = sizes(L_LTGetCols);
-    Ck(L_LTSetCols(newId, static_cast<uint32_t>(colSizes.size()), colSizes.empty() ? nullptr : colSizes.data()));
+    Ck(L_LTSetCols(newId, static_cast<uint32_t>(colSizes.size()),
+                   colSizes.empty() ? nullptr : colSizes.data()));
     const uint32_t rows = static_cast<uint32_t>(rowSizes.size());
     const uint32_t cols = static_cast<uint32_t>(colSizes.size());
     auto cellAt = [&](uint32_t r, uint32_t c) {

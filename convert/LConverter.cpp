@@ -41,8 +41,7 @@ struct SavedLastError {
     }
 };
 
-template <class F>
-void Quietly(F&& f) noexcept {
+template <class F> void Quietly(F&& f) noexcept {
     try {
         f();
     } catch (CLError* e) {
@@ -65,13 +64,9 @@ void Release(_LS_OBJID id) {
     table->Unlock(id);
 }
 
-void Refuse(RECERR code, const char* message, _LS_OBJID id) {
-    V_RAISE(code, message, id);
-}
+void Refuse(RECERR code, const char* message, _LS_OBJID id) { V_RAISE(code, message, id); }
 
-void RefuseW(RECERR code, const std::u16string& message) {
-    V_RAISEW(code, message.c_str(), 0);
-}
+void RefuseW(RECERR code, const std::u16string& message) { V_RAISEW(code, message.c_str(), 0); }
 
 void CheckDepth(int depth) {
     if (depth > CLOldFormatConverter::kMaxDepth) V_RAISE(L_FERROR_FILEFORMAT, "Nesting too deep", 0);
@@ -155,15 +150,12 @@ void CLOldFormatConverter::CleanUp() noexcept {
     if (m_newStorageId) Quietly([&] { m.CloseVantuStorageNoSave(m_newStorageId); });
     if (m_newPageId) Quietly([&] { m.CloseVantuStorageNoSave(m_newPageId); });
     m_oldStorageId = m_oldPageId = m_newStorageId = m_newPageId = 0;
-    for (const std::u16string& path : m_created)
-        Quietly([&] { ::unlink(korvi::Utf16ToUtf8(path).c_str()); });
+    for (const std::u16string& path : m_created) Quietly([&] { ::unlink(korvi::Utf16ToUtf8(path).c_str()); });
     m_created.clear();
     saved.Restore();
 }
 
-void CLOldFormatConverter::MapId(_LS_OBJID oldId, _LS_OBJID newId) {
-    m_idMap.emplace(oldId, newId);
-}
+void CLOldFormatConverter::MapId(_LS_OBJID oldId, _LS_OBJID newId) { m_idMap.emplace(oldId, newId); }
 
 _LS_OBJID CLOldFormatConverter::GetNewId(_LS_OBJID oldId) const {
     if (oldId == 0) return 0;

@@ -109,13 +109,15 @@ private:
     void CopyLFont(_LS_OBJID oldId, _LS_OBJID newId);
     void CopyLCharStyle(_LS_OBJID oldId, _LS_OBJID newId);
     void CopyLParaStyle(_LS_OBJID oldId, _LS_OBJID newId);
-    void CopyArealike(_LS_OBJID oldChild, L_OBJTYPE type, _LS_OBJID newParent, L_OBJTYPE parentType, int depth);
+    void CopyArealike(_LS_OBJID oldChild, L_OBJTYPE type, _LS_OBJID newParent, L_OBJTYPE parentType,
+                      int depth);
     void CopyLArea(_LS_OBJID oldId, _LS_OBJID newId);
     void CopyLColumn(_LS_OBJID oldId, _LS_OBJID newId);
     void CopyLMultiColumn(_LS_OBJID oldId, _LS_OBJID newId);
     void CopyLRuleLine(_LS_OBJID oldId, _LS_OBJID newId);
     void CopyLFramed(_LS_OBJID oldId, _LS_OBJID newId, int depth);
-    void CopyArticleGroups(_LS_OBJID oldArticle, _LS_OBJID body, _LS_OBJID header, _LS_OBJID footer, int depth);
+    void CopyArticleGroups(_LS_OBJID oldArticle, _LS_OBJID body, _LS_OBJID header, _LS_OBJID footer,
+                           int depth);
     bool IsBodyGroup(_LS_OBJID oldGroup, uint32_t& footer, int depth);
     void CopyLGroup(_LS_OBJID oldId, _LS_OBJID newId, int depth);
     void CopyTextRuns(_LS_OBJID oldPage, _LS_OBJID newPage);

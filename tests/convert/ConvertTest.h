@@ -86,8 +86,7 @@ std::vector<Typed> Children(RECERR (*init)(_LS_OBJID, L_ITERATOR, FromEnd),
 
 inline std::string Str(const VWCHAR* text) { return text ? vtest::U8(text) : std::string(); }
 
-template <class T>
-std::string Raw(const T& value) {
+template <class T> std::string Raw(const T& value) {
     std::ostringstream out;
     const unsigned char* p = reinterpret_cast<const unsigned char*>(&value);
     for (size_t i = 0; i < sizeof value; ++i) out << std::hex << int(p[i]) << '.';
@@ -111,7 +110,8 @@ inline void FrameSummary(std::ostream& out, _LS_OBJID frame, int depth) {
     uint32_t colour = 0;
     L_PFRGetBackgroundColor(frame, &colour);
     out << "frame" << depth << Rect(shape.bound) << shape.count << Raw(border) << colour << ';';
-    for (_LS_OBJID child : Ids(L_PFRInitPFrameIterator, L_PFRNextPFrameId, frame)) FrameSummary(out, child, depth + 1);
+    for (_LS_OBJID child : Ids(L_PFRInitPFrameIterator, L_PFRNextPFrameId, frame))
+        FrameSummary(out, child, depth + 1);
 }
 
 inline void PTableSummary(std::ostream& out, _LS_OBJID table) {
@@ -244,8 +244,8 @@ inline std::string PageSummary(_LS_OBJID header, bool zones = true) {
             L_PZGetAppZoneId(zone, &app);
             _LS_OBJID image = 0;
             L_PZGetPImageId(zone, &image);
-            out << "\nzone" << type << Rect(shape.bound) << shape.count << Range(range) << language << ' ' << filter
-                << ' ' << bg << ' ' << app << (image ? " img" : " noimg");
+            out << "\nzone" << type << Rect(shape.bound) << shape.count << Range(range) << language << ' '
+                << filter << ' ' << bg << ' ' << app << (image ? " img" : " noimg");
             _LS_OBJID table = 0;
             L_PZGetPTableId(zone, &table);
             if (table) PTableSummary(out, table);

@@ -13,8 +13,7 @@ protected:
         Build();
     }
 
-    template <class F>
-    static _LS_OBJID Add(F add, _LS_OBJID parent) {
+    template <class F> static _LS_OBJID Add(F add, _LS_OBJID parent) {
         const _LS_OBJID id = add(parent);
         EXPECT_NE(id, 0u) << LastMessage();
         return id;
@@ -169,8 +168,8 @@ TEST_F(ConvertContentTest, AreasGetAFixedAnchorAndKeepTheirBorder) {
     const std::vector<Typed> children = Children(L_LPGInitArealikeIterator, L_LPGNextArealikeId, newLogical);
     std::vector<L_OBJTYPE> types;
     for (const Typed& c : children) types.push_back(c.type);
-    EXPECT_EQ(types, (std::vector<L_OBJTYPE>{OBJTYP_LAREA, OBJTYP_LFRAMED, OBJTYP_LCOLUMN, OBJTYP_LMULTICOLUMN,
-                                             OBJTYP_LRULELINE}));
+    EXPECT_EQ(types, (std::vector<L_OBJTYPE>{OBJTYP_LAREA, OBJTYP_LFRAMED, OBJTYP_LCOLUMN,
+                                             OBJTYP_LMULTICOLUMN, OBJTYP_LRULELINE}));
     const _LS_OBJID newArea = children[0].id;
     _LS_BORDER border{};
     CK(L_LAGetBorder(newArea, &border));
@@ -181,7 +180,8 @@ TEST_F(ConvertContentTest, AreasGetAFixedAnchorAndKeepTheirBorder) {
     EXPECT_EQ(anchor.type, L_FLOW_FIXED);
     EXPECT_EQ(anchor.object, 0u);
     // Nested framed keep their nesting.
-    const std::vector<Typed> inFramed = Children(L_LFRInitLArealikeIterator, L_LFRNextLArealikeId, children[1].id);
+    const std::vector<Typed> inFramed =
+        Children(L_LFRInitLArealikeIterator, L_LFRNextLArealikeId, children[1].id);
     ASSERT_EQ(inFramed.size(), 1u);
     EXPECT_EQ(inFramed[0].type, OBJTYP_LFRAMED);
     EXPECT_EQ(Children(L_LFRInitLArealikeIterator, L_LFRNextLArealikeId, inFramed[0].id).size(), 1u);
@@ -193,9 +193,10 @@ TEST_F(ConvertContentTest, AParagraphKeepsItsElementsInOrderAndDropsAnUncopiable
     ASSERT_EQ(content.size(), 3u);
     const _LS_OBJID newPara = content[0].id;
     std::vector<L_OBJTYPE> types;
-    for (const Typed& e : Children(L_LPInitTextElementIterator, L_LPNextTextElement, newPara)) types.push_back(e.type);
-    EXPECT_EQ(types, (std::vector<L_OBJTYPE>{OBJTYP_LTEXTLINE, OBJTYP_LCHECKBOX, OBJTYP_LCHECKBOX, OBJTYP_LCHECKBOX,
-                                             OBJTYP_LFILLGRAPHICS, OBJTYP_LTEXTLINE}));
+    for (const Typed& e : Children(L_LPInitTextElementIterator, L_LPNextTextElement, newPara))
+        types.push_back(e.type);
+    EXPECT_EQ(types, (std::vector<L_OBJTYPE>{OBJTYP_LTEXTLINE, OBJTYP_LCHECKBOX, OBJTYP_LCHECKBOX,
+                                             OBJTYP_LCHECKBOX, OBJTYP_LFILLGRAPHICS, OBJTYP_LTEXTLINE}));
     _LS_OBJID style = 0;
     CK(L_LPGetLParaStyle(newPara, &style));
     EXPECT_EQ(style, Ids(L_LPGInitLParaStyleIterator, L_LPGNextLParaStyleId, newLogical)[0]);
@@ -233,8 +234,9 @@ TEST_F(ConvertContentTest, FormChainsRunInTheOldDirection) {
         const char* name;
         bool forward;
     };
-    for (const Link& link : {Link{L_LCBGetNextTab, "next tab", true}, Link{L_LCBGetPrevTab, "prev tab", false},
-                             Link{L_LCBGetNext, "next", true}, Link{L_LCBGetPrev, "prev", false}}) {
+    for (const Link& link :
+         {Link{L_LCBGetNextTab, "next tab", true}, Link{L_LCBGetPrevTab, "prev tab", false},
+          Link{L_LCBGetNext, "next", true}, Link{L_LCBGetPrev, "prev", false}}) {
         SCOPED_TRACE(link.name);
         for (int i = 0; i < 3; ++i) {
             _LS_OBJID got = 1;
@@ -300,7 +302,8 @@ TEST_F(ConvertContentTest, AMergedCellIsMergedAgainWithItsContent) {
 TEST_F(ConvertContentTest, ArticleGroupsAreDistributedIntoHeaderBodyAndFooter) {
     const std::vector<_LS_OBJID> articles = Ids(L_LPGInitArticleIterator, L_LPGNextArticleId, newLogical);
     ASSERT_EQ(articles.size(), 1u) << "the nested article has no copy";
-    const std::vector<Typed> groups = Children(L_LARTInitLGrouplikeIterator, L_LARTNextLGrouplikeId, articles[0]);
+    const std::vector<Typed> groups =
+        Children(L_LARTInitLGrouplikeIterator, L_LARTNextLGrouplikeId, articles[0]);
     ASSERT_EQ(groups.size(), 3u);
     std::vector<uint32_t> kinds;
     std::vector<std::vector<uint32_t>> members;

@@ -202,6 +202,49 @@ TEST_F(ConvertStorageTest, AStorageWithoutVirtualPageFailsAndLeavesNothingBehind
     EXPECT_FALSE(Exists(F("new.qzt")));
 }
 
+// Each page decides the zone rebuild by its own file's version: a current page file inside an old
+// storage keeps its zones, an old page file of the same storage has them rebuilt.
+TEST_F(ConvertStorageTest, EachPageDecidesTheZoneRebuildByItsOwnVersion) {
+    std::filesystem::create_directories(F("st"));
+    vtest::WriteStorage(W("st/old.qzt"), 0x1000);
+    {
+        const _LS_OBJID storage = L_OpenVantuStorage(W("st/old.qzt").c_str(), 0);
+        ASSERT_NE(storage, 0u) << LastMessage();
+        _LS_OBJID doc = 0;
+        CK(L_SGetLogicalDocument(storage, &doc));
+        for (const char* name : {"st/current.qzt", "st/old-page.qzt"}) {
+            const _LS_OBJID page = L_DDAddNewPage(doc, W(name).c_str());
+            ASSERT_NE(page, 0u) << LastMessage();
+            if (std::string(name) == "st/old-page.qzt")
+                g_pVantuManager->GetSlotTable(VantuIdSlot(page))
+                    ->GetPageList(VantuIdPage(page))
+                    ->GetFile()
+                    .SetVersion(0x1000);
+            vtest::FillRichPage(page, u"zones");
+            CK(L_PGSetPageState(page, 0));
+        }
+        L_CloseVantuStorage(storage);
+    }
+    std::filesystem::create_directories(F("out"));
+    const _LS_OBJID storage = L_ConvertOldVantu(W("st/old.qzt").c_str(), W("out/new.qzt").c_str());
+    ASSERT_NE(storage, 0u) << LastMessage();
+    _LS_OBJID doc = 0;
+    CK(L_SGetLogicalDocument(storage, &doc));
+    CK(L_DDInitPageIterator(doc));
+    std::vector<size_t> zoneCounts;
+    for (int i = 0; i < 2; ++i) {
+        _LS_OBJID page = 0, physical = 0;
+        const VWCHAR* path = nullptr;
+        CK(L_DDNextPage(doc, &page, &path));
+        ASSERT_NE(page, 0u);
+        CK(L_PGGetPhysicalPage(page, &physical));
+        zoneCounts.push_back(Ids(L_PPGInitPZoneIterator, L_PPGNextPZoneId, physical).size());
+    }
+    // The rich page has two zones and a logical page without areas.
+    EXPECT_EQ(zoneCounts, (std::vector<size_t>{2, 0}));
+    CK(L_CloseVantuStorage(storage));
+}
+
 // A page converted by itself keeps the chains its fields got while it was a page of a storage,
 // whose identifiers name the page by its number there.
 TEST_F(ConvertStorageTest, FormChainsOfAStoragesPageSurviveItsConversionAlone) {
