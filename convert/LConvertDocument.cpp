@@ -37,7 +37,6 @@ constexpr uint32_t kDocumentInfoVersion = 0x1003;
 
 void CLOldFormatConverter::CopyStorage() {
     MapId(m_oldStorageId, m_newStorageId);
-    CollectOldFiles();
 
     _LS_OBJID oldDoc = 0;
     Ck(L_SGetLogicalDocument(m_oldStorageId, &oldDoc));

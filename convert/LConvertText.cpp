@@ -253,7 +253,7 @@ void CLOldFormatConverter::FixLink(_LS_OBJID holderOld, _LS_OBJID oldLink, _LS_O
     auto set = [&](_LS_OBJID object, bool setNext, _LS_OBJID value) {
         const FormFamily* family = FamilyOf(L_GetObjType(object));
         if (!family) return;
-        RECERR (*setter)
+        RECERR(*setter)
         (_LS_OBJID, _LS_OBJID) = tab ? (setNext ? family->setNextTab : family->setPrevTab)
                                      : (setNext ? family->setNext : family->setPrev);
         if (setter) Ck(setter(object, value));

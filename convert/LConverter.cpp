@@ -93,6 +93,10 @@ CLOldFormatConverter::CLOldFormatConverter(const VWCHAR* oldPath, const VWCHAR* 
         m_oldStorageId = m.OpenVantuStorage(oldPath, 1);
         m_newStoragePath = Text(newPath);
         try {
+            CollectOldFiles();
+            for (const std::u16string& old : m_oldFiles)
+                if (old == newCanonical)
+                    V_RAISE(L_ERROR_PARAMETER, "The new file is a file of the old storage", 0);
             m_newStorageId = m.NewVantuStorage(newPath, 0x40);
             m_created.push_back(newCanonical);
             uint32_t version = 0;

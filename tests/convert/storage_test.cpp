@@ -162,6 +162,18 @@ TEST_F(ConvertStorageTest, PagesThatWouldOverwriteTheOldStorageAreRefused) {
     EXPECT_EQ(vtest::OpenFileCount(), 0);
 }
 
+TEST_F(ConvertStorageTest, ANewStorageOverAFileOfTheOldOneIsRefused) {
+    Write(L_VANTU_VERSION);
+    const auto before = Files("st");
+    for (const char* target : {"st/pages/p1.qzt", "st/old-vp.qzt", "st/old-out.qzt"}) {
+        SCOPED_TRACE(target);
+        EXPECT_EQ(L_ConvertOldVantu(W("st/old.qzt").c_str(), W(target).c_str()), 0u);
+        EXPECT_EQ(LastCode(), L_ERROR_PARAMETER);
+        EXPECT_EQ(Files("st"), before);
+        EXPECT_EQ(vtest::OpenFileCount(), 0);
+    }
+}
+
 TEST_F(ConvertStorageTest, PagesOutsideTheStorageFolderAreRefused) {
     // The page lies beside the storage's folder: its new place would be outside the new one's.
     std::filesystem::create_directories(F("st"));
