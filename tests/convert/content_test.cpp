@@ -178,7 +178,8 @@ TEST_F(ConvertContentTest, AreasGetAFixedAnchorAndKeepTheirBorder) {
     _LS_ANCHOR anchor{};
     CK(L_LAGetAnchor(newArea, &anchor));
     EXPECT_EQ(anchor.type, L_FLOW_FIXED);
-    EXPECT_EQ(anchor.object, 0u);
+    const _LS_OBJID anchoredTo = anchor.object; // the record is packed
+    EXPECT_EQ(anchoredTo, 0u);
     // Nested framed keep their nesting.
     const std::vector<Typed> inFramed =
         Children(L_LFRInitLArealikeIterator, L_LFRNextLArealikeId, children[1].id);

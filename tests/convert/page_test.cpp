@@ -134,7 +134,7 @@ protected:
             if (type == 2) {
                 const _LS_OBJID table = L_LAAddLTable(area);
                 ASSERT_NE(table, 0u);
-                const uint32_t rows[1] = {50}, cols[2] = {100, 200};
+                const uint32_t rows[1] = {50}, cols[2] = {100, secondWidth};
                 CK(L_LTSetRows(table, 1, rows));
                 CK(L_LTSetCols(table, 2, cols));
                 CK(L_LTSetShape(table, _LS_SHAPE{rect, 1, &rect}));
@@ -147,6 +147,7 @@ protected:
         CK(L_CloseVantuPage(h));
     }
     std::vector<_LS_OBJID> areas;
+    uint32_t secondWidth = 200;
 };
 
 TEST_F(ZoneRebuildTest, PagesOlderThan0x1001RebuildTheirZonesFromTheAreas) {
@@ -196,6 +197,14 @@ TEST_F(ZoneRebuildTest, PagesOlderThan0x1001RebuildTheirZonesFromTheAreas) {
         EXPECT_EQ(Rect(shape.bound), Rect(tagRECT{1100, 2000, 1300, 2050}));
         CK(L_CloseVantuPage(converted));
     }
+}
+
+TEST_F(ZoneRebuildTest, CellEdgesOutsideTheCoordinateRangeAreRefused) {
+    secondWidth = 0x7FFFFFF0u;
+    Write(0x1000, 0);
+    EXPECT_EQ(ConvertPage("old.qzt", "new.qzt"), 0u);
+    EXPECT_EQ(LastCode(), L_ERROR_PARAMETER);
+    EXPECT_FALSE(Exists(F("new.qzt")));
 }
 
 TEST_F(ZoneRebuildTest, APageThatNeedsNewRecognitionKeepsItsZones) {

@@ -151,6 +151,24 @@ TEST_F(ConvertStorageTest, AStorageConvertsWithItsDocumentAndPagesInTheirPlaces)
     }
 }
 
+TEST_F(ConvertStorageTest, AStorageWithoutPagesConvertsItsVirtualPageAndDocument) {
+    std::filesystem::create_directories(F("st"));
+    vtest::WriteStorage(W("st/old.qzt"), L_VANTU_VERSION);
+    const _LS_OBJID storage = L_ConvertOldVantu(W("st/old.qzt").c_str(), W("new.qzt").c_str());
+    ASSERT_NE(storage, 0u) << LastMessage();
+    _LS_OBJID virtualPage = 0, logical = 0;
+    const VWCHAR* path = nullptr;
+    CK(L_SGetVirtualPage(storage, &virtualPage, &path));
+    CK(L_PGGetLogicalPage(virtualPage, &logical));
+    EXPECT_NE(logical, 0u);
+    // The output document stays behind.
+    _LS_OBJID output = 1;
+    const VWCHAR* name = nullptr;
+    CK(L_SGetOutputDocument(storage, &output, &name));
+    EXPECT_EQ(output, 0u);
+    CK(L_CloseVantuStorage(storage));
+}
+
 TEST_F(ConvertStorageTest, PagesThatWouldOverwriteTheOldStorageAreRefused) {
     Write(L_VANTU_VERSION);
     const auto before = Files("st");
