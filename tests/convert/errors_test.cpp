@@ -1,6 +1,8 @@
 // The converter's refusals: bad arguments, missing, wrong and damaged files, a new path that names
 // the old file, nesting deeper than the walks follow. Each gives 0 with a clear last error, changes
 // no old file and leaves no file open and no new file behind.
+#include <cstdio>
+
 #include "ConvertTest.h"
 #include "convert/LConverter.h"
 
@@ -88,6 +90,33 @@ TEST_F(ConvertErrorTest, ADamagedFileFailsCleanly) {
         EXPECT_LT(LastCode(), 0);
         EXPECT_EQ(Bytes(F("cut.qzt")), before);
         ExpectNothingLeft("new.qzt");
+    }
+}
+
+// Whatever a changed byte does to an old page, its conversion gives a page or a clean refusal, and
+// a refusal leaves nothing behind.
+TEST_F(ConvertErrorTest, EveryChangedByteGivesACleanAnswer) {
+    vtest::WriteRichPage(W("old.qzt"), 0x1000, u"flip");
+    const std::string bytes = Bytes(F("old.qzt"));
+    for (size_t at = 0; at < bytes.size(); at += 11) {
+        SCOPED_TRACE(at);
+        std::string changed = bytes;
+        changed[at] = static_cast<char>(changed[at] ^ 0x5A);
+        {
+            std::ofstream out(F("bad.qzt"), std::ios::binary | std::ios::trunc);
+            out.write(changed.data(), static_cast<std::streamsize>(changed.size()));
+        }
+        std::remove(F("new.qzt").c_str());
+        uint32_t state = 0;
+        const _LS_OBJID made = ConvertPage("bad.qzt", "new.qzt", &state);
+        if (made) {
+            L_CloseVantuPage(made);
+        } else {
+            EXPECT_LT(LastCode(), 0);
+            EXPECT_FALSE(Exists(F("new.qzt")));
+        }
+        ASSERT_EQ(vtest::OpenFileCount(), 0);
+        ASSERT_EQ(Bytes(F("bad.qzt")), changed);
     }
 }
 
