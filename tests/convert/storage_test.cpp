@@ -74,6 +74,17 @@ TEST_F(ConvertStorageTest, AStorageConvertsWithItsDocumentAndPagesInTheirPlaces)
         std::filesystem::remove_all(F("st"));
         std::filesystem::remove_all(F("out"));
         Write(version);
+        std::string oldPageSummary;
+        {
+            const _LS_OBJID old = L_OpenVantuStorage(W("st/old.qzt").c_str(), 1);
+            _LS_OBJID oldDoc = 0, oldPage = 0;
+            const VWCHAR* oldPath = nullptr;
+            CK(L_SGetLogicalDocument(old, &oldDoc));
+            CK(L_DDInitPageIterator(oldDoc));
+            CK(L_DDNextPage(oldDoc, &oldPage, &oldPath));
+            oldPageSummary = PageSummary(oldPage);
+            CK(L_CloseVantuStorage(old));
+        }
         const auto before = Files("st");
         std::filesystem::create_directories(F("out"));
         const _LS_OBJID storage = L_ConvertOldVantu(W("st/old.qzt").c_str(), W("out/new.qzt").c_str());
@@ -101,6 +112,7 @@ TEST_F(ConvertStorageTest, AStorageConvertsWithItsDocumentAndPagesInTheirPlaces)
         _LS_OBJID logical = 0;
         CK(L_PGGetLogicalPage(page, &logical));
         ASSERT_NE(logical, 0u);
+        EXPECT_EQ(PageSummary(page), oldPageSummary);
 
         // The document's lists name the copies of the page's objects, in their old order.
         const std::vector<_LS_OBJID> fonts = Ids(L_DDInitDFontIterator, L_DDNextDFontId, doc);
