@@ -147,7 +147,11 @@ TEST_F(ConvertStorageTest, AStorageConvertsWithItsDocumentAndPagesInTheirPlaces)
         ASSERT_NE(idoc, nullptr);
         const VWCHAR* name = nullptr;
         idoc->GetName(&name);
-        if (version >= 0x1003) EXPECT_EQ(Str(name), "Report");
+        if (version >= 0x1003) {
+            EXPECT_EQ(Str(name), "Report");
+        } else {
+            EXPECT_NE(Str(name), "Report") << "no document information below 0x1003";
+        }
         Vantu::IPages* pages = idoc->GetPages();
         ASSERT_NE(pages, nullptr);
         EXPECT_EQ(pages->GetCount(), 1u);
