@@ -91,3 +91,30 @@ VANTU_API RECERR L_SDeleteVirtualPageEntry(_LS_OBJID storage);
 VANTU_API RECERR L_SGetVersion(_LS_OBJID storage, uint32_t* version);
 
 } // extern "C"
+
+// ---- converting old files ----------------------------------------------------------------------------
+// These two carry C++ names (their argument types are part of the symbol).
+//
+// Rebuilds the storage (with its virtual page, logical document and pages) or the page file at
+// `oldPath`, of any file version, as a new file of the current version at `newPath`, and returns the
+// new file's header identifier, open for the caller to close with L_CloseVantuStorage or
+// L_CloseVantuPage; 0 on any failure, with the reason as the last error. The old file is only read.
+// A storage's new page files and virtual page are placed where the old ones lay relative to the old
+// storage, which refuses page paths outside the storage's folder and paths that would overwrite a
+// file of the old storage. `newPath` naming the old file itself is refused with L_ERROR_PARAMETER.
+// On failure the new file and the page files made for it are removed again.
+//
+// Not carried over: the storage's output document, every object's object references and
+// user-defined ids, the text directions and language group of pages, zones, cells, areas, framed
+// and multi-columns, a zone's ROD number, section number, whole-paragraph flag, control bits,
+// filling method, recognition module, user dictionary section and name, a physical font's name and
+// scale, a frame's type, an image's information record, a page's alternatives, a picture's filler
+// colour, the targets of cross references. Pictures and tables come with left alignment and zero
+// indents and spaces; areas, framed and logical rule lines with a fixed anchor.
+//
+// The page function writes the state stored in the new page through `pageState` (not null): the old
+// state with the processed bits set (0x0400011E when the page needs recognition anew, else
+// 0x0400113E), and L_PS_PAGE_PROCESSED when the page has a logical page. Pages of files older than
+// 0x1001 that need no new recognition get their zones rebuilt from the logical areas.
+VANTU_API _LS_OBJID L_ConvertOldVantu(const VWCHAR* oldPath, const VWCHAR* newPath);
+VANTU_API _LS_OBJID L_ConvertOldVantuPage(const VWCHAR* oldPath, const VWCHAR* newPath, uint32_t* pageState);
