@@ -936,7 +936,7 @@ void VisitDGroupAttr(Walker& w, _LS_OBJID id) {
     w.Code(L_DGCloseDGroupAttr(id));
 }
 
-void VisitHdrFooter(Walker& w, _LS_OBJID id) {
+void VisitDHdrFooter(Walker& w, _LS_OBJID id) {
     w.Code(L_DHFOpenHdrFooter(id));
     w.Get(L_DHFGetLArticleId, id);
     w.Get(L_DHFGetNumberOfLLogicalPage, id);
@@ -1122,6 +1122,8 @@ void VisitOutSection(Walker& w, _LS_OBJID id) {
     w.Iterate(id, L_OSCreateParPicTableIterator, L_OSDeleteParPicTableIterator, L_OSInitParPicTableIterator,
               L_OSNextParPicTableId, L_OSPrevParPicTableId);
     w.Code(L_OSCloseSection(id));
+}
+
 // A form group: its fields, its elements (each visited), its range and its three walks.
 void VisitFormGroup(Walker& w, _LS_OBJID group) {
     w.Code(L_LFGOpenLFormGroup(group));
@@ -1166,6 +1168,8 @@ void VisitFormGroup(Walker& w, _LS_OBJID group) {
         }
     }
     w.Code(L_LFGCloseLFormGroup(group));
+}
+
 void VisitOutTable(Walker& w, _LS_OBJID table) {
     w.Code(L_OTOpenTable(table));
     int32_t rows = 0, cols = 0;
@@ -1229,6 +1233,8 @@ void VisitOutCell(Walker& w, _LS_OBJID cell) {
            [&](_LS_OBJID* c, L_ITERATOR h) { return L_OCNextParPicId(cell, c, &entry, h); },
            [&](_LS_OBJID* c, L_ITERATOR h) { return L_OCPrevParPicId(cell, c, &entry, h); });
     w.Code(L_OCCloseCell(cell));
+}
+
 void VisitBox(Walker& w, _LS_OBJID box) {
     w.Code(L_OBOpenBox(box));
     _LS_MARGIN margin{};
@@ -1338,7 +1344,7 @@ const std::map<L_OBJTYPE, Family>& Families() {
         {OBJTYP_DCOLLECTION, {VisitDCollection, L_DCOLLDeleteDCollection}},
         {OBJTYP_DFONT, {VisitDFont, L_DFDeleteDFont}},
         {OBJTYP_DGROUPATTR, {VisitDGroupAttr, L_DGDeleteDGroupAttr}},
-        {OBJTYP_DHDRFOOTER, {VisitHdrFooter, L_DHFDeleteHdrFooter}},
+        {OBJTYP_DHDRFOOTER, {VisitDHdrFooter, L_DHFDeleteHdrFooter}},
         {OBJTYP_DLOGICALDOCUMENT, {VisitDLogicalDocument, L_DDDeleteDLogicalDocument}},
         {OBJTYP_DPARAATTR, {VisitDParaAttr, L_DPDeleteDParaAttr}},
         {OBJTYP_DPARASTYLE, {VisitDParaStyle, L_DPSDeleteDParaStyle}},
