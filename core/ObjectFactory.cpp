@@ -16,6 +16,7 @@
 #include "logical/LLCell.h"
 #include "logical/LLFormField.h"
 #include "output/LOOutputDocument.h"
+#include "output/LOPara.h"
 #include "output/LOSection.h"
 #include "physical/LPFrame.h"
 #include "physical/LPZone.h"
@@ -70,6 +71,7 @@ void RegisterObjectClasses(ObjectFactory& factory) {
     RegisterLogicalTextClasses(factory);
     RegisterSectionClasses(factory);
     RegisterLogicalFormClasses(factory);
+    RegisterOutputParaClasses(factory);
 }
 
 } // namespace vantu

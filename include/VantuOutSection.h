@@ -44,6 +44,10 @@ VANTU_API RECERR L_OSOpenSection(_LS_OBJID section);
 VANTU_API RECERR L_OSCloseSection(_LS_OBJID section);
 VANTU_API RECERR L_OSDeleteSection(_LS_OBJID section);
 VANTU_API RECERR L_OSSave(_LS_OBJID section);
+// A new output paragraph at the end / right after `after` (first for a null one), opened once for
+// the caller; its identifier, or 0 on failure.
+VANTU_API _LS_OBJID L_OSAddPar(_LS_OBJID section);
+VANTU_API _LS_OBJID L_OSInsertPar(_LS_OBJID section, _LS_OBJID after);
 VANTU_API RECERR L_OSInsertThisPar(_LS_OBJID section, _LS_OBJID after);
 VANTU_API RECERR L_OSInsertThisTable(_LS_OBJID section, _LS_OBJID after);
 VANTU_API RECERR L_OSInsertThisPicture(_LS_OBJID section, _LS_OBJID after);

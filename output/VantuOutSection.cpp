@@ -4,6 +4,7 @@
 
 #include "core/Protocol.h"
 #include "core/VantuPtr.h"
+#include "output/LOPara.h"
 #include "output/LOSection.h"
 
 using Section = CLOSection;
@@ -15,6 +16,10 @@ RECERR L_OSOpenSection(_LS_OBJID section) { return V_OBJ(Section, section, o.Ope
 RECERR L_OSCloseSection(_LS_OBJID section) { return V_CLOSE(Section, section, o.CloseSection()); }
 RECERR L_OSDeleteSection(_LS_OBJID section) { return V_OBJ(Section, section, o.DeleteSection()); }
 RECERR L_OSSave(_LS_OBJID section) { return V_OBJ(Section, section, o.Save()); }
+_LS_OBJID L_OSAddPar(_LS_OBJID section) { return V_ID(Section, section, o.AddContent<CLOPara>()); }
+_LS_OBJID L_OSInsertPar(_LS_OBJID section, _LS_OBJID after) {
+    return V_ID(Section, section, o.InsertContent<CLOPara>(after));
+}
 RECERR L_OSInsertThisPar(_LS_OBJID section, _LS_OBJID after) {
     return V_OBJ(Section, section, o.InsertThisContent(after));
 }
