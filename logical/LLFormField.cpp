@@ -7,6 +7,7 @@
 #include "blocks/Fields.h"
 #include "blocks/HeldLock.h"
 #include "blocks/LObjData.h"
+#include "blocks/LTextlikeList.h"
 #include "core/ErrorUtil.h"
 #include "core/ObjectFactory.h"
 #include "core/VantuObjList.h"
@@ -382,6 +383,14 @@ void RegisterLogicalFormClasses(ObjectFactory& factory) {
     RegisterForm<CLLCircleText>(factory);
     RegisterForm<CLLInputLine>(factory);
     RegisterForm<CLLFillGraphics>(factory);
+    // The letters an output paragraph reads of a field it lists.
+    constexpr TextlikeRangeFn range = [](CVantuObject& field) {
+        _LS_COUNTRANGE r{-1, -1};
+        static_cast<CLLFormObject&>(field).GetRange(&r);
+        return r;
+    };
+    for (uint32_t type : {OBJTYP_LCHECKBOX, OBJTYP_LCIRCLETEXT, OBJTYP_LINPUTLINE})
+        SetTextlikeRange(type, range);
 }
 
 } // namespace vantu

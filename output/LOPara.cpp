@@ -138,7 +138,9 @@ void CLOPara::NextTextlikeId(_LS_OBJID* element, L_OBJTYPE* type, uint32_t* offs
         if (!m_textlike.Next(id, m_textlikeIterator)) return;
         CVantuObjList& table = *GetOwner();
         const uint32_t local = VantuIdLocal(id);
-        *element = (local == 0xFFFFFFFFu || local == 0xFFFFFFFEu) ? id : table.NormalizeObjId(id);
+        // The constants name no object and keep slot and page 0.
+        const bool constant = local == 0xFFFFFFFFu || local == 0xFFFFFFFEu;
+        *element = constant ? _LS_OBJID{local} << 32 : table.NormalizeObjId(id);
         *type = table.GetObjType(id);
     });
 }
