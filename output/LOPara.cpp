@@ -45,8 +45,6 @@ CLOPara::CLOPara(CVantuObjList* table, CLObjData& record)
 CLOPara::~CLOPara() {
     // Nothing leaves a destructor: whatever fails while giving back is logged and dropped.
     try {
-        LetGo(m_attr);
-        LetGo(m_firstLPara);
         m_textlike.DeleteIterator(m_textlikeIterator);
         m_textlike.DeleteIterator(m_runIterator);
         for (int32_t& entry : m_walkIterators) m_textlike.DeleteIterator(entry);
@@ -162,22 +160,13 @@ void CLOPara::GetNumberOfTextlike(uint32_t* count) {
 
 // ---- the paragraph attribute and the first logical paragraph ----------------------------------------------
 
-void CLOPara::LetGo(Kept& kept) noexcept {
-    if (!kept.held) return;
-    kept.held = false;
-    try {
-        CVantuObjList& table = *GetOwner();
-        if (table.Exists(kept.id)) vantu::UnlockQuietly(table, kept.id);
-    } catch (CLError* e) {
-        e->Erase();
-    } catch (...) {
-    }
+CLOPara::Hold::~Hold() {
+    if (m_object) vantu::UnlockQuietly(*m_table, m_id);
 }
 
 void CLOPara::SetDParaAttrId(_LS_OBJID attr) {
     V_GUARD(GetObjId(), {
         CheckWritable();
-        LetGo(m_attr);
         m_dParaAttr = attr;
         MarkModified();
     });
@@ -189,64 +178,43 @@ void CLOPara::GetDParaAttrId(_LS_OBJID* attr) {
         CVantuObjList& table = *GetOwner();
         if (m_dParaAttr != 0 && !table.Exists(m_dParaAttr)) {
             // Cleared in memory only: the paragraph is not marked modified.
-            LetGo(m_attr);
             m_dParaAttr = 0;
         }
         *attr = m_dParaAttr == 0 ? 0 : (m_dParaAttr & ~_LS_OBJID{0xFFFF}) | table.GetSlot();
     });
 }
 
-CLDParaAttr* CLOPara::Attribute() {
+CLOPara::Hold CLOPara::Attribute() {
     CVantuObjList& table = *GetOwner();
-    if (m_dParaAttr == 0) {
-        LetGo(m_attr);
-        return nullptr;
-    }
+    if (m_dParaAttr == 0) return {};
     // An identifier that names no paragraph attribute (gone, or of another type) is forgotten.
-    if (!table.Exists(m_dParaAttr) ||
-        static_cast<uint32_t>(table.GetObjType(m_dParaAttr)) != OBJTYP_DPARAATTR) {
-        LetGo(m_attr);
-        m_dParaAttr = 0;
-        vantu::LogOnly(VANTU_UNIT, __LINE__, "DParaAttr not exist", L_FERROR_INTERNAL, GetObjId());
-        return nullptr;
-    }
-    if (m_attr.held && m_attr.id != m_dParaAttr) LetGo(m_attr);
-    CVantuObject* object = table.GetObject(m_dParaAttr);
+    CVantuObject* object = nullptr;
+    if (table.Exists(m_dParaAttr) && static_cast<uint32_t>(table.GetObjType(m_dParaAttr)) == OBJTYP_DPARAATTR)
+        object = table.GetObject(m_dParaAttr);
     if (!object || object->GetType() != OBJTYP_DPARAATTR) {
         if (object) vantu::UnlockQuietly(table, m_dParaAttr);
         m_dParaAttr = 0;
         vantu::LogOnly(VANTU_UNIT, __LINE__, "DParaAttr not exist", L_FERROR_INTERNAL, GetObjId());
-        return nullptr;
+        return {};
     }
-    if (m_attr.held) {
-        // The lock kept from the first use is enough; the one just taken goes back.
-        table.Unlock(m_dParaAttr);
-    } else {
-        m_attr = {m_dParaAttr, true};
-    }
-    return static_cast<CLDParaAttr*>(object);
+    return Hold(&table, m_dParaAttr, object);
 }
 
-CLLPara* CLOPara::FirstLPara() {
+CLOPara::Hold CLOPara::FirstLPara() {
     CVantuObjList& table = *GetOwner();
-    if (m_firstLPara.held && !table.Exists(m_firstLPara.id)) m_firstLPara.held = false;
-    if (!m_firstLPara.held) {
-        _LS_OBJID id = 0;
-        m_textlike.GetFirstLParaId(id);
-        if (id == 0) return nullptr;
-        CVantuObject* object =
-            static_cast<uint32_t>(table.GetObjType(id)) == OBJTYP_LPARA ? table.GetObject(id) : nullptr;
-        if (!object || object->GetType() != OBJTYP_LPARA) {
-            if (object) vantu::UnlockQuietly(table, id);
-            V_RAISE(L_ERROR_OBJID, "LPara not exist", id);
-        }
-        m_firstLPara = {id, true};
-        return static_cast<CLLPara*>(object);
+    // The one found first stays the source while it exists, whatever the list does meanwhile.
+    if (m_firstLPara != 0 && !table.Exists(m_firstLPara)) m_firstLPara = 0;
+    if (m_firstLPara == 0) m_textlike.GetFirstLParaId(m_firstLPara);
+    if (m_firstLPara == 0) return {};
+    CVantuObject* object = static_cast<uint32_t>(table.GetObjType(m_firstLPara)) == OBJTYP_LPARA
+                               ? table.GetObject(m_firstLPara)
+                               : nullptr;
+    if (!object || object->GetType() != OBJTYP_LPARA) {
+        if (object) vantu::UnlockQuietly(table, m_firstLPara);
+        const _LS_OBJID id = std::exchange(m_firstLPara, 0);
+        V_RAISE(L_ERROR_OBJID, "LPara not exist", id);
     }
-    CVantuObject* object = table.GetObject(m_firstLPara.id);
-    if (!object) V_RAISE(L_ERROR_OBJID, "LPara not exist", m_firstLPara.id);
-    table.Unlock(m_firstLPara.id);
-    return static_cast<CLLPara*>(object);
+    return Hold(&table, m_firstLPara, object);
 }
 
 // ---- the output document -------------------------------------------------------------------------------

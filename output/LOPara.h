@@ -20,10 +20,10 @@
 // made through the L_OD setters reaches every paragraph at once.
 //
 // Objects looked up and kept. The paragraph attribute and the first logical paragraph of the list
-// are opened on first use and keep one lock of this paragraph until it lets them go (a new
-// attribute id, destruction). They are kept by identifier, never by pointer, and are looked up again
-// at each use: one that was deleted meanwhile is forgotten (the attribute id is cleared in memory and
-// "DParaAttr not exist" logged; the first logical paragraph is chosen again).
+// are remembered by identifier, never by pointer, and held only for the length of each call that
+// reads them: one that was deleted meanwhile is forgotten (the attribute id is cleared in memory and
+// "DParaAttr not exist" logged; the first logical paragraph is chosen again). So the paragraph
+// keeps nothing locked between calls, and closing the files in any order finds nothing left open.
 //
 // Walks. One walk of each kind per paragraph in memory, shared by every caller: the textlike walk,
 // the text-run walk, the relative walk and the field-code, cross-reference and word-info walks
@@ -43,6 +43,7 @@
 
 #include <cstdint>
 #include <string>
+#include <utility>
 
 #include "VantuError.h"
 #include "VantuRecords.h"
@@ -189,13 +190,24 @@ private:
     static constexpr _LS_OBJID kConstTab = _LS_OBJID{0xFFFFFFFFu} << 32;
     static constexpr _LS_OBJID kConstNewLine = _LS_OBJID{0xFFFFFFFEu} << 32;
 
-    // An object this paragraph keeps one lock of, by identifier.
-    struct Kept {
-        _LS_OBJID id = 0;
-        bool held = false;
+    // An object held for the length of one call: its lock is given back on every way out.
+    class Hold {
+    public:
+        Hold() = default;
+        Hold(CVantuObjList* table, _LS_OBJID id, CVantuObject* object)
+            : m_table(table), m_id(id), m_object(object) {}
+        Hold(Hold&& other) noexcept
+            : m_table(other.m_table), m_id(other.m_id), m_object(std::exchange(other.m_object, nullptr)) {}
+        Hold& operator=(Hold&&) = delete;
+        ~Hold();
+        explicit operator bool() const { return m_object != nullptr; }
+        template <class T> T* As() const { return static_cast<T*>(m_object); }
+
+    private:
+        CVantuObjList* m_table = nullptr;
+        _LS_OBJID m_id = 0;
+        CVantuObject* m_object = nullptr;
     };
-    // Gives the kept lock back when the object still exists; forgets it either way.
-    void LetGo(Kept& kept) noexcept;
 
     // The output document's settings as they stand now, read with the document held for the
     // length of the read; "Output Document not exist" when the file has none.
@@ -211,11 +223,12 @@ private:
     };
     Settings ReadSettings();
 
-    // The paragraph attribute, looked up (and kept) when the id names one; null otherwise, with
-    // the id cleared and the loss logged when it names none.
-    CLDParaAttr* Attribute();
-    // The first logical paragraph of the list, kept; null when the list has none.
-    CLLPara* FirstLPara();
+    // The paragraph attribute, held, when the id names one; nothing otherwise, with the id cleared
+    // and the loss logged when it names none.
+    Hold Attribute();
+    // The first logical paragraph of the list (the one found first, while it exists), held;
+    // nothing when the list has none.
+    Hold FirstLPara();
 
     // A walk entry: created anew (the old one given back) by an Init.
     void RenewEntry(int32_t& entry);
@@ -237,8 +250,7 @@ private:
     _LS_OBJID m_dParaAttr = 0;
     // Not stored.
     uint32_t m_relativeCursor = 0;
-    Kept m_attr;
-    Kept m_firstLPara;
+    _LS_OBJID m_firstLPara = 0;
     int32_t m_textlikeIterator = -1;
     int32_t m_runIterator = -1;
     int32_t m_walkIterators[3] = {-1, -1, -1};

@@ -111,10 +111,12 @@ _LS_OBJID CLOPara::RunDCharStyle() {
 _LS_OBJID CLOPara::EffectiveDCharStyle() {
     _LS_OBJID style = RunDCharStyle();
     if (style != 0) return style;
-    CLDParaAttr* attr = Attribute();
-    if (!attr) return 0;
     _LS_OBJID paraStyle = 0;
-    attr->GetDParaStyleId(&paraStyle);
+    {
+        const Hold attr = Attribute();
+        if (!attr) return 0;
+        attr.As<CLDParaAttr>()->GetDParaStyleId(&paraStyle);
+    }
     if (paraStyle == 0) return 0;
     Look<CLDParaStyle> look(*GetOwner(), paraStyle, kNoCharStyle);
     look->GetDCharStyle(&style);
@@ -256,12 +258,12 @@ void CLOPara::GetTextRunCharStyle(_LS_OBJID* style, uint32_t withStyle) {
             if (s.forcedPar.Mask() & vantu::parfield::Field.bit) {                                           \
                 *value = s.forcedPar.Fields().*vantu::parfield::Field.member;                                \
                 flag = 1;                                                                                    \
-            } else if (CLDParaAttr* attr = Attribute()) {                                                    \
+            } else if (const Hold attr = Attribute()) {                                                      \
                 int32_t own = 0;                                                                             \
-                attr->Get##Name(value, &own, static_cast<int32_t>(withStyle != 0));                          \
+                attr.As<CLDParaAttr>()->Get##Name(value, &own, static_cast<int32_t>(withStyle != 0));        \
                 flag = own != 0;                                                                             \
-            } else if (CLLPara* para = FirstLPara()) {                                                       \
-                para->Get##Name(value, &flag, withStyle);                                                    \
+            } else if (const Hold para = FirstLPara()) {                                                     \
+                para.As<CLLPara>()->Get##Name(value, &flag, withStyle);                                      \
             } else {                                                                                         \
                 /* Without a source the whole default field is written. */                                   \
                 *value = vantu::DefaultParaFormat().*vantu::parfield::Field.member;                          \
@@ -287,10 +289,10 @@ void CLOPara::GetParFormat(_LS_PARATTR* format, uint32_t withStyle) {
         const Settings s = ReadSettings();
         _LS_PARATTR result = vantu::DefaultParaFormat();
         // Both sources hand their tabs out as a copy in the result buffer, never their own array.
-        if (CLDParaAttr* attr = Attribute())
-            attr->GetParFormatCopy(&result, static_cast<int32_t>(withStyle != 0));
-        else if (CLLPara* para = FirstLPara())
-            para->GetParFormat(&result, withStyle);
+        if (const Hold attr = Attribute())
+            attr.As<CLDParaAttr>()->GetParFormatCopy(&result, static_cast<int32_t>(withStyle != 0));
+        else if (const Hold para = FirstLPara())
+            para.As<CLLPara>()->GetParFormat(&result, withStyle);
         const uint32_t forced = s.forcedPar.Mask();
         const uint32_t fields = forced & vantu::kParFieldBits & ~vantu::kParTabs;
         vantu::CopyParFields(result, s.forcedPar.Fields(), fields);
@@ -313,10 +315,10 @@ void CLOPara::GetTabs(const _LS_TAB** tabs, uint32_t* count) {
         int32_t n = 0;
         if (s.forcedPar.Mask() & vantu::kParTabs)
             s.forcedPar.Tabs().CopyOut(&out, &n, GetObjId());
-        else if (CLDParaAttr* attr = Attribute())
-            attr->GetTabs(&out, &n);
-        else if (CLLPara* para = FirstLPara())
-            para->GetTabs(&out, &n);
+        else if (const Hold attr = Attribute())
+            attr.As<CLDParaAttr>()->GetTabs(&out, &n);
+        else if (const Hold para = FirstLPara())
+            para.As<CLLPara>()->GetTabs(&out, &n);
         if (n < 1) {
             out = nullptr;
             n = 0;
@@ -329,10 +331,10 @@ void CLOPara::GetTabs(const _LS_TAB** tabs, uint32_t* count) {
 void CLOPara::InitTabIterator() {
     V_GUARD(GetObjId(), {
         ReadSettings();
-        if (CLDParaAttr* attr = Attribute())
-            attr->InitTabIterator();
-        else if (CLLPara* para = FirstLPara())
-            para->InitTabIterator();
+        if (const Hold attr = Attribute())
+            attr.As<CLDParaAttr>()->InitTabIterator();
+        else if (const Hold para = FirstLPara())
+            para.As<CLLPara>()->InitTabIterator();
     });
 }
 
@@ -342,10 +344,10 @@ void CLOPara::NextTab(_LS_TAB* tab, uint32_t* found) {
         vantu::RequireArg(found, GetObjId());
         ReadSettings();
         *found = 0;
-        if (CLDParaAttr* attr = Attribute())
-            attr->NextTab(tab, found);
-        else if (CLLPara* para = FirstLPara())
-            para->NextTab(tab, found);
+        if (const Hold attr = Attribute())
+            attr.As<CLDParaAttr>()->NextTab(tab, found);
+        else if (const Hold para = FirstLPara())
+            para.As<CLLPara>()->NextTab(tab, found);
     });
 }
 
@@ -355,6 +357,6 @@ void CLOPara::GetParStyle(_LS_OBJID* style) {
         *style = 0;
         if (ReadSettings().isParaStyle == 0) return;
         // The logical paragraph is not asked: without an attribute there is no paragraph style.
-        if (CLDParaAttr* attr = Attribute()) attr->GetDParaStyleId(style);
+        if (const Hold attr = Attribute()) attr.As<CLDParaAttr>()->GetDParaStyleId(style);
     });
 }
