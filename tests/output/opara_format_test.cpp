@@ -3,6 +3,7 @@
 // and style; the paragraph format over the forced format, the paragraph attribute and its style and
 // the first logical paragraph; the tabs and the paragraph style.
 #include <cstring>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -527,6 +528,114 @@ TEST_F(ParFormats, AnAttributeIdOfAnotherKindCountsAsNone) {
     ASSERT_EQ(L_OPGetLeftIndent(p, &v, nullptr, 0), L_OK) << LastMessage();
     EXPECT_EQ(v, 10);
     EXPECT_TRUE(log.Contains("DParaAttr not exist"));
+}
+
+} // namespace
+
+namespace {
+
+// Every character field getter, read as a number with its flag.
+struct FieldGetter {
+    const char* name;
+    uint32_t bit;
+    std::function<RECERR(_LS_OBJID, int64_t&, uint32_t*, uint32_t)> get;
+};
+
+template <class V, class F> FieldGetter Getter(const char* name, uint32_t bit, F f) {
+    return {name, bit, [f](_LS_OBJID p, int64_t& out, uint32_t* isSet, uint32_t withStyle) {
+                V v{};
+                const RECERR rc = f(p, &v, isSet, withStyle);
+                out = static_cast<int64_t>(v);
+                return rc;
+            }};
+}
+
+const std::vector<FieldGetter>& Getters() {
+    static const std::vector<FieldGetter> getters = {
+        Getter<int32_t>("FontSize", 0x1, L_OPGetTextRunFontSize),
+        Getter<_LE_FONTSTYLE>("FontStyle", 0x2, L_OPGetTextRunFontStyle),
+        Getter<_LE_UNDERLINE>("Underline", 0x4, L_OPGetTextRunUnderline),
+        Getter<_LE_STRIKETHROUGH>("Strikethrough", 0x8, L_OPGetTextRunStrikethrough),
+        Getter<_LE_SUPERSCRIPT>("SubSuperScript", 0x10, L_OPGetTextRunSubSuperScript),
+        Getter<uint32_t>("ForegroundColor", 0x20, L_OPGetTextRunForegroundColor),
+        Getter<uint32_t>("BackgroundColor", 0x40, L_OPGetTextRunBackgroundColor),
+        Getter<LANGUAGES>("Language", 0x80, L_OPGetTextRunLanguage),
+        Getter<int32_t>("CharSpacing", 0x100, L_OPGetTextRunCharSpacing),
+        Getter<int32_t>("FontScale", 0x200, L_OPGetTextRunFontScale),
+        Getter<_LE_TEXTDIRECTION>("TextDirection", 0x400, L_OPGetTextRunTextDirection),
+        Getter<uint32_t>("FontVariant", 0x800, L_OPGetTextRunFontVariant),
+    };
+    return getters;
+}
+
+// The value each field of `f` holds, by its bit.
+int64_t FieldOf(const _LS_CHARATTR& f, uint32_t bit) {
+    switch (bit) {
+    case 0x1:
+        return f.size;
+    case 0x2:
+        return f.style;
+    case 0x4:
+        return f.under;
+    case 0x8:
+        return f.strike;
+    case 0x10:
+        return f.subSuper;
+    case 0x20:
+        return f.fColor;
+    case 0x40:
+        return f.bColor;
+    case 0x80:
+        return f.lang;
+    case 0x100:
+        return f.spacing;
+    case 0x200:
+        return f.scale;
+    case 0x400:
+        return f.direction;
+    default:
+        return f.variant;
+    }
+}
+
+TEST_F(CharFormats, EveryFieldGetterFollowsTheForcedFormatThenTheConstantsDefaults) {
+    Page(u"abc", {{0, 3}});
+    const _LS_OBJID p = ParOf({lparas[0], kNewLine});
+    const _LS_CHARATTR def = vantu::DefaultCharFormat();
+    StepTo(p, 1);
+    for (const FieldGetter& g : Getters()) {
+        SCOPED_TRACE(g.name);
+        int64_t v = 0;
+        uint32_t isSet = 9;
+        ASSERT_EQ(g.get(p, v, &isSet, 1), L_OK) << LastMessage();
+        EXPECT_EQ(v, FieldOf(def, g.bit)) << "a constant answers the default";
+        EXPECT_EQ(isSet, 0u);
+    }
+    _LS_CHARATTR forced{0xFFF,
+                        2000,
+                        static_cast<_LE_FONTSTYLE>(1),
+                        static_cast<_LE_UNDERLINE>(2),
+                        static_cast<_LE_STRIKETHROUGH>(1),
+                        static_cast<_LE_SUPERSCRIPT>(2),
+                        0x123456,
+                        0x654321,
+                        static_cast<LANGUAGES>(7),
+                        30,
+                        80,
+                        static_cast<_LE_TEXTDIRECTION>(1),
+                        5};
+    ASSERT_EQ(L_ODSetForcedCharFormat(out, forced), L_OK) << LastMessage();
+    for (int run : {0, 1}) {
+        StepTo(p, run);
+        for (const FieldGetter& g : Getters()) {
+            SCOPED_TRACE(g.name);
+            int64_t v = 0;
+            uint32_t isSet = 9;
+            ASSERT_EQ(g.get(p, v, &isSet, 0), L_OK) << LastMessage();
+            EXPECT_EQ(v, FieldOf(forced, g.bit));
+            EXPECT_EQ(isSet, 1u);
+        }
+    }
 }
 
 } // namespace

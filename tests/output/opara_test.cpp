@@ -12,6 +12,7 @@
 #include "core/VantuObject.h"
 #include "output/LOPara.h"
 #include "output/LOSection.h"
+#include "support/Failures.h"
 #include "tesmo/tesmo.h"
 
 namespace {
@@ -87,6 +88,41 @@ TEST_F(Paras, ElementsAndTheAttributeSurviveAReopen) {
     _LS_OBJID a = 0;
     ASSERT_EQ(L_OPGetDParaAttrId(q, &a), L_OK);
     EXPECT_EQ(VantuIdLocal(a), VantuIdLocal(attr));
+}
+
+TEST_F(Paras, DamagedOrCutRecordsFailCleanly) {
+    Page(u"abc", {{0, 3}});
+    const _LS_OBJID p = ParOf({lparas[0]});
+    ASSERT_EQ(L_OPSetDParaAttrId(p, 0x5A5A5A5A5A5A5A5Aull), L_OK);
+    CLObjData written;
+    written.SetVersion(L_VANTU_VERSION);
+    OutTable()->FindEntry(VantuIdLocal(p))->object->Write(written);
+    const std::vector<uint8_t> body(written.GetData(), written.GetData() + written.GetLength());
+    auto load = [&](const std::vector<uint8_t>& bytes) {
+        CLObjData record;
+        record.SetVersion(L_VANTU_VERSION);
+        record.SetType(OBJTYP_OPARA);
+        record.SetLocalId(99);
+        record.SetData(bytes.data(), static_cast<uint32_t>(bytes.size()));
+        return vtest::Catch([&] { CLOPara loaded(OutTable(), record); });
+    };
+    EXPECT_EQ(load(body), vtest::Caught{});
+    for (size_t n = 0; n < body.size(); ++n)
+        EXPECT_NE(load(std::vector<uint8_t>(body.begin(), body.begin() + long(n))).code, 0) << n;
+    // The list: count 2 (the element and the one spare entry the add left), 16 bytes, then the
+    // attribute id.
+    const size_t list = body.size() - 8 - 4 - 16;
+    ASSERT_EQ(body[list], 2);
+    for (uint32_t bad : {0x7FFFFFFFu, 0xFFFFFFFFu, 3u}) {
+        std::vector<uint8_t> bytes = body;
+        std::memcpy(&bytes[list], &bad, 4);
+        EXPECT_NE(load(bytes).code, 0) << bad;
+    }
+    // A live entry after a spare one.
+    std::vector<uint8_t> bytes = body;
+    std::memset(&bytes[list + 4], 0, 8);
+    std::memcpy(&bytes[list + 4 + 8], &lparas[0], 8);
+    EXPECT_EQ(load(bytes).message, "Empty Item is in the list.");
 }
 
 TEST_F(Paras, TheSevenAddsAndInsertsListAnyIdentifierAsPassed) {
