@@ -240,7 +240,8 @@ private:
     _LS_OBJID RunDCharStyle();
     _LS_OBJID EffectiveDCharStyle();
     template <class M, class V>
-    void GetRunField(const vantu::CharField<M>& field, V* value, uint32_t* isSet, uint32_t withStyle);
+    void GetRunField(const vantu::CharField<M>& field, V* value, uint32_t* isSet, uint32_t withStyle,
+                     const Settings& settings);
     // The container whose box list places objects relative to this paragraph, 0 when none.
     template <class Use> void WithRelativeContainer(Use&& use);
     // Starts the current element's own walk of the kind, when it takes part.

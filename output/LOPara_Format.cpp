@@ -127,10 +127,10 @@ _LS_OBJID CLOPara::EffectiveDCharStyle() {
 // -----------------------------------------------------------------------------------------
 
 template <class M, class V>
-void CLOPara::GetRunField(const vantu::CharField<M>& field, V* value, uint32_t* isSet, uint32_t withStyle) {
+void CLOPara::GetRunField(const vantu::CharField<M>& field, V* value, uint32_t* isSet, uint32_t withStyle,
+                          const Settings& s) {
     vantu::RequireArg(value, GetObjId());
     RequireRun();
-    const Settings s = ReadSettings();
     uint32_t flag = 0;
     if (s.forcedChar.set & field.bit) {
         *value = static_cast<V>(s.forcedChar.*field.member);
@@ -164,7 +164,10 @@ void CLOPara::GetRunField(const vantu::CharField<M>& field, V* value, uint32_t* 
 
 #define V_RUN_FIELD(Name, Type, Field)                                                                       \
     void CLOPara::GetTextRun##Name(Type* value, uint32_t* isSet, uint32_t withStyle) {                       \
-        V_GUARD(GetObjId(), { GetRunField(vantu::charfield::Field, value, isSet, withStyle); });             \
+        V_GUARD(GetObjId(), {                                                                                \
+            RequireRun();                                                                                    \
+            GetRunField(vantu::charfield::Field, value, isSet, withStyle, ReadSettings());                   \
+        });                                                                                                  \
     }
 V_RUN_FIELD(FontSize, int32_t, kSize)
 V_RUN_FIELD(FontStyle, _LE_FONTSTYLE, kStyle)
@@ -198,7 +201,7 @@ void CLOPara::GetTextRunFormat(_LS_CHARATTR* format, uint32_t withStyle) {
                 return;
             }
             uint32_t flag = 0;
-            GetRunField(field, &(result.*field.member), &flag, withStyle);
+            GetRunField(field, &(result.*field.member), &flag, withStyle, s);
             if (flag) result.set |= field.bit;
         });
         *format = result;
