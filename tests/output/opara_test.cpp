@@ -623,6 +623,21 @@ TEST_F(ParaWalks, FieldCodesAndCrossReferencesComeInTheParagraphsText) {
     EXPECT_EQ(VantuIdLocal(refs[0].first), VantuIdLocal(ref));
     EXPECT_EQ(refs[0].second.first, 4);
 
+    // A text line gives the field codes inside it, counted from its own first letter.
+    const _LS_OBJID line = TextLine(lparas[0], 9, 14);
+    const _LS_OBJID q = NewPar();
+    ASSERT_EQ(L_OPAddConstNewLine(q), L_OK);
+    ASSERT_EQ(L_OPAddLTextLine(q, line), L_OK);
+    ASSERT_EQ(L_OPInitFieldCodeIterator(q), L_OK) << LastMessage();
+    _LS_COUNTRANGE r{};
+    _LS_OBJID id = 0;
+    ASSERT_EQ(L_OPNextFieldCode(q, &r, &id), L_OK) << LastMessage();
+    EXPECT_EQ(VantuIdLocal(id), VantuIdLocal(code2));
+    EXPECT_EQ(r.first, 2);
+    EXPECT_EQ(r.last, 4);
+    ASSERT_EQ(L_OPNextFieldCode(q, &r, &id), L_OK);
+    EXPECT_EQ(id, 0u);
+
     // Switched off in the output document, a walk gives nothing at once.
     ASSERT_EQ(L_ODSetIsFieldCode(out, 0), L_OK);
     EXPECT_TRUE(walk(L_OPInitFieldCodeIterator, L_OPNextFieldCode).empty());
