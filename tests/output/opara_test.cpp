@@ -125,6 +125,20 @@ TEST_F(Paras, DamagedOrCutRecordsFailCleanly) {
     EXPECT_EQ(load(bytes).message, "Empty Item is in the list.");
 }
 
+TEST_F(Paras, AStorageClosesWhileAWalkHoldsItsPages) {
+    Page(u"abc", {{0, 3}});
+    const _LS_OBJID p = ParOf({lparas[0], kTab});
+    StepTo(p, 0);
+    ASSERT_EQ(L_OPInitFieldCodeIterator(p), L_OK);
+    // The output document closes before the pages its walks hold.
+    ASSERT_EQ(L_CloseVantuStorage(storage), L_OK) << LastMessage();
+    storage = L_OpenVantuStorage(dir.wfile("s.qzt").c_str(), 0);
+    ASSERT_NE(storage, 0u) << LastMessage();
+    const VWCHAR* name = nullptr;
+    ASSERT_EQ(L_SGetOutputDocument(storage, &out, &name), L_OK);
+    EXPECT_EQ(Text(p), u"abc\t");
+}
+
 TEST_F(Paras, TheSevenAddsAndInsertsListAnyIdentifierAsPassed) {
     Page(u"abcdef", {{0, 3}, {3, 6}});
     const _LS_OBJID p = NewPar();
