@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "VantuStorage.h"
-#include "blocks/LObjData.h"
+#include "codec/LObjData.h"
 #include "core/ObjectFactory.h"
 #include "core/VantuMgr.h"
 #include "core/VantuObjList.h"

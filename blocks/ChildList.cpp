@@ -8,9 +8,9 @@
 #include <stdexcept>
 #include <vector>
 
-#include "blocks/HeldLock.h"
-#include "blocks/LogOnly.h"
-#include "core/ErrorUtil.h"
+#include "codec/ErrorUtil.h"
+#include "core/HeldLock.h"
+#include "core/LogOnly.h"
 #include "core/VantuObjList.h"
 
 // Every public operation runs under the holder's unit: the last-error record names the holder's

@@ -68,7 +68,7 @@
 #include <functional>
 
 #include "VantuTypes.h"
-#include "blocks/LLocalIdList.h"
+#include "core/LLocalIdList.h"
 #include "core/VantuObject.h"
 
 namespace vantu {

@@ -7,7 +7,7 @@
 
 #include "VantuDump.h"
 #include "VantuNames.h"
-#include "core/ErrorUtil.h"
+#include "codec/ErrorUtil.h"
 #include "core/VantuMgr.h"
 #include "core/VantuObjList.h"
 
@@ -21,10 +21,6 @@ CVantuManager& Manager(_LS_OBJID owner) {
 }
 
 } // namespace
-
-void RequireArg(const void* pointer, _LS_OBJID owner) {
-    if (!pointer) V_RAISE(L_ERROR_PARAMETER, "Null pointer argument", owner);
-}
 
 void AssignName(std::u16string& name, const VWCHAR* text, _LS_OBJID owner) {
     RequireArg(text, owner);

@@ -2,15 +2,8 @@
 // references, the decoration block of containers, the record's version rule, the text dump and the
 // life operations of an object (open, close, save).
 //
-// A family's .cpp defines its plain fields' getter and setter pairs with one line each:
-//
-//     V_FIELD(CLLArea, Type, uint32_t, m_areaType)          // SetType(uint32_t), GetType(uint32_t*)
-//     V_FIELD(CLLArea, Shadow, _LS_SHADOW, m_shadow)
-//
-// The setter refuses a read-only file (L_ERROR_READONLY "Can't Modify object"), stores the value
-// unchanged and marks the object modified; the getter copies the field through its out-pointer, a
-// null one being L_ERROR_PARAMETER. Both run under the family's unit (V_GUARD). A setter that must
-// check its value first calls vantu::SetField after the check, under its own V_GUARD.
+// Plain stored fields use the getter and setter pair of core/PlainField.h (V_FIELD and its halves,
+// SetField, GetField, RequireArg); this header brings them in with the rest.
 //
 // Version rule: a field that exists from file version T on is written and read only when
 // VersionAtLeast(version, T) (record.AtLeast(T)); 0xFFFFFFFF counts as the oldest. A loader gives a
@@ -34,27 +27,13 @@
 
 #include "VantuRecords.h"
 #include "VantuTypes.h"
-#include "blocks/LObjData.h"
+#include "codec/LObjData.h"
+#include "core/PlainField.h"
 #include "core/VantuObject.h"
 
 class CLLocalIdList;
 
 namespace vantu {
-
-// Checks a pointer the caller must give: L_ERROR_PARAMETER naming `owner` when it is null.
-void RequireArg(const void* pointer, _LS_OBJID owner);
-
-// ---- plain fields -------------------------------------------------------------------------------------
-template <class T> void SetField(CVantuObject& object, T& field, const T& value) {
-    object.CheckWritable();
-    field = value;
-    object.MarkModified();
-}
-
-template <class T> void GetField(const CVantuObject& object, const T& field, T* out) {
-    RequireArg(out, object.GetObjId());
-    *out = field;
-}
 
 // ---- names ------------------------------------------------------------------------------------------
 // Copies the zero-terminated text (an empty one empties the name); a null text is
@@ -157,12 +136,3 @@ int32_t CloseObject(CVantuObject& object);
 void SaveObject(CVantuObject& object);
 
 } // namespace vantu
-
-// The getter and setter of a plain stored field, defined in the family's .cpp (see above).
-#define V_FIELD(Class, Name, Type, member)                                                                   \
-    void Class::Set##Name(Type value) {                                                                      \
-        V_GUARD(GetObjId(), { ::vantu::SetField(*this, member, value); });                                   \
-    }                                                                                                        \
-    void Class::Get##Name(Type* out) {                                                                       \
-        V_GUARD(GetObjId(), { ::vantu::GetField(*this, member, out); });                                     \
-    }

@@ -9,14 +9,14 @@
 #include <vector>
 
 #include "VantuDump.h"
-#include "blocks/LObjData.h"
-#include "blocks/LittleEndian.h"
-#include "blocks/SaveGuard.h"
 #include "blocks/LOffsetList.h"
 #include "blocks/LRangeList.h"
 #include "blocks/LWordInfoList.h"
+#include "blocks/SaveGuard.h"
+#include "codec/ErrorUtil.h"
+#include "codec/LObjData.h"
+#include "codec/LittleEndian.h"
 #include "core/ObjectFactory.h"
-#include "core/ErrorUtil.h"
 #include "core/VantuMgr.h"
 
 namespace {

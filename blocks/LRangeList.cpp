@@ -6,9 +6,9 @@
 #include <utility>
 
 #include "VantuDump.h"
-#include "blocks/LObjData.h"
 #include "blocks/SaveGuard.h"
-#include "core/ErrorUtil.h"
+#include "codec/ErrorUtil.h"
+#include "codec/LObjData.h"
 #include "core/VantuMgr.h"
 #include "core/VantuObjList.h"
 

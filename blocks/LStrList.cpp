@@ -2,8 +2,8 @@
 
 #include "blocks/LStrList.h"
 
-#include "blocks/LObjData.h"
-#include "core/ErrorUtil.h"
+#include "codec/ErrorUtil.h"
+#include "codec/LObjData.h"
 
 namespace {
 

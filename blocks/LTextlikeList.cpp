@@ -4,10 +4,10 @@
 
 #include <utility>
 
-#include "blocks/LObjData.h"
-#include "blocks/LogOnly.h"
-#include "core/ErrorUtil.h"
+#include "codec/ErrorUtil.h"
+#include "codec/LObjData.h"
 #include "core/LPageHdr.h"
+#include "core/LogOnly.h"
 #include "core/VantuMgr.h"
 #include "core/VantuObjList.h"
 #include "core/VantuObject.h"

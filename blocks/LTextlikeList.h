@@ -47,7 +47,7 @@
 
 #include "VantuRecords.h"
 #include "VantuTypes.h"
-#include "blocks/LLocalIdList.h"
+#include "core/LLocalIdList.h"
 
 class CVantuObjList;
 class CVantuObject;

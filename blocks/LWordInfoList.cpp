@@ -6,11 +6,11 @@
 #include <cstring>
 
 #include "VantuDump.h"
-#include "blocks/HeldLock.h"
-#include "blocks/LObjData.h"
-#include "blocks/SaveGuard.h"
 #include "blocks/LOffsetList.h"
-#include "core/ErrorUtil.h"
+#include "blocks/SaveGuard.h"
+#include "codec/ErrorUtil.h"
+#include "codec/LObjData.h"
+#include "core/HeldLock.h"
 #include "core/VantuMgr.h"
 #include "core/VantuObjList.h"
 

@@ -4,8 +4,8 @@
 
 #include "blocks/Defaults.h"
 #include "blocks/Fields.h"
-#include "blocks/LObjData.h"
-#include "core/ErrorUtil.h"
+#include "codec/ErrorUtil.h"
+#include "codec/LObjData.h"
 #include "core/VantuMgr.h"
 
 namespace vantu {

@@ -3,7 +3,7 @@
 // the save ran out of memory rather than that the list is damaged.
 #pragma once
 
-#include "core/ErrorUtil.h"
+#include "codec/ErrorUtil.h"
 
 namespace vantu {
 

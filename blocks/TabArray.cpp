@@ -4,7 +4,7 @@
 
 #include <algorithm>
 
-#include "core/ErrorUtil.h"
+#include "codec/ErrorUtil.h"
 #include "core/VantuMgr.h"
 
 namespace {

@@ -15,7 +15,7 @@
 #include <string>
 
 #include "VantuRecords.h"
-#include "blocks/LObjData.h"
+#include "codec/LObjData.h"
 
 namespace vantu {
 

@@ -17,7 +17,7 @@
 
 #include "blocks/Defaults.h"
 #include "blocks/TabRouting.h"
-#include "core/ErrorUtil.h"
+#include "codec/ErrorUtil.h"
 #include "core/VantuMgr.h"
 #include "korvi/korvi.h"
 

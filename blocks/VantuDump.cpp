@@ -9,11 +9,11 @@
 #include <cstring>
 
 #include "VantuNames.h"
-#include "blocks/LLocalIdList.h"
-#include "blocks/LObjIdList.h"
+#include "blocks/LBoxList.h"
 #include "blocks/LTextlikeList.h"
+#include "core/LLocalIdList.h"
+#include "core/LObjIdList.h"
 #include "korvi/korvi.h"
-#include "output/LBoxList.h"
 
 namespace {
 

@@ -12,8 +12,8 @@
 #include <memory>
 #include <string>
 
-#include "blocks/LObjData.h"
-#include "core/ErrorUtil.h"
+#include "codec/ErrorUtil.h"
+#include "codec/LObjData.h"
 #include "core/Protocol.h"
 #include "core/VantuFile.h"
 #include "core/VantuMgr.h"

@@ -7,15 +7,15 @@
 
 #include "VantuDump.h"
 #include "VantuNames.h"
-#include "blocks/HeldLock.h"
-#include "blocks/LObjData.h"
-#include "blocks/LogOnly.h"
-#include "core/ErrorUtil.h"
+#include "codec/ErrorUtil.h"
+#include "codec/LObjData.h"
+#include "core/HeaderParts.h"
+#include "core/HeldLock.h"
+#include "core/LogOnly.h"
 #include "core/ObjectFactory.h"
+#include "core/PlainField.h"
 #include "core/VantuMgr.h"
 #include "core/VantuObjList.h"
-#include "logical/LLLogicalPage.h"
-#include "physical/LPPhysicalPage.h"
 
 namespace {
 
@@ -204,14 +204,17 @@ _LS_OBJID CLPageHeader::AddPhysicalPage(int32_t count, const _LS_LETTER* letters
         // The new page first, complete and registered; only then does the old one go.
         uint32_t newId = 0;
         try {
-            std::unique_ptr<CLPPhysicalPage> page(new CLPPhysicalPage(&table, m_localId, count, letters));
+            const vantu::HeaderParts& parts = vantu::RegisteredHeaderParts();
+            if (!parts.newPhysicalPage || !parts.physicalPageDiscard)
+                V_RAISE(L_FERROR_INTERNAL, "", GetObjId());
+            std::unique_ptr<CVantuObject> page(parts.newPhysicalPage(table, m_localId, count, letters));
             try {
                 newId = table.NewId(page.get());
             } catch (...) {
-                page->DiscardSubObjects();
+                parts.physicalPageDiscard(*page);
                 throw;
             }
-            CLPPhysicalPage* made = page.release();
+            CVantuObject* made = page.release();
             try {
                 table.Lock(newId);
             } catch (...) {
@@ -269,27 +272,31 @@ _LS_OBJID CLPageHeader::AddLogicalPage() {
         if (m_logicalPageId != 0) return _LS_OBJID{0};
         if (!m_owner) V_RAISE(L_FERROR_INTERNAL, "", GetObjId());
         CVantuObjList& table = *m_owner;
-        std::unique_ptr<CLLLogicalPage> page(new CLLLogicalPage(&table, m_localId));
+        const vantu::HeaderParts& parts = vantu::RegisteredHeaderParts();
+        if (!parts.newLogicalPage || !parts.logicalPageRanges || !parts.logicalPageStart)
+            V_RAISE(L_FERROR_INTERNAL, "", GetObjId());
+        std::unique_ptr<CVantuObject> page(parts.newLogicalPage(table, m_localId));
         uint32_t id = 0;
         try {
             id = table.NewId(page.get());
         } catch (...) {
             // The runs the page made for itself go with it.
             try {
-                if (page->GetTextRangesId() != 0) table.DeleteObject(page->GetTextRangesId());
+                const uint32_t ranges = parts.logicalPageRanges(*page);
+                if (ranges != 0) table.DeleteObject(ranges);
             } catch (CLError* e) {
                 e->Erase();
             } catch (...) {
             }
             throw;
         }
-        CLLLogicalPage* made = page.release();
+        CVantuObject* made = page.release();
         m_logicalPageId = id;
         // Two locks count as opened, so starting the page's own iterator records no warning; the page
         // then keeps one lock, as a new physical page does.
         table.Lock(id);
         table.Lock(id);
-        made->InitTextRunIterator();
+        parts.logicalPageStart(*made);
         table.Unlock(id);
         MarkModified();
         return table.MakeObjId(id);
@@ -477,55 +484,14 @@ void CLPageHeader::GetPlenkGuid(void* guid16) const {
     });
 }
 
-void CLPageHeader::SetBackgroundColor(uint32_t color) {
-    V_GUARD(GetObjId(), {
-        CheckWritable();
-        m_backgroundColor = color;
-        MarkModified();
-    });
-}
+V_FIELD(CLPageHeader, BackgroundColor, uint32_t, m_backgroundColor)
 
-void CLPageHeader::GetBackgroundColor(uint32_t* color) const {
-    V_GUARD(GetObjId(), {
-        if (!color) V_RAISE(L_ERROR_PARAMETER, kNullArgument, GetObjId());
-        *color = m_backgroundColor;
-    });
-}
+V_FIELD(CLPageHeader, LangGroup, _LE_LANGGROUP, m_langGroup)
 
-void CLPageHeader::SetLangGroup(_LE_LANGGROUP group) {
-    V_GUARD(GetObjId(), {
-        CheckWritable();
-        m_langGroup = group;
-        MarkModified();
-    });
-}
-
-void CLPageHeader::GetLangGroup(_LE_LANGGROUP* group) const {
-    V_GUARD(GetObjId(), {
-        if (!group) V_RAISE(L_ERROR_PARAMETER, kNullArgument, GetObjId());
-        *group = m_langGroup;
-    });
-}
-
-void CLPageHeader::SetTextDirection(_LE_TEXTDIRECTION direction) {
-    V_GUARD(GetObjId(), {
-        CheckWritable();
-        m_textDirection = direction;
-        MarkModified();
-    });
-}
-
-void CLPageHeader::GetTextDirection(_LE_TEXTDIRECTION* direction) const {
-    V_GUARD(GetObjId(), {
-        if (!direction) V_RAISE(L_ERROR_PARAMETER, kNullArgument, GetObjId());
-        *direction = m_textDirection;
-    });
-}
+V_FIELD(CLPageHeader, TextDirection, _LE_TEXTDIRECTION, m_textDirection)
 
 // ---- registration ------------------------------------------------------------------------------------
 
 void RegisterPageClasses(vantu::ObjectFactory& factory) {
     factory.Register(OBJTYP_PAGEHDR, {vantu::LoadObject<CLPageHeader>, vantu::MakeNewObject<CLPageHeader>});
-    RegisterPhysicalPageClasses(factory);
-    RegisterLogicalPageClasses(factory);
 }

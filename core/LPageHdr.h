@@ -153,12 +153,12 @@ public:
     void SetPlenkGuid(const void* guid16);
     void GetPlenkGuid(void* guid16) const;
     void SetBackgroundColor(uint32_t color);
-    void GetBackgroundColor(uint32_t* color) const;
+    void GetBackgroundColor(uint32_t* color);
     // Marks the header modified although the group is not stored.
     void SetLangGroup(_LE_LANGGROUP group);
-    void GetLangGroup(_LE_LANGGROUP* group) const;
+    void GetLangGroup(_LE_LANGGROUP* group);
     void SetTextDirection(_LE_TEXTDIRECTION direction);
-    void GetTextDirection(_LE_TEXTDIRECTION* direction) const;
+    void GetTextDirection(_LE_TEXTDIRECTION* direction);
 
     // ---- the header's own fields, for the storage core and tests ---------------------------------------
     uint32_t GetPhysicalPageId() const { return m_physicalPageId; }

@@ -6,14 +6,14 @@
 #include <memory>
 
 #include "VantuDump.h"
-#include "blocks/LObjData.h"
-#include "core/ErrorUtil.h"
+#include "codec/ErrorUtil.h"
+#include "codec/LObjData.h"
+#include "core/HeaderParts.h"
 #include "core/LPageHdr.h"
 #include "core/LPageTable.h"
 #include "core/ObjectFactory.h"
 #include "core/VantuMgr.h"
 #include "core/VantuObjList.h"
-#include "document/LDLogicalDocument.h"
 
 namespace {
 
@@ -97,7 +97,9 @@ _LS_OBJID CLStorageHeader::AddNewLogicalDocument() {
     return V_GUARD(GetObjId(), {
         CheckWritable();
         if (!m_owner) V_RAISE(L_FERROR_INTERNAL, "", GetObjId());
-        auto document = std::make_unique<CLDLogicalDocument>(m_owner, m_localId);
+        const vantu::HeaderParts& parts = vantu::RegisteredHeaderParts();
+        if (!parts.newLogicalDocument) V_RAISE(L_FERROR_INTERNAL, "", GetObjId());
+        std::unique_ptr<CVantuObject> document(parts.newLogicalDocument(*m_owner, m_localId));
         const uint32_t id = m_owner->NewId(document.get());
         document.release();
         m_logicalDocument = id;

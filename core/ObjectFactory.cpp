@@ -2,24 +2,9 @@
 
 #include "core/ObjectFactory.h"
 
-#include "blocks/LLetterArray.h"
-#include "blocks/LUserDefined.h"
-#include "core/LPageHdr.h"
-#include "core/LStorageHdr.h"
-#include "document/LDChildParts.h"
-#include "document/LDLogicalDocument.h"
-#include "logical/LLCharStyle.h"
-#include "logical/LLArticle.h"
-#include "logical/LLPara.h"
-#include "logical/LLPicture.h"
-#include "logical/LLShapedBox.h"
-#include "logical/LLCell.h"
-#include "logical/LLFormField.h"
-#include "output/LOOutputDocument.h"
-#include "output/LOPara.h"
-#include "output/LOSection.h"
-#include "physical/LPFrame.h"
-#include "physical/LPZone.h"
+#include <utility>
+
+#include "core/HeaderParts.h"
 
 namespace vantu {
 
@@ -48,30 +33,19 @@ ObjectMaker ObjectFactory::Maker(uint32_t type) const {
     return CanHaveClass(type) ? m_classes[type].makeNew : nullptr;
 }
 
-// Each family adds the call of its own registration function here, one line per family, e.g.
-//     RegisterPhysicalClasses(factory);
-// A family's function registers the load form (and, for the header types, the new form) of every
-// class it owns: factory.Register(OBJTYP_PZONE, {LoadObject<CLPZone>, nullptr}).
-void RegisterObjectClasses(ObjectFactory& factory) {
-    RegisterUserDefinedClasses(factory);
-    RegisterStoredListClasses(factory);
-    RegisterPageClasses(factory);
-    RegisterStorageHeaderClasses(factory);
-    RegisterDocumentClasses(factory);
-    RegisterOutputClasses(factory);
-    RegisterPhysicalZoneClasses(factory);
-    RegisterPhysicalChildClasses(factory);
-    RegisterLogicalStyleClasses(factory);
-    RegisterLogicalOrderClasses(factory);
-    RegisterLogicalContainerClasses(factory);
-    RegisterLogicalPictureClasses(factory);
-    RegisterDocumentChildClasses(factory);
-    RegisterLayoutClasses(factory);
-    RegisterLogicalTableClasses(factory);
-    RegisterLogicalTextClasses(factory);
-    RegisterSectionClasses(factory);
-    RegisterLogicalFormClasses(factory);
-    RegisterOutputParaClasses(factory);
+namespace {
+
+HeaderParts g_headerParts;
+
+} // namespace
+
+HeaderParts SetHeaderParts(const HeaderParts& parts) { return std::exchange(g_headerParts, parts); }
+
+const HeaderParts& GetHeaderParts() { return g_headerParts; }
+
+const HeaderParts& RegisteredHeaderParts() {
+    ObjectFactory::Get();
+    return g_headerParts;
 }
 
 } // namespace vantu

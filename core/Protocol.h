@@ -22,7 +22,7 @@
 #include <utility>
 
 #include "VantuError.h"
-#include "core/ErrorUtil.h"
+#include "codec/ErrorUtil.h"
 #include "core/VantuMgr.h"
 
 namespace vantu::proto {

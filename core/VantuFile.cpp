@@ -8,9 +8,9 @@
 #include <cstring>
 #include <memory>
 
-#include "blocks/LObjData.h"
+#include "codec/ErrorUtil.h"
+#include "codec/LObjData.h"
 #include "core/AbsentIdSets.h"
-#include "core/ErrorUtil.h"
 #include "core/VantuMgr.h"
 
 using korvi::StreamError;

@@ -9,7 +9,7 @@
 #include <string>
 #include <utility>
 
-#include "core/ErrorUtil.h"
+#include "codec/ErrorUtil.h"
 #include "core/VantuObjList.h"
 #include "core/VantuObject.h"
 #include "tesmo/image.h"

@@ -7,9 +7,9 @@
 #include <cstdio>
 #include <utility>
 
-#include "blocks/LLocalIdList.h"
+#include "codec/ErrorUtil.h"
 #include "core/AbsentIdSets.h"
-#include "core/ErrorUtil.h"
+#include "core/LLocalIdList.h"
 #include "core/LPageTable.h"
 #include "core/ObjectFactory.h"
 #include "core/VantuMgr.h"
@@ -1183,11 +1183,21 @@ _LS_OBJID CVantuObjList::GetFromScratch() {
     return std::exchange(root->m_scratchId, static_cast<_LS_OBJID>(0));
 }
 
-void CVantuObjList::DeleteAll(CLLocalIdList& list) {
+void CVantuObjList::DeleteAll(CLLocalIdList& list, uint32_t holderLocalId) {
     V_GUARD_LIST({
         std::vector<uint32_t> ids;
         list.ForEach([&](uint32_t id) { ids.push_back(id); });
-        for (uint32_t id : ids) DeleteObject(id);
+        for (uint32_t id : ids) {
+            // A damaged list may name an object the holder does not own (its own parent, say):
+            // freeing that would pull an object out from under a running deletion.
+            if (!IsConstant(id) && Exists(id)) {
+                CVantuObject* child = GetObject(id);
+                const bool owned = child && child->GetParentId() == holderLocalId && id != holderLocalId;
+                if (child) Unlock(id);
+                if (!owned) continue;
+            }
+            DeleteObject(id);
+        }
     });
 }
 

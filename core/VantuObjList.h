@@ -36,7 +36,7 @@
 
 #include "VantuError.h"
 #include "VantuTypes.h"
-#include "blocks/LObjData.h"
+#include "codec/LObjData.h"
 #include "core/VantuFile.h"
 
 class CVantuObject;
@@ -280,8 +280,9 @@ public:
     void PutIdToScratch(_LS_OBJID id);
     // Takes the parked identifier out of the root table; 0 when nothing is parked.
     _LS_OBJID GetFromScratch();
-    // DeleteObject for every id of the list, from its start.
-    void DeleteAll(CLLocalIdList& list);
+    // DeleteObject for every id of the list, from its start, that names a child of the holder;
+    // an entry naming any other object is passed over.
+    void DeleteAll(CLLocalIdList& list, uint32_t holderLocalId);
 
     // ---- the file layer's side ---------------------------------------------------------------------------
     void ClearIndex() override;

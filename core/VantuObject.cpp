@@ -7,9 +7,9 @@
 #include <memory>
 #include <vector>
 
-#include "blocks/LObjData.h"
-#include "blocks/LUserDefined.h"
-#include "core/ErrorUtil.h"
+#include "codec/ErrorUtil.h"
+#include "codec/LObjData.h"
+#include "core/LUserDefined.h"
 #include "core/VantuMgr.h"
 #include "core/VantuObjList.h"
 

@@ -18,8 +18,8 @@
 #include <cstdint>
 
 #include "VantuTypes.h"
-#include "blocks/LLocalIdList.h"
-#include "blocks/LObjIdList.h"
+#include "core/LLocalIdList.h"
+#include "core/LObjIdList.h"
 
 class CVantuObjList;
 class CLObjData;

@@ -4,7 +4,7 @@
 
 #include <cxxabi.h>
 
-#include "core/ErrorUtil.h"
+#include "codec/ErrorUtil.h"
 #include "core/VantuMgr.h"
 #include "core/VantuObjList.h"
 

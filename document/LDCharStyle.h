@@ -32,8 +32,8 @@
 #include <string>
 
 #include "VantuRecords.h"
-#include "blocks/LObjIdList.h"
 #include "blocks/MaskedFormat.h"
+#include "core/LObjIdList.h"
 #include "core/VantuObject.h"
 #include "document/LDChildParts.h"
 

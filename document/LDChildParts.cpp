@@ -2,7 +2,7 @@
 
 #include "document/LDChildParts.h"
 
-#include "core/ErrorUtil.h"
+#include "codec/ErrorUtil.h"
 #include "core/VantuMgr.h"
 #include "core/VantuObjList.h"
 

@@ -15,8 +15,8 @@
 #include "VantuDump.h"
 #include "VantuTypes.h"
 #include "blocks/Fields.h"
-#include "blocks/LObjIdList.h"
 #include "blocks/MaskedFormat.h"
+#include "core/LObjIdList.h"
 #include "core/VantuObject.h"
 
 namespace vantu {

@@ -20,7 +20,7 @@
 #include <cstdint>
 
 #include "VantuEnums.h"
-#include "blocks/LObjIdList.h"
+#include "core/LObjIdList.h"
 #include "core/VantuObject.h"
 #include "document/LDChildParts.h"
 

@@ -10,8 +10,8 @@
 #include <cstring>
 
 #include "blocks/Fields.h"
-#include "blocks/LObjData.h"
-#include "core/ErrorUtil.h"
+#include "codec/ErrorUtil.h"
+#include "codec/LObjData.h"
 #include "core/LPageTable.h"
 #include "core/VantuMgr.h"
 #include "core/VantuObjList.h"
@@ -271,10 +271,7 @@ void CLPageInfo::SetPageState(uint32_t state) {
 }
 
 void CLPageInfo::GetPageState(uint32_t* state) {
-    Operation([&](CVantuManager&) {
-        vantu::RequireArg(state, 0);
-        *state = m_state;
-    });
+    Operation([&](CVantuManager&) { vantu::GetField(_LS_OBJID{0}, m_state, state); });
 }
 
 bool CLPageInfo::IsBlankPage() {

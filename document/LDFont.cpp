@@ -4,9 +4,9 @@
 
 #include "VantuDump.h"
 #include "blocks/Fields.h"
-#include "blocks/LObjData.h"
 #include "blocks/TextFormat.h"
-#include "core/ErrorUtil.h"
+#include "codec/ErrorUtil.h"
+#include "codec/LObjData.h"
 
 CLDFont::CLDFont(CVantuObjList* table, uint32_t parentLocalId)
     : CVantuObject(table, OBJTYP_DFONT, parentLocalId), m_name(u"Arial"), m_fonts(table) {}

@@ -21,7 +21,7 @@
 #include <string>
 
 #include "VantuRecords.h"
-#include "blocks/LObjIdList.h"
+#include "core/LObjIdList.h"
 #include "core/VantuObject.h"
 #include "document/LDChildParts.h"
 

@@ -4,8 +4,8 @@
 
 #include "VantuNames.h"
 #include "blocks/Fields.h"
-#include "blocks/LObjData.h"
-#include "core/ErrorUtil.h"
+#include "codec/ErrorUtil.h"
+#include "codec/LObjData.h"
 #include "document/LDChildParts.h"
 
 CLDGroupAttr::CLDGroupAttr(CVantuObjList* table, uint32_t parentLocalId)

@@ -27,7 +27,7 @@
 
 #include "VantuEnums.h"
 #include "VantuRecords.h"
-#include "blocks/LObjIdList.h"
+#include "core/LObjIdList.h"
 #include "core/VantuObject.h"
 #include "document/LDChildParts.h"
 

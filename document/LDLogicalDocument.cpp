@@ -10,15 +10,17 @@
 
 #include "VantuDump.h"
 #include "blocks/Fields.h"
-#include "blocks/LObjData.h"
-#include "core/ErrorUtil.h"
-#include "blocks/HeldLock.h"
+#include "codec/ErrorUtil.h"
+#include "codec/LObjData.h"
+#include "core/HeaderParts.h"
+#include "core/HeldLock.h"
 #include "core/LPageHdr.h"
 #include "core/LPageTable.h"
 #include "core/ObjectFactory.h"
 #include "core/VantuObjList.h"
-#include "document/LDChildParts.h"
+#include "document/DocFormatLinks.h"
 #include "document/LDCharStyle.h"
+#include "document/LDChildParts.h"
 #include "document/LDCollection.h"
 #include "document/LDDocumentInfo.h"
 #include "document/LDFont.h"
@@ -26,7 +28,6 @@
 #include "document/LDHdrFooter.h"
 #include "document/LDParaAttr.h"
 #include "document/LDParaStyle.h"
-#include "logical/DocFormatLinks.h"
 
 namespace {
 
@@ -107,7 +108,7 @@ void CLDLogicalDocument::RemoveChild(uint32_t childType, uint32_t childLocalId) 
 void CLDLogicalDocument::DeleteChildren() {
     V_GUARD(GetObjId(), {
         CheckWritable();
-        ForEachChildList([&](CLLocalIdList& list) { m_owner->DeleteAll(list); });
+        ForEachChildList([&](CLLocalIdList& list) { m_owner->DeleteAll(list, m_localId); });
         vantu::BumpCharStyleEpoch();
         MarkModified();
     });
@@ -721,4 +722,10 @@ void RegisterDocumentClasses(vantu::ObjectFactory& factory) {
     vantu::PageStateRouting routing = vantu::GetPageStateRouting();
     routing.findPageEntry = FindPageEntry;
     vantu::SetPageStateRouting(routing);
+    // The storage header makes its logical document through this.
+    vantu::HeaderParts parts = vantu::GetHeaderParts();
+    parts.newLogicalDocument = [](CVantuObjList& table, uint32_t parent) -> CVantuObject* {
+        return new CLDLogicalDocument(&table, parent);
+    };
+    vantu::SetHeaderParts(parts);
 }

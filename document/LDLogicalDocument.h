@@ -29,8 +29,8 @@
 
 #include "VantuIDocument.h"
 #include "blocks/ChildList.h"
-#include "blocks/LLocalIdList.h"
-#include "blocks/LObjIdList.h"
+#include "core/LLocalIdList.h"
+#include "core/LObjIdList.h"
 #include "core/VantuObject.h"
 #include "document/LDChildParts.h"
 

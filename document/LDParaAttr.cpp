@@ -3,10 +3,10 @@
 #include "document/LDParaAttr.h"
 
 #include "VantuDump.h"
-#include "blocks/HeldLock.h"
 #include "blocks/Fields.h"
-#include "blocks/LObjData.h"
-#include "core/ErrorUtil.h"
+#include "codec/ErrorUtil.h"
+#include "codec/LObjData.h"
+#include "core/HeldLock.h"
 #include "core/VantuObjList.h"
 #include "document/LDParaStyle.h"
 

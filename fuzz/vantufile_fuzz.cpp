@@ -12,7 +12,7 @@
 #include <string>
 #include <tuple>
 
-#include "blocks/LObjData.h"
+#include "codec/LObjData.h"
 #include "core/AbsentIdSets.h"
 #include "core/VantuFile.h"
 #include "korvi/korvi.h"

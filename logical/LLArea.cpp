@@ -5,9 +5,9 @@
 #include "VantuDump.h"
 #include "VantuNames.h"
 #include "blocks/Defaults.h"
-#include "blocks/LObjData.h"
 #include "blocks/TextFormat.h"
-#include "core/ErrorUtil.h"
+#include "codec/ErrorUtil.h"
+#include "codec/LObjData.h"
 #include "core/VantuObjList.h"
 
 namespace {

@@ -36,7 +36,7 @@
 #include "VantuRecords.h"
 #include "blocks/ChildList.h"
 #include "blocks/Fields.h"
-#include "blocks/LLocalIdList.h"
+#include "core/LLocalIdList.h"
 #include "core/VantuObject.h"
 
 class CLLArea : public CVantuObject {

@@ -3,8 +3,8 @@
 #include "logical/LLArticle.h"
 
 #include "blocks/Fields.h"
-#include "blocks/LObjData.h"
-#include "core/ErrorUtil.h"
+#include "codec/ErrorUtil.h"
+#include "codec/LObjData.h"
 #include "core/ObjectFactory.h"
 #include "logical/LLCollection.h"
 #include "logical/LLGroup.h"

@@ -28,7 +28,7 @@
 
 #include "VantuTypes.h"
 #include "blocks/ChildList.h"
-#include "blocks/LLocalIdList.h"
+#include "core/LLocalIdList.h"
 #include "core/VantuObject.h"
 
 namespace vantu {

@@ -31,7 +31,7 @@
 #include "VantuEnums.h"
 #include "VantuRecords.h"
 #include "blocks/ChildList.h"
-#include "blocks/LLocalIdList.h"
+#include "core/LLocalIdList.h"
 #include "core/VantuObject.h"
 
 namespace vantu {

@@ -6,11 +6,11 @@
 
 #include "VantuDump.h"
 #include "blocks/Defaults.h"
-#include "blocks/LObjData.h"
+#include "blocks/Fields.h"
 #include "blocks/MaskedFormat.h"
 #include "blocks/TextFormat.h"
-#include "blocks/Fields.h"
-#include "core/ErrorUtil.h"
+#include "codec/ErrorUtil.h"
+#include "codec/LObjData.h"
 #include "core/ObjectFactory.h"
 #include "core/VantuMgr.h"
 #include "core/VantuObjList.h"
@@ -68,12 +68,7 @@ void CLLCharStyle::ClearCharFormatSetBits(uint32_t bits) {
     });
 }
 
-void CLLCharStyle::GetCharFormat(_LS_CHARATTR* format) {
-    V_GUARD(GetObjId(), {
-        vantu::RequireArg(format, GetObjId());
-        *format = m_format;
-    });
-}
+V_GETTER(CLLCharStyle, CharFormat, _LS_CHARATTR, m_format)
 
 template <class M, class V> void CLLCharStyle::SetField(const vantu::CharField<M>& field, V value) {
     V_GUARD(GetObjId(), {

@@ -23,7 +23,7 @@
 #include "VantuEnums.h"
 #include "VantuTypes.h"
 #include "blocks/ChildList.h"
-#include "blocks/LLocalIdList.h"
+#include "core/LLocalIdList.h"
 #include "core/VantuObject.h"
 
 class CLLCollection : public CVantuObject {

@@ -2,8 +2,8 @@
 
 #include "logical/LLColumn.h"
 
-#include "blocks/LObjData.h"
-#include "core/ErrorUtil.h"
+#include "codec/ErrorUtil.h"
+#include "codec/LObjData.h"
 
 CLLColumn::CLLColumn(CVantuObjList* table, uint32_t parentLocalId)
     : CLLShapedBox(table, OBJTYP_LCOLUMN, parentLocalId, VANTU_UNIT) {}

@@ -35,7 +35,7 @@
 
 #include "VantuTypes.h"
 #include "blocks/ChildList.h"
-#include "blocks/LLocalIdList.h"
+#include "core/LLocalIdList.h"
 #include "core/VantuObject.h"
 
 class CLLGroup : public CVantuObject {

@@ -7,12 +7,14 @@
 
 #include "VantuDump.h"
 #include "blocks/Defaults.h"
-#include "blocks/HeldLock.h"
-#include "blocks/LObjData.h"
-#include "blocks/LogOnly.h"
-#include "core/ErrorUtil.h"
+#include "codec/ErrorUtil.h"
+#include "codec/LObjData.h"
+#include "core/HeaderParts.h"
+#include "core/HeldLock.h"
 #include "core/LPageHdr.h"
+#include "core/LogOnly.h"
 #include "core/ObjectFactory.h"
+#include "core/PlainField.h"
 #include "core/VantuMgr.h"
 #include "core/VantuObjList.h"
 #include "logical/LTextRanges.h"
@@ -289,20 +291,7 @@ void CLLLogicalPage::Save() {
     });
 }
 
-void CLLLogicalPage::SetPageSize(_LS_PAGESIZE size) {
-    V_GUARD(GetObjId(), {
-        CheckWritable();
-        m_pageSize = size;
-        MarkModified();
-    });
-}
-
-void CLLLogicalPage::GetPageSize(_LS_PAGESIZE* size) const {
-    V_GUARD(GetObjId(), {
-        if (!size) V_RAISE(L_ERROR_PARAMETER, kNullArgument, GetObjId());
-        *size = m_pageSize;
-    });
-}
+V_FIELD(CLLLogicalPage, PageSize, _LS_PAGESIZE, m_pageSize)
 
 void CLLLogicalPage::SetMargin(_LS_MARGIN margin) {
     V_GUARD(GetObjId(), {
@@ -318,27 +307,9 @@ void CLLLogicalPage::SetMargin(_LS_MARGIN margin) {
     });
 }
 
-void CLLLogicalPage::GetMargin(_LS_MARGIN* margin) const {
-    V_GUARD(GetObjId(), {
-        if (!margin) V_RAISE(L_ERROR_PARAMETER, kNullArgument, GetObjId());
-        *margin = m_margin;
-    });
-}
+V_GETTER(CLLLogicalPage, Margin, _LS_MARGIN, m_margin)
 
-void CLLLogicalPage::SetLogicalPageSize(_LS_PAGESIZE size) {
-    V_GUARD(GetObjId(), {
-        CheckWritable();
-        m_idealPageSize = size;
-        MarkModified();
-    });
-}
-
-void CLLLogicalPage::GetLogicalPageSize(_LS_PAGESIZE* size) const {
-    V_GUARD(GetObjId(), {
-        if (!size) V_RAISE(L_ERROR_PARAMETER, kNullArgument, GetObjId());
-        *size = m_idealPageSize;
-    });
-}
+V_FIELD(CLLLogicalPage, LogicalPageSize, _LS_PAGESIZE, m_idealPageSize)
 
 void CLLLogicalPage::SetDisplacement(int32_t x, int32_t y) {
     V_GUARD(GetObjId(), {
@@ -356,20 +327,7 @@ void CLLLogicalPage::GetDisplacement(int32_t* x, int32_t* y) const {
     });
 }
 
-void CLLLogicalPage::SetPageNumber(int32_t number) {
-    V_GUARD(GetObjId(), {
-        CheckWritable();
-        m_pageNumber = number;
-        MarkModified();
-    });
-}
-
-void CLLLogicalPage::GetPageNumber(int32_t* number) const {
-    V_GUARD(GetObjId(), {
-        if (!number) V_RAISE(L_ERROR_PARAMETER, kNullArgument, GetObjId());
-        *number = m_pageNumber;
-    });
-}
+V_FIELD(CLLLogicalPage, PageNumber, int32_t, m_pageNumber)
 
 // ---- letters ------------------------------------------------------------------------------------------
 // The physical page checks and marks everything; the runs follow only after it succeeded.
@@ -837,4 +795,16 @@ void CLLLogicalPage::Dump(char* buffer, size_t size) {
 void RegisterLogicalPageClasses(vantu::ObjectFactory& factory) {
     factory.Register(OBJTYP_LLOGICALPAGE, {vantu::LoadObject<CLLLogicalPage>, nullptr});
     RegisterTextRangesClasses(factory);
+    // The page header makes its logical page through these.
+    vantu::HeaderParts parts = vantu::GetHeaderParts();
+    parts.newLogicalPage = [](CVantuObjList& table, uint32_t parent) -> CVantuObject* {
+        return new CLLLogicalPage(&table, parent);
+    };
+    parts.logicalPageRanges = [](CVantuObject& page) noexcept {
+        return static_cast<CLLLogicalPage&>(page).GetTextRangesId();
+    };
+    parts.logicalPageStart = [](CVantuObject& page) {
+        static_cast<CLLLogicalPage&>(page).InitTextRunIterator();
+    };
+    vantu::SetHeaderParts(parts);
 }

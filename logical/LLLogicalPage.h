@@ -38,7 +38,7 @@
 
 #include "VantuRecords.h"
 #include "blocks/ChildList.h"
-#include "blocks/LLocalIdList.h"
+#include "core/LLocalIdList.h"
 #include "core/VantuObject.h"
 
 class CLPPhysicalPage;
@@ -87,17 +87,17 @@ public:
     // Detaches the page from the page header and parks its identifier as the scratch id.
     void Save();
     void SetPageSize(_LS_PAGESIZE size);
-    void GetPageSize(_LS_PAGESIZE* size) const;
+    void GetPageSize(_LS_PAGESIZE* size);
     // Stores the margin with negative sides set to 0, then refuses a negative side with
     // L_ERROR_PARAMETER "negative margins" (the clamped margin stays stored).
     void SetMargin(_LS_MARGIN margin);
-    void GetMargin(_LS_MARGIN* margin) const;
+    void GetMargin(_LS_MARGIN* margin);
     void SetLogicalPageSize(_LS_PAGESIZE size);
-    void GetLogicalPageSize(_LS_PAGESIZE* size) const;
+    void GetLogicalPageSize(_LS_PAGESIZE* size);
     void SetDisplacement(int32_t x, int32_t y);
     void GetDisplacement(int32_t* x, int32_t* y) const;
     void SetPageNumber(int32_t number);
-    void GetPageNumber(int32_t* number) const;
+    void GetPageNumber(int32_t* number);
 
     // ---- letters (the physical page does the editing; the runs follow) --------------------------------
     void SetMakeUpBits(int32_t position, uint32_t bits);

@@ -3,8 +3,8 @@
 #include "logical/LLMultiColumn.h"
 
 #include "VantuNames.h"
-#include "blocks/LObjData.h"
-#include "core/ErrorUtil.h"
+#include "codec/ErrorUtil.h"
+#include "codec/LObjData.h"
 
 namespace {
 // Files of this version and later hold the text direction.

@@ -6,10 +6,10 @@
 #include <memory>
 
 #include "blocks/Defaults.h"
-#include "blocks/HeldLock.h"
-#include "blocks/LObjData.h"
 #include "blocks/TextFormat.h"
-#include "core/ErrorUtil.h"
+#include "codec/ErrorUtil.h"
+#include "codec/LObjData.h"
+#include "core/HeldLock.h"
 #include "core/LPageHdr.h"
 #include "core/ObjectFactory.h"
 #include "core/VantuObjList.h"

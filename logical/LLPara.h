@@ -35,8 +35,8 @@
 #include "VantuRecords.h"
 #include "blocks/ChildList.h"
 #include "blocks/Fields.h"
-#include "blocks/LLocalIdList.h"
 #include "blocks/MaskedFormat.h"
+#include "core/LLocalIdList.h"
 #include "core/VantuObject.h"
 
 class CLPPhysicalPage;

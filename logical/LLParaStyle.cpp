@@ -5,9 +5,9 @@
 #include <cstring>
 
 #include "VantuDump.h"
-#include "blocks/LObjData.h"
 #include "blocks/Fields.h"
-#include "core/ErrorUtil.h"
+#include "codec/ErrorUtil.h"
+#include "codec/LObjData.h"
 #include "core/VantuMgr.h"
 #include "core/VantuObjList.h"
 

@@ -13,9 +13,9 @@
 
 #include "blocks/Defaults.h"
 #include "blocks/Fields.h"
-#include "blocks/HeldLock.h"
 #include "blocks/LRangeList.h"
-#include "core/ErrorUtil.h"
+#include "codec/ErrorUtil.h"
+#include "core/HeldLock.h"
 #include "core/VantuMgr.h"
 #include "core/VantuObjList.h"
 #include "core/VantuPtr.h"

@@ -5,7 +5,7 @@
 
 #include "VantuError.h"
 #include "blocks/Fields.h"
-#include "core/ErrorUtil.h"
+#include "codec/ErrorUtil.h"
 #include "core/ImageCache.h"
 #include "core/VantuMgr.h"
 #include "core/VantuObjList.h"

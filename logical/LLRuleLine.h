@@ -27,7 +27,7 @@
 #include "VantuRecords.h"
 #include "blocks/ChildList.h"
 #include "blocks/Defaults.h"
-#include "blocks/LLocalIdList.h"
+#include "core/LLocalIdList.h"
 #include "core/VantuObject.h"
 
 class CLLRuleLine : public CVantuObject {

@@ -2,8 +2,8 @@
 
 #include "logical/LLShapedBox.h"
 
-#include "blocks/LObjData.h"
-#include "core/ErrorUtil.h"
+#include "codec/ErrorUtil.h"
+#include "codec/LObjData.h"
 #include "core/ObjectFactory.h"
 #include "logical/LLColumn.h"
 #include "logical/LLFramed.h"

@@ -24,8 +24,8 @@
 #include "VantuRecords.h"
 #include "blocks/ChildList.h"
 #include "blocks/Fields.h"
-#include "blocks/LLocalIdList.h"
-#include "core/ErrorUtil.h"
+#include "codec/ErrorUtil.h"
+#include "core/LLocalIdList.h"
 #include "core/VantuObject.h"
 
 namespace vantu {

@@ -44,8 +44,8 @@
 #include "VantuRecords.h"
 #include "blocks/ChildList.h"
 #include "blocks/Fields.h"
-#include "blocks/LLocalIdList.h"
 #include "blocks/LTableProp.h"
+#include "core/LLocalIdList.h"
 #include "core/VantuObject.h"
 
 class CLLCell;

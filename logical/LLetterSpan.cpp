@@ -2,8 +2,8 @@
 
 #include "logical/LLetterSpan.h"
 
-#include "blocks/LObjData.h"
-#include "core/ErrorUtil.h"
+#include "codec/ErrorUtil.h"
+#include "codec/LObjData.h"
 #include "core/VantuObjList.h"
 #include "core/VantuObject.h"
 #include "physical/LPPhysicalPage.h"

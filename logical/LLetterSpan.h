@@ -19,7 +19,7 @@
 #include <cstdint>
 
 #include "VantuRecords.h"
-#include "blocks/LogOnly.h"
+#include "core/LogOnly.h"
 #include "physical/LPZone.h"
 
 class CVantuObject;

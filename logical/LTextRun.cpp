@@ -7,7 +7,8 @@
 
 #include "blocks/Defaults.h"
 #include "blocks/TextFormat.h"
-#include "core/ErrorUtil.h"
+#include "codec/ErrorUtil.h"
+#include "core/PlainField.h"
 #include "logical/LTextRanges.h"
 #include "physical/LPPhysicalPage.h"
 
@@ -151,10 +152,7 @@ void CLTextRun::SetCharFormat(const _LS_CHARATTR& f) {
 void CLTextRun::ClearCharFormatSetBits(uint32_t bits) { m_format.set &= ~bits; }
 
 void CLTextRun::GetCharFormat(_LS_CHARATTR* format) const {
-    V_GUARD(OwnerId(), {
-        if (!format) V_RAISE(L_ERROR_PARAMETER, kNullArgument, OwnerId());
-        *format = m_format;
-    });
+    V_GUARD(OwnerId(), { vantu::GetField(OwnerId(), m_format, format); });
 }
 
 uint32_t CLTextRun::GetLFontId(uint32_t* localId) const {

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "blocks/Fields.h"
-#include "core/ErrorUtil.h"
+#include "codec/ErrorUtil.h"
 #include "core/VantuObjList.h"
 
 // Every operation runs under the family's unit: the last-error record names the container's file.

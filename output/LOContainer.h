@@ -27,9 +27,9 @@
 
 #include "VantuTypes.h"
 #include "blocks/ChildList.h"
-#include "blocks/LLocalIdList.h"
+#include "blocks/LBoxList.h"
+#include "core/LLocalIdList.h"
 #include "core/VantuObject.h"
-#include "output/LBoxList.h"
 
 class CLOContainer : public CVantuObject {
 public:

@@ -2,11 +2,11 @@
 
 #include "output/LODocStyles.h"
 
-#include "blocks/HeldLock.h"
-#include "blocks/LLocalIdList.h"
-#include "blocks/LObjData.h"
-#include "blocks/LObjIdList.h"
-#include "core/ErrorUtil.h"
+#include "codec/ErrorUtil.h"
+#include "codec/LObjData.h"
+#include "core/HeldLock.h"
+#include "core/LLocalIdList.h"
+#include "core/LObjIdList.h"
 #include "core/VantuObjList.h"
 #include "document/LDLogicalDocument.h"
 

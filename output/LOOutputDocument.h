@@ -44,8 +44,8 @@
 
 #include "VantuRecords.h"
 #include "blocks/ChildList.h"
-#include "blocks/LLocalIdList.h"
 #include "blocks/MaskedFormat.h"
+#include "core/LLocalIdList.h"
 #include "core/VantuObject.h"
 #include "output/LODocStyles.h"
 

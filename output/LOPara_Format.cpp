@@ -16,8 +16,8 @@
 
 #include "blocks/Defaults.h"
 #include "blocks/Fields.h"
-#include "blocks/HeldLock.h"
-#include "core/ErrorUtil.h"
+#include "core/HeldLock.h"
+#include "codec/ErrorUtil.h"
 #include "core/LStorageHdr.h"
 #include "core/VantuObjList.h"
 #include "document/LDCharStyle.h"

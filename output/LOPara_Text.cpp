@@ -5,7 +5,7 @@
 #include <string>
 
 #include "blocks/Fields.h"
-#include "core/ErrorUtil.h"
+#include "codec/ErrorUtil.h"
 #include "core/VantuMgr.h"
 #include "core/VantuObjList.h"
 #include "logical/LLLogicalPage.h"

@@ -7,8 +7,8 @@
 #include <unordered_set>
 
 #include "blocks/Fields.h"
-#include "blocks/HeldLock.h"
-#include "core/ErrorUtil.h"
+#include "core/HeldLock.h"
+#include "codec/ErrorUtil.h"
 #include "core/VantuObjList.h"
 #include "logical/LLFormField.h"
 #include "logical/LLPara.h"

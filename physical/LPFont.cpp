@@ -8,9 +8,9 @@
 #include "VantuNames.h"
 #include "blocks/Defaults.h"
 #include "blocks/Fields.h"
-#include "blocks/LObjData.h"
 #include "blocks/TextFormat.h"
-#include "core/ErrorUtil.h"
+#include "codec/ErrorUtil.h"
+#include "codec/LObjData.h"
 #include "core/VantuObjList.h"
 #include "physical/LPZone.h"
 

@@ -15,7 +15,7 @@
 #include <cstring>
 #include <vector>
 
-#include "core/ErrorUtil.h"
+#include "codec/ErrorUtil.h"
 #include "core/ImageCache.h"
 #include "core/VantuMgr.h"
 #include "core/VantuObjList.h"

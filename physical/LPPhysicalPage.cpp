@@ -13,10 +13,11 @@
 #include "blocks/Defaults.h"
 #include "blocks/Fields.h"
 #include "blocks/LLetterArray.h"
-#include "blocks/LObjData.h"
 #include "blocks/LRangeList.h"
 #include "blocks/LWordInfoList.h"
-#include "core/ErrorUtil.h"
+#include "codec/ErrorUtil.h"
+#include "codec/LObjData.h"
+#include "core/HeaderParts.h"
 #include "core/ObjectFactory.h"
 #include "core/VantuMgr.h"
 #include "core/VantuObjList.h"
@@ -874,4 +875,14 @@ int32_t CLPPhysicalPage::FindNextTab(int32_t start, int32_t* found, int32_t limi
 
 void RegisterPhysicalPageClasses(vantu::ObjectFactory& factory) {
     factory.Register(OBJTYP_PPHYSICALPAGE, {vantu::LoadObject<CLPPhysicalPage>, nullptr});
+    // The page header makes its physical page through these.
+    vantu::HeaderParts parts = vantu::GetHeaderParts();
+    parts.newPhysicalPage = [](CVantuObjList& table, uint32_t parent, int32_t count,
+                               const _LS_LETTER* letters) -> CVantuObject* {
+        return new CLPPhysicalPage(&table, parent, count, letters);
+    };
+    parts.physicalPageDiscard = [](CVantuObject& page) noexcept {
+        static_cast<CLPPhysicalPage&>(page).DiscardSubObjects();
+    };
+    vantu::SetHeaderParts(parts);
 }

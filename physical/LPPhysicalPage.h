@@ -43,8 +43,8 @@
 #include <vector>
 
 #include "VantuRecords.h"
-#include "blocks/LLocalIdList.h"
 #include "blocks/LOffsetList.h"
+#include "core/LLocalIdList.h"
 #include "core/VantuObject.h"
 
 class CLLetterArray;

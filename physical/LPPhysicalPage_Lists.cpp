@@ -2,7 +2,7 @@
 // The physical page's five child lists: zones, images, rule lines, fonts and frames. Every list
 // works through vantu::ChildList; the zone list also deletes all its members at once.
 
-#include "core/ErrorUtil.h"
+#include "codec/ErrorUtil.h"
 #include "core/VantuObjList.h"
 #include "physical/LPFont.h"
 #include "physical/LPFrame.h"

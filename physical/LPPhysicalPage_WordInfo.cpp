@@ -6,7 +6,7 @@
 #include <memory>
 
 #include "blocks/LWordInfoList.h"
-#include "core/ErrorUtil.h"
+#include "codec/ErrorUtil.h"
 #include "core/VantuObjList.h"
 #include "physical/LPPhysicalPage.h"
 #include "physical/LPWordInfo.h"

@@ -9,8 +9,8 @@
 #include "VantuDump.h"
 #include "VantuNames.h"
 #include "blocks/Fields.h"
-#include "blocks/LObjData.h"
-#include "core/ErrorUtil.h"
+#include "codec/ErrorUtil.h"
+#include "codec/LObjData.h"
 #include "core/VantuObjList.h"
 #include "physical/LPCell.h"
 

@@ -3,7 +3,7 @@
 // zone cuts once and keeps for its description, its file and its pixel areas.
 
 #include "VantuError.h"
-#include "core/ErrorUtil.h"
+#include "codec/ErrorUtil.h"
 #include "core/ImageCache.h"
 #include "core/VantuMgr.h"
 #include "core/VantuObjList.h"

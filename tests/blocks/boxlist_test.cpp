@@ -8,10 +8,10 @@
 #include <utility>
 #include <vector>
 
-#include "blocks/LObjData.h"
+#include "blocks/LBoxList.h"
+#include "codec/LObjData.h"
 #include "core/VantuObjList.h"
 #include "core/VantuObject.h"
-#include "output/LBoxList.h"
 #include "support/Failures.h"
 
 namespace {

@@ -11,7 +11,7 @@
 #include "VantuDefaults.h"
 #include "VantuStorage.h"
 #include "blocks/TabRouting.h"
-#include "blocks/LObjData.h"
+#include "codec/LObjData.h"
 #include "core/VantuMgr.h"
 #include "core/VantuObjList.h"
 #include "core/VantuObject.h"

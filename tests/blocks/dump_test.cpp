@@ -11,10 +11,10 @@
 
 #include "VantuDump.h"
 #include "blocks/Defaults.h"
-#include "blocks/LLocalIdList.h"
-#include "blocks/LObjIdList.h"
+#include "blocks/LBoxList.h"
 #include "blocks/LTextlikeList.h"
-#include "output/LBoxList.h"
+#include "core/LLocalIdList.h"
+#include "core/LObjIdList.h"
 
 namespace {
 

@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "VantuStorage.h"
-#include "blocks/LLocalIdList.h"
-#include "blocks/LObjData.h"
-#include "blocks/LObjIdList.h"
+#include "codec/LObjData.h"
+#include "core/LLocalIdList.h"
+#include "core/LObjIdList.h"
 #include "core/LogCapture.h"
 #include "core/VantuMgr.h"
 #include "core/VantuObjList.h"

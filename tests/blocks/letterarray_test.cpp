@@ -11,18 +11,18 @@
 
 #include "VantuError.h"
 #include "VantuStorage.h"
-#include "support/TestSupport.h"
 #include "blocks/LLetterArray.h"
-#include "blocks/LObjData.h"
 #include "blocks/LOffsetList.h"
 #include "blocks/LRangeList.h"
 #include "blocks/LWordInfoList.h"
+#include "codec/LObjData.h"
 #include "core/ObjectFactory.h"
 #include "core/VantuMgr.h"
 #include "core/VantuObjList.h"
 #include "support/Failures.h"
 #include "support/RecordSupport.h"
 #include "support/StandIns.h"
+#include "support/TestSupport.h"
 
 namespace {
 

@@ -9,8 +9,8 @@
 
 #include "VantuStorage.h"
 #include "blocks/Defaults.h"
-#include "blocks/LObjData.h"
 #include "blocks/MaskedFormat.h"
+#include "codec/LObjData.h"
 #include "core/VantuMgr.h"
 #include "support/Failures.h"
 

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "VantuError.h"
-#include "blocks/LObjData.h"
+#include "codec/LObjData.h"
 #include "korvi/korvi.h"
 #include "support/Failures.h"
 

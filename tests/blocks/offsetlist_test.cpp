@@ -8,8 +8,8 @@
 
 #include "VantuError.h"
 #include "VantuStorage.h"
-#include "blocks/LObjData.h"
 #include "blocks/LOffsetList.h"
+#include "codec/LObjData.h"
 #include "core/VantuMgr.h"
 #include "core/VantuObjList.h"
 #include "support/Failures.h"

@@ -12,8 +12,8 @@
 
 #include "VantuStorage.h"
 #include "VantuStream.h"
-#include "blocks/LObjData.h"
-#include "blocks/LUserDefined.h"
+#include "codec/LObjData.h"
+#include "core/LUserDefined.h"
 #include "core/ObjectFactory.h"
 #include "core/VantuMgr.h"
 #include "core/VantuObjList.h"

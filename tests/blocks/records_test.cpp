@@ -10,8 +10,8 @@
 
 #include "VantuError.h"
 #include "blocks/Defaults.h"
-#include "blocks/LObjData.h"
 #include "blocks/TextFormat.h"
+#include "codec/LObjData.h"
 
 namespace {
 

@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "VantuError.h"
-#include "blocks/LObjData.h"
 #include "blocks/LStrList.h"
+#include "codec/LObjData.h"
 #include "support/Failures.h"
 
 namespace {

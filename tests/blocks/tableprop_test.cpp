@@ -12,8 +12,8 @@
 
 #include "VantuError.h"
 #include "VantuStorage.h"
-#include "blocks/LObjData.h"
 #include "blocks/LTableProp.h"
+#include "codec/LObjData.h"
 #include "core/LogCapture.h"
 #include "core/VantuMgr.h"
 #include "core/VantuObjList.h"

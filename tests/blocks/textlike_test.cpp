@@ -12,8 +12,8 @@
 #include <vector>
 
 #include "VantuStorage.h"
-#include "blocks/LObjData.h"
 #include "blocks/LTextlikeList.h"
+#include "codec/LObjData.h"
 #include "core/LPageHdr.h"
 #include "core/LogCapture.h"
 #include "core/VantuMgr.h"

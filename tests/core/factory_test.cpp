@@ -6,7 +6,7 @@
 #include <string>
 
 #include "VantuStorage.h"
-#include "blocks/LObjData.h"
+#include "codec/LObjData.h"
 #include "core/ObjectFactory.h"
 #include "core/VantuMgr.h"
 #include "core/VantuObjList.h"

@@ -13,8 +13,8 @@
 
 #include "VantuObjects.h"
 #include "VantuStorage.h"
-#include "blocks/LObjData.h"
-#include "blocks/LUserDefined.h"
+#include "codec/LObjData.h"
+#include "core/LUserDefined.h"
 #include "core/ObjectFactory.h"
 #include "core/VantuMgr.h"
 #include "core/VantuObjList.h"

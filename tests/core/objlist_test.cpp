@@ -11,10 +11,10 @@
 #include <vector>
 
 #include "VantuStorage.h"
-#include "blocks/LLocalIdList.h"
-#include "blocks/LObjData.h"
-#include "blocks/LObjIdList.h"
+#include "codec/LObjData.h"
 #include "core/AbsentIdSets.h"
+#include "core/LLocalIdList.h"
+#include "core/LObjIdList.h"
 #include "core/LogCapture.h"
 #include "core/ObjectFactory.h"
 #include "core/VantuMgr.h"

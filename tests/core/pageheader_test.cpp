@@ -14,7 +14,8 @@
 #include "VantuPage.h"
 #include "VantuStorage.h"
 #include "blocks/LLetterArray.h"
-#include "blocks/LObjData.h"
+#include "codec/LObjData.h"
+#include "core/HeaderParts.h"
 #include "core/LPageHdr.h"
 #include "core/ObjectFactory.h"
 #include "core/VantuMgr.h"
@@ -402,6 +403,42 @@ TEST_F(PageHeader, TheLogicalPageIsMadeOnceAndEachPageLeavesOnlyItsOwnField) {
     EXPECT_EQ(got, 0u);
     Header(hdr).RemoveChild(OBJTYP_PZONE, 2);
     EXPECT_NE(t->GetStatus(1u) & CVantuObjList::kModified, 0u);
+}
+
+// The headers make their pages and document only through the parts their families install: without
+// one, the header refuses cleanly, keeps what it had and the file stays as it was.
+TEST_F(PageHeader, AHeaderWithoutItsFamilysPartRefusesAndKeepsWhatItHas) {
+    struct Case {
+        const char* name;
+        void (*drop)(vantu::HeaderParts&);
+        bool storage;
+        _LS_OBJID (*add)(_LS_OBJID holder);
+    };
+    const Case cases[] = {
+        {"physical page", [](vantu::HeaderParts& p) { p.newPhysicalPage = nullptr; }, false,
+         L_PGAddEmptyPhysicalPage},
+        {"logical page", [](vantu::HeaderParts& p) { p.logicalPageStart = nullptr; }, false,
+         L_PGAddLogicalPage},
+        {"logical document", [](vantu::HeaderParts& p) { p.newLogicalDocument = nullptr; }, true,
+         L_SAddNewLogicalDocument},
+    };
+    for (const Case& c : cases) {
+        const std::string file = std::string(c.name) + ".qzt";
+        const _LS_OBJID holder = c.storage ? L_NewVantuStorage(dir.wfile(file).c_str(), 0) : NewPage(file);
+        ASSERT_NE(holder, 0u) << c.name << " " << LastMessage();
+        const uint32_t before = TableOf(holder)->GetMaxId();
+        const vantu::HeaderParts saved = vantu::RegisteredHeaderParts();
+        vantu::HeaderParts parts = saved;
+        c.drop(parts);
+        vantu::SetHeaderParts(parts);
+        const _LS_OBJID made = c.add(holder);
+        vantu::SetHeaderParts(saved);
+        EXPECT_EQ(made, 0u) << c.name;
+        EXPECT_EQ(LastCode(), L_FERROR_INTERNAL) << c.name;
+        EXPECT_EQ(TableOf(holder)->GetMaxId(), before) << c.name << ": nothing entered the table";
+        // With the part back, the same call makes the object.
+        EXPECT_NE(c.add(holder), 0u) << c.name << " " << LastMessage();
+    }
 }
 
 TEST_F(PageHeader, ClearingExternalLinksWalksTheLogicalPageAndSkipsWhatIsMissing) {

@@ -9,9 +9,9 @@
 #include <vector>
 
 #include "VantuStorage.h"
-#include "blocks/LObjData.h"
-#include "blocks/LUserDefined.h"
+#include "codec/LObjData.h"
 #include "core/LPageTable.h"
+#include "core/LUserDefined.h"
 #include "core/VantuMgr.h"
 #include "core/VantuObjList.h"
 #include "korvi/FMStream.h"

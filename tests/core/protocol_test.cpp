@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "VantuStorage.h"
-#include "core/ErrorUtil.h"
+#include "codec/ErrorUtil.h"
 #include "core/LogCapture.h"
 #include "core/Protocol.h"
 

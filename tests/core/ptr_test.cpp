@@ -6,7 +6,7 @@
 
 #include "VantuObjectPtr.h"
 #include "VantuStorage.h"
-#include "blocks/LObjData.h"
+#include "codec/LObjData.h"
 #include "core/LogCapture.h"
 #include "core/ObjectFactory.h"
 #include "core/Protocol.h"

@@ -17,7 +17,7 @@
 #include "VantuObjects.h"
 #include "VantuPage.h"
 #include "VantuStorage.h"
-#include "blocks/LObjData.h"
+#include "codec/LObjData.h"
 #include "core/LPageHdr.h"
 #include "core/LPageTable.h"
 #include "core/LStorageHdr.h"

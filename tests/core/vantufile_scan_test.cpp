@@ -8,7 +8,7 @@
 #include <tuple>
 #include <vector>
 
-#include "blocks/LObjData.h"
+#include "codec/LObjData.h"
 #include "core/VantuFile.h"
 #include "korvi/FMStream.h"
 #include "support/Failures.h"

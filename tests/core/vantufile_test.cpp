@@ -10,7 +10,7 @@
 #include <optional>
 #include <tuple>
 
-#include "blocks/LObjData.h"
+#include "codec/LObjData.h"
 #include "core/AbsentIdSets.h"
 #include "core/VantuFile.h"
 #include "korvi/FMStream.h"

@@ -13,7 +13,7 @@
 
 #include "VantuError.h"
 #include "VantuStorage.h"
-#include "blocks/LObjData.h"
+#include "codec/LObjData.h"
 #include "core/VantuMgr.h"
 #include "core/VantuObjList.h"
 #include "core/VantuPtr.h"

@@ -303,6 +303,29 @@ TEST_F(DDoc, DeletingTheDocumentDeletesItsChildren) {
     EXPECT_EQ(now, 0u);
 }
 
+// A damaged document whose child lists name objects it does not own (its own storage header,
+// itself) deletes only what it owns.
+TEST_F(DDoc, DeletingADamagedDocumentLeavesWhatItDoesNotOwn) {
+    NewStorage();
+    const _LS_OBJID style = L_DDAddDParaStyle(doc);
+    ASSERT_NE(style, 0u);
+    Close(style);
+    auto* document = static_cast<CLDLogicalDocument*>(Object(doc));
+    ASSERT_NE(document, nullptr);
+    // The storage's identifier is its header's.
+    const _LS_OBJID strays[] = {storage, doc};
+    for (_LS_OBJID stray : strays) {
+        document->ParaStyles().Add(VantuIdLocal(stray));
+        document->Fonts().Add(VantuIdLocal(stray));
+    }
+    ASSERT_EQ(L_DDDeleteDLogicalDocument(doc), L_OK) << LastMessage();
+    EXPECT_EQ(L_GetObjType(style), 0u);
+    EXPECT_EQ(L_GetObjType(storage), static_cast<L_OBJTYPE>(OBJTYP_STORAGEHDR));
+    _LS_OBJID now = 1;
+    EXPECT_EQ(L_SGetLogicalDocument(storage, &now), L_OK);
+    EXPECT_EQ(now, 0u);
+}
+
 // ---- articles
 // ---------------------------------------------------------------------------------------------------
 

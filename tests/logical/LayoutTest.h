@@ -13,7 +13,7 @@
 #include "VantuDump.h"
 #include "VantuLogLayout.h"
 #include "VantuNames.h"
-#include "blocks/LObjData.h"
+#include "codec/LObjData.h"
 #include "core/VantuPtr.h"
 #include "logical/LLLogicalPage.h"
 #include "support/Failures.h"

@@ -10,7 +10,7 @@
 #include "VantuDump.h"
 #include "VantuLogArea.h"
 #include "VantuNames.h"
-#include "blocks/LObjData.h"
+#include "codec/LObjData.h"
 #include "core/VantuPtr.h"
 #include "logical/LLArea.h"
 #include "logical/LLPara.h"

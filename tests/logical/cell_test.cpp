@@ -15,7 +15,7 @@
 #include "VantuStorage.h"
 #include "VantuStream.h"
 #include "blocks/Fields.h"
-#include "blocks/LObjData.h"
+#include "codec/LObjData.h"
 #include "core/VantuPtr.h"
 #include "logical/LLPara.h"
 #include "support/Failures.h"

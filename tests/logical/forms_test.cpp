@@ -15,7 +15,7 @@
 #include "VantuLogParaContent.h"
 #include "VantuPhysZones.h"
 #include "VantuStorage.h"
-#include "blocks/LObjData.h"
+#include "codec/LObjData.h"
 #include "core/VantuPtr.h"
 #include "logical/LLFillGraphics.h"
 #include "logical/LLFormField.h"

@@ -10,7 +10,7 @@
 
 #include "LogPageTest.h"
 #include "VantuObjects.h"
-#include "blocks/LObjData.h"
+#include "codec/LObjData.h"
 
 namespace {
 

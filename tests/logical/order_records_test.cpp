@@ -6,7 +6,7 @@
 #include <cstring>
 
 #include "OrderTest.h"
-#include "blocks/LObjData.h"
+#include "codec/LObjData.h"
 #include "logical/LLArticle.h"
 #include "logical/LLCollection.h"
 #include "logical/LLGroup.h"

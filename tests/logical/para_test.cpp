@@ -8,7 +8,7 @@
 
 #include "LogPageTest.h"
 #include "VantuLogArea.h"
-#include "blocks/LObjData.h"
+#include "codec/LObjData.h"
 #include "core/VantuPtr.h"
 #include "logical/LLPara.h"
 #include "support/Failures.h"

@@ -23,7 +23,7 @@
 #include "VantuDocStyles.h"
 #include "VantuDocument.h"
 #include "document/DocChildAdd.h"
-#include "logical/DocFormatLinks.h"
+#include "document/DocFormatLinks.h"
 #include "logical/LLPara.h"
 
 namespace {

@@ -15,7 +15,7 @@
 #include "VantuDump.h"
 #include "VantuNames.h"
 #include "VantuStream.h"
-#include "blocks/LObjData.h"
+#include "codec/LObjData.h"
 #include "core/LogCapture.h"
 #include "core/VantuPtr.h"
 #include "support/Failures.h"

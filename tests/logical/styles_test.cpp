@@ -11,7 +11,7 @@
 #include "LogPageTest.h"
 #include "VantuDump.h"
 #include "VantuLogStyles.h"
-#include "blocks/LObjData.h"
+#include "codec/LObjData.h"
 #include "logical/LLCharStyle.h"
 #include "logical/LLFont.h"
 #include "logical/LLParaStyle.h"

@@ -16,7 +16,7 @@
 #include "VantuPhysZones.h"
 #include "VantuStorage.h"
 #include "VantuStream.h"
-#include "blocks/LObjData.h"
+#include "codec/LObjData.h"
 #include "core/VantuPtr.h"
 #include "support/Failures.h"
 

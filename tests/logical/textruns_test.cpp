@@ -4,7 +4,7 @@
 
 #include "LogPageTest.h"
 #include "VantuDump.h"
-#include "blocks/LObjData.h"
+#include "codec/LObjData.h"
 #include "support/Failures.h"
 
 namespace {

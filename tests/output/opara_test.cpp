@@ -7,7 +7,7 @@
 #include "OParaTest.h"
 #include "VantuLogForms.h"
 #include "blocks/ChildList.h"
-#include "blocks/LObjData.h"
+#include "codec/LObjData.h"
 #include "core/ObjectFactory.h"
 #include "core/VantuObject.h"
 #include "output/LOPara.h"

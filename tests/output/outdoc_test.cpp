@@ -9,7 +9,7 @@
 #include "VantuNames.h"
 #include "VantuRecords.h"
 #include "blocks/Defaults.h"
-#include "blocks/LObjData.h"
+#include "codec/LObjData.h"
 #include "core/VantuObject.h"
 #include "output/LOOutputDocument.h"
 #include "support/Failures.h"

@@ -5,7 +5,7 @@
 
 #include "OutTest.h"
 #include "blocks/Fields.h"
-#include "blocks/LObjData.h"
+#include "codec/LObjData.h"
 #include "core/ObjectFactory.h"
 #include "core/VantuObject.h"
 #include "document/LDCharStyle.h"

@@ -6,7 +6,7 @@
 
 #include "PhysPageTest.h"
 #include "VantuPhysZones.h"
-#include "blocks/LObjData.h"
+#include "codec/LObjData.h"
 #include "physical/LPCell.h"
 #include "physical/LPTable.h"
 #include "physical/LPZone.h"

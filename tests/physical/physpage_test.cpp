@@ -5,7 +5,7 @@
 #include <limits>
 
 #include "PhysPageTest.h"
-#include "blocks/LObjData.h"
+#include "codec/LObjData.h"
 #include "core/LPageHdr.h"
 
 namespace {

@@ -9,7 +9,7 @@
 
 #include "PhysPageTest.h"
 #include "VantuPhysLists.h"
-#include "blocks/LObjData.h"
+#include "codec/LObjData.h"
 #include "physical/LPImage.h"
 #include "tesmo/image.h"
 

@@ -12,7 +12,7 @@
 #include "VantuDump.h"
 #include "VantuNames.h"
 #include "VantuPhysLists.h"
-#include "blocks/LObjData.h"
+#include "codec/LObjData.h"
 #include "physical/LPFont.h"
 #include "physical/LPFrame.h"
 #include "physical/LPRuleLine.h"

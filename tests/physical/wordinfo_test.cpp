@@ -6,7 +6,7 @@
 
 #include "PhysPageTest.h"
 #include "VantuPhysZones.h"
-#include "blocks/LObjData.h"
+#include "codec/LObjData.h"
 #include "physical/LPWordInfo.h"
 
 namespace {

@@ -5,12 +5,28 @@
 #include <map>
 #include <set>
 #include <string>
+#include <tuple>
+#include <type_traits>
 #include <vector>
 
 #include "VantuDiagnostics.h"
+#include "VantuDocParts.h"
+#include "VantuDocStyles.h"
+#include "VantuDocument.h"
+#include "VantuLogArea.h"
+#include "VantuLogForms.h"
+#include "VantuLogLayout.h"
+#include "VantuLogOrder.h"
 #include "VantuLogPage.h"
+#include "VantuLogPara.h"
+#include "VantuLogParaContent.h"
+#include "VantuLogPicture.h"
+#include "VantuLogStyles.h"
+#include "VantuLogTable.h"
 #include "VantuObjects.h"
 #include "VantuOutPara.h"
+#include "VantuOutSection.h"
+#include "VantuOutput.h"
 #include "VantuPage.h"
 #include "VantuPhysLists.h"
 #include "VantuPhysPage.h"
@@ -77,7 +93,54 @@ public:
         Steps(init(nullptr, 1), [&](_LS_OBJID* id) { return prev(id, nullptr); });
     }
 
+    // Calls a getter whose arguments after the object are all out-pointers and reads what it gave:
+    // texts to their end, shapes with their rectangles, identifiers visited, anything else as bytes.
+    template <class... Out> void Get(RECERR (*getter)(_LS_OBJID, Out*...), _LS_OBJID id) {
+        std::tuple<Out...> values{};
+        const RECERR rc = std::apply([&](auto&... out) { return getter(id, &out...); }, values);
+        if (Code(rc) == L_OK) std::apply([&](const auto&... out) { (Read(out), ...); }, values);
+    }
+
+    // Walks a child list through its five iterator calls, whatever the shape of its steps: the
+    // identifier alone, with its type, or with its range (field codes, cross references); a
+    // box-list walk starts over every entry.
+    template <class Create, class Delete, class Init, class Next, class Prev>
+    void Iterate(_LS_OBJID id, Create create, Delete destroy, Init init, Next next, Prev prev) {
+        List([&](L_ITERATOR* h) { return create(id, h); }, [&](L_ITERATOR h) { return destroy(id, h); },
+             [&](L_ITERATOR h, int32_t fromEnd) {
+                 if constexpr (std::is_invocable_v<Init, _LS_OBJID, L_ITERATOR, int32_t>)
+                     return init(id, h, fromEnd);
+                 else
+                     return init(id, _LS_OBJID{0}, h, fromEnd);
+             },
+             [&](_LS_OBJID* child, L_ITERATOR h) { return NextStep(next, id, child, h); },
+             [&](_LS_OBJID* child, L_ITERATOR h) { return NextStep(prev, id, child, h); });
+    }
+
 private:
+    void Read(const VWCHAR* text) { Text(text); }
+    void Read(const _LS_SHAPE& shape) { Shape(shape); }
+    void Read(_LS_OBJID id) {
+        Take(id);
+        Visit(id);
+    }
+    template <class T> void Read(const T& value) { Take(value); }
+
+    static RECERR NextStep(RECERR (*f)(_LS_OBJID, _LS_OBJID*, L_ITERATOR), _LS_OBJID o, _LS_OBJID* c,
+                           L_ITERATOR h) {
+        return f(o, c, h);
+    }
+    static RECERR NextStep(RECERR (*f)(_LS_OBJID, _LS_OBJID*, L_OBJTYPE*, L_ITERATOR), _LS_OBJID o,
+                           _LS_OBJID* c, L_ITERATOR h) {
+        L_OBJTYPE type{};
+        return f(o, c, &type, h);
+    }
+    static RECERR NextStep(RECERR (*f)(_LS_OBJID, _LS_COUNTRANGE*, _LS_OBJID*, L_ITERATOR), _LS_OBJID o,
+                           _LS_OBJID* c, L_ITERATOR h) {
+        _LS_COUNTRANGE range{};
+        return f(o, &range, c, h);
+    }
+
     template <class Step> void Steps(RECERR init, Step step) {
         if (Code(init) != L_OK) return;
         for (int i = 0; i < kMaxSteps; ++i) {
@@ -428,16 +491,54 @@ void WalkRuns(Walker& w, _LS_OBJID page) {
 
 void VisitLogicalPage(Walker& w, _LS_OBJID page) {
     w.Code(L_LPGOpenLLogicalPage(page));
-    _LS_PAGESIZE size{};
-    w.Code(L_LPGGetPageSize(page, &size));
-    w.Code(L_LPGGetLogicalPageSize(page, &size));
-    _LS_MARGIN margin{};
-    w.Code(L_LPGGetMargin(page, &margin));
-    int32_t x = 0, y = 0;
-    w.Code(L_LPGGetDisplacement(page, &x, &y));
-    if (w.Code(L_LPGGetPageNumber(page, &x)) == L_OK && w.Touch()) w.Code(L_LPGSetPageNumber(page, x));
+    int32_t number = 0;
+    if (w.Code(L_LPGGetPageNumber(page, &number)) == L_OK && w.Touch())
+        w.Code(L_LPGSetPageNumber(page, number));
     if (w.Code(L_LPGInitTextRunIterator(page)) == L_OK) WalkRuns(w, page);
     if (w.Code(L_LPGInitTextRunIteratorInRange(page, _LS_COUNTRANGE{1, 9})) == L_OK) WalkRuns(w, page);
+    w.Get(L_LPGGetDisplacement, page);
+    w.Get(L_LPGGetLogicalPageSize, page);
+    w.Get(L_LPGGetMargin, page);
+    w.Get(L_LPGGetNumberOfArealike, page);
+    w.Get(L_LPGGetNumberOfArticle, page);
+    w.Get(L_LPGGetNumberOfExtraLFramed, page);
+    w.Get(L_LPGGetNumberOfLCharStyle, page);
+    w.Get(L_LPGGetNumberOfLCollection, page);
+    w.Get(L_LPGGetNumberOfLFont, page);
+    w.Get(L_LPGGetNumberOfLParaStyle, page);
+    w.Get(L_LPGGetPageSize, page);
+    w.Get(L_LPGGetTextRunBackgroundColor, page);
+    w.Get(L_LPGGetTextRunCharSpacing, page);
+    w.Get(L_LPGGetTextRunFirstMakeUpBits, page);
+    w.Get(L_LPGGetTextRunFontId, page);
+    w.Get(L_LPGGetTextRunFontScale, page);
+    w.Get(L_LPGGetTextRunFontSize, page);
+    w.Get(L_LPGGetTextRunFontStyle, page);
+    w.Get(L_LPGGetTextRunFontVariant, page);
+    w.Get(L_LPGGetTextRunForegroundColor, page);
+    w.Get(L_LPGGetTextRunFormat, page);
+    w.Get(L_LPGGetTextRunLCharStyle, page);
+    w.Get(L_LPGGetTextRunLanguage, page);
+    w.Get(L_LPGGetTextRunMakeUpBits, page);
+    w.Get(L_LPGGetTextRunStrikethrough, page);
+    w.Get(L_LPGGetTextRunSubSuperScript, page);
+    w.Get(L_LPGGetTextRunText, page);
+    w.Get(L_LPGGetTextRunTextDirection, page);
+    w.Get(L_LPGGetTextRunUnderline, page);
+    w.Iterate(page, L_LPGCreateArealikeIterator, L_LPGDeleteArealikeIterator, L_LPGInitArealikeIterator,
+              L_LPGNextArealikeId, L_LPGPrevArealikeId);
+    w.Iterate(page, L_LPGCreateArticleIterator, L_LPGDeleteArticleIterator, L_LPGInitArticleIterator,
+              L_LPGNextArticleId, L_LPGPrevArticleId);
+    w.Iterate(page, L_LPGCreateExtraLFramedIterator, L_LPGDeleteExtraLFramedIterator,
+              L_LPGInitExtraLFramedIterator, L_LPGNextExtraLFramedId, L_LPGPrevExtraLFramedId);
+    w.Iterate(page, L_LPGCreateLCharStyleIterator, L_LPGDeleteLCharStyleIterator, L_LPGInitLCharStyleIterator,
+              L_LPGNextLCharStyleId, L_LPGPrevLCharStyleId);
+    w.Iterate(page, L_LPGCreateLCollectionIterator, L_LPGDeleteLCollectionIterator,
+              L_LPGInitLCollectionIterator, L_LPGNextLCollectionId, L_LPGPrevLCollectionId);
+    w.Iterate(page, L_LPGCreateLFontIterator, L_LPGDeleteLFontIterator, L_LPGInitLFontIterator,
+              L_LPGNextLFontId, L_LPGPrevLFontId);
+    w.Iterate(page, L_LPGCreateLParaStyleIterator, L_LPGDeleteLParaStyleIterator, L_LPGInitLParaStyleIterator,
+              L_LPGNextLParaStyleId, L_LPGPrevLParaStyleId);
     w.Code(L_LPGCloseLLogicalPage(page));
 }
 
@@ -454,6 +555,523 @@ void VisitUserDefined(Walker& w, _LS_OBJID data) {
                 n));
     }
     w.Code(L_LUDCloseUserDefined(data));
+}
+
+// ---- the logical page's objects, the document and the output document ---------------------------
+// Every getter that hands back plain values and every child list of each family.
+
+void VisitLArea(Walker& w, _LS_OBJID id) {
+    w.Code(L_LAOpenLArea(id));
+    w.Get(L_LAGetAnchor, id);
+    w.Get(L_LAGetBackgroundColor, id);
+    w.Get(L_LAGetBorder, id);
+    w.Get(L_LAGetDistanceFromText, id);
+    w.Get(L_LAGetFlags, id);
+    w.Get(L_LAGetLineNumbering, id);
+    w.Get(L_LAGetNumberOfLParlike, id);
+    w.Get(L_LAGetOriginalShape, id);
+    w.Get(L_LAGetPattern, id);
+    w.Get(L_LAGetRoundCorner, id);
+    w.Get(L_LAGetShadow, id);
+    w.Get(L_LAGetShape, id);
+    w.Get(L_LAGetTextDirection, id);
+    w.Get(L_LAGetType, id);
+    w.Iterate(id, L_LACreateLParlikeIterator, L_LADeleteLParlikeIterator, L_LAInitLParlikeIterator,
+              L_LANextLParlikeId, L_LAPrevLParlikeId);
+    w.Code(L_LACloseLArea(id));
+}
+
+void VisitLArticle(Walker& w, _LS_OBJID id) {
+    w.Code(L_LARTOpenLArticle(id));
+    w.Get(L_LARTGetNextLArticle, id);
+    w.Get(L_LARTGetNumberOfLGrouplike, id);
+    w.Get(L_LARTGetPrevLArticle, id);
+    w.Iterate(id, L_LARTCreateLGrouplikeIterator, L_LARTDeleteLGrouplikeIterator,
+              L_LARTInitLGrouplikeIterator, L_LARTNextLGrouplikeId, L_LARTPrevLGrouplikeId);
+    w.Code(L_LARTCloseLArticle(id));
+}
+
+void VisitLCell(Walker& w, _LS_OBJID id) {
+    w.Code(L_LCOpenLCell(id));
+    w.Get(L_LCGetAlignment, id);
+    w.Get(L_LCGetBackgroundColor, id);
+    w.Get(L_LCGetColRange, id);
+    w.Get(L_LCGetInnerMargin, id);
+    w.Get(L_LCGetLeftLeader, id);
+    w.Get(L_LCGetNumberOfLParalike, id);
+    w.Get(L_LCGetRightLeader, id);
+    w.Get(L_LCGetRowRange, id);
+    w.Get(L_LCGetTextDirection, id);
+    w.Get(L_LCGetType, id);
+    w.Get(L_LCGetVertAlignment, id);
+    w.Get(L_LCIsMerged, id);
+    w.Iterate(id, L_LCCreateLParalikeIterator, L_LCDeleteLParalikeIterator, L_LCInitLParalikeIterator,
+              L_LCNextLParalikeId, L_LCPrevLParalikeId);
+    w.Code(L_LCCloseLCell(id));
+}
+
+void VisitLCharStyle(Walker& w, _LS_OBJID id) {
+    w.Code(L_LCSOpenLCharStyle(id));
+    w.Get(L_LCSGetBackgroundColor, id);
+    w.Get(L_LCSGetCharFormat, id);
+    w.Get(L_LCSGetCharSpacing, id);
+    w.Get(L_LCSGetFontScale, id);
+    w.Get(L_LCSGetFontSize, id);
+    w.Get(L_LCSGetFontStyle, id);
+    w.Get(L_LCSGetFontVariant, id);
+    w.Get(L_LCSGetForegroundColor, id);
+    w.Get(L_LCSGetLFontId, id);
+    w.Get(L_LCSGetLanguage, id);
+    w.Get(L_LCSGetStrikethrough, id);
+    w.Get(L_LCSGetStyleName, id);
+    w.Get(L_LCSGetSubSuperScript, id);
+    w.Get(L_LCSGetTextDirection, id);
+    w.Get(L_LCSGetUnderline, id);
+    w.Code(L_LCSCloseLCharStyle(id));
+}
+
+void VisitLCollection(Walker& w, _LS_OBJID id) {
+    w.Code(L_LCOLLOpenLCollection(id));
+    w.Get(L_LCOLLGetNumberOfLGroup, id);
+    w.Get(L_LCOLLGetType, id);
+    w.Iterate(id, L_LCOLLCreateLGroupIterator, L_LCOLLDeleteLGroupIterator, L_LCOLLInitLGroupIterator,
+              L_LCOLLNextLGroupId, L_LCOLLPrevLGroupId);
+    w.Code(L_LCOLLCloseLCollection(id));
+}
+
+void VisitLColumn(Walker& w, _LS_OBJID id) {
+    w.Code(L_LCOLOpenLColumn(id));
+    w.Get(L_LCOLGetNumberOfLArea, id);
+    w.Get(L_LCOLGetOriginalShape, id);
+    w.Get(L_LCOLGetShape, id);
+    w.Iterate(id, L_LCOLCreateLAreaIterator, L_LCOLDeleteLAreaIterator, L_LCOLInitLAreaIterator,
+              L_LCOLNextLAreaId, L_LCOLPrevLAreaId);
+    w.Code(L_LCOLCloseLColumn(id));
+}
+
+void VisitLCrossRef(Walker& w, _LS_OBJID id) {
+    w.Code(L_LCROpenLCrossRef(id));
+    w.Get(L_LCRGetObjectId, id);
+    w.Get(L_LCRGetRange, id);
+    w.Get(L_LCRGetURL, id);
+    w.Code(L_LCRCloseLCrossRef(id));
+}
+
+void VisitLFieldCode(Walker& w, _LS_OBJID id) {
+    w.Code(L_LFCOpenLFieldCode(id));
+    w.Get(L_LFCGetCrossRefCounter, id);
+    w.Get(L_LFCGetIntParam1, id);
+    w.Get(L_LFCGetRange, id);
+    w.Get(L_LFCGetType, id);
+    w.Code(L_LFCCloseLFieldCode(id));
+}
+
+void VisitLFont(Walker& w, _LS_OBJID id) {
+    w.Code(L_LFOpenLFont(id));
+    w.Get(L_LFGetAttr, id);
+    w.Get(L_LFGetFamily, id);
+    w.Get(L_LFGetFontName, id);
+    w.Get(L_LFGetPitch, id);
+    w.Code(L_LFCloseLFont(id));
+}
+
+void VisitLFramed(Walker& w, _LS_OBJID id) {
+    w.Code(L_LFROpenLFramed(id));
+    w.Get(L_LFRGetAnchor, id);
+    w.Get(L_LFRGetBackgroundColor, id);
+    w.Get(L_LFRGetBorder, id);
+    w.Get(L_LFRGetDistanceFromText, id);
+    w.Get(L_LFRGetFrameType, id);
+    w.Get(L_LFRGetNumberOfLArealike, id);
+    w.Get(L_LFRGetOriginalShape, id);
+    w.Get(L_LFRGetPattern, id);
+    w.Get(L_LFRGetRoundCorner, id);
+    w.Get(L_LFRGetShadow, id);
+    w.Get(L_LFRGetShape, id);
+    w.Get(L_LFRGetTextDirection, id);
+    w.Iterate(id, L_LFRCreateLArealikeIterator, L_LFRDeleteLArealikeIterator, L_LFRInitLArealikeIterator,
+              L_LFRNextLArealikeId, L_LFRPrevLArealikeId);
+    w.Code(L_LFRCloseLFramed(id));
+}
+
+void VisitLGroup(Walker& w, _LS_OBJID id) {
+    w.Code(L_LGOpenLGroup(id));
+    w.Get(L_LGGetDocGroupAttrId, id);
+    w.Get(L_LGGetLevel, id);
+    w.Get(L_LGGetNextLGroup, id);
+    w.Get(L_LGGetNumberOfLGrouplike, id);
+    w.Get(L_LGGetPrevLGroup, id);
+    w.Get(L_LGGetType, id);
+    w.Iterate(id, L_LGCreateLGrouplikeIterator, L_LGDeleteLGrouplikeIterator, L_LGInitLGrouplikeIterator,
+              L_LGNextLGrouplikeId, L_LGPrevLGrouplikeId);
+    w.Code(L_LGCloseLGroup(id));
+}
+
+void VisitLMultiColumn(Walker& w, _LS_OBJID id) {
+    w.Code(L_LMCOLOpenLMultiColumn(id));
+    w.Get(L_LMCOLGetNumberOfLArealike, id);
+    w.Get(L_LMCOLGetOriginalShape, id);
+    w.Get(L_LMCOLGetShape, id);
+    w.Get(L_LMCOLGetTextDirection, id);
+    w.Iterate(id, L_LMCOLCreateLArealikeIterator, L_LMCOLDeleteLArealikeIterator,
+              L_LMCOLInitLArealikeIterator, L_LMCOLNextLArealikeId, L_LMCOLPrevLArealikeId);
+    w.Code(L_LMCOLCloseLMultiColumn(id));
+}
+
+void VisitLPara(Walker& w, _LS_OBJID id) {
+    w.Code(L_LPOpenLPara(id));
+    w.Get(L_LPGetCrossRefCounter, id);
+    w.Get(L_LPGetDParaAttrId, id);
+    w.Get(L_LPGetDParaFormat, id);
+    w.Get(L_LPGetLParaStyle, id);
+    w.Get(L_LPGetNextLPara, id);
+    w.Get(L_LPGetNumberOfLCrossRef, id);
+    w.Get(L_LPGetNumberOfLFieldCode, id);
+    w.Get(L_LPGetNumberOfTextElement, id);
+    w.Get(L_LPGetOrigParFormat, id);
+    w.Get(L_LPGetPixelRange, id);
+    w.Get(L_LPGetPrevLPara, id);
+    w.Get(L_LPGetShape, id);
+    w.Get(L_LPGetSparse, id);
+    w.Get(L_LPGetText, id);
+    w.Get(L_LPGetTextRegion, id);
+    w.Get(L_LPGetTextRunDCharFormat, id);
+    w.Get(L_LPGetTextRunDCharStyle, id);
+    w.Get(L_LPGetTextRunDFontAttr, id);
+    w.Get(L_LPGetTextRunFirstMakeUpBits, id);
+    w.Get(L_LPGetTextRunLCharStyle, id);
+    w.Get(L_LPGetTextRunMakeUpBits, id);
+    w.Get(L_LPGetTextRunText, id);
+    w.Get(L_LPGetTextShape, id);
+    w.Get(L_LPIsFormInPara, id);
+    w.Iterate(id, L_LPCreateLCrossRefIterator, L_LPDeleteLCrossRefIterator, L_LPInitLCrossRefIterator,
+              L_LPNextLCrossRefId, L_LPPrevLCrossRefId);
+    w.Iterate(id, L_LPCreateLFieldCodeIterator, L_LPDeleteLFieldCodeIterator, L_LPInitLFieldCodeIterator,
+              L_LPNextLFieldCode, L_LPPrevLFieldCode);
+    w.Iterate(id, L_LPCreateTextElementIterator, L_LPDeleteTextElementIterator, L_LPInitTextElementIterator,
+              L_LPNextTextElement, L_LPPrevTextElement);
+    w.Code(L_LPCloseLPara(id));
+}
+
+void VisitLParaStyle(Walker& w, _LS_OBJID id) {
+    w.Code(L_LPSOpenLParaStyle(id));
+    w.Get(L_LPSGetAlignment, id);
+    w.Get(L_LPSGetBullets, id);
+    w.Get(L_LPSGetDropCap, id);
+    w.Get(L_LPSGetFirstLineIndent, id);
+    w.Get(L_LPSGetLCharStyle, id);
+    w.Get(L_LPSGetLeftIndent, id);
+    w.Get(L_LPSGetLineSpacing, id);
+    w.Get(L_LPSGetPagination, id);
+    w.Get(L_LPSGetParFormat, id);
+    w.Get(L_LPSGetRightIndent, id);
+    w.Get(L_LPSGetSpaceAfter, id);
+    w.Get(L_LPSGetSpaceBefore, id);
+    w.Get(L_LPSGetStyleName, id);
+    w.Code(L_LPSCloseLParaStyle(id));
+}
+
+void VisitLPicture(Walker& w, _LS_OBJID id) {
+    w.Code(L_LPIOpenLPicture(id));
+    w.Get(L_LPIGetAlignment, id);
+    w.Get(L_LPIGetAppIds, id);
+    w.Get(L_LPIGetCrossRefCounter, id);
+    w.Get(L_LPIGetDpi, id);
+    w.Get(L_LPIGetEmbedded, id);
+    w.Get(L_LPIGetFillerColor, id);
+    w.Get(L_LPIGetImage, id);
+    w.Get(L_LPIGetLeftIndent, id);
+    w.Get(L_LPIGetPixelDepth, id);
+    w.Get(L_LPIGetRightIndent, id);
+    w.Get(L_LPIGetShape, id);
+    w.Get(L_LPIGetSpaceAfter, id);
+    w.Get(L_LPIGetSpaceBefore, id);
+    w.Get(L_LPIGetType, id);
+    w.Code(L_LPICloseLPicture(id));
+}
+
+void VisitLRuleLine(Walker& w, _LS_OBJID id) {
+    w.Code(L_LRLOpenLRuleLine(id));
+    w.Get(L_LRLGetAnchor, id);
+    w.Get(L_LRLGetLineAttr, id);
+    w.Get(L_LRLGetNumberOfPRuleLine, id);
+    w.Get(L_LRLGetPosition, id);
+    w.Get(L_LRLGetStatus, id);
+    w.Iterate(id, L_LRLCreatePRuleLineIterator, L_LRLDeletePRuleLineIterator, L_LRLInitPRuleLineIterator,
+              L_LRLNextPRuleLine, L_LRLPrevPRuleLine);
+    w.Code(L_LRLCloseLRuleLine(id));
+}
+
+void VisitLTable(Walker& w, _LS_OBJID id) {
+    w.Code(L_LTOpenLTable(id));
+    w.Get(L_LTGetAlignment, id);
+    w.Get(L_LTGetCrossRefCounter, id);
+    w.Get(L_LTGetLeftIndent, id);
+    w.Get(L_LTGetNextLTable, id);
+    w.Get(L_LTGetNextTab, id);
+    w.Get(L_LTGetNumberOfPTable, id);
+    w.Get(L_LTGetPrevLTable, id);
+    w.Get(L_LTGetPrevTab, id);
+    w.Get(L_LTGetRenderTable, id);
+    w.Get(L_LTGetRightIndent, id);
+    w.Get(L_LTGetRowColNumber, id);
+    w.Get(L_LTGetShape, id);
+    w.Get(L_LTGetSpaceAfter, id);
+    w.Get(L_LTGetSpaceBefore, id);
+    w.Get(L_LTGetTableType, id);
+    w.Iterate(id, L_LTCreatePTableIterator, L_LTDeletePTableIterator, L_LTInitPTableIterator, L_LTNextPTable,
+              L_LTPrevPTable);
+    w.Code(L_LTCloseLTable(id));
+}
+
+void VisitLTextLine(Walker& w, _LS_OBJID id) {
+    w.Code(L_LTLOpenLTextLine(id));
+    w.Get(L_LTLGetBackgroundColor, id);
+    w.Get(L_LTLGetBorder, id);
+    w.Get(L_LTLGetPattern, id);
+    w.Get(L_LTLGetRange, id);
+    w.Get(L_LTLGetRoundCorner, id);
+    w.Get(L_LTLGetShadow, id);
+    w.Code(L_LTLCloseLTextLine(id));
+}
+
+void VisitDCharStyle(Walker& w, _LS_OBJID id) {
+    w.Code(L_DCSOpenDCharStyle(id));
+    w.Get(L_DCSGetBackgroundColor, id);
+    w.Get(L_DCSGetCharFormat, id);
+    w.Get(L_DCSGetCharSpacing, id);
+    w.Get(L_DCSGetFontScale, id);
+    w.Get(L_DCSGetFontSize, id);
+    w.Get(L_DCSGetFontStyle, id);
+    w.Get(L_DCSGetFontVariant, id);
+    w.Get(L_DCSGetForegroundColor, id);
+    w.Get(L_DCSGetLanguage, id);
+    w.Get(L_DCSGetNumberOfLCharStyle, id);
+    w.Get(L_DCSGetState, id);
+    w.Get(L_DCSGetStrikethrough, id);
+    w.Get(L_DCSGetStyleName, id);
+    w.Get(L_DCSGetSubSuperScript, id);
+    w.Get(L_DCSGetTextDirection, id);
+    w.Get(L_DCSGetUnderline, id);
+    w.Iterate(id, L_DCSCreateLCharStyleIterator, L_DCSDeleteLCharStyleIterator, L_DCSInitLCharStyleIterator,
+              L_DCSNextLCharStyleId, L_DCSPrevLCharStyleId);
+    w.Code(L_DCSCloseDCharStyle(id));
+}
+
+void VisitDCollection(Walker& w, _LS_OBJID id) {
+    w.Code(L_DCOLLOpenDCollection(id));
+    w.Get(L_DCOLLGetNumberOfLCollectionlike, id);
+    w.Get(L_DCOLLGetType, id);
+    w.Iterate(id, L_DCOLLCreateLCollectionlikeIterator, L_DCOLLDeleteLCollectionlikeIterator,
+              L_DCOLLInitLCollectionlikeIterator, L_DCOLLNextLCollectionlikeId, L_DCOLLPrevLCollectionlikeId);
+    w.Code(L_DCOLLCloseDCollection(id));
+}
+
+void VisitDFont(Walker& w, _LS_OBJID id) {
+    w.Code(L_DFOpenDFont(id));
+    w.Get(L_DFGetAttr, id);
+    w.Get(L_DFGetFamily, id);
+    w.Get(L_DFGetFontName, id);
+    w.Get(L_DFGetNumberOfLFont, id);
+    w.Get(L_DFGetPitch, id);
+    w.Iterate(id, L_DFCreateLFontIterator, L_DFDeleteLFontIterator, L_DFInitLFontIterator, L_DFNextLFontId,
+              L_DFPrevLFontId);
+    w.Code(L_DFCloseDFont(id));
+}
+
+void VisitDGroupAttr(Walker& w, _LS_OBJID id) {
+    w.Code(L_DGOpenDGroupAttr(id));
+    w.Get(L_DGGetLevel, id);
+    w.Get(L_DGGetType, id);
+    w.Code(L_DGCloseDGroupAttr(id));
+}
+
+void VisitHdrFooter(Walker& w, _LS_OBJID id) {
+    w.Code(L_DHFOpenHdrFooter(id));
+    w.Get(L_DHFGetLArticleId, id);
+    w.Get(L_DHFGetNumberOfLLogicalPage, id);
+    w.Get(L_DHFGetShape, id);
+    w.Get(L_DHFGetType, id);
+    w.Get(L_DHFGetWhereVisible, id);
+    w.Iterate(id, L_DHFCreateLLogicalPageIterator, L_DHFDeleteLLogicalPageIterator,
+              L_DHFInitLLogicalPageIterator, L_DHFNextLLogicalPageId, L_DHFPrevLLogicalPageId);
+    w.Code(L_DHFCloseHdrFooter(id));
+}
+
+void VisitDLogicalDocument(Walker& w, _LS_OBJID id) {
+    w.Code(L_DDOpenDLogicalDocument(id));
+    w.Get(L_DDGetNumberOfCharStyle, id);
+    w.Get(L_DDGetNumberOfDCollection, id);
+    w.Get(L_DDGetNumberOfDFont, id);
+    w.Get(L_DDGetNumberOfDGroupAttr, id);
+    w.Get(L_DDGetNumberOfDParaAttr, id);
+    w.Get(L_DDGetNumberOfDParaStyle, id);
+    w.Get(L_DDGetNumberOfHdrFooter, id);
+    w.Get(L_DDGetNumberOfLArticle, id);
+    w.Get(L_DDGetNumberOfPage, id);
+    w.Iterate(id, L_DDCreateDCharStyleIterator, L_DDDeleteDCharStyleIterator, L_DDInitDCharStyleIterator,
+              L_DDNextDCharStyleId, L_DDPrevDCharStyleId);
+    w.Iterate(id, L_DDCreateDCollectionIterator, L_DDDeleteDCollectionIterator, L_DDInitDCollectionIterator,
+              L_DDNextDCollectionId, L_DDPrevDCollectionId);
+    w.Iterate(id, L_DDCreateDFontIterator, L_DDDeleteDFontIterator, L_DDInitDFontIterator, L_DDNextDFontId,
+              L_DDPrevDFontId);
+    w.Iterate(id, L_DDCreateDGroupAttrIterator, L_DDDeleteDGroupAttrIterator, L_DDInitDGroupAttrIterator,
+              L_DDNextDGroupAttrId, L_DDPrevDGroupAttrId);
+    w.Iterate(id, L_DDCreateDHdrFooterIterator, L_DDDeleteDHdrFooterIterator, L_DDInitDHdrFooterIterator,
+              L_DDNextDHdrFooterId, L_DDPrevDHdrFooterId);
+    w.Iterate(id, L_DDCreateDParaAttrIterator, L_DDDeleteDParaAttrIterator, L_DDInitDParaAttrIterator,
+              L_DDNextDParaAttrId, L_DDPrevDParaAttrId);
+    w.Iterate(id, L_DDCreateDParaStyleIterator, L_DDDeleteDParaStyleIterator, L_DDInitDParaStyleIterator,
+              L_DDNextDParaStyleId, L_DDPrevDParaStyleId);
+    w.Iterate(id, L_DDCreateLArticleIterator, L_DDDeleteLArticleIterator, L_DDInitLArticleIterator,
+              L_DDNextLArticleId, L_DDPrevLArticleId);
+    w.Code(L_DDCloseDLogicalDocument(id));
+}
+
+void VisitDParaAttr(Walker& w, _LS_OBJID id) {
+    w.Code(L_DPOpenDParaAttr(id));
+    w.Get(L_DPGetDParaStyleId, id);
+    w.Code(L_DPCloseDParaAttr(id));
+}
+
+void VisitDParaStyle(Walker& w, _LS_OBJID id) {
+    w.Code(L_DPSOpenDParaStyle(id));
+    w.Get(L_DPSGetAlignment, id);
+    w.Get(L_DPSGetBullets, id);
+    w.Get(L_DPSGetDCharStyle, id);
+    w.Get(L_DPSGetDropCap, id);
+    w.Get(L_DPSGetFirstLineIndent, id);
+    w.Get(L_DPSGetLeftIndent, id);
+    w.Get(L_DPSGetLineSpacing, id);
+    w.Get(L_DPSGetNumberOfLParaStyle, id);
+    w.Get(L_DPSGetPagination, id);
+    w.Get(L_DPSGetParFormat, id);
+    w.Get(L_DPSGetRightIndent, id);
+    w.Get(L_DPSGetSpaceAfter, id);
+    w.Get(L_DPSGetSpaceBefore, id);
+    w.Get(L_DPSGetState, id);
+    w.Get(L_DPSGetStyleName, id);
+    w.Iterate(id, L_DPSCreateLParaStyleIterator, L_DPSDeleteLParaStyleIterator, L_DPSInitLParaStyleIterator,
+              L_DPSNextLParaStyleId, L_DPSPrevLParaStyleId);
+    w.Code(L_DPSCloseDParaStyle(id));
+}
+
+void VisitLCheckBox(Walker& w, _LS_OBJID id) {
+    w.Code(L_LCBOpenLCheckBox(id));
+    w.Get(L_LCBGetBackgroundColor, id);
+    w.Get(L_LCBGetBorder, id);
+    w.Get(L_LCBGetFieldName, id);
+    w.Get(L_LCBGetNext, id);
+    w.Get(L_LCBGetNextTab, id);
+    w.Get(L_LCBGetPattern, id);
+    w.Get(L_LCBGetPrev, id);
+    w.Get(L_LCBGetPrevTab, id);
+    w.Get(L_LCBGetRange, id);
+    w.Get(L_LCBGetRoundCorner, id);
+    w.Get(L_LCBGetShadow, id);
+    w.Code(L_LCBCloseLCheckBox(id));
+}
+
+void VisitLCircleText(Walker& w, _LS_OBJID id) {
+    w.Code(L_LCTOpenLCircleText(id));
+    w.Get(L_LCTGetBackgroundColor, id);
+    w.Get(L_LCTGetBorder, id);
+    w.Get(L_LCTGetFieldName, id);
+    w.Get(L_LCTGetNext, id);
+    w.Get(L_LCTGetNextTab, id);
+    w.Get(L_LCTGetPattern, id);
+    w.Get(L_LCTGetPrev, id);
+    w.Get(L_LCTGetPrevTab, id);
+    w.Get(L_LCTGetRange, id);
+    w.Get(L_LCTGetRoundCorner, id);
+    w.Get(L_LCTGetShadow, id);
+    w.Code(L_LCTCloseLCircleText(id));
+}
+
+void VisitLInputLine(Walker& w, _LS_OBJID id) {
+    w.Code(L_LILOpenLInputLine(id));
+    w.Get(L_LILGetBackgroundColor, id);
+    w.Get(L_LILGetBorder, id);
+    w.Get(L_LILGetFieldName, id);
+    w.Get(L_LILGetNext, id);
+    w.Get(L_LILGetNextTab, id);
+    w.Get(L_LILGetPattern, id);
+    w.Get(L_LILGetPrev, id);
+    w.Get(L_LILGetPrevTab, id);
+    w.Get(L_LILGetRange, id);
+    w.Get(L_LILGetRoundCorner, id);
+    w.Get(L_LILGetShadow, id);
+    w.Code(L_LILCloseLInputLine(id));
+}
+
+void VisitLFillGraphics(Walker& w, _LS_OBJID id) {
+    w.Code(L_LFGROpenLFillGraphics(id));
+    w.Get(L_LFGRGetBackgroundColor, id);
+    w.Get(L_LFGRGetBorder, id);
+    w.Get(L_LFGRGetFieldName, id);
+    w.Get(L_LFGRGetNextTab, id);
+    w.Get(L_LFGRGetPattern, id);
+    w.Get(L_LFGRGetPrevTab, id);
+    w.Get(L_LFGRGetRoundCorner, id);
+    w.Get(L_LFGRGetShadow, id);
+    w.Code(L_LFGRCloseLFillGraphics(id));
+}
+
+void VisitOutputDoc(Walker& w, _LS_OBJID id) {
+    w.Code(L_ODOpenOutputDoc(id));
+    w.Get(L_ODGetDefCodePage, id);
+    w.Get(L_ODGetDefaultTab, id);
+    w.Get(L_ODGetForcedCharFormat, id);
+    w.Get(L_ODGetForcedDropCap, id);
+    w.Get(L_ODGetForcedFontId, id);
+    w.Get(L_ODGetForcedParFormat, id);
+    w.Get(L_ODGetIsCharStyle, id);
+    w.Get(L_ODGetIsCrossRef, id);
+    w.Get(L_ODGetIsFieldCode, id);
+    w.Get(L_ODGetIsParaStyle, id);
+    w.Get(L_ODGetIsWordInfo, id);
+    w.Get(L_ODGetNumberOfCharStyle, id);
+    w.Get(L_ODGetNumberOfDParaAttr, id);
+    w.Get(L_ODGetNumberOfParStyle, id);
+    w.Get(L_ODGetNumberOfSection, id);
+    w.Get(L_ODGetVersion, id);
+    w.Iterate(id, L_ODCreateCharStyleIterator, L_ODDeleteCharStyleIterator, L_ODInitCharStyleIterator,
+              L_ODNextCharStyleId, L_ODPrevCharStyleId);
+    w.Iterate(id, L_ODCreateDParaAttrIterator, L_ODDeleteDParaAttrIterator, L_ODInitDParaAttrIterator,
+              L_ODNextDParaAttrId, L_ODPrevDParaAttrId);
+    w.Iterate(id, L_ODCreateParStyleIterator, L_ODDeleteParStyleIterator, L_ODInitParStyleIterator,
+              L_ODNextParStyleId, L_ODPrevParStyleId);
+    w.Iterate(id, L_ODCreateSectionIterator, L_ODDeleteSectionIterator, L_ODInitSectionIterator,
+              L_ODNextSectionId, L_ODPrevSectionId);
+    w.Code(L_ODCloseOutputDoc(id));
+}
+
+void VisitOutSection(Walker& w, _LS_OBJID id) {
+    w.Code(L_OSOpenSection(id));
+    w.Get(L_OSGetBackgroundColor, id);
+    w.Get(L_OSGetDoubleSide, id);
+    w.Get(L_OSGetFooterPosition, id);
+    w.Get(L_OSGetHdrPosition, id);
+    w.Get(L_OSGetLineNumbering, id);
+    w.Get(L_OSGetLineType, id);
+    w.Get(L_OSGetMargins, id);
+    w.Get(L_OSGetNumberOfBox, id);
+    w.Get(L_OSGetNumberOfBoxRuleLine, id);
+    w.Get(L_OSGetNumberOfParPicTable, id);
+    w.Get(L_OSGetNumberOfRuleLine, id);
+    w.Get(L_OSGetOLineNumbering, id);
+    w.Get(L_OSGetOutputFileName, id);
+    w.Get(L_OSGetPageSize, id);
+    w.Get(L_OSGetStartPageNumber, id);
+    w.Get(L_OSGetStartProperty, id);
+    w.Get(L_OSGetTextDirection, id);
+    w.Get(L_OSIsDifferentHdrFooterFirstPage, id);
+    w.Get(L_OSIsDifferentHdrFooterOddEvenPage, id);
+    w.Iterate(id, L_OSCreateBoxRuleLineIterator, L_OSDeleteBoxRuleLineIterator, L_OSInitBoxRuleLineIterator,
+              L_OSNextBoxRuleLineId, L_OSPrevBoxRuleLineId);
+    w.Iterate(id, L_OSCreateParPicTableIterator, L_OSDeleteParPicTableIterator, L_OSInitParPicTableIterator,
+              L_OSNextParPicTableId, L_OSPrevParPicTableId);
+    w.Code(L_OSCloseSection(id));
 }
 
 // An output paragraph: its elements, text, every getter at every run, its formats and its walks.
@@ -552,6 +1170,38 @@ const std::map<L_OBJTYPE, Family>& Families() {
         {OBJTYP_PFONT, {VisitFont, L_PFDeletePFont}},
         {OBJTYP_PFRAME, {VisitFrame, L_PFRDeletePFrame}},
         {OBJTYP_LLOGICALPAGE, {VisitLogicalPage, L_LPGDeleteLLogicalPage}},
+        {OBJTYP_LAREA, {VisitLArea, L_LADeleteLArea}},
+        {OBJTYP_LARTICLE, {VisitLArticle, L_LARTDeleteLArticle}},
+        {OBJTYP_LCELL, {VisitLCell, nullptr}},
+        {OBJTYP_LCHARSTYLE, {VisitLCharStyle, L_LCSDeleteLCharStyle}},
+        {OBJTYP_LCOLLECTION, {VisitLCollection, L_LCOLLDeleteLCollection}},
+        {OBJTYP_LCOLUMN, {VisitLColumn, L_LCOLDeleteLColumn}},
+        {OBJTYP_LCROSSREF, {VisitLCrossRef, L_LCRDeleteLCrossRef}},
+        {OBJTYP_LFIELDCODE, {VisitLFieldCode, L_LFCDeleteLFieldCode}},
+        {OBJTYP_LFONT, {VisitLFont, L_LFDeleteLFont}},
+        {OBJTYP_LFRAMED, {VisitLFramed, L_LFRDeleteLFramed}},
+        {OBJTYP_LGROUP, {VisitLGroup, L_LGDeleteLGroup}},
+        {OBJTYP_LMULTICOLUMN, {VisitLMultiColumn, L_LMCOLDeleteLMultiColumn}},
+        {OBJTYP_LPARA, {VisitLPara, L_LPDeleteLPara}},
+        {OBJTYP_LPARASTYLE, {VisitLParaStyle, L_LPSDeleteLParaStyle}},
+        {OBJTYP_LPICTURE, {VisitLPicture, L_LPIDeleteLPicture}},
+        {OBJTYP_LRULELINE, {VisitLRuleLine, L_LRLDeleteLRuleLine}},
+        {OBJTYP_LTABLE, {VisitLTable, L_LTDeleteLTable}},
+        {OBJTYP_LTEXTLINE, {VisitLTextLine, L_LTLDeleteLTextLine}},
+        {OBJTYP_DCHARSTYLE, {VisitDCharStyle, L_DCSDeleteDCharStyle}},
+        {OBJTYP_DCOLLECTION, {VisitDCollection, L_DCOLLDeleteDCollection}},
+        {OBJTYP_DFONT, {VisitDFont, L_DFDeleteDFont}},
+        {OBJTYP_DGROUPATTR, {VisitDGroupAttr, L_DGDeleteDGroupAttr}},
+        {OBJTYP_DHDRFOOTER, {VisitHdrFooter, L_DHFDeleteHdrFooter}},
+        {OBJTYP_DLOGICALDOCUMENT, {VisitDLogicalDocument, L_DDDeleteDLogicalDocument}},
+        {OBJTYP_DPARAATTR, {VisitDParaAttr, L_DPDeleteDParaAttr}},
+        {OBJTYP_DPARASTYLE, {VisitDParaStyle, L_DPSDeleteDParaStyle}},
+        {OBJTYP_LCHECKBOX, {VisitLCheckBox, L_LCBDeleteLCheckBox}},
+        {OBJTYP_LCIRCLETEXT, {VisitLCircleText, L_LCTDeleteLCircleText}},
+        {OBJTYP_LINPUTLINE, {VisitLInputLine, L_LILDeleteLInputLine}},
+        {OBJTYP_LFILLGRAPHICS, {VisitLFillGraphics, L_LFGRDeleteLFillGraphics}},
+        {OBJTYP_OUTPUTDOCUMENT, {VisitOutputDoc, nullptr}},
+        {OBJTYP_OSECTION, {VisitOutSection, L_OSDeleteSection}},
         {OBJTYP_OPARA, {VisitOutputPara, L_OPDeletePar}},
     };
     return families;

@@ -4,7 +4,7 @@
 #include <cstring>
 #include <vector>
 
-#include "blocks/LObjData.h"
+#include "codec/LObjData.h"
 
 namespace vtest {
 

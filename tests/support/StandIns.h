@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-#include "blocks/LObjData.h"
+#include "codec/LObjData.h"
 #include "core/VantuObject.h"
 
 namespace vtest {

@@ -15,7 +15,7 @@
 //   - There is no Contains and no DeleteAll: the objects named are not the holder's children.
 #pragma once
 
-#include "blocks/LLocalIdList.h"
+#include "core/LLocalIdList.h"
 
 class CLObjIdList : public vantu::CIdList<vantu::ObjIdTraits> {
 public:

@@ -1,9 +1,9 @@
 #define VANTU_UNIT "LObjIdList"
 
-#include "blocks/LObjIdList.h"
+#include "core/LObjIdList.h"
 
-#include "blocks/LObjData.h"
-#include "core/ErrorUtil.h"
+#include "codec/ErrorUtil.h"
+#include "codec/LObjData.h"
 #include "core/VantuObjList.h"
 
 // The shared list operations are in LLocalIdList.cpp (one template for both lists).

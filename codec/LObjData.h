@@ -29,7 +29,7 @@
 #include "VantuError.h"
 #include "VantuRecords.h"
 #include "VantuTypes.h"
-#include "core/ErrorUtil.h"
+#include "codec/ErrorUtil.h"
 
 // True when a layout that exists from `threshold` on applies to a file of `version`. The version
 // 0xFFFFFFFF counts as older than every threshold.

@@ -1,6 +1,6 @@
 #define VANTU_UNIT "LObjData"
 
-#include "blocks/LObjData.h"
+#include "codec/LObjData.h"
 
 #include <bit>
 #include <cstddef>
@@ -9,7 +9,7 @@
 #include <memory>
 #include <type_traits>
 
-#include "blocks/LittleEndian.h"
+#include "codec/LittleEndian.h"
 #include "korvi/korvi.h"
 
 // The stored form is little-endian; plain records are copied as their memory image.

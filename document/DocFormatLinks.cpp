@@ -1,4 +1,4 @@
-#include "logical/DocFormatLinks.h"
+#include "document/DocFormatLinks.h"
 
 #include <atomic>
 

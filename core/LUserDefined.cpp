@@ -1,14 +1,14 @@
 #define VANTU_UNIT "LUserDefined"
 
-#include "blocks/LUserDefined.h"
+#include "core/LUserDefined.h"
 
 #include <cstring>
 #include <new>
 
 #include "VantuDump.h"
 #include "VantuObjects.h"
-#include "blocks/LObjData.h"
-#include "core/ErrorUtil.h"
+#include "codec/ErrorUtil.h"
+#include "codec/LObjData.h"
 #include "core/ObjectFactory.h"
 #include "core/Protocol.h"
 #include "core/VantuMgr.h"

@@ -1,9 +1,9 @@
 #define VANTU_UNIT "LBoxList"
 
-#include "output/LBoxList.h"
+#include "blocks/LBoxList.h"
 
-#include "blocks/LObjData.h"
-#include "core/ErrorUtil.h"
+#include "codec/ErrorUtil.h"
+#include "codec/LObjData.h"
 #include "core/VantuObjList.h"
 #include "core/VantuObject.h"
 

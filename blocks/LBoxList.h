@@ -35,7 +35,7 @@
 #include <map>
 
 #include "VantuTypes.h"
-#include "blocks/LLocalIdList.h"
+#include "core/LLocalIdList.h"
 
 class CVantuObjList;
 class CLObjData;

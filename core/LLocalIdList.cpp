@@ -1,13 +1,13 @@
 #define VANTU_UNIT "LLocalIdList"
 
-#include "blocks/LLocalIdList.h"
+#include "core/LLocalIdList.h"
 
 #include <atomic>
 
-#include "blocks/LObjData.h"
-#include "blocks/LogOnly.h"
-#include "blocks/LObjIdList.h"
-#include "core/ErrorUtil.h"
+#include "codec/ErrorUtil.h"
+#include "codec/LObjData.h"
+#include "core/LObjIdList.h"
+#include "core/LogOnly.h"
 #include "core/VantuMgr.h"
 #include "core/VantuObjList.h"
 #include "core/VantuObject.h"

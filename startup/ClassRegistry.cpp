@@ -1,0 +1,59 @@
+// The start-up list: every family registers its classes here, one line per family.
+//
+// This is the top of the library. It is the only place that knows every family; the core below
+// asks for it once, through RegisterObjectClasses, the first time the object factory is used (no
+// static initialisers, so the static archive keeps every family). A family's function registers
+// the load form (and, for the header types, the new form) of every class it owns, e.g.
+//     factory.Register(OBJTYP_PZONE, {LoadObject<CLPZone>, nullptr});
+// and installs what the core declares for it to fill (the headers' parts, the page-state routing).
+#define VANTU_UNIT "ClassRegistry"
+
+#include "blocks/LLetterArray.h"
+#include "core/LPageHdr.h"
+#include "core/LStorageHdr.h"
+#include "core/LUserDefined.h"
+#include "core/ObjectFactory.h"
+#include "document/LDChildParts.h"
+#include "document/LDLogicalDocument.h"
+#include "logical/LLArticle.h"
+#include "logical/LLCell.h"
+#include "logical/LLCharStyle.h"
+#include "logical/LLFormField.h"
+#include "logical/LLLogicalPage.h"
+#include "logical/LLPara.h"
+#include "logical/LLPicture.h"
+#include "logical/LLShapedBox.h"
+#include "output/LOOutputDocument.h"
+#include "output/LOPara.h"
+#include "output/LOSection.h"
+#include "physical/LPFrame.h"
+#include "physical/LPPhysicalPage.h"
+#include "physical/LPZone.h"
+
+namespace vantu {
+
+void RegisterObjectClasses(ObjectFactory& factory) {
+    RegisterUserDefinedClasses(factory);
+    RegisterStoredListClasses(factory);
+    RegisterPageClasses(factory);
+    RegisterPhysicalPageClasses(factory);
+    RegisterLogicalPageClasses(factory);
+    RegisterStorageHeaderClasses(factory);
+    RegisterDocumentClasses(factory);
+    RegisterOutputClasses(factory);
+    RegisterPhysicalZoneClasses(factory);
+    RegisterPhysicalChildClasses(factory);
+    RegisterLogicalStyleClasses(factory);
+    RegisterLogicalOrderClasses(factory);
+    RegisterLogicalContainerClasses(factory);
+    RegisterLogicalPictureClasses(factory);
+    RegisterDocumentChildClasses(factory);
+    RegisterLayoutClasses(factory);
+    RegisterLogicalTableClasses(factory);
+    RegisterLogicalTextClasses(factory);
+    RegisterSectionClasses(factory);
+    RegisterLogicalFormClasses(factory);
+    RegisterOutputParaClasses(factory);
+}
+
+} // namespace vantu
