@@ -481,6 +481,9 @@ void CLTextlikeList::GetRange(_LS_COUNTRANGE& range, int32_t index) const {
 int32_t CLTextlikeList::GetTextRunIterator(int32_t index) const {
     return V_GUARD_LIST({ return Use(index).textRunIterator; });
 }
+int32_t CLTextlikeList::GetTextStart(int32_t index) const {
+    return V_GUARD_LIST({ return Use(index).textStart; });
+}
 bool CLTextlikeList::IsLastTextlike(int32_t index) {
     return V_GUARD_LIST({ return Resolve(Use(index).textCursor).pos == m_entries.end(); });
 }

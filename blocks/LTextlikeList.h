@@ -129,6 +129,8 @@ public:
     CVantuObject* GetLogicalPage(int32_t index) const;
     void GetRange(_LS_COUNTRANGE& range, int32_t index) const;
     int32_t GetTextRunIterator(int32_t index) const;
+    // Where the current object's text begins (as far as the run walk has read it, once it reads).
+    int32_t GetTextStart(int32_t index) const;
     // The text cursor is at the end: the current object is the last one.
     bool IsLastTextlike(int32_t index);
     // The current object's text is used up (text start equals text end).

@@ -910,6 +910,9 @@ void CVantuObjList::RunClosing(Failures& failures) noexcept {
             _LS_OBJID parked = std::exchange(m_scratchId, static_cast<_LS_OBJID>(0));
             if (Exists(parked)) DeleteById(parked);
         });
+    // The output document goes first: its objects name and hold objects of every other file of the
+    // storage (pages, the virtual page, the logical document), while nothing names them.
+    failures.Run([&] { CloseChild(m_outputDoc, m_noSave != 0); });
     failures.Run([&] {
         if (m_pageTable) m_pageTable->CloseCachedPages(m_noSave != 0);
     });
@@ -917,7 +920,6 @@ void CVantuObjList::RunClosing(Failures& failures) noexcept {
     failures.Run([&] { Detach(); });
     if (m_noSave) {
         failures.Run([&] { CloseChild(m_virtualPage, true); });
-        failures.Run([&] { CloseChild(m_outputDoc, true); });
         failures.Run([&] { UnloadAll(); });
         failures.Run([&] {
             if (m_pageTable) m_pageTable->CloseOpenPages(true);
@@ -935,7 +937,6 @@ void CVantuObjList::RunClosing(Failures& failures) noexcept {
             });
         }
         failures.Run([&] { CloseChild(m_virtualPage, false); });
-        failures.Run([&] { CloseChild(m_outputDoc, false); });
         failures.Run([&] {
             if (m_pageTable) m_pageTable->CloseOpenPages(false);
         });

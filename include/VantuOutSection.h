@@ -56,6 +56,10 @@ VANTU_API _LS_OBJID L_OSInsertRuleLine(_LS_OBJID section, _LS_OBJID after, _LS_O
 // nothing is made); it comes back held open once, 0 on any failure.
 VANTU_API _LS_OBJID L_OSAddTable(_LS_OBJID section);
 VANTU_API _LS_OBJID L_OSInsertTable(_LS_OBJID section, _LS_OBJID after);
+// A new output paragraph at the end / right after `after` (first for a null one), opened once for
+// the caller; its identifier, or 0 on failure.
+VANTU_API _LS_OBJID L_OSAddPar(_LS_OBJID section);
+VANTU_API _LS_OBJID L_OSInsertPar(_LS_OBJID section, _LS_OBJID after);
 VANTU_API RECERR L_OSInsertThisPar(_LS_OBJID section, _LS_OBJID after);
 VANTU_API RECERR L_OSInsertThisTable(_LS_OBJID section, _LS_OBJID after);
 VANTU_API RECERR L_OSInsertThisPicture(_LS_OBJID section, _LS_OBJID after);

@@ -5,6 +5,7 @@
 #include "VantuDump.h"
 #include "blocks/Defaults.h"
 #include "blocks/Fields.h"
+#include "blocks/LTextlikeList.h"
 #include "codec/ErrorUtil.h"
 #include "codec/LObjData.h"
 #include "core/HeldLock.h"
@@ -395,6 +396,14 @@ void RegisterLogicalFormClasses(ObjectFactory& factory) {
     RegisterForm<CLLCircleText>(factory);
     RegisterForm<CLLInputLine>(factory);
     RegisterForm<CLLFillGraphics>(factory);
+    // The letters an output paragraph reads of a field it lists.
+    constexpr TextlikeRangeFn range = [](CVantuObject& field) {
+        _LS_COUNTRANGE r{-1, -1};
+        static_cast<CLLFormObject&>(field).GetRange(&r);
+        return r;
+    };
+    for (uint32_t type : {OBJTYP_LCHECKBOX, OBJTYP_LCIRCLETEXT, OBJTYP_LINPUTLINE})
+        SetTextlikeRange(type, range);
 }
 
 } // namespace vantu

@@ -6,6 +6,7 @@
 #include "core/VantuPtr.h"
 #include "output/LOBox.h"
 #include "output/LOHdrFooter.h"
+#include "output/LOPara.h"
 #include "output/LOPicture.h"
 #include "output/LORuleLine.h"
 #include "output/LOSection.h"
@@ -34,6 +35,10 @@ _LS_OBJID L_OSInsertRuleLine(_LS_OBJID section, _LS_OBJID, _LS_OBJID relativeToP
 _LS_OBJID L_OSAddTable(_LS_OBJID section) { return V_ID(Section, section, o.AddContent<CLOTable>()); }
 _LS_OBJID L_OSInsertTable(_LS_OBJID section, _LS_OBJID after) {
     return V_ID(Section, section, o.InsertContent<CLOTable>(after));
+}
+_LS_OBJID L_OSAddPar(_LS_OBJID section) { return V_ID(Section, section, o.AddContent<CLOPara>()); }
+_LS_OBJID L_OSInsertPar(_LS_OBJID section, _LS_OBJID after) {
+    return V_ID(Section, section, o.InsertContent<CLOPara>(after));
 }
 RECERR L_OSInsertThisPar(_LS_OBJID section, _LS_OBJID after) {
     return V_OBJ(Section, section, o.InsertThisContent(after));

@@ -27,6 +27,7 @@
 #include "output/LOBox.h"
 #include "output/LOHdrFooter.h"
 #include "output/LOOutputDocument.h"
+#include "output/LOPara.h"
 #include "output/LOPicture.h"
 #include "output/LORuleLine.h"
 #include "output/LOSection.h"
@@ -64,6 +65,7 @@ void RegisterObjectClasses(ObjectFactory& factory) {
     RegisterOutputTableClasses(factory);
     RegisterBoxClasses(factory);
     RegisterHdrFooterClasses(factory);
+    RegisterOutputParaClasses(factory);
 }
 
 } // namespace vantu

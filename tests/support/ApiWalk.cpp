@@ -26,6 +26,7 @@
 #include "VantuLogTable.h"
 #include "VantuObjects.h"
 #include "VantuOutBox.h"
+#include "VantuOutPara.h"
 #include "VantuOutPicture.h"
 #include "VantuOutSection.h"
 #include "VantuOutTable.h"
@@ -1300,6 +1301,80 @@ void VisitHdrFooter(Walker& w, _LS_OBJID hf) {
     w.Code(L_OHFCloseHdrFooter(hf));
 }
 
+// An output paragraph: its elements, text, every getter at every run, its formats and its walks.
+void VisitOutputPara(Walker& w, _LS_OBJID para) {
+    w.Code(L_OPOpenPar(para));
+    uint32_t u = 0, set = 0;
+    w.Code(L_OPGetNumberOfTextlike(para, &u));
+    if (w.Code(L_OPInitTextlikeIterator(para)) == L_OK) {
+        for (int i = 0; i < kMaxSteps; ++i) {
+            _LS_OBJID id = 0;
+            L_OBJTYPE type{};
+            if (w.Code(L_OPNextTextlikeId(para, &id, &type, &u)) != L_OK || id == 0) break;
+            w.Take(type);
+        }
+    }
+    const VWCHAR* text = nullptr;
+    if (w.Code(L_OPGetText(para, &text)) == L_OK) w.Text(text);
+    w.Code(L_OPGetTextLength(para, &u));
+    if (w.Code(L_OPInitTextRunIterator(para)) == L_OK) {
+        for (int i = 0; i < kMaxSteps; ++i) {
+            _LS_COUNTRANGE range{};
+            uint32_t found = 0;
+            if (w.Code(L_OPNextTextRun(para, &range, &found)) != L_OK || !found) break;
+            w.Take(range);
+            if (w.Code(L_OPGetTextRunText(para, &text)) == L_OK) w.Text(text);
+            _LS_CHARATTR format{};
+            if (w.Code(L_OPGetTextRunFormat(para, &format, 1)) == L_OK) w.Take(format.set);
+            _LS_OBJID id = 0;
+            w.Code(L_OPGetTextRunFontId(para, &id, 0));
+            w.Code(L_OPGetTextRunCharStyle(para, &id));
+            int32_t s = 0;
+            w.Code(L_OPGetTextRunFontSize(para, &s, &set, 1));
+            w.Code(L_OPGetTextRunForegroundColor(para, &u, &set, 0));
+            w.Code(L_OPGetTextRunMakeUpBits(para, &u));
+            w.Code(L_OPGetTextRunFirstMakeUpBits(para, &u));
+        }
+    }
+    _LS_PARATTR par{};
+    if (w.Code(L_OPGetParFormat(para, &par, 1)) == L_OK) w.Take(par.set);
+    int32_t indent = 0;
+    w.Code(L_OPGetLeftIndent(para, &indent, &set, 1));
+    const _LS_TAB* tabs = nullptr;
+    w.Code(L_OPGetTabs(para, &tabs, &u));
+    if (w.Code(L_OPInitTabIterator(para)) == L_OK) {
+        for (int i = 0; i < kMaxSteps; ++i) {
+            _LS_TAB tab{};
+            uint32_t found = 0;
+            if (w.Code(L_OPNextTab(para, &tab, &found)) != L_OK || !found) break;
+        }
+    }
+    _LS_OBJID id = 0;
+    w.Code(L_OPGetParStyle(para, &id));
+    w.Code(L_OPGetDParaAttrId(para, &id));
+    w.Code(L_OPGetNumberOfRelative(para, &u));
+    if (w.Code(L_OPInitRelativeIterator(para)) == L_OK)
+        for (int i = 0; i < kMaxSteps && w.Code(L_OPNextRelativeId(para, &id)) == L_OK && id != 0; ++i)
+            w.Take(id);
+    using Next = RECERR (*)(_LS_OBJID, _LS_COUNTRANGE*, _LS_OBJID*);
+    const std::pair<RECERR (*)(_LS_OBJID), Next> walks[] = {{L_OPInitFieldCodeIterator, L_OPNextFieldCode},
+                                                            {L_OPInitCrossRefIterator, L_OPNextCrossRefId}};
+    for (const auto& [init, next] : walks) {
+        if (w.Code(init(para)) != L_OK) continue;
+        _LS_COUNTRANGE range{};
+        for (int i = 0; i < kMaxSteps && w.Code(next(para, &range, &id)) == L_OK && id != 0; ++i)
+            w.Take(range);
+    }
+    if (w.Code(L_OPInitWordInfoIterator(para)) == L_OK) {
+        _LS_COUNTRANGE range{};
+        for (int i = 0; i < kMaxSteps && w.Code(L_OPNextWordInfoId(para, &id, &range)) == L_OK && id != 0;
+             ++i)
+            w.Take(range);
+    }
+    w.Code(L_OPIsFormInPara(para, &u));
+    w.Code(L_OPClosePar(para));
+}
+
 // Each family's visitor and the call that deletes one of its objects (null where the family has
 // none), by object type. A family that lands later adds its line here.
 struct Family {
@@ -1353,6 +1428,7 @@ const std::map<L_OBJTYPE, Family>& Families() {
         {OBJTYP_LINPUTLINE, {VisitLInputLine, L_LILDeleteLInputLine}},
         {OBJTYP_LFILLGRAPHICS, {VisitLFillGraphics, L_LFGRDeleteLFillGraphics}},
         {OBJTYP_OUTPUTDOCUMENT, {VisitOutputDoc, nullptr}},
+        {OBJTYP_OPARA, {VisitOutputPara, L_OPDeletePar}},
         {OBJTYP_OSECTION, {VisitOutSection, L_OSDeleteSection}},
         {OBJTYP_LFORMGROUP, {VisitFormGroup, L_LFGDeleteLFormGroup}},
         {OBJTYP_OPIC, {VisitOutPicture, L_OPIDeletePicture}},
