@@ -1,6 +1,6 @@
 // Output cells through their exports: a new cell's values, the formats and their checks, the
 // content walks, pastes and what they refuse, the record at every file version it names and the
-// dump. The paragraph and picture classes are stood in for by objects of their types.
+// dump.
 #include <string>
 #include <vector>
 
