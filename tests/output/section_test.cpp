@@ -527,7 +527,9 @@ TEST_F(Sections, PastesTakeOnlyWhatTheListHolds) {
     for (_LS_OBJID id : {box, rule}) {
         vantu::SaveObject(*OutTable()->GetObject(VantuIdLocal(id)));
         OutTable()->Unlock(VantuIdLocal(id));
-        if (id == box) ASSERT_EQ(L_OSInsertThisFlowBox(s, 0), L_OK) << LastMessage();
+        if (id == box) {
+            ASSERT_EQ(L_OSInsertThisFlowBox(s, 0), L_OK) << LastMessage();
+        }
     }
     EXPECT_EQ(L_OSInsertThisPar(s, 0), L_ERROR_OBJTYPE);
     OutTable()->PutIdToScratch(rule);
