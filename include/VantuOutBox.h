@@ -47,6 +47,15 @@ VANTU_API RECERR L_OBOpenBox(_LS_OBJID box);
 VANTU_API RECERR L_OBCloseBox(_LS_OBJID box);
 VANTU_API RECERR L_OBDeleteBox(_LS_OBJID box);
 VANTU_API RECERR L_OBSave(_LS_OBJID box);
+// A new output paragraph, picture or table at the end of the box's content list / right after
+// `after` (first for a null `after`; a sibling that is not listed, or whose object is gone, is
+// refused and nothing is made). It comes back held open once; 0 on any failure.
+VANTU_API _LS_OBJID L_OBAddPar(_LS_OBJID box);
+VANTU_API _LS_OBJID L_OBInsertPar(_LS_OBJID box, _LS_OBJID after);
+VANTU_API _LS_OBJID L_OBAddPicture(_LS_OBJID box);
+VANTU_API _LS_OBJID L_OBInsertPicture(_LS_OBJID box, _LS_OBJID after);
+VANTU_API _LS_OBJID L_OBAddTable(_LS_OBJID box);
+VANTU_API _LS_OBJID L_OBInsertTable(_LS_OBJID box, _LS_OBJID after);
 VANTU_API RECERR L_OBInsertThisPar(_LS_OBJID box, _LS_OBJID after);
 VANTU_API RECERR L_OBInsertThisPicture(_LS_OBJID box, _LS_OBJID after);
 VANTU_API RECERR L_OBInsertThisTable(_LS_OBJID box, _LS_OBJID after);
@@ -102,6 +111,13 @@ VANTU_API RECERR L_OHFOpenHdrFooter(_LS_OBJID hdrFooter);
 VANTU_API RECERR L_OHFCloseHdrFooter(_LS_OBJID hdrFooter);
 VANTU_API RECERR L_OHFDeleteHdrFooter(_LS_OBJID hdrFooter);
 VANTU_API RECERR L_OHFSave(_LS_OBJID hdrFooter);
+// Content as for a box: a new paragraph, picture or table, held open once, 0 on any failure.
+VANTU_API _LS_OBJID L_OHFAddPar(_LS_OBJID hdrFooter);
+VANTU_API _LS_OBJID L_OHFInsertPar(_LS_OBJID hdrFooter, _LS_OBJID after);
+VANTU_API _LS_OBJID L_OHFAddPicture(_LS_OBJID hdrFooter);
+VANTU_API _LS_OBJID L_OHFInsertPicture(_LS_OBJID hdrFooter, _LS_OBJID after);
+VANTU_API _LS_OBJID L_OHFAddTable(_LS_OBJID hdrFooter);
+VANTU_API _LS_OBJID L_OHFInsertTable(_LS_OBJID hdrFooter, _LS_OBJID after);
 VANTU_API RECERR L_OHFInsertThisPar(_LS_OBJID hdrFooter, _LS_OBJID after);
 VANTU_API RECERR L_OHFInsertThisPicture(_LS_OBJID hdrFooter, _LS_OBJID after);
 VANTU_API RECERR L_OHFInsertThisTable(_LS_OBJID hdrFooter, _LS_OBJID after);
@@ -114,6 +130,10 @@ VANTU_API RECERR L_OHFChangeParPicOrder(_LS_OBJID hdrFooter, _LS_OBJID first, _L
 VANTU_API RECERR L_OHFGetNumberOfParPic(_LS_OBJID hdrFooter, uint32_t* count);
 VANTU_API _LS_OBJID L_OHFAddBox(_LS_OBJID hdrFooter, _LS_OBJID relativeToPar);
 VANTU_API _LS_OBJID L_OHFInsertBox(_LS_OBJID hdrFooter, _LS_OBJID after, _LS_OBJID relativeToPar);
+// A new rule line in the box list placed relative to `relativeToPar` (null: none; `after` is only a
+// position hint), held open once; 0 on any failure.
+VANTU_API _LS_OBJID L_OHFAddRuleLine(_LS_OBJID hdrFooter, _LS_OBJID relativeToPar);
+VANTU_API _LS_OBJID L_OHFInsertRuleLine(_LS_OBJID hdrFooter, _LS_OBJID after, _LS_OBJID relativeToPar);
 VANTU_API RECERR L_OHFInsertThisBox(_LS_OBJID hdrFooter, _LS_OBJID after, _LS_OBJID relativeToPar);
 VANTU_API RECERR L_OHFInsertThisRuleLine(_LS_OBJID hdrFooter, _LS_OBJID after, _LS_OBJID relativeToPar);
 VANTU_API RECERR L_OHFCreateBoxRuleLineIterator(_LS_OBJID hdrFooter, L_ITERATOR* it);

@@ -87,6 +87,13 @@ VANTU_API RECERR L_OCGetColRange(_LS_OBJID cell, _LS_COUNTRANGE* cols);
 VANTU_API RECERR L_OCIsMerged(_LS_OBJID cell, int32_t* merged);
 VANTU_API RECERR L_OCSetBackgroundColor(_LS_OBJID cell, uint32_t color);
 VANTU_API RECERR L_OCGetBackgroundColor(_LS_OBJID cell, uint32_t* color);
+// A new output paragraph or picture at the end of the cell's content / right after `after` (first
+// for a null `after`; a sibling that is not listed, or whose object is gone, is refused and nothing
+// is made). It comes back held open once; 0 on any failure.
+VANTU_API _LS_OBJID L_OCAddPar(_LS_OBJID cell);
+VANTU_API _LS_OBJID L_OCAddPicture(_LS_OBJID cell);
+VANTU_API _LS_OBJID L_OCInsertPar(_LS_OBJID cell, _LS_OBJID after);
+VANTU_API _LS_OBJID L_OCInsertPicture(_LS_OBJID cell, _LS_OBJID after);
 VANTU_API RECERR L_OCInsertThisPar(_LS_OBJID cell, _LS_OBJID after);
 VANTU_API RECERR L_OCInsertThisPicture(_LS_OBJID cell, _LS_OBJID after);
 VANTU_API RECERR L_OCCreateParPicIterator(_LS_OBJID cell, L_ITERATOR* iterator);

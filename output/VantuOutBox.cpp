@@ -6,6 +6,10 @@
 #include "core/VantuPtr.h"
 #include "output/LOBox.h"
 #include "output/LOHdrFooter.h"
+#include "output/LOPara.h"
+#include "output/LOPicture.h"
+#include "output/LORuleLine.h"
+#include "output/LOTable.h"
 
 using Box = CLOBox;
 using HdrFooter = CLOHdrFooter;
@@ -17,6 +21,18 @@ RECERR L_OBOpenBox(_LS_OBJID box) { return V_OBJ(Box, box, o.OpenBox()); }
 RECERR L_OBCloseBox(_LS_OBJID box) { return V_CLOSE(Box, box, o.CloseBox()); }
 RECERR L_OBDeleteBox(_LS_OBJID box) { return V_OBJ(Box, box, o.DeleteBox()); }
 RECERR L_OBSave(_LS_OBJID box) { return V_OBJ(Box, box, o.Save()); }
+_LS_OBJID L_OBAddPar(_LS_OBJID box) { return V_ID(Box, box, o.AddContent<CLOPara>()); }
+_LS_OBJID L_OBInsertPar(_LS_OBJID box, _LS_OBJID after) {
+    return V_ID(Box, box, o.InsertContent<CLOPara>(after));
+}
+_LS_OBJID L_OBAddPicture(_LS_OBJID box) { return V_ID(Box, box, o.AddContent<CLOPicture>()); }
+_LS_OBJID L_OBInsertPicture(_LS_OBJID box, _LS_OBJID after) {
+    return V_ID(Box, box, o.InsertContent<CLOPicture>(after));
+}
+_LS_OBJID L_OBAddTable(_LS_OBJID box) { return V_ID(Box, box, o.AddContent<CLOTable>()); }
+_LS_OBJID L_OBInsertTable(_LS_OBJID box, _LS_OBJID after) {
+    return V_ID(Box, box, o.InsertContent<CLOTable>(after));
+}
 RECERR L_OBInsertThisPar(_LS_OBJID box, _LS_OBJID after) {
     return V_OBJ(Box, box, o.InsertThisContent(after));
 }
@@ -130,6 +146,18 @@ RECERR L_OHFOpenHdrFooter(_LS_OBJID hf) { return V_OBJ(HdrFooter, hf, o.OpenHdrF
 RECERR L_OHFCloseHdrFooter(_LS_OBJID hf) { return V_CLOSE(HdrFooter, hf, o.CloseHdrFooter()); }
 RECERR L_OHFDeleteHdrFooter(_LS_OBJID hf) { return V_OBJ(HdrFooter, hf, o.DeleteHdrFooter()); }
 RECERR L_OHFSave(_LS_OBJID hf) { return V_OBJ(HdrFooter, hf, o.Save()); }
+_LS_OBJID L_OHFAddPar(_LS_OBJID hf) { return V_ID(HdrFooter, hf, o.AddContent<CLOPara>()); }
+_LS_OBJID L_OHFInsertPar(_LS_OBJID hf, _LS_OBJID after) {
+    return V_ID(HdrFooter, hf, o.InsertContent<CLOPara>(after));
+}
+_LS_OBJID L_OHFAddPicture(_LS_OBJID hf) { return V_ID(HdrFooter, hf, o.AddContent<CLOPicture>()); }
+_LS_OBJID L_OHFInsertPicture(_LS_OBJID hf, _LS_OBJID after) {
+    return V_ID(HdrFooter, hf, o.InsertContent<CLOPicture>(after));
+}
+_LS_OBJID L_OHFAddTable(_LS_OBJID hf) { return V_ID(HdrFooter, hf, o.AddContent<CLOTable>()); }
+_LS_OBJID L_OHFInsertTable(_LS_OBJID hf, _LS_OBJID after) {
+    return V_ID(HdrFooter, hf, o.InsertContent<CLOTable>(after));
+}
 RECERR L_OHFInsertThisPar(_LS_OBJID hf, _LS_OBJID after) {
     return V_OBJ(HdrFooter, hf, o.InsertThisContent(after));
 }
@@ -166,6 +194,13 @@ _LS_OBJID L_OHFAddBox(_LS_OBJID hf, _LS_OBJID relativeToPar) {
 // The box list keeps its entries in the order of their identifiers: `after` cannot move the new box.
 _LS_OBJID L_OHFInsertBox(_LS_OBJID hf, _LS_OBJID, _LS_OBJID relativeToPar) {
     return V_ID(HdrFooter, hf, o.AddToBoxList<CLOBox>(relativeToPar));
+}
+_LS_OBJID L_OHFAddRuleLine(_LS_OBJID hf, _LS_OBJID relativeToPar) {
+    return V_ID(HdrFooter, hf, o.AddToBoxList<CLORuleLine>(relativeToPar));
+}
+// As for boxes, `after` cannot move the new rule line: the box list is ordered by identifier.
+_LS_OBJID L_OHFInsertRuleLine(_LS_OBJID hf, _LS_OBJID, _LS_OBJID relativeToPar) {
+    return V_ID(HdrFooter, hf, o.AddToBoxList<CLORuleLine>(relativeToPar));
 }
 RECERR L_OHFInsertThisBox(_LS_OBJID hf, _LS_OBJID after, _LS_OBJID relativeToPar) {
     return V_OBJ(HdrFooter, hf, o.InsertThisBoxEntry(after, relativeToPar, false));

@@ -8,6 +8,8 @@
 #include "core/Protocol.h"
 #include "core/VantuPtr.h"
 #include "output/LOCell.h"
+#include "output/LOPara.h"
+#include "output/LOPicture.h"
 #include "output/LOTable.h"
 
 using Table = CLOTable;
@@ -113,6 +115,14 @@ RECERR L_OCSetBackgroundColor(_LS_OBJID cell, uint32_t color) {
 }
 RECERR L_OCGetBackgroundColor(_LS_OBJID cell, uint32_t* color) {
     return V_OBJ(Cell, cell, o.GetBackgroundColor(color));
+}
+_LS_OBJID L_OCAddPar(_LS_OBJID cell) { return V_ID(Cell, cell, o.Content().Add<CLOPara>()); }
+_LS_OBJID L_OCAddPicture(_LS_OBJID cell) { return V_ID(Cell, cell, o.Content().Add<CLOPicture>()); }
+_LS_OBJID L_OCInsertPar(_LS_OBJID cell, _LS_OBJID after) {
+    return V_ID(Cell, cell, o.Content().Insert<CLOPara>(after));
+}
+_LS_OBJID L_OCInsertPicture(_LS_OBJID cell, _LS_OBJID after) {
+    return V_ID(Cell, cell, o.Content().Insert<CLOPicture>(after));
 }
 RECERR L_OCInsertThisPar(_LS_OBJID cell, _LS_OBJID after) {
     return V_OBJ(Cell, cell, o.InsertThisContent(after));

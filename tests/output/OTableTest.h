@@ -1,91 +1,32 @@
-// What the tests of output tables and cells share: a section to hold tables, the paragraphs,
-// pictures, boxes and rule lines that cells and sections hold, stood in for by objects of their
-// types with nothing but their base part, and a picture of a table's grid, slot by slot.
+// What the tests of output tables and cells add to the container fixture (BoxTest.h): tables of
+// the section, content and box-list entries made directly, and a picture of a table's grid, slot
+// by slot.
 #pragma once
 
 #include <map>
 #include <string>
 #include <vector>
 
-#include "OutTest.h"
-#include "VantuObjects.h"
-#include "VantuOutSection.h"
-#include "VantuOutTable.h"
-#include "blocks/ChildList.h"
-#include "codec/LObjData.h"
-#include "core/ObjectFactory.h"
-#include "core/VantuObject.h"
-#include "output/LOCell.h"
-#include "output/LOSection.h"
-#include "output/LOTable.h"
+#include "BoxTest.h"
 
 namespace otest {
 
-template <uint32_t Type> class StandIn : public CVantuObject {
-public:
-    static constexpr uint32_t kObjType = Type;
-    StandIn(CVantuObjList* table, uint32_t parent) : CVantuObject(table, Type, parent) {}
-    StandIn(CVantuObjList* table, CLObjData& record) : CVantuObject(table, Type, record) {}
-    void Write(CLObjData& buffer) override { WriteBase(buffer); }
-};
-using Para = StandIn<44>;
-using Pic = StandIn<45>;
-using Box = StandIn<40>;
-using RuleLine = StandIn<46>;
-
-using Ids = std::vector<_LS_OBJID>;
 using Rows = std::vector<std::string>;
 
-class TableTest : public OutTest {
+class TableTest : public BoxTest {
 protected:
-    void SetUp() override {
-        OutTest::SetUp();
-        auto& f = vantu::ObjectFactory::Get();
-        saved[0] = f.Register(44, {vantu::LoadObject<Para>, nullptr});
-        saved[1] = f.Register(45, {vantu::LoadObject<Pic>, nullptr});
-        saved[2] = f.Register(40, {vantu::LoadObject<Box>, nullptr});
-        saved[3] = f.Register(46, {vantu::LoadObject<RuleLine>, nullptr});
-    }
-    void TearDown() override {
-        auto& f = vantu::ObjectFactory::Get();
-        f.Register(44, saved[0]);
-        f.Register(45, saved[1]);
-        f.Register(40, saved[2]);
-        f.Register(46, saved[3]);
-        OutTest::TearDown();
-    }
-
-    // A new storage with one section; `section` stays open once.
-    void NewSection(uint32_t version = L_VANTU_VERSION) {
-        NewStorage(version);
-        section = L_ODAddSection(out);
-        ASSERT_NE(section, 0u) << LastMessage();
-    }
-    _LS_OBJID FirstSection() {
-        _LS_OBJID s = 0;
-        EXPECT_EQ(L_ODInitSectionIterator(out, nullptr, 0), L_OK);
-        EXPECT_EQ(L_ODNextSectionId(out, &s, nullptr), L_OK);
-        return s;
-    }
     // A table of the section with the given grid (none for a count of 0); it stays open once.
     _LS_OBJID NewTable(int32_t rows, int32_t cols) {
         const _LS_OBJID t = L_OSAddTable(section);
         EXPECT_NE(t, 0u) << LastMessage();
         const std::vector<int32_t> rs(rows > 0 ? rows : 1, 300), cs(cols > 0 ? cols : 1, 500);
-        if (rows > 0) EXPECT_EQ(L_OTSetRows(t, rows, rs.data()), L_OK) << LastMessage();
-        if (cols > 0) EXPECT_EQ(L_OTSetCols(t, cols, cs.data()), L_OK) << LastMessage();
+        if (rows > 0) {
+            EXPECT_EQ(L_OTSetRows(t, rows, rs.data()), L_OK) << LastMessage();
+        }
+        if (cols > 0) {
+            EXPECT_EQ(L_OTSetCols(t, cols, cs.data()), L_OK) << LastMessage();
+        }
         return t;
-    }
-
-    template <class T> T& Object(_LS_OBJID id) {
-        return *dynamic_cast<T*>(OutTable()->FindEntry(VantuIdLocal(id))->object);
-    }
-    bool Exists(_LS_OBJID id) { return OutTable()->Exists(VantuIdLocal(id)); }
-    uint32_t MaxId() { return OutTable()->GetMaxId(); }
-    _LS_OBJID Parent(_LS_OBJID id) {
-        _LS_OBJID parent = 0;
-        EXPECT_EQ(L_LOGetParentId(id, &parent), L_OK);
-        return parent;
     }
 
     // A content object of the cell as the paragraph and picture families make them (open once).
@@ -156,9 +97,6 @@ protected:
         }
         return picture;
     }
-
-    _LS_OBJID section = 0;
-    vantu::ObjectClass saved[4]{};
 };
 
 } // namespace otest

@@ -1,7 +1,7 @@
 // Output boxes through their exports: the record at every file version it names, the geometry
 // setters with their checks, the columns, the anchor kept by the parent, the box chain, the
 // content list with its pastes, the parent the box holds while locked, and what a deletion takes
-// with it. Paragraphs, pictures, tables and rule lines are stood in for (BoxTest.h).
+// with it.
 #include <algorithm>
 #include <climits>
 #include <cstring>
@@ -20,7 +20,7 @@ using otest::Picture;
 using otest::Table;
 using otest::Types;
 
-using Cols = std::vector<std::pair<int32_t, int32_t>>;
+using otest::Cols;
 
 _LS_LINEATTR Line(uint32_t style, int32_t width, uint32_t color) {
     return _LS_LINEATTR{static_cast<_LE_LINESTYLE>(style), width, color};
@@ -31,21 +31,9 @@ bool Same(const _LS_LINEATTR& a, const _LS_LINEATTR& b) {
 
 class Boxes : public otest::BoxTest {
 protected:
-    Cols Columns(_LS_OBJID box) {
-        int32_t n = -1;
-        const _LS_COLUMNSIZE* c = nullptr;
-        EXPECT_EQ(L_OBGetColumns(box, &n, &c), L_OK) << LastMessage();
-        Cols cols;
-        for (int32_t i = 0; c && i < n; ++i) cols.emplace_back(c[i].width, c[i].spaceAfter);
-        return cols;
-    }
+    Cols Columns(_LS_OBJID box) { return ColumnsOf(L_OBGetColumns, box); }
     Ids Content(_LS_OBJID box, bool fromEnd = false, Types* types = nullptr) {
-        return Walk([&](L_ITERATOR it, int32_t end) { return L_OBInitParPicTableIterator(box, it, end); },
-                    [&](_LS_OBJID* id, L_OBJTYPE* type, L_ITERATOR it) {
-                        return fromEnd ? L_OBPrevParPicTableId(box, id, type, it)
-                                       : L_OBNextParPicTableId(box, id, type, it);
-                    },
-                    fromEnd, types);
+        return BoxContent(box, fromEnd, types);
     }
     // A box 10000 wide with inner margins of 500 left and right: 9000 available.
     _LS_OBJID WideBox() {

@@ -1,7 +1,6 @@
 // Output headers and footers through their exports: what the section's create functions make,
 // the record with its box list at every file version, the content and box-list walks and pastes,
-// the relative-to services the children use, and what a deletion takes with it. Paragraphs,
-// pictures, tables and rule lines are stood in for (BoxTest.h).
+// the relative-to services the children use, and what a deletion takes with it.
 #include <cstring>
 #include <fstream>
 #include <functional>
@@ -23,36 +22,10 @@ using otest::Types;
 class HdrFooters : public otest::BoxTest {
 protected:
     Ids Content(_LS_OBJID hf, bool fromEnd = false, Types* types = nullptr) {
-        return Walk([&](L_ITERATOR it, int32_t end) { return L_OHFInitParPicIterator(hf, it, end); },
-                    [&](_LS_OBJID* id, L_OBJTYPE* type, L_ITERATOR it) {
-                        return fromEnd ? L_OHFPrevParPicId(hf, id, type, it)
-                                       : L_OHFNextParPicId(hf, id, type, it);
-                    },
-                    fromEnd, types);
+        return HdrFooterContent(hf, fromEnd, types);
     }
-    // The box-list walk relative to `par` (null: every entry) with both kinds and their types.
     Ids Entries(_LS_OBJID hf, _LS_OBJID par, Types* types = nullptr) {
-        Ids ids;
-        EXPECT_EQ(L_OHFInitBoxRuleLineIterator(hf, par, nullptr, 0), L_OK);
-        for (int guard = 0; guard < 50; ++guard) {
-            _LS_OBJID id = 7;
-            L_OBJTYPE type{};
-            EXPECT_EQ(L_OHFNextBoxRuleLineId(hf, &id, &type, nullptr), L_OK) << LastMessage();
-            if (id == 0) break;
-            ids.push_back(id);
-            if (types) types->push_back(uint32_t(type));
-        }
-        return ids;
-    }
-    _LS_OBJID Hdr(_LS_OBJID s, uint32_t which) {
-        _LS_OBJID h = 7;
-        EXPECT_EQ(L_OSGetHdr(s, which, &h), L_OK);
-        return h;
-    }
-    _LS_OBJID Footer(_LS_OBJID s, uint32_t which) {
-        _LS_OBJID h = 7;
-        EXPECT_EQ(L_OSGetFooter(s, which, &h), L_OK);
-        return h;
+        return HdrFooterEntries(hf, par, types);
     }
 };
 

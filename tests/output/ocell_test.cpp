@@ -1,6 +1,6 @@
 // Output cells through their exports: a new cell's values, the formats and their checks, the
 // content walks, pastes and what they refuse, the record at every file version it names and the
-// dump. The paragraph and picture classes are stood in for by objects of their types.
+// dump.
 #include <string>
 #include <vector>
 
@@ -306,7 +306,9 @@ TEST_F(OCells, EveryFieldSurvivesAReopenAndTheTextDirectionNeedsItsVersion) {
         EXPECT_EQ(words[words.size() - (hasDirection ? 4 : 3)], 2u) << "two units";
         EXPECT_EQ(words[words.size() - (hasDirection ? 3 : 2)], uint32_t('0') | uint32_t('%') << 16);
         EXPECT_EQ(words[words.size() - (hasDirection ? 2 : 1)], 3u) << "the alignment";
-        if (hasDirection) EXPECT_EQ(words.back(), 1u) << "the text direction";
+        if (hasDirection) {
+            EXPECT_EQ(words.back(), 1u) << "the text direction";
+        }
         ASSERT_EQ(L_CloseVantuStorage(storage), L_OK);
     }
 }

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "OutTest.h"
+#include "BoxTest.h"
 #include "VantuOutSection.h"
 #include "blocks/ChildList.h"
 #include "blocks/Fields.h"
@@ -21,7 +21,6 @@ namespace {
 
 using otest::LastCode;
 using otest::LastMessage;
-using otest::OutTest;
 
 template <uint32_t Type> class StandIn : public CVantuObject {
 public:
@@ -33,13 +32,13 @@ using HdrFooter = StandIn<42>;
 using Box = StandIn<40>;
 using RuleLine = StandIn<46>;
 
-using Ids = std::vector<_LS_OBJID>;
-using Cols = std::vector<std::pair<int32_t, int32_t>>;
+using otest::Cols;
+using otest::Ids;
 
-class Sections : public OutTest {
+class Sections : public otest::BoxTest {
 protected:
     void SetUp() override {
-        OutTest::SetUp();
+        BoxTest::SetUp();
         auto& f = vantu::ObjectFactory::Get();
         saved[0] = f.Register(42, {vantu::LoadObject<HdrFooter>, nullptr});
         saved[1] = f.Register(40, {vantu::LoadObject<Box>, nullptr});
@@ -50,7 +49,7 @@ protected:
         f.Register(42, saved[0]);
         f.Register(40, saved[1]);
         f.Register(46, saved[2]);
-        OutTest::TearDown();
+        BoxTest::TearDown();
     }
     CLOSection& Section(_LS_OBJID s) {
         return *static_cast<CLOSection*>(OutTable()->FindEntry(VantuIdLocal(s))->object);
@@ -67,31 +66,7 @@ protected:
     _LS_OBJID NewRuleLine(_LS_OBJID s, _LS_OBJID par) {
         return Section(s).NewInBoxList(vantu::ChildList::MakeChild<RuleLine>, true, par);
     }
-    bool Exists(_LS_OBJID id) { return OutTable()->Exists(VantuIdLocal(id)); }
-    _LS_OBJID FirstSection() {
-        _LS_OBJID s = 0;
-        EXPECT_EQ(L_ODInitSectionIterator(out, nullptr, 0), L_OK);
-        EXPECT_EQ(L_ODNextSectionId(out, &s, nullptr), L_OK);
-        return s;
-    }
-    _LS_OBJID Hdr(_LS_OBJID s, uint32_t which) {
-        _LS_OBJID h = 7;
-        EXPECT_EQ(L_OSGetHdr(s, which, &h), L_OK);
-        return h;
-    }
-    _LS_OBJID Footer(_LS_OBJID s, uint32_t which) {
-        _LS_OBJID h = 7;
-        EXPECT_EQ(L_OSGetFooter(s, which, &h), L_OK);
-        return h;
-    }
-    Cols Columns(_LS_OBJID s) {
-        int32_t n = -1;
-        const _LS_COLUMNSIZE* c = nullptr;
-        EXPECT_EQ(L_OSGetColumns(s, &n, &c), L_OK);
-        Cols out;
-        for (int32_t i = 0; c && i < n; ++i) out.emplace_back(c[i].width, c[i].spaceAfter);
-        return out;
-    }
+    Cols Columns(_LS_OBJID s) { return ColumnsOf(L_OSGetColumns, s); }
     // The box-list walk with the given step after an init relative to `par`.
     template <class Step>
     Ids Walk(_LS_OBJID s, _LS_OBJID par, int32_t fromEnd, Step step,
@@ -552,7 +527,9 @@ TEST_F(Sections, PastesTakeOnlyWhatTheListHolds) {
     for (_LS_OBJID id : {box, rule}) {
         vantu::SaveObject(*OutTable()->GetObject(VantuIdLocal(id)));
         OutTable()->Unlock(VantuIdLocal(id));
-        if (id == box) ASSERT_EQ(L_OSInsertThisFlowBox(s, 0), L_OK) << LastMessage();
+        if (id == box) {
+            ASSERT_EQ(L_OSInsertThisFlowBox(s, 0), L_OK) << LastMessage();
+        }
     }
     EXPECT_EQ(L_OSInsertThisPar(s, 0), L_ERROR_OBJTYPE);
     OutTable()->PutIdToScratch(rule);
