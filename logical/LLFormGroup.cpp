@@ -247,7 +247,8 @@ void CLLFormGroup::StartOn(Walk walk, uint32_t localId) {
     }
 }
 
-bool CLLFormGroup::StepOn(Walk walk, uint32_t localId, _LS_COUNTRANGE* range, _LS_OBJID* id) {
+bool CLLFormGroup::StepOn(Walk walk, uint32_t localId, _LS_COUNTRANGE* range, _LS_OBJID* id,
+                          int32_t* lineFirst) {
     const uint32_t type = ElementType(localId);
     if (type != OBJTYP_LTEXTLINE && type != OBJTYP_LFORMGROUP) {
         if (type == OBJTYP_CONST_TAB || type == OBJTYP_CONST_NEWLINE || IsLetteredField(type) ||
@@ -261,6 +262,7 @@ bool CLLFormGroup::StepOn(Walk walk, uint32_t localId, _LS_COUNTRANGE* range, _L
     // Only an element that gives an item writes the caller's range.
     _LS_COUNTRANGE got{-1, -1};
     _LS_OBJID item = 0;
+    int32_t holder = -1;
     if (type == OBJTYP_LTEXTLINE) {
         auto& line = *static_cast<CLLTextLine*>(element);
         switch (walk) {
@@ -274,12 +276,18 @@ bool CLLFormGroup::StepOn(Walk walk, uint32_t localId, _LS_COUNTRANGE* range, _L
             line.NextPWordInfoId(&item, &got);
             break;
         }
+        if (item != 0 && lineFirst) {
+            _LS_COUNTRANGE letters{-1, -1};
+            line.GetRange(&letters);
+            holder = letters.first;
+        }
     } else {
-        static_cast<CLLFormGroup*>(element)->NextWalk(walk, &got, &item);
+        static_cast<CLLFormGroup*>(element)->NextWalk(walk, &got, &item, lineFirst ? &holder : nullptr);
     }
     if (item == 0) return false;
     *range = got;
     *id = item;
+    if (lineFirst) *lineFirst = holder;
     return true;
 }
 
@@ -296,7 +304,7 @@ void CLLFormGroup::InitWalk(Walk walk) {
     });
 }
 
-void CLLFormGroup::NextWalk(Walk walk, _LS_COUNTRANGE* range, _LS_OBJID* id) {
+void CLLFormGroup::NextWalk(Walk walk, _LS_COUNTRANGE* range, _LS_OBJID* id, int32_t* lineFirst) {
     V_GUARD(GetObjId(), {
         vantu::RequireArg(range, GetObjId());
         vantu::RequireArg(id, GetObjId());
@@ -305,7 +313,7 @@ void CLLFormGroup::NextWalk(Walk walk, _LS_COUNTRANGE* range, _LS_OBJID* id) {
         uint32_t& at = Position(walk);
         // Every turn moves the list's cursor one element on, so the loop ends with the list.
         while (at != 0) {
-            if (StepOn(walk, at, range, id)) return;
+            if (StepOn(walk, at, range, id, lineFirst)) return;
             uint32_t next = 0;
             if (!m_elements.NextId(next, nullptr)) {
                 at = 0;

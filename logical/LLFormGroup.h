@@ -92,6 +92,11 @@ public:
     void NextLCrossRefId(_LS_COUNTRANGE* range, _LS_OBJID* crossRef);
     void InitPWordInfoIterator();
     void NextPWordInfoId(_LS_OBJID* wordInfo, _LS_COUNTRANGE* range);
+    // The same walks by kind, for a holder that places the items in a text of its own: the range
+    // counts from the first letter of the text line that holds the item, and `lineFirst` (when not
+    // null) receives that letter's place on the page, so the range can be moved to the group's text.
+    void InitWalk(vantu::ParaWalk walk);
+    void NextWalk(vantu::ParaWalk walk, _LS_COUNTRANGE* range, _LS_OBJID* id, int32_t* lineFirst = nullptr);
 
     void SetFormType(_LE_FORMTYPE type);
     void GetFormType(_LE_FORMTYPE* type);
@@ -110,12 +115,10 @@ private:
     // The type the table records for an element; "Bad localId" when its object is gone.
     uint32_t ElementType(uint32_t localId) const;
     uint32_t& Position(Walk walk) { return m_walkAt[static_cast<int>(walk)]; }
-    void InitWalk(Walk walk);
-    void NextWalk(Walk walk, _LS_COUNTRANGE* range, _LS_OBJID* id);
     // Starts the walk of the element `localId`; false when the element yields nothing in walks.
     void StartOn(Walk walk, uint32_t localId);
     // The element's next item of the walk into the outputs; false when it gives none.
-    bool StepOn(Walk walk, uint32_t localId, _LS_COUNTRANGE* range, _LS_OBJID* id);
+    bool StepOn(Walk walk, uint32_t localId, _LS_COUNTRANGE* range, _LS_OBJID* id, int32_t* lineFirst);
     // Calls `each(type, object)` for every element in list order, the element held open for the call.
     template <class Each> void ForEachElement(Each&& each);
 

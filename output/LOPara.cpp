@@ -14,13 +14,33 @@
 #include "core/VantuMgr.h"
 #include "core/VantuObjList.h"
 #include "document/LDParaAttr.h"
+#include "logical/LLFormGroup.h"
 #include "logical/LLPara.h"
 #include "output/LOOutputDocument.h"
 
 namespace vantu {
 
 namespace {
+
 OutFormGroupServices g_formGroups;
+
+// The form group's side of the services, as the group class offers it.
+CLLFormGroup& Group(CVantuObject& group) { return static_cast<CLLFormGroup&>(group); }
+
+void GroupText(CVantuObject& group, std::u16string& text) { Group(group).GetText(text); }
+
+uint32_t GroupTextLength(CVantuObject& group) {
+    uint32_t n = 0;
+    Group(group).GetTextLength(&n);
+    return n;
+}
+
+void GroupInitWalk(CVantuObject& group, int walk) { Group(group).InitWalk(static_cast<ParaWalk>(walk)); }
+
+void GroupNextWalk(CVantuObject& group, int walk, _LS_COUNTRANGE* range, _LS_OBJID* id, int32_t* lineFirst) {
+    Group(group).NextWalk(static_cast<ParaWalk>(walk), range, id, lineFirst);
+}
+
 } // namespace
 
 OutFormGroupServices SetOutFormGroupServices(const OutFormGroupServices& services) {
@@ -238,6 +258,12 @@ CLOPara::Settings CLOPara::ReadSettings() {
     return s;
 }
 
+static_assert(static_cast<int>(vantu::ParaWalk::kFieldCode) == static_cast<int>(CLOPara::Walk::kFieldCode) &&
+              static_cast<int>(vantu::ParaWalk::kCrossRef) == static_cast<int>(CLOPara::Walk::kCrossRef) &&
+              static_cast<int>(vantu::ParaWalk::kWordInfo) == static_cast<int>(CLOPara::Walk::kWordInfo));
+
 void RegisterOutputParaClasses(vantu::ObjectFactory& factory) {
     factory.Register(CLOPara::kObjType, {vantu::LoadObject<CLOPara>, nullptr});
+    vantu::SetOutFormGroupServices(
+        {vantu::GroupText, vantu::GroupTextLength, vantu::GroupInitWalk, vantu::GroupNextWalk});
 }

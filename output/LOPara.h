@@ -57,15 +57,19 @@ class CLLPara;
 namespace vantu {
 class ObjectFactory;
 
-// What the output paragraph needs of form groups (type 56), installed by the form-group family
-// when it registers its class: the group's own text and its length (used when the group has no
-// letter range of its own) and its field-code (0), cross-reference (1) and word-info (2) walks.
-// Until it is installed a form group contributes no text and no walk items.
+// What the output paragraph needs of form groups (type 56), installed with the paragraph's class
+// (the logical layer knows nothing of output): the group's own text and its length (used when the
+// group has no letter range of its own) and its field-code (0), cross-reference (1) and word-info
+// (2) walks. A walk item's range counts from the first letter of the text line in the group that
+// holds it; `lineFirst` gives that letter's place on the page (-1 when unknown), so the paragraph
+// can place the item in the group's stretch of its own text. Without services a form group
+// contributes no own text and no walk items.
 struct OutFormGroupServices {
     void (*getText)(CVantuObject& group, std::u16string& text) = nullptr;
     uint32_t (*getTextLength)(CVantuObject& group) = nullptr;
     void (*initWalk)(CVantuObject& group, int walk) = nullptr;
-    void (*nextWalk)(CVantuObject& group, int walk, _LS_COUNTRANGE* range, _LS_OBJID* id) = nullptr;
+    void (*nextWalk)(CVantuObject& group, int walk, _LS_COUNTRANGE* range, _LS_OBJID* id,
+                     int32_t* lineFirst) = nullptr;
 };
 // Installs the services and returns the ones replaced.
 OutFormGroupServices SetOutFormGroupServices(const OutFormGroupServices& services);

@@ -18,6 +18,12 @@
 
 namespace {
 
+// Letter positions come from the objects and are not checked: moving one wraps instead of
+// overflowing.
+int32_t Moved(int64_t value, int64_t by) {
+    return static_cast<int32_t>(static_cast<uint32_t>(static_cast<uint64_t>(value + by)));
+}
+
 constexpr uint32_t kBox = 40;
 constexpr uint32_t kHdrFooter = 42;
 constexpr uint32_t kSection = 47;
@@ -205,18 +211,31 @@ void CLOPara::NextTextlikeWalk(Walk walk, _LS_COUNTRANGE* range, _LS_OBJID* id) 
                         line.NextPWordInfoId(id, range);
                     break;
                 }
-                case OBJTYP_LFORMGROUP:
-                    if (auto next = vantu::GetOutFormGroupServices().nextWalk)
-                        next(*element, static_cast<int>(walk), range, id);
+                case OBJTYP_LFORMGROUP: {
+                    auto next = vantu::GetOutFormGroupServices().nextWalk;
+                    if (!next) break;
+                    int32_t lineFirst = -1;
+                    next(*element, static_cast<int>(walk), range, id, &lineFirst);
+                    // The group's items count from the text line that holds them; the group's
+                    // stretch of the text starts at its own first letter. Without the move, an item
+                    // of any line but the first would point at the letters of another one.
+                    _LS_COUNTRANGE group{-1, -1};
+                    if (*id != 0 && lineFirst >= 0) m_textlike.GetRange(group, e);
+                    if (group.first >= 0 && group.last >= 0) {
+                        const int32_t shift = Moved(lineFirst, -static_cast<int64_t>(group.first));
+                        range->first = Moved(range->first, shift);
+                        range->last = Moved(range->last, shift);
+                    }
                     break;
+                }
                 default:
                     static_cast<CLLFormObject&>(*element).NextPWordInfoId(id, range);
                     break;
                 }
                 if (*id != 0) {
                     const int32_t start = m_textlike.GetTextStart(e);
-                    range->first += start;
-                    range->last += start;
+                    range->first = Moved(range->first, start);
+                    range->last = Moved(range->last, start);
                     return;
                 }
             }
