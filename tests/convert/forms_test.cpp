@@ -2,6 +2,7 @@
 // chain across groups and fields, and the elements without letters that old files can hold.
 #include "ConvertTest.h"
 
+#include <cstring>
 #include <functional>
 #include <map>
 
@@ -278,6 +279,115 @@ TEST_F(ConvertFormsTest, TheTabOrderRunsThroughTheCopiedGroupsInTheOldDirection)
     CK(L_LFGGetRange(elements[1].id, &range));
     EXPECT_EQ(Range(range), "[2,8]");
     CK(L_CloseVantuPage(converted));
+}
+
+// Files before 0x1010 keep the letters of field codes and cross references as two offset anchors;
+// an element whose anchors name no letter reads as unset, which the new element's range refuses.
+// Such an element is left out, as a text line without letters is, instead of making the whole
+// file unconvertible.
+class ConvertUnletteredTest : public ConvertTest {
+protected:
+    // Clears both anchors of the field code `code` in the saved page file at `path`: its record
+    // ends with type, begin anchor, end anchor, counter and (from 0x1006) the integer parameter.
+    void ClearFieldCodeAnchors(const std::string& path, _LS_OBJID code, uint32_t version) {
+        std::string bytes = Bytes(path);
+        auto word = [&](size_t at) {
+            uint32_t w = 0;
+            std::memcpy(&w, bytes.data() + at, 4);
+            return w;
+        };
+        uint32_t indexAt = word(20);
+        bool found = false;
+        for (size_t at = 24; at + 16 <= indexAt; at += 8 + size_t(word(at + 4))) {
+            if (word(at) != OBJTYP_LFIELDCODE || word(at + 8) != VantuIdLocal(code)) continue;
+            const size_t end = at + 8 + word(at + 4);
+            const size_t begin = end - ((version != 0xFFFFFFFFu && version >= 0x1006) ? 16 : 12);
+            ASSERT_NE(word(begin), 0u) << "not the anchors";
+            std::memset(bytes.data() + begin, 0, 8);
+            found = true;
+        }
+        ASSERT_TRUE(found);
+        std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
+    }
+};
+
+TEST_F(ConvertUnletteredTest, FieldCodesAndCrossReferencesWithoutLettersAreLeftOut) {
+    for (uint32_t version : {0xFFFFFFFFu, 0x1000u, 0x100Fu}) {
+        SCOPED_TRACE(::testing::Message() << std::hex << version);
+        const std::string old = "old" + std::to_string(version) + ".qzt";
+        const std::string made = "new" + std::to_string(version) + ".qzt";
+        const _LS_OBJID hdr = vtest::NewPageAt(W(old), version);
+        ASSERT_NE(hdr, 0u);
+        std::vector<_LS_LETTER> letters(12);
+        for (size_t i = 0; i < letters.size(); ++i) letters[i].code = static_cast<uint16_t>('a' + i);
+        ASSERT_NE(L_PGAddPhysicalPage(hdr, 12, letters.data()), 0u);
+        const _LS_OBJID para = L_LAAddLPara(L_LPGAddLArea(L_PGAddLogicalPage(hdr)));
+        CK(L_LPSetTextRegion(para, _LS_COUNTRANGE{0, 12}));
+        const _LS_OBJID kept = L_LPAddLFieldCode(para, _LS_COUNTRANGE{1, 2});
+        const _LS_OBJID lost = L_LPAddLFieldCode(para, _LS_COUNTRANGE{3, 4});
+        ASSERT_NE(kept, 0u) << LastMessage();
+        ASSERT_NE(lost, 0u) << LastMessage();
+        CK(L_LFCSetType(kept, static_cast<_LE_FIELDCODETYPE>(2)));
+        ASSERT_NE(L_LPAddLCrossRef(para), 0u); // never given letters
+        const _LS_OBJID ref = L_LPAddLCrossRef(para);
+        CK(L_LCRSetRange(ref, _LS_COUNTRANGE{5, 7}));
+        CK(L_LCRSetURL(ref, u"http://example.org/"));
+        const _LS_OBJID line = L_LPAddLTextLine(para);
+        CK(L_LTLSetRange(line, _LS_COUNTRANGE{0, 12}));
+        L_CloseVantuPage(hdr);
+        ClearFieldCodeAnchors(F(old), lost, version);
+        if (HasFatalFailure()) return;
+        {
+            const _LS_OBJID h = L_OpenVantuPage(W(old).c_str(), 1);
+            _LS_COUNTRANGE range{};
+            CK(L_LFCGetRange(lost, &range));
+            EXPECT_EQ(Range(range), "[-1,-1]") << "the old file holds what the test is about";
+            L_CloseVantuPage(h);
+        }
+
+        const _LS_OBJID converted = ConvertPage(old, made);
+        ASSERT_NE(converted, 0u) << LastMessage();
+        _LS_OBJID logical = 0;
+        CK(L_PGGetLogicalPage(converted, &logical));
+        const _LS_OBJID area = Children(L_LPGInitArealikeIterator, L_LPGNextArealikeId, logical).at(0).id;
+        const _LS_OBJID newPara = Children(L_LAInitLParlikeIterator, L_LANextLParlikeId, area).at(0).id;
+        std::vector<std::string> codes;
+        L_LPInitLFieldCodeIterator(newPara, nullptr, 0);
+        for (int i = 0; i < 10; ++i) {
+            _LS_COUNTRANGE range{};
+            _LS_OBJID code = 0;
+            CK(L_LPNextLFieldCode(newPara, &range, &code, nullptr));
+            if (!code) break;
+            uint32_t type = 0;
+            CK(L_LFCGetType(code, &type));
+            codes.push_back(Range(range) + std::to_string(type));
+        }
+        EXPECT_EQ(codes, (std::vector<std::string>{"[1,2]2"}));
+        std::vector<std::string> refs;
+        L_LPInitLCrossRefIterator(newPara, nullptr, 0);
+        for (int i = 0; i < 10; ++i) {
+            _LS_COUNTRANGE range{};
+            _LS_OBJID id = 0;
+            CK(L_LPNextLCrossRefId(newPara, &range, &id, nullptr));
+            if (!id) break;
+            const VWCHAR* url = nullptr;
+            CK(L_LCRGetURL(id, &url));
+            refs.push_back(Range(range) + Str(url));
+        }
+        EXPECT_EQ(refs, (std::vector<std::string>{"[5,7]http://example.org/"}));
+        // The rest of the paragraph is there.
+        const std::vector<Typed> elements = Children(L_LPInitTextElementIterator, L_LPNextTextElement, newPara);
+        ASSERT_EQ(elements.size(), 1u);
+        _LS_COUNTRANGE range{};
+        CK(L_LTLGetRange(elements[0].id, &range));
+        EXPECT_EQ(Range(range), "[0,12]");
+        CK(L_CloseVantuPage(converted));
+        // What was left out left nothing behind in the new file.
+        const _LS_OBJID reopened = L_OpenVantuPage(W(made).c_str(), 1);
+        ASSERT_NE(reopened, 0u);
+        vtest::WalkOpenFile(reopened);
+        CK(L_CloseVantuPage(reopened));
+    }
 }
 
 } // namespace
