@@ -65,8 +65,8 @@ namespace {
 // The members every form object has, from the rectangle on, and its two create functions.
 #define V_FORM_LOOKS(P, Kind)                                                                                \
     L_##P##GetBoundingRect, L_##P##SetBoundingRect, L_##P##GetFieldName, L_##P##SetFieldName,                \
-        L_##P##GetBorder, L_##P##SetBorder, L_##P##GetShadow, L_##P##SetShadow, L_##P##GetPattern,          \
-        L_##P##SetPattern, L_##P##GetRoundCorner, L_##P##SetRoundCorner, L_##P##GetBackgroundColor,         \
+        L_##P##GetBorder, L_##P##SetBorder, L_##P##GetShadow, L_##P##SetShadow, L_##P##GetPattern,           \
+        L_##P##SetPattern, L_##P##GetRoundCorner, L_##P##SetRoundCorner, L_##P##GetBackgroundColor,          \
         L_##P##SetBackgroundColor, L_LPAdd##Kind, L_LFGAdd##Kind
 // A form field: both chains and a letter range.
 #define V_FORM_FIELD(P, Kind)                                                                                \
@@ -76,16 +76,25 @@ namespace {
             V_FORM_LOOKS(P, Kind)                                                                            \
     }
 
+// Fill graphics and form groups: the tab order only.
+#define V_TAB_ONLY(P, Kind)                                                                                  \
+    FormFamily {                                                                                             \
+        nullptr, nullptr, L_##P##GetNextTab, L_##P##GetPrevTab, nullptr, nullptr, L_##P##SetNextTab,         \
+            L_##P##SetPrevTab, nullptr, nullptr, V_FORM_LOOKS(P, Kind)                                       \
+    }
+
 const FormFamily kCheckBox = V_FORM_FIELD(LCB, LCheckBox);
 const FormFamily kCircleText = V_FORM_FIELD(LCT, LCircleText);
 const FormFamily kInputLine = V_FORM_FIELD(LIL, LInputLine);
-const FormFamily kFillGraphics{nullptr,          nullptr, L_LFGRGetNextTab, L_LFGRGetPrevTab, nullptr, nullptr,
-                               L_LFGRSetNextTab, L_LFGRSetPrevTab, nullptr, nullptr, V_FORM_LOOKS(LFGR, LFillGraphics)};
-const FormFamily kFormGroup{nullptr,         nullptr,         L_LFGGetNextTab, L_LFGGetPrevTab,
-                            nullptr,         nullptr,         L_LFGSetNextTab, L_LFGSetPrevTab,
-                            nullptr,         nullptr,         V_FORM_LOOKS(LFG, LFormGroup),
-                            L_LFGGetFormType, L_LFGSetFormType};
+const FormFamily kFillGraphics = V_TAB_ONLY(LFGR, LFillGraphics);
+const FormFamily kFormGroup = [] {
+    FormFamily group = V_TAB_ONLY(LFG, LFormGroup);
+    group.getFormType = L_LFGGetFormType;
+    group.setFormType = L_LFGSetFormType;
+    return group;
+}();
 
+#undef V_TAB_ONLY
 #undef V_FORM_FIELD
 #undef V_FORM_LOOKS
 
@@ -151,8 +160,8 @@ void CLOldFormatConverter::CopyLPara(_LS_OBJID oldId, _LS_OBJID newId) {
         refs.push_back(id);
     }
     for (_LS_OBJID ref : refs)
-        CopyLeavingOut([&] { return L_LPAddLCrossRef(newId); }, [&](_LS_OBJID made) { CopyLCrossRef(ref, made); },
-                       L_LCRDeleteLCrossRef);
+        CopyLeavingOut([&] { return L_LPAddLCrossRef(newId); },
+                       [&](_LS_OBJID made) { CopyLCrossRef(ref, made); }, L_LCRDeleteLCrossRef);
 
     CopyLink(*this, L_LPGetDParaAttrId, L_LPSetDParaAttrId, oldId, newId);
     CopyValue(L_LPGetSparse, L_LPSetSparse, oldId, newId);

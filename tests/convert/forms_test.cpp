@@ -228,7 +228,8 @@ TEST_F(ConvertFormsTest, FormGroupsOfEveryVersionConvertWithTheirElementsAndLink
         // The fixture holds what it should: the unset line reads as unset only before 0x1010.
         ASSERT_NE(oldSummary.find(std::to_string(OBJTYP_LRULELINE) + " "), std::string::npos);
         const bool anchored = version == 0xFFFFFFFFu || version < 0x1010;
-        EXPECT_EQ(oldSummary.find(std::to_string(OBJTYP_LTEXTLINE) + " [-1,-1]") != std::string::npos, anchored);
+        EXPECT_EQ(oldSummary.find(std::to_string(OBJTYP_LTEXTLINE) + " [-1,-1]") != std::string::npos,
+                  anchored);
 
         const std::string before = Bytes(F(old));
         const _LS_OBJID converted = ConvertPage(old, made);
@@ -258,8 +259,8 @@ TEST_F(ConvertFormsTest, TheTabOrderRunsThroughTheCopiedGroupsInTheOldDirection)
          {"cb0(0,0,0,0)", "outer(1,2,300,400)", "inner(0,0,0,0)", "deepest(0,0,0,0)"}) {
         EXPECT_NE(summary.find(expected), std::string::npos) << expected << '\n' << summary;
     }
-    for (const char* tab : {"cb0(0,0,0,0)", " tab outer/-", " tab inner/cb0", " tab cb1/outer", " tab il/inner",
-                            " tab ct/cb1", " tab fg/il", " tab deepest/ct", " tab -/fg"})
+    for (const char* tab : {"cb0(0,0,0,0)", " tab outer/-", " tab inner/cb0", " tab cb1/outer",
+                            " tab il/inner", " tab ct/cb1", " tab fg/il", " tab deepest/ct", " tab -/fg"})
         EXPECT_NE(summary.find(tab), std::string::npos) << tab << '\n' << summary;
     for (const char* chain : {" chain il/-[8,10]", " chain ct/cb1[10,12]", " chain -/il[6,8]"})
         EXPECT_NE(summary.find(chain), std::string::npos) << chain << '\n' << summary;
@@ -376,7 +377,8 @@ TEST_F(ConvertUnletteredTest, FieldCodesAndCrossReferencesWithoutLettersAreLeftO
         }
         EXPECT_EQ(refs, (std::vector<std::string>{"[5,7]http://example.org/"}));
         // The rest of the paragraph is there.
-        const std::vector<Typed> elements = Children(L_LPInitTextElementIterator, L_LPNextTextElement, newPara);
+        const std::vector<Typed> elements =
+            Children(L_LPInitTextElementIterator, L_LPNextTextElement, newPara);
         ASSERT_EQ(elements.size(), 1u);
         _LS_COUNTRANGE range{};
         CK(L_LTLGetRange(elements[0].id, &range));
