@@ -187,8 +187,10 @@ void CLOldFormatConverter::CopyTextElements(const ElementHolder& holder, _LS_OBJ
 }
 
 void CLOldFormatConverter::CopyLFormGroup(_LS_OBJID oldId, _LS_OBJID newId, int depth) {
-    // A group that holds itself, or nesting deeper than any form, comes only from a damaged file.
+    // A group that holds itself or one of its ancestors, or is listed in two places, or nesting
+    // deeper than any form, comes only from a damaged file: copying it again would never end.
     CheckDepth(depth);
+    if (GetNewId(oldId)) Refuse(L_FERROR_FILEFORMAT, "Form group listed twice", oldId);
     CopyFormObject(kFormGroup, oldId, newId);
     CopyTextElements(kGroupHolder, oldId, newId, depth);
 }

@@ -282,6 +282,49 @@ TEST_F(ConvertFormsTest, TheTabOrderRunsThroughTheCopiedGroupsInTheOldDirection)
     CK(L_CloseVantuPage(converted));
 }
 
+TEST_F(ConvertFormsTest, AFormGroupThatListsItsOwnAncestorFailsCleanly) {
+    // The innermost group gets one element, whose entry is then made to name the outer group: the
+    // element list is the end of the group's record (count, entries, spare zero entries).
+    hdr = 0;
+    BuildForms("old.qzt", L_VANTU_VERSION);
+    _LS_OBJID deepest = 0;
+    {
+        const _LS_OBJID h = L_OpenVantuPage(W("old.qzt").c_str(), 0);
+        _LS_OBJID logical = 0;
+        CK(L_PGGetLogicalPage(h, &logical));
+        const _LS_OBJID area = Children(L_LPGInitArealikeIterator, L_LPGNextArealikeId, logical).at(0).id;
+        const _LS_OBJID para = Children(L_LAInitLParlikeIterator, L_LANextLParlikeId, area).at(0).id;
+        ASSERT_EQ(Children(L_LPInitTextElementIterator, L_LPNextTextElement, para).at(1).id, outer);
+        const _LS_OBJID inner = Children(L_LFGInitTextElementIterator, L_LFGNextTextElement, outer).at(2).id;
+        deepest = Children(L_LFGInitTextElementIterator, L_LFGNextTextElement, inner).at(2).id;
+        ASSERT_NE(L_LFGAddLTextLine(deepest), 0u);
+        L_CloseVantuPage(h);
+    }
+    std::string bytes = Bytes(F("old.qzt"));
+    auto word = [&](size_t at) {
+        uint32_t w = 0;
+        std::memcpy(&w, bytes.data() + at, 4);
+        return w;
+    };
+    bool patched = false;
+    for (size_t at = 24; at + 16 <= word(20); at += 8 + size_t(word(at + 4))) {
+        if (word(at) != OBJTYP_LFORMGROUP || word(at + 8) != VantuIdLocal(deepest)) continue;
+        const size_t entry = at + 8 + word(at + 4) - 8;
+        ASSERT_EQ(word(entry - 4), 2u) << "one entry and one spare";
+        ASSERT_EQ(word(entry + 4), 0u);
+        const uint32_t outerLocal = VantuIdLocal(outer);
+        std::memcpy(bytes.data() + entry, &outerLocal, 4);
+        patched = true;
+    }
+    ASSERT_TRUE(patched);
+    std::ofstream(F("old.qzt"), std::ios::binary | std::ios::trunc) << bytes;
+
+    EXPECT_EQ(ConvertPage("old.qzt", "new.qzt"), 0u);
+    EXPECT_EQ(LastCode(), L_FERROR_FILEFORMAT) << LastMessage();
+    EXPECT_EQ(vtest::OpenFileCount(), 0);
+    EXPECT_FALSE(Exists(F("new.qzt")));
+}
+
 // Files before 0x1010 keep the letters of field codes and cross references as two offset anchors;
 // an element whose anchors name no letter reads as unset, which the new element's range refuses.
 // Such an element is left out, as a text line without letters is, instead of making the whole
