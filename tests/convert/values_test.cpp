@@ -1,6 +1,7 @@
 // Converting what areas and cells hold, value by value: the paragraph's formats, sparse value and
 // shape; the picture's image link and image values; the table's kind, alignment, shape and link to
-// its physical table; the cell's margin, alignments and leaders.
+// its physical table; the cell's margin, alignments and leaders. And the layout containers with
+// their shapes, borders, colours and links to physical rule lines.
 #include "ConvertTest.h"
 
 namespace cvtest {
@@ -207,6 +208,166 @@ TEST_F(ConvertValuesTest, ParagraphPictureTableAndCellValuesArriveUnchanged) {
         const _LS_OBJID reopened = L_OpenVantuPage(W(made).c_str(), 1);
         ASSERT_NE(reopened, 0u);
         EXPECT_EQ(Summary(reopened), oldSummary);
+        CK(L_CloseVantuPage(reopened));
+    }
+}
+
+// The layout containers: a logical rule line over a physical one, a framed holding a column with
+// an area, a multi-column holding a column and a rule line, and an extra framed.
+class ConvertLayoutTest : public ConvertTest {
+protected:
+    void Write(const std::string& name, uint32_t version) {
+        vtest::WriteRichPage(W(name), version, u"Layout of every kind");
+        const _LS_OBJID h = L_OpenVantuPage(W(name).c_str(), 0);
+        ASSERT_NE(h, 0u);
+        _LS_OBJID page = 0, logical = 0;
+        CK(L_PGGetPhysicalPage(h, &page));
+        CK(L_PGGetLogicalPage(h, &logical));
+        const std::vector<_LS_OBJID> lines = Ids(L_PPGInitPRuleLineIterator, L_PPGNextPRuleLineId, page);
+        ASSERT_FALSE(lines.empty());
+        tagRECT rect{5, 6, 70, 80}, original{1, 2, 3, 4};
+        const _LS_SHAPE shape{rect, 1, &rect}, originalShape{original, 1, &original};
+
+        const _LS_OBJID rule = L_LPGAddLRuleLine(logical);
+        ASSERT_NE(rule, 0u) << LastMessage();
+        CK(L_LRLAddPRuleLine(rule, lines.back()));
+        CK(L_LRLSetLineAttr(rule, _LS_LINEATTR{static_cast<_LE_LINESTYLE>(4), 30, 0x112233}));
+        CK(L_LRLSetPosition(rule, _LS_POSITION{10, 20}, _LS_POSITION{500, 20}));
+        CK(L_LRLSetStatus(rule, 5));
+
+        const _LS_OBJID framed = L_LPGAddLFramed(logical);
+        ASSERT_NE(framed, 0u);
+        CK(L_LFRSetShape(framed, shape));
+        CK(L_LFRSetOriginalShape(framed, originalShape));
+        _LS_BORDER border{};
+        for (_LS_LINEATTR* side : {&border.top, &border.bottom, &border.left, &border.right})
+            *side = _LS_LINEATTR{L_LS_NOSET, 20, 0x80000000};
+        border.bottom = _LS_LINEATTR{static_cast<_LE_LINESTYLE>(3), 15, 0x445566};
+        CK(L_LFRSetBorder(framed, border));
+        CK(L_LFRSetBackgroundColor(framed, 0xABCDEF));
+        const _LS_OBJID column = L_LFRAddLColumn(framed);
+        ASSERT_NE(column, 0u);
+        CK(L_LCOLSetShape(column, shape));
+        CK(L_LCOLSetOriginalShape(column, originalShape));
+        ASSERT_NE(L_LCOLAddLArea(column), 0u);
+
+        const _LS_OBJID multi = L_LPGAddLMultiColumn(logical);
+        ASSERT_NE(multi, 0u);
+        CK(L_LMCOLSetShape(multi, shape));
+        CK(L_LMCOLSetOriginalShape(multi, originalShape));
+        ASSERT_NE(L_LMCOLAddLColumn(multi), 0u);
+        const _LS_OBJID inner = L_LMCOLAddLRuleLine(multi);
+        ASSERT_NE(inner, 0u);
+        CK(L_LRLSetStatus(inner, 9));
+
+        const _LS_OBJID extra = L_LPGAddExtraLFramed(logical);
+        ASSERT_NE(extra, 0u);
+        CK(L_LFRSetBackgroundColor(extra, 0x123));
+        L_CloseVantuPage(h);
+    }
+
+    static void Container(std::ostream& out, const Typed& c, const std::vector<_LS_OBJID>& lines, int depth) {
+        auto shapes = [&](RECERR (*get)(_LS_OBJID, _LS_SHAPE*), RECERR (*original)(_LS_OBJID, _LS_SHAPE*)) {
+            _LS_SHAPE s{};
+            get(c.id, &s);
+            out << Rect(s.bound) << s.count;
+            original(c.id, &s);
+            out << Rect(s.bound) << s.count;
+        };
+        out << std::string(size_t(depth), ' ') << c.type << ' ';
+        std::vector<Typed> children;
+        switch (c.type) {
+        case OBJTYP_LRULELINE: {
+            L_LRLInitPRuleLineIterator(c.id, nullptr, 0);
+            for (int i = 0; i < 10; ++i) {
+                _LS_OBJID line = 0;
+                if (L_LRLNextPRuleLine(c.id, &line, nullptr) < 0 || !line) break;
+                out << "line" << (line == lines.back() ? "last" : "other") << ' ';
+            }
+            _LS_LINEATTR attr{};
+            _LS_POSITION start{}, end{};
+            uint32_t status = 0;
+            L_LRLGetLineAttr(c.id, &attr);
+            L_LRLGetPosition(c.id, &start, &end);
+            L_LRLGetStatus(c.id, &status);
+            out << Raw(attr) << Raw(start) << Raw(end) << status;
+            break;
+        }
+        case OBJTYP_LFRAMED: {
+            shapes(L_LFRGetShape, L_LFRGetOriginalShape);
+            _LS_BORDER border{};
+            uint32_t colour = 0;
+            L_LFRGetBorder(c.id, &border);
+            L_LFRGetBackgroundColor(c.id, &colour);
+            out << Raw(border) << colour;
+            children = Children(L_LFRInitLArealikeIterator, L_LFRNextLArealikeId, c.id);
+            break;
+        }
+        case OBJTYP_LCOLUMN:
+            shapes(L_LCOLGetShape, L_LCOLGetOriginalShape);
+            children = Children(L_LCOLInitLAreaIterator, L_LCOLNextLAreaId, c.id);
+            break;
+        case OBJTYP_LMULTICOLUMN:
+            shapes(L_LMCOLGetShape, L_LMCOLGetOriginalShape);
+            children = Children(L_LMCOLInitLArealikeIterator, L_LMCOLNextLArealikeId, c.id);
+            break;
+        default:
+            break;
+        }
+        out << '\n';
+        for (const Typed& child : children) Container(out, child, lines, depth + 1);
+    }
+
+    static std::string Summary(_LS_OBJID header) {
+        std::ostringstream out;
+        _LS_OBJID page = 0, logical = 0;
+        L_PGGetPhysicalPage(header, &page);
+        L_PGGetLogicalPage(header, &logical);
+        const std::vector<_LS_OBJID> lines = Ids(L_PPGInitPRuleLineIterator, L_PPGNextPRuleLineId, page);
+        for (const Typed& c : Children(L_LPGInitArealikeIterator, L_LPGNextArealikeId, logical))
+            Container(out, c, lines, 0);
+        out << "extra\n";
+        for (_LS_OBJID framed : Ids(L_LPGInitExtraLFramedIterator, L_LPGNextExtraLFramedId, logical))
+            Container(out, Typed{framed, OBJTYP_LFRAMED}, lines, 0);
+        return out.str();
+    }
+};
+
+TEST_F(ConvertLayoutTest, LayoutContainersKeepTheirValuesAndTheirRuleLinesLinks) {
+    for (uint32_t version : {0xFFFFFFFFu, 0x1004u, L_VANTU_VERSION}) {
+        SCOPED_TRACE(::testing::Message() << std::hex << version);
+        const std::string old = "old" + std::to_string(version) + ".qzt";
+        const std::string made = "new" + std::to_string(version) + ".qzt";
+        Write(old, version);
+        if (HasFatalFailure()) return;
+        const _LS_OBJID h = L_OpenVantuPage(W(old).c_str(), 1);
+        ASSERT_NE(h, 0u);
+        const std::string oldSummary = Summary(h);
+        CK(L_CloseVantuPage(h));
+        EXPECT_NE(oldSummary.find("linelast "), std::string::npos) << oldSummary;
+        EXPECT_NE(oldSummary.find("(5,6,70,80)1(1,2,3,4)1"), std::string::npos) << oldSummary;
+
+        const _LS_OBJID converted = ConvertPage(old, made);
+        ASSERT_NE(converted, 0u) << LastMessage();
+        CK(L_CloseVantuPage(converted));
+        const _LS_OBJID reopened = L_OpenVantuPage(W(made).c_str(), 1);
+        ASSERT_NE(reopened, 0u);
+        EXPECT_EQ(Summary(reopened), oldSummary);
+        // Rule lines and framed are fixed where they stand.
+        _LS_OBJID logical = 0;
+        CK(L_PGGetLogicalPage(reopened, &logical));
+        for (const Typed& c : Children(L_LPGInitArealikeIterator, L_LPGNextArealikeId, logical)) {
+            _LS_ANCHOR anchor{};
+            if (c.type == OBJTYP_LRULELINE)
+                CK(L_LRLGetAnchor(c.id, &anchor));
+            else if (c.type == OBJTYP_LFRAMED)
+                CK(L_LFRGetAnchor(c.id, &anchor));
+            else
+                continue;
+            EXPECT_EQ(anchor.type, L_FLOW_FIXED) << c.type;
+            const _LS_OBJID to = anchor.object;
+            EXPECT_EQ(to, 0u);
+        }
         CK(L_CloseVantuPage(reopened));
     }
 }
