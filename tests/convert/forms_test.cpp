@@ -282,6 +282,30 @@ TEST_F(ConvertFormsTest, TheTabOrderRunsThroughTheCopiedGroupsInTheOldDirection)
     CK(L_CloseVantuPage(converted));
 }
 
+TEST_F(ConvertFormsTest, ATabLinkToAnObjectWithoutCopyBecomesNull) {
+    const _LS_OBJID h = vtest::NewPageAt(W("old.qzt"), 0x100F);
+    std::vector<_LS_LETTER> letters(4);
+    for (auto& l : letters) l.code = 'x';
+    ASSERT_NE(L_PGAddPhysicalPage(h, 4, letters.data()), 0u);
+    const _LS_OBJID para = L_LAAddLPara(L_LPGAddLArea(L_PGAddLogicalPage(h)));
+    ASSERT_NE(para, 0u);
+    const _LS_OBJID group = Made(L_LPAddLFormGroup(para));
+    const _LS_OBJID box = Made(L_LFGAddLCheckBox(group));
+    // Links are stored as given: these name objects that the file does not hold.
+    const _LS_OBJID nowhere = (box & 0xFFFFFFFFull) | (uint64_t(0x7FFF) << 32);
+    CK(L_LFGSetNextTab(group, nowhere));
+    CK(L_LCBSetPrevTab(box, nowhere));
+    CK(L_LCBSetNext(box, nowhere));
+    L_CloseVantuPage(h);
+
+    const _LS_OBJID converted = ConvertPage("old.qzt", "new.qzt");
+    ASSERT_NE(converted, 0u) << LastMessage();
+    const std::string summary = FormSummary(converted);
+    EXPECT_NE(summary.find(" tab -/- type0"), std::string::npos) << summary;
+    EXPECT_NE(summary.find(" tab -/- chain -/-[0,0]"), std::string::npos) << summary;
+    CK(L_CloseVantuPage(converted));
+}
+
 TEST_F(ConvertFormsTest, AFormGroupThatListsItsOwnAncestorFailsCleanly) {
     // The innermost group gets one element, whose entry is then made to name the outer group: the
     // element list is the end of the group's record (count, entries, spare zero entries).
