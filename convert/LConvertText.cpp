@@ -16,8 +16,9 @@
 
 namespace vantu::convert {
 
-// The exported functions of one form-field family. Fill graphics have no group chain and no
-// letter range: those entries are null.
+// The exported functions of one form-object family, so that one copy serves check boxes,
+// circled-text fields, input lines, fill graphics and form groups. What a family lacks is null:
+// fill graphics and groups have no group chain and no letter range, only groups a form type.
 struct FormFamily {
     RECERR (*getNext)(_LS_OBJID, _LS_OBJID*);
     RECERR (*getPrev)(_LS_OBJID, _LS_OBJID*);
@@ -43,55 +44,70 @@ struct FormFamily {
     RECERR (*setCorner)(_LS_OBJID, _LS_ROUNDCORNER);
     RECERR (*getBackground)(_LS_OBJID, uint32_t*);
     RECERR (*setBackground)(_LS_OBJID, uint32_t);
+    // The new object, made in a paragraph or in a form group.
     _LS_OBJID (*addToPara)(_LS_OBJID);
+    _LS_OBJID (*addToGroup)(_LS_OBJID);
+    RECERR (*getFormType)(_LS_OBJID, _LE_FORMTYPE*) = nullptr;
+    RECERR (*setFormType)(_LS_OBJID, _LE_FORMTYPE) = nullptr;
+};
+
+// What holds text elements: a paragraph or a form group. Its walk and the create functions the
+// copy of each element uses.
+struct ElementHolder {
+    RECERR (*init)(_LS_OBJID, L_ITERATOR, int32_t);
+    RECERR (*next)(_LS_OBJID, _LS_OBJID*, L_OBJTYPE*, L_ITERATOR);
+    _LS_OBJID (*addTextLine)(_LS_OBJID);
+    _LS_OBJID (*FormFamily::*addForm)(_LS_OBJID);
 };
 
 namespace {
 
+// The members every form object has, from the rectangle on, and its two create functions.
+#define V_FORM_LOOKS(P, Kind)                                                                                \
+    L_##P##GetBoundingRect, L_##P##SetBoundingRect, L_##P##GetFieldName, L_##P##SetFieldName,                \
+        L_##P##GetBorder, L_##P##SetBorder, L_##P##GetShadow, L_##P##SetShadow, L_##P##GetPattern,           \
+        L_##P##SetPattern, L_##P##GetRoundCorner, L_##P##SetRoundCorner, L_##P##GetBackgroundColor,          \
+        L_##P##SetBackgroundColor, L_LPAdd##Kind, L_LFGAdd##Kind
+// A form field: both chains and a letter range.
 #define V_FORM_FIELD(P, Kind)                                                                                \
     FormFamily {                                                                                             \
         L_##P##GetNext, L_##P##GetPrev, L_##P##GetNextTab, L_##P##GetPrevTab, L_##P##SetNext,                \
             L_##P##SetPrev, L_##P##SetNextTab, L_##P##SetPrevTab, L_##P##GetRange, L_##P##SetRange,          \
-            L_##P##GetBoundingRect, L_##P##SetBoundingRect, L_##P##GetFieldName, L_##P##SetFieldName,        \
-            L_##P##GetBorder, L_##P##SetBorder, L_##P##GetShadow, L_##P##SetShadow, L_##P##GetPattern,       \
-            L_##P##SetPattern, L_##P##GetRoundCorner, L_##P##SetRoundCorner, L_##P##GetBackgroundColor,      \
-            L_##P##SetBackgroundColor, L_LPAdd##Kind                                                         \
+            V_FORM_LOOKS(P, Kind)                                                                            \
+    }
+
+// Fill graphics and form groups: the tab order only.
+#define V_TAB_ONLY(P, Kind)                                                                                  \
+    FormFamily {                                                                                             \
+        nullptr, nullptr, L_##P##GetNextTab, L_##P##GetPrevTab, nullptr, nullptr, L_##P##SetNextTab,         \
+            L_##P##SetPrevTab, nullptr, nullptr, V_FORM_LOOKS(P, Kind)                                       \
     }
 
 const FormFamily kCheckBox = V_FORM_FIELD(LCB, LCheckBox);
 const FormFamily kCircleText = V_FORM_FIELD(LCT, LCircleText);
 const FormFamily kInputLine = V_FORM_FIELD(LIL, LInputLine);
-const FormFamily kFillGraphics{nullptr,
-                               nullptr,
-                               L_LFGRGetNextTab,
-                               L_LFGRGetPrevTab,
-                               nullptr,
-                               nullptr,
-                               L_LFGRSetNextTab,
-                               L_LFGRSetPrevTab,
-                               nullptr,
-                               nullptr,
-                               L_LFGRGetBoundingRect,
-                               L_LFGRSetBoundingRect,
-                               L_LFGRGetFieldName,
-                               L_LFGRSetFieldName,
-                               L_LFGRGetBorder,
-                               L_LFGRSetBorder,
-                               L_LFGRGetShadow,
-                               L_LFGRSetShadow,
-                               L_LFGRGetPattern,
-                               L_LFGRSetPattern,
-                               L_LFGRGetRoundCorner,
-                               L_LFGRSetRoundCorner,
-                               L_LFGRGetBackgroundColor,
-                               L_LFGRSetBackgroundColor,
-                               L_LPAddLFillGraphics};
+const FormFamily kFillGraphics = V_TAB_ONLY(LFGR, LFillGraphics);
+const FormFamily kFormGroup = [] {
+    FormFamily group = V_TAB_ONLY(LFG, LFormGroup);
+    group.getFormType = L_LFGGetFormType;
+    group.setFormType = L_LFGSetFormType;
+    return group;
+}();
 
+#undef V_TAB_ONLY
 #undef V_FORM_FIELD
+#undef V_FORM_LOOKS
 
-// The family of a form object by its type; null for other types (form groups reach their own copy).
+const ElementHolder kParaHolder{L_LPInitTextElementIterator, L_LPNextTextElement, L_LPAddLTextLine,
+                                &FormFamily::addToPara};
+const ElementHolder kGroupHolder{L_LFGInitTextElementIterator, L_LFGNextTextElement, L_LFGAddLTextLine,
+                                 &FormFamily::addToGroup};
+
+// The family of a form object by its type; null for every other type.
 const FormFamily* FamilyOf(L_OBJTYPE type) {
     switch (type) {
+    case OBJTYP_LFORMGROUP:
+        return &kFormGroup;
     case OBJTYP_LCHECKBOX:
         return &kCheckBox;
     case OBJTYP_LCIRCLETEXT:
@@ -117,7 +133,7 @@ void CLOldFormatConverter::CopyLPara(_LS_OBJID oldId, _LS_OBJID newId) {
     Ck(L_LPGetParFormat(oldId, &format, 0));
     Ck(L_LPSetParFormat(newId, format));
     CopyLink(*this, L_LPGetLParaStyle, L_LPSetLParaStyle, oldId, newId);
-    CopyTextElements(oldId, newId);
+    CopyTextElements(kParaHolder, oldId, newId, 0);
 
     struct Placed {
         _LS_COUNTRANGE range;
@@ -131,11 +147,9 @@ void CLOldFormatConverter::CopyLPara(_LS_OBJID oldId, _LS_OBJID newId) {
         if (!p.id) break;
         codes.push_back(p);
     }
-    for (const Placed& code : codes) {
-        const _LS_OBJID made = Made(L_LPAddLFieldCode(newId, code.range));
-        CopyLFieldCode(code.id, made);
-        Release(made);
-    }
+    for (const Placed& code : codes)
+        CopyLeavingOut([&] { return L_LPAddLFieldCode(newId, code.range); },
+                       [&](_LS_OBJID made) { CopyLFieldCode(code.id, made); }, L_LFCDeleteLFieldCode);
     std::vector<_LS_OBJID> refs;
     Ck(L_LPInitLCrossRefIterator(oldId, nullptr, 0));
     for (size_t n = 0; n < kMaxEntries; ++n) {
@@ -146,34 +160,48 @@ void CLOldFormatConverter::CopyLPara(_LS_OBJID oldId, _LS_OBJID newId) {
         refs.push_back(id);
     }
     for (_LS_OBJID ref : refs)
-        CopyChild(newId, L_LPAddLCrossRef, [&](_LS_OBJID made) { CopyLCrossRef(ref, made); });
+        CopyLeavingOut([&] { return L_LPAddLCrossRef(newId); },
+                       [&](_LS_OBJID made) { CopyLCrossRef(ref, made); }, L_LCRDeleteLCrossRef);
 
     CopyLink(*this, L_LPGetDParaAttrId, L_LPSetDParaAttrId, oldId, newId);
     CopyValue(L_LPGetSparse, L_LPSetSparse, oldId, newId);
     CopyShape(L_LPGetShape, L_LPSetShape, oldId, newId);
 }
 
-void CLOldFormatConverter::CopyTextElements(_LS_OBJID oldHolder, _LS_OBJID newHolder) {
-    for (const Child& child : TypedList(L_LPInitTextElementIterator, L_LPNextTextElement, oldHolder)) {
+void CLOldFormatConverter::CopyTextElements(const ElementHolder& holder, _LS_OBJID oldHolder,
+                                            _LS_OBJID newHolder, int depth) {
+    for (const Child& child : TypedList(holder.init, holder.next, oldHolder)) {
         if (child.type == OBJTYP_LTEXTLINE) {
-            CopyGuardedTextLine(child.id, newHolder);
+            const _LS_OBJID made = Made(holder.addTextLine(newHolder));
+            CopyLeavingOut([&] { return made; }, [&](_LS_OBJID line) { CopyLTextLine(child.id, line); },
+                           L_LTLDeleteLTextLine);
         } else if (child.type == OBJTYP_LFORMGROUP) {
-            CopyLFormGroup(child.id, newHolder);
+            CopyChild(newHolder, kFormGroup.*holder.addForm,
+                      [&](_LS_OBJID made) { CopyLFormGroup(child.id, made, depth + 1); });
         } else if (const FormFamily* family = FamilyOf(child.type)) {
-            CopyChild(newHolder, family->addToPara,
-                      [&](_LS_OBJID made) { CopyFormField(*family, child.id, made); });
+            CopyChild(newHolder, family->*holder.addForm,
+                      [&](_LS_OBJID made) { CopyFormObject(*family, child.id, made); });
         }
+        // Everything else (rule lines of a group among them) has no copy.
     }
 }
 
-// Form groups have no class of their own in this library yet, so no file it opens can hold one
-// (its record would not load); this is the one place where their copy belongs.
-void CLOldFormatConverter::CopyLFormGroup(_LS_OBJID, _LS_OBJID) {}
+void CLOldFormatConverter::CopyLFormGroup(_LS_OBJID oldId, _LS_OBJID newId, int depth) {
+    // A group that holds itself or one of its ancestors, or is listed in two places, or nesting
+    // deeper than any form, comes only from a damaged file: copying it again would never end.
+    CheckDepth(depth);
+    if (GetNewId(oldId)) Refuse(L_FERROR_FILEFORMAT, "Form group listed twice", oldId);
+    CopyFormObject(kFormGroup, oldId, newId);
+    CopyTextElements(kGroupHolder, oldId, newId, depth);
+}
 
-// A text line that cannot be copied (an unset letter range, say) is left out of the new
-// paragraph and the walk goes on, as if nothing happened: the last error stays as it was.
-void CLOldFormatConverter::CopyGuardedTextLine(_LS_OBJID oldLine, _LS_OBJID newHolder) {
-    const _LS_OBJID made = Made(L_LPAddLTextLine(newHolder));
+// An element without letters (a text line, field code or cross reference whose old range is unset,
+// as the offset anchors of files before 0x1010 read when they name no letter) must not make the
+// whole file unconvertible: when making, copying or releasing the new element fails, the element
+// is taken out of the new holder again and the walk goes on as if nothing happened; the last
+// error stays as it was.
+template <class Make, class Copy>
+void CLOldFormatConverter::CopyLeavingOut(Make make, Copy copy, RECERR (*remove)(_LS_OBJID)) {
     CVantuManager& m = *g_pVantuManager;
     const char* message = nullptr;
     const char* file = nullptr;
@@ -183,22 +211,24 @@ void CLOldFormatConverter::CopyGuardedTextLine(_LS_OBJID oldLine, _LS_OBJID newH
     const std::string savedMessage = message ? message : "";
     const std::string savedFile = file ? file : "";
     bool failed = false;
-    try {
-        CopyLTextLine(oldLine, made);
-    } catch (CLError* e) {
-        e->Erase();
-        failed = true;
-    } catch (...) {
-        failed = true;
-    }
-    try {
-        Release(made);
-    } catch (CLError* e) {
-        e->Erase();
-        failed = true;
-    }
+    _LS_OBJID made = 0;
+    auto attempt = [&](auto step) {
+        try {
+            step();
+        } catch (CLError* e) {
+            e->Erase();
+            failed = true;
+        } catch (...) {
+            failed = true;
+        }
+    };
+    attempt([&] {
+        made = Made(make());
+        copy(made);
+    });
+    if (made) attempt([&] { Release(made); });
     if (!failed) return;
-    L_LTLDeleteLTextLine(made);
+    if (made) remove(made);
     m.DeleteLastError();
     if (code != 0) m.SetLastError(code, savedMessage.c_str(), errorId, savedFile.c_str(), line);
 }
@@ -223,7 +253,7 @@ void CLOldFormatConverter::CopyLCrossRef(_LS_OBJID oldId, _LS_OBJID newId) {
 
 // ---- form objects ------------------------------------------------------------------------------------
 
-void CLOldFormatConverter::CopyFormField(const FormFamily& f, _LS_OBJID oldId, _LS_OBJID newId) {
+void CLOldFormatConverter::CopyFormObject(const FormFamily& f, _LS_OBJID oldId, _LS_OBJID newId) {
     MapId(oldId, newId);
     auto fix = [&](RECERR (*get)(_LS_OBJID, _LS_OBJID*), bool tab, bool next) {
         if (!get) return;
@@ -237,6 +267,7 @@ void CLOldFormatConverter::CopyFormField(const FormFamily& f, _LS_OBJID oldId, _
     fix(f.getPrevTab, true, false);
     if (f.getRange) CopyValue(f.getRange, f.setRange, oldId, newId);
     CopyValue(f.getRect, f.setRect, oldId, newId);
+    if (f.getFormType) CopyValue(f.getFormType, f.setFormType, oldId, newId);
     CopyText(f.getName, f.setName, oldId, newId);
     CopyValue(f.getBorder, f.setBorder, oldId, newId);
     CopyValue(f.getShadow, f.setShadow, oldId, newId);

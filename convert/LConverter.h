@@ -44,9 +44,11 @@ inline bool IsOlder(uint32_t version, uint32_t threshold) {
     return version == 0xFFFFFFFFu || version < threshold;
 }
 
-// The links of a form field's family, so one copy serves check boxes, circled-text fields,
-// input lines and fill graphics (which have no group chain and no letter range: null entries).
+// The exported functions of a form object's family, so one copy serves check boxes, circled-text
+// fields, input lines, fill graphics and form groups; and of what holds text elements (a paragraph
+// or a form group).
 struct FormFamily;
+struct ElementHolder;
 
 class CLOldFormatConverter {
 public:
@@ -123,14 +125,16 @@ private:
     void CopyTextRuns(_LS_OBJID oldPage, _LS_OBJID newPage);
 
     // paragraph content
-    void CopyTextElements(_LS_OBJID oldHolder, _LS_OBJID newHolder);
-    void CopyGuardedTextLine(_LS_OBJID oldLine, _LS_OBJID newHolder);
+    void CopyTextElements(const ElementHolder& holder, _LS_OBJID oldHolder, _LS_OBJID newHolder, int depth);
+    // Makes, copies and releases one element that may be left out (see the definition).
+    template <class Make, class Copy> void CopyLeavingOut(Make make, Copy copy, RECERR (*remove)(_LS_OBJID));
     void CopyLTextLine(_LS_OBJID oldId, _LS_OBJID newId);
     void CopyLFieldCode(_LS_OBJID oldId, _LS_OBJID newId);
     void CopyLCrossRef(_LS_OBJID oldId, _LS_OBJID newId);
     void CopyLCell(_LS_OBJID oldId, _LS_OBJID newId);
-    void CopyFormField(const FormFamily& family, _LS_OBJID oldId, _LS_OBJID newId);
-    void CopyLFormGroup(_LS_OBJID oldId, _LS_OBJID newHolder);
+    // The fields and chain links of one form object; a group's elements are copied by CopyLFormGroup.
+    void CopyFormObject(const FormFamily& family, _LS_OBJID oldId, _LS_OBJID newId);
+    void CopyLFormGroup(_LS_OBJID oldId, _LS_OBJID newId, int depth);
     // Links the new object `self` with the copy of the old chain neighbour `oldLink`, both ways.
     void FixLink(_LS_OBJID holderOld, _LS_OBJID oldLink, _LS_OBJID self, bool tab, bool next);
     // An old link as the holder's own file names it: a stored identifier may carry the page number
