@@ -13,6 +13,7 @@
 #include "VantuPhysPage.h"
 #include "VantuStorage.h"
 #include "blocks/Defaults.h"
+#include "blocks/LTextlikeList.h"
 #include "blocks/LRangeList.h"
 #include "core/VantuMgr.h"
 #include "core/VantuObjList.h"
@@ -163,6 +164,24 @@ inline std::vector<_LS_COUNTRANGE> Ranges(std::initializer_list<std::pair<int32_
     std::vector<_LS_COUNTRANGE> out;
     for (auto [a, b] : list) out.push_back(_LS_COUNTRANGE{a, b});
     return out;
+}
+
+// The runs a text walk of `list` reads, from a fresh iterator to the end (at most 20: a walk that
+// does not end stops there).
+inline std::vector<_LS_COUNTRANGE> TextRuns(CLTextlikeList& list) {
+    int32_t index = -1;
+    list.CreateIterator(index);
+    list.ResetTextIterator(index);
+    std::vector<_LS_COUNTRANGE> runs;
+    for (int guard = 0; guard < 20; ++guard) {
+        _LS_COUNTRANGE r{-9, -9};
+        uint32_t found = 9;
+        list.NextTextRun(r, found, index);
+        if (!found) break;
+        runs.push_back(r);
+    }
+    list.DeleteIterator(index);
+    return runs;
 }
 
 } // namespace lptest
