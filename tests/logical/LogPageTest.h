@@ -21,6 +21,7 @@
 #include "logical/LTextRanges.h"
 #include "logical/LTextRun.h"
 #include "physical/LPPhysicalPage.h"
+#include "support/Failures.h"
 #include "support/TestSupport.h"
 
 namespace lptest {
@@ -37,13 +38,8 @@ inline std::vector<_LS_LETTER> Text(const std::u16string& text, uint32_t makeUp 
     return letters;
 }
 
-inline RECERR LastCode() { return L_GetLastError(nullptr, nullptr, nullptr, nullptr, nullptr); }
-
-inline std::string LastMessage() {
-    const char* message = nullptr;
-    L_GetLastError(&message, nullptr, nullptr, nullptr, nullptr);
-    return message ? message : "";
-}
+using vtest::LastCode;
+using vtest::LastMessage;
 
 // One run as the runs object holds it.
 struct RunView {
