@@ -127,6 +127,12 @@ protected:
         EXPECT_EQ(L_LPGCloseLLogicalPage(lpg), L_OK);
         return runs;
     }
+    // What the page file parked last (L_GetFromScratch); 9 stays when the call writes nothing.
+    _LS_OBJID Scratch() {
+        _LS_OBJID parked = 9;
+        EXPECT_EQ(L_GetFromScratch(hdr, &parked), L_OK);
+        return parked;
+    }
     std::vector<_LS_COUNTRANGE> RunRanges() {
         std::vector<_LS_COUNTRANGE> ranges;
         for (const RunView& v : RunList()) ranges.push_back(v.range);

@@ -163,11 +163,6 @@ protected:
     }
     int32_t Locks(Id id) { return g_pVantuManager->GetLockCount(id); }
     size_t Ranges() { return RangeList().GetCount(); }
-    Id Scratch() {
-        Id parked = 9;
-        EXPECT_EQ(L_GetFromScratch(hdr, &parked), L_OK);
-        return parked;
-    }
 
     int files = 0;
     Id area = 0;

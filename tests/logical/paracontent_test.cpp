@@ -139,11 +139,6 @@ protected:
         return LineWalk(line, L_LTLInitLCrossRefIterator, L_LTLNextLCrossRefId);
     }
     int32_t Locks(_LS_OBJID id) { return g_pVantuManager->GetLockCount(id); }
-    _LS_OBJID Scratch() {
-        _LS_OBJID parked = 9;
-        EXPECT_EQ(L_GetFromScratch(hdr, &parked), L_OK);
-        return parked;
-    }
 
     int files = 0;
     _LS_OBJID area = 0;
