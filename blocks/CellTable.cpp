@@ -313,14 +313,7 @@ void CLCellTable::DeleteChildren() {
 void CLCellTable::DumpGrid(vantu::DumpOut& out) const {
     try {
         // The row and column sizes go through the result buffer, which may be unavailable.
-        out.Text("Row: ");
-        m_grid.DumpRows(out.Buffer(), out.Remaining());
-        out.Text("\nColumn: ");
-        m_grid.DumpCols(out.Buffer(), out.Remaining());
-        out.Text("\nCell: \n");
-        m_grid.DumpCells(out.Buffer(), out.Remaining());
-        out.Text("Border: \n");
-        m_grid.DumpBorders(out.Buffer(), out.Remaining());
+        m_grid.DumpGrid(out.Buffer(), out.Remaining(), "Border: \n");
     } catch (CLError* e) {
         e->Erase();
     } catch (...) {

@@ -606,6 +606,17 @@ void CLTableProp::DumpRows(char* text, size_t* remaining) const { DumpSizes(true
 
 void CLTableProp::DumpCols(char* text, size_t* remaining) const { DumpSizes(false, text, remaining); }
 
+void CLTableProp::DumpGrid(char* text, size_t* remaining, const char* bordersLabel) const {
+    L_AddStr(text, "Row: ", remaining);
+    DumpRows(text, remaining);
+    L_AddStr(text, "\nColumn: ", remaining);
+    DumpCols(text, remaining);
+    L_AddStr(text, "\nCell: \n", remaining);
+    DumpCells(text, remaining);
+    L_AddStr(text, bordersLabel, remaining);
+    DumpBorders(text, remaining);
+}
+
 // ---- links of the cells
 // ------------------------------------------------------------------------------------
 

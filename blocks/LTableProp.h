@@ -129,6 +129,9 @@ public:
     void DumpBorders(char* text, size_t* remaining) const;
     void DumpRows(char* text, size_t* remaining) const;
     void DumpCols(char* text, size_t* remaining) const;
+    // The four under their labels: "Row: ", "\nColumn: ", "\nCell: \n", then `bordersLabel` and the
+    // borders. The sizes go through the result buffer: its failure passes on as thrown.
+    void DumpGrid(char* text, size_t* remaining, const char* bordersLabel) const;
 
     // Walks the whole grid and has every cell object clear its links (the holder's ResetLinks);
     // a cell that cannot be opened is logged and skipped.

@@ -4,6 +4,7 @@
 
 #include "VantuNames.h"
 #include "blocks/Fields.h"
+#include "blocks/SpaceFields.h"
 #include "codec/ErrorUtil.h"
 #include "codec/LObjData.h"
 #include "core/ObjectFactory.h"
@@ -152,29 +153,7 @@ void CLLPicture::GetShape(_LS_SHAPE* shape) {
     V_GUARD(GetObjId(), { m_shape.Get(shape, GetObjId()); });
 }
 
-void CLLPicture::SetSpaceBefore(int32_t space) {
-    V_GUARD(GetObjId(), {
-        CheckWritable();
-        if (space < 0) V_RAISE(L_ERROR_PARAMETER, "negative space befor", GetObjId());
-        vantu::SetField(*this, m_spaceBefore, space);
-    });
-}
-
-void CLLPicture::GetSpaceBefore(int32_t* space) {
-    V_GUARD(GetObjId(), { vantu::GetField(*this, m_spaceBefore, space); });
-}
-
-void CLLPicture::SetSpaceAfter(int32_t space) {
-    V_GUARD(GetObjId(), {
-        CheckWritable();
-        if (space < 0) V_RAISE(L_ERROR_PARAMETER, "negative space after", GetObjId());
-        vantu::SetField(*this, m_spaceAfter, space);
-    });
-}
-
-void CLLPicture::GetSpaceAfter(int32_t* space) {
-    V_GUARD(GetObjId(), { vantu::GetField(*this, m_spaceAfter, space); });
-}
+V_SPACE_FIELDS(CLLPicture, m_spaceBefore, m_spaceAfter)
 
 // ---- cross references ------------------------------------------------------------------------------
 

@@ -6,6 +6,7 @@
 
 #include "VantuDump.h"
 #include "VantuNames.h"
+#include "blocks/SpaceFields.h"
 #include "codec/ErrorUtil.h"
 #include "codec/LObjData.h"
 #include "core/HeldLock.h"
@@ -286,29 +287,7 @@ void CLLTable::GetShape(_LS_SHAPE* shape) {
     V_GUARD(GetObjId(), { m_shape.Get(shape, GetObjId(), vantu::ShapeOut::kNullWhenEmpty); });
 }
 
-void CLLTable::SetSpaceBefore(int32_t space) {
-    V_GUARD(GetObjId(), {
-        CheckWritable();
-        if (space < 0) V_RAISE(L_ERROR_PARAMETER, "negative space befor", GetObjId());
-        vantu::SetField(*this, m_spaceBefore, space);
-    });
-}
-
-void CLLTable::GetSpaceBefore(int32_t* space) {
-    V_GUARD(GetObjId(), { vantu::GetField(*this, m_spaceBefore, space); });
-}
-
-void CLLTable::SetSpaceAfter(int32_t space) {
-    V_GUARD(GetObjId(), {
-        CheckWritable();
-        if (space < 0) V_RAISE(L_ERROR_PARAMETER, "negative space after", GetObjId());
-        vantu::SetField(*this, m_spaceAfter, space);
-    });
-}
-
-void CLLTable::GetSpaceAfter(int32_t* space) {
-    V_GUARD(GetObjId(), { vantu::GetField(*this, m_spaceAfter, space); });
-}
+V_SPACE_FIELDS(CLLTable, m_spaceBefore, m_spaceAfter)
 
 // ---- slots ----------------------------------------------------------------------------------------------
 

@@ -5,6 +5,7 @@
 #include "VantuDump.h"
 #include "VantuNames.h"
 #include "blocks/Fields.h"
+#include "blocks/SpaceFields.h"
 #include "core/HeldLock.h"
 #include "codec/LObjData.h"
 #include "codec/ErrorUtil.h"
@@ -94,29 +95,7 @@ V_FIELD(CLOTable, LeftIndent, int32_t, m_leftIndent)
 V_FIELD(CLOTable, RightIndent, int32_t, m_rightIndent)
 V_FIELD(CLOTable, Alignment, _LE_ALIGNMENT, m_alignment)
 
-void CLOTable::SetSpaceBefore(int32_t space) {
-    V_GUARD(GetObjId(), {
-        CheckWritable();
-        if (space < 0) V_RAISE(L_ERROR_PARAMETER, "negative space befor", GetObjId());
-        vantu::SetField(*this, m_spaceBefore, space);
-    });
-}
-
-void CLOTable::GetSpaceBefore(int32_t* space) {
-    V_GUARD(GetObjId(), { vantu::GetField(*this, m_spaceBefore, space); });
-}
-
-void CLOTable::SetSpaceAfter(int32_t space) {
-    V_GUARD(GetObjId(), {
-        CheckWritable();
-        if (space < 0) V_RAISE(L_ERROR_PARAMETER, "negative space after", GetObjId());
-        vantu::SetField(*this, m_spaceAfter, space);
-    });
-}
-
-void CLOTable::GetSpaceAfter(int32_t* space) {
-    V_GUARD(GetObjId(), { vantu::GetField(*this, m_spaceAfter, space); });
-}
+V_SPACE_FIELDS(CLOTable, m_spaceBefore, m_spaceAfter)
 
 void CLOTable::SetPagination(_LS_PAGINATION pagination) {
     V_GUARD(GetObjId(), {

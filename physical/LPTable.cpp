@@ -244,14 +244,7 @@ void CLPTable::Dump(char* buffer, size_t size) {
     try {
         out.Banner("CLPTable").UInt("LocalId: ", m_localId);
         out.Shape(vantu::kShapeDumpLabel, m_shape.View());
-        out.Text("Row: ");
-        m_grid.DumpRows(out.Buffer(), out.Remaining());
-        out.Text("\nColumn: ");
-        m_grid.DumpCols(out.Buffer(), out.Remaining());
-        out.Text("\nCell: \n");
-        m_grid.DumpCells(out.Buffer(), out.Remaining());
-        out.Text("\nBorder: \n");
-        m_grid.DumpBorders(out.Buffer(), out.Remaining());
+        m_grid.DumpGrid(out.Buffer(), out.Remaining(), "\nBorder: \n");
         out.Text("\n").Name("Type: ", L_GetTableTypeName(m_tableType));
     } catch (CLError* e) {
         // The row and column sizes go through the result buffer, which may be unavailable.

@@ -35,16 +35,13 @@
 #include "core/VantuObjList.h"
 #include "support/ApiWalk.h"
 #include "support/SeedFiles.h"
+#include "support/Failures.h"
 #include "support/TestSupport.h"
 
 namespace cvtest {
 
-inline RECERR LastCode() { return L_GetLastError(nullptr, nullptr, nullptr, nullptr, nullptr); }
-inline std::string LastMessage() {
-    const char* message = nullptr;
-    L_GetLastError(&message, nullptr, nullptr, nullptr, nullptr);
-    return message ? message : "";
-}
+using vtest::LastCode;
+using vtest::LastMessage;
 
 inline std::string Bytes(const std::string& path) {
     std::ifstream in(path, std::ios::binary);

@@ -55,12 +55,8 @@ inline void IdList(Bytes& out, const std::vector<_LS_OBJID>& ids, uint32_t spare
     for (uint32_t i = 0; i < spare; ++i) Le64(out, 0);
 }
 
-inline RECERR LastCode() { return L_GetLastError(nullptr, nullptr, nullptr, nullptr, nullptr); }
-inline std::string LastMessage() {
-    const char* message = nullptr;
-    L_GetLastError(&message, nullptr, nullptr, nullptr, nullptr);
-    return message ? message : "";
-}
+using vtest::LastCode;
+using vtest::LastMessage;
 
 // The versions at which the records change somewhere among the children, and the oldest mark.
 inline const std::vector<uint32_t>& AllVersions() {

@@ -13,6 +13,7 @@
 #include "VantuPhysPage.h"
 #include "VantuStorage.h"
 #include "blocks/Defaults.h"
+#include "blocks/LTextlikeList.h"
 #include "blocks/LRangeList.h"
 #include "core/VantuMgr.h"
 #include "core/VantuObjList.h"
@@ -20,6 +21,7 @@
 #include "logical/LTextRanges.h"
 #include "logical/LTextRun.h"
 #include "physical/LPPhysicalPage.h"
+#include "support/Failures.h"
 #include "support/TestSupport.h"
 
 namespace lptest {
@@ -36,13 +38,8 @@ inline std::vector<_LS_LETTER> Text(const std::u16string& text, uint32_t makeUp 
     return letters;
 }
 
-inline RECERR LastCode() { return L_GetLastError(nullptr, nullptr, nullptr, nullptr, nullptr); }
-
-inline std::string LastMessage() {
-    const char* message = nullptr;
-    L_GetLastError(&message, nullptr, nullptr, nullptr, nullptr);
-    return message ? message : "";
-}
+using vtest::LastCode;
+using vtest::LastMessage;
 
 // One run as the runs object holds it.
 struct RunView {
@@ -130,6 +127,12 @@ protected:
         EXPECT_EQ(L_LPGCloseLLogicalPage(lpg), L_OK);
         return runs;
     }
+    // What the page file parked last (L_GetFromScratch); 9 stays when the call writes nothing.
+    _LS_OBJID Scratch() {
+        _LS_OBJID parked = 9;
+        EXPECT_EQ(L_GetFromScratch(hdr, &parked), L_OK);
+        return parked;
+    }
     std::vector<_LS_COUNTRANGE> RunRanges() {
         std::vector<_LS_COUNTRANGE> ranges;
         for (const RunView& v : RunList()) ranges.push_back(v.range);
@@ -163,6 +166,24 @@ inline std::vector<_LS_COUNTRANGE> Ranges(std::initializer_list<std::pair<int32_
     std::vector<_LS_COUNTRANGE> out;
     for (auto [a, b] : list) out.push_back(_LS_COUNTRANGE{a, b});
     return out;
+}
+
+// The runs a text walk of `list` reads, from a fresh iterator to the end (at most 20: a walk that
+// does not end stops there).
+inline std::vector<_LS_COUNTRANGE> TextRuns(CLTextlikeList& list) {
+    int32_t index = -1;
+    list.CreateIterator(index);
+    list.ResetTextIterator(index);
+    std::vector<_LS_COUNTRANGE> runs;
+    for (int guard = 0; guard < 20; ++guard) {
+        _LS_COUNTRANGE r{-9, -9};
+        uint32_t found = 9;
+        list.NextTextRun(r, found, index);
+        if (!found) break;
+        runs.push_back(r);
+    }
+    list.DeleteIterator(index);
+    return runs;
 }
 
 } // namespace lptest

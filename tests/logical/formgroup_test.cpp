@@ -163,11 +163,6 @@ protected:
     }
     int32_t Locks(Id id) { return g_pVantuManager->GetLockCount(id); }
     size_t Ranges() { return RangeList().GetCount(); }
-    Id Scratch() {
-        Id parked = 9;
-        EXPECT_EQ(L_GetFromScratch(hdr, &parked), L_OK);
-        return parked;
-    }
 
     int files = 0;
     Id area = 0;
@@ -722,18 +717,7 @@ TEST_F(FormGroups, TheTextWalkOfOutputParagraphsReadsAGroupOverItsRange) {
     LineIn(Add(L_LFGAddLFormGroup, group), 5, 8);
     CLTextlikeList list(Table());
     list.Add(group);
-    int32_t index = -1;
-    list.CreateIterator(index);
-    list.ResetTextIterator(index);
-    std::vector<_LS_COUNTRANGE> runs;
-    for (int guard = 0; guard < 20; ++guard) {
-        _LS_COUNTRANGE r{-9, -9};
-        uint32_t found = 9;
-        list.NextTextRun(r, found, index);
-        if (!found) break;
-        runs.push_back(r);
-    }
-    list.DeleteIterator(index);
+    const std::vector<_LS_COUNTRANGE> runs = lptest::TextRuns(list);
     EXPECT_EQ(runs, lptest::Ranges({{0, 6}})) << "the letters [2, 8) from the group's elements";
 }
 

@@ -139,11 +139,6 @@ protected:
         return LineWalk(line, L_LTLInitLCrossRefIterator, L_LTLNextLCrossRefId);
     }
     int32_t Locks(_LS_OBJID id) { return g_pVantuManager->GetLockCount(id); }
-    _LS_OBJID Scratch() {
-        _LS_OBJID parked = 9;
-        EXPECT_EQ(L_GetFromScratch(hdr, &parked), L_OK);
-        return parked;
-    }
 
     int files = 0;
     _LS_OBJID area = 0;
@@ -990,18 +985,7 @@ TEST_F(Content, TheTextWalkReadsParagraphsAndTextLines) {
     CLTextlikeList list(Table());
     list.Add(para);
     list.Add(line);
-    int32_t index = -1;
-    list.CreateIterator(index);
-    list.ResetTextIterator(index);
-    std::vector<_LS_COUNTRANGE> runs;
-    for (int guard = 0; guard < 20; ++guard) {
-        _LS_COUNTRANGE r{-9, -9};
-        uint32_t found = 9;
-        list.NextTextRun(r, found, index);
-        if (!found) break;
-        runs.push_back(r);
-    }
-    list.DeleteIterator(index);
+    const std::vector<_LS_COUNTRANGE> runs = lptest::TextRuns(list);
     // Running offsets: the paragraph's four letters, then the line's three.
     EXPECT_EQ(runs, lptest::Ranges({{0, 4}, {4, 7}}));
 }

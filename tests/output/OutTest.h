@@ -12,16 +12,13 @@
 #include "VantuStorage.h"
 #include "core/VantuMgr.h"
 #include "core/VantuObjList.h"
+#include "support/Failures.h"
 #include "support/TestSupport.h"
 
 namespace otest {
 
-inline RECERR LastCode() { return L_GetLastError(nullptr, nullptr, nullptr, nullptr, nullptr); }
-inline std::string LastMessage() {
-    const char* message = nullptr;
-    L_GetLastError(&message, nullptr, nullptr, nullptr, nullptr);
-    return message ? message : "";
-}
+using vtest::LastCode;
+using vtest::LastMessage;
 
 class OutTest : public ::testing::Test {
 protected:

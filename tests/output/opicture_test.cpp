@@ -44,12 +44,7 @@ protected:
     }
     void TearDown() override {
         OutTest::TearDown();
-        // Everything the kernel handed the library or the tests is back.
-        EXPECT_EQ(tt::LiveImages(), 0);
-        EXPECT_EQ(tt::LiveImageData(), 0);
-        EXPECT_EQ(tt::LiveAreas(), 0);
-        EXPECT_EQ(tt::OpenImageFiles(), 0);
-        EXPECT_EQ(tt::LiveSettingsCollections(), 0);
+        vtest::ExpectKernelHoldsNothing();
         EXPECT_TRUE(tt::SIDRestored());
     }
 
@@ -71,13 +66,8 @@ protected:
         layout.height = h;
         layout.dpiX = layout.dpiY = dpi;
         layout.palette = palette ? colours.data() : nullptr;
-        HIMAGE made = nullptr;
-        EXPECT_EQ(tt::CreateImage(layout, &made), TESMO_OK);
-        for (int32_t y = 0; y < h; ++y)
-            for (int32_t x = 0; x < w; ++x) tt::SetPixel(made, IMG_SLOT_MAIN, x, y, Pattern(x, y));
         const std::u16string path = dir.wfile("image" + std::to_string(++files) + ".bmp");
-        EXPECT_EQ(kRecSaveImgFW(kGetSID(), path.c_str(), IMG_FILE_BMP, made, IMG_SLOT_MAIN, 0), TESMO_OK);
-        EXPECT_EQ(kRecFreeImg(made), TESMO_OK);
+        vtest::SaveImageFile(path, layout, Pattern);
         return path;
     }
 

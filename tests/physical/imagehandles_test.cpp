@@ -75,11 +75,7 @@ protected:
         PhysPageTest::TearDown();
         g_app = nullptr;
         // Nothing the library took or made outlives it.
-        EXPECT_EQ(tt::LiveImages(), 0);
-        EXPECT_EQ(tt::LiveImageData(), 0);
-        EXPECT_EQ(tt::LiveAreas(), 0);
-        EXPECT_EQ(tt::OpenImageFiles(), 0);
-        EXPECT_EQ(tt::LiveSettingsCollections(), 0);
+        vtest::ExpectKernelHoldsNothing();
         EXPECT_EQ(app.supplied, app.returned) << "every page image went back to the caller";
     }
 
@@ -87,16 +83,13 @@ protected:
     // TIFF file. The calls that make it are not counted.
     std::u16string WriteImage(const std::string& name, int32_t w, int32_t h, uint32_t format = IMG_FILE_BMP,
                               int mode = IMG_SAVE_REPLACE) {
-        HIMAGE image = nullptr;
         tt::ImageSpec layout;
         layout.width = w;
         layout.height = h;
-        EXPECT_EQ(tt::CreateImage(layout, &image), TESMO_OK);
-        for (int32_t y = 0; y < h; ++y)
-            for (int32_t x = 0; x < w; ++x) tt::SetPixel(image, IMG_SLOT_MAIN, x, y, (x + 2 * y) & 0xFF);
         const std::u16string path = dir.wfile(name);
-        EXPECT_EQ(kRecSaveImgFW(kGetSID(), path.c_str(), format, image, IMG_SLOT_MAIN, mode), TESMO_OK);
-        EXPECT_EQ(kRecFreeImg(image), TESMO_OK);
+        vtest::SaveImageFile(
+            path, layout, [](int32_t x, int32_t y) { return static_cast<uint32_t>((x + 2 * y) & 0xFF); },
+            format, mode);
         tt::ResetImages();
         return path;
     }

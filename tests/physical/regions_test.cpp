@@ -55,11 +55,7 @@ protected:
     }
     void TearDown() override {
         PhysPageTest::TearDown();
-        EXPECT_EQ(tt::LiveImages(), 0);
-        EXPECT_EQ(tt::LiveImageData(), 0);
-        EXPECT_EQ(tt::LiveAreas(), 0);
-        EXPECT_EQ(tt::OpenImageFiles(), 0);
-        EXPECT_EQ(tt::LiveSettingsCollections(), 0);
+        vtest::ExpectKernelHoldsNothing();
     }
 
     // A page with one file image of w by h pixels at `dpi`: 8-bit grey (or with the test palette) with
@@ -73,19 +69,10 @@ protected:
         layout.bitsPerPixel = bits;
         layout.dpiX = layout.dpiY = dpi;
         layout.palette = palette ? colours.data() : nullptr;
-        HIMAGE made = nullptr;
-        EXPECT_EQ(tt::CreateImage(layout, &made), TESMO_OK);
-        for (int32_t y = 0; y < h; ++y) {
-            for (int32_t x = 0; x < w; ++x) {
-                const uint32_t v = bits == 1    ? ((x + y) & 1)
-                                   : bits == 24 ? ((x & 0xFF) | (y & 0xFF) << 8)
-                                                : Pattern(x, y);
-                tt::SetPixel(made, IMG_SLOT_MAIN, x, y, v);
-            }
-        }
         const std::u16string path = dir.wfile("page" + std::to_string(++files) + ".bmp");
-        EXPECT_EQ(kRecSaveImgFW(kGetSID(), path.c_str(), IMG_FILE_BMP, made, IMG_SLOT_MAIN, 0), TESMO_OK);
-        EXPECT_EQ(kRecFreeImg(made), TESMO_OK);
+        vtest::SaveImageFile(path, layout, [bits](int32_t x, int32_t y) -> uint32_t {
+            return bits == 1 ? ((x + y) & 1) : bits == 24 ? ((x & 0xFF) | (y & 0xFF) << 8) : Pattern(x, y);
+        });
         page = NewPage({}, L_VANTU_VERSION, "page" + std::to_string(files) + ".qzt");
         const _LS_OBJID image = L_PPGAddPImage(page);
         EXPECT_NE(image, 0u);

@@ -15,6 +15,7 @@
 #include "VantuPhysZones.h"
 #include "physical/LPImage.h"
 #include "physical/LPZone.h"
+#include "support/ImageSupport.h"
 #include "tesmo/image.h"
 #include "tesmo/tesmo.h"
 
@@ -50,11 +51,7 @@ protected:
     }
     void TearDown() override {
         PhysPageTest::TearDown();
-        EXPECT_EQ(tt::LiveImages(), 0);
-        EXPECT_EQ(tt::LiveImageData(), 0);
-        EXPECT_EQ(tt::LiveAreas(), 0);
-        EXPECT_EQ(tt::OpenImageFiles(), 0);
-        EXPECT_EQ(tt::LiveSettingsCollections(), 0);
+        vtest::ExpectKernelHoldsNothing();
     }
 
     // A page with an 8-bit image file of w by h pixels at `dpi` holding the pattern (with the test
@@ -66,14 +63,9 @@ protected:
         layout.height = h;
         layout.dpiX = layout.dpiY = dpi;
         layout.palette = palette ? colours.data() : nullptr;
-        HIMAGE made = nullptr;
-        ASSERT_EQ(tt::CreateImage(layout, &made), TESMO_OK);
-        for (int32_t y = 0; y < h; ++y)
-            for (int32_t x = 0; x < w; ++x) tt::SetPixel(made, IMG_SLOT_MAIN, x, y, Pattern(x, y));
         const std::string name = "page" + std::to_string(++files);
         const std::u16string path = dir.wfile(name + ".bmp");
-        ASSERT_EQ(kRecSaveImgFW(kGetSID(), path.c_str(), IMG_FILE_BMP, made, IMG_SLOT_MAIN, 0), TESMO_OK);
-        ASSERT_EQ(kRecFreeImg(made), TESMO_OK);
+        ASSERT_TRUE(vtest::SaveImageFile(path, layout, Pattern));
         page = NewPage({}, L_VANTU_VERSION, name + ".qzt");
         image = L_PPGAddPImage(page);
         ASSERT_NE(image, 0u);

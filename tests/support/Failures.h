@@ -1,4 +1,5 @@
-// Running a call that should fail and looking at the CLError it throws.
+// Running a call that should fail and looking at the CLError it throws, or at the last error an
+// exported call left.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -7,8 +8,17 @@
 #include <utility>
 
 #include "VantuError.h"
+#include "VantuStorage.h"
 
 namespace vtest {
+
+// The code and message of the calling thread's last error, as the exported calls leave them.
+inline RECERR LastCode() { return L_GetLastError(nullptr, nullptr, nullptr, nullptr, nullptr); }
+inline std::string LastMessage() {
+    const char* message = nullptr;
+    L_GetLastError(&message, nullptr, nullptr, nullptr, nullptr);
+    return message ? message : "";
+}
 
 // Runs `f` and hands back the code and message of the CLError it throws, or code 0 and "".
 template <class F> std::pair<RECERR, std::string> Failure(F&& f) {

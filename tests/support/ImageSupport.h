@@ -41,4 +41,33 @@ inline void FreeImagesTheKernelKept() {
         kRecFreeImg(static_cast<HIMAGE>(const_cast<void*>(call.handle)));
 }
 
+// Makes an image of `layout` with pixel (x, y) = pixel(x, y) and saves it at `path` in `format`
+// (appending to a TIFF file with IMG_SAVE_APPEND); true when the kernel made, saved and freed it.
+template <class Pixel>
+bool SaveImageFile(const std::u16string& path, const tesmo::test::ImageSpec& layout, Pixel pixel,
+                   uint32_t format = IMG_FILE_BMP, int mode = IMG_SAVE_REPLACE) {
+    HIMAGE made = nullptr;
+    const int created = tesmo::test::CreateImage(layout, &made);
+    EXPECT_EQ(created, TESMO_OK);
+    if (created != TESMO_OK) return false;
+    for (int32_t y = 0; y < layout.height; ++y)
+        for (int32_t x = 0; x < layout.width; ++x)
+            tesmo::test::SetPixel(made, IMG_SLOT_MAIN, x, y, pixel(x, y));
+    const int saved = kRecSaveImgFW(kGetSID(), path.c_str(), format, made, IMG_SLOT_MAIN, mode);
+    EXPECT_EQ(saved, TESMO_OK);
+    const int freed = kRecFreeImg(made);
+    EXPECT_EQ(freed, TESMO_OK);
+    return saved == TESMO_OK && freed == TESMO_OK;
+}
+
+// Everything the kernel handed the library or the tests is back: no image, image data, area, open
+// image file or settings collection is left.
+inline void ExpectKernelHoldsNothing() {
+    EXPECT_EQ(tesmo::test::LiveImages(), 0);
+    EXPECT_EQ(tesmo::test::LiveImageData(), 0);
+    EXPECT_EQ(tesmo::test::LiveAreas(), 0);
+    EXPECT_EQ(tesmo::test::OpenImageFiles(), 0);
+    EXPECT_EQ(tesmo::test::LiveSettingsCollections(), 0);
+}
+
 } // namespace vtest
