@@ -83,8 +83,13 @@ private:
     void DropVanished();
 
     List m_entries;
-    // The entries of every id in list order, so that finding an entry does not walk the list.
-    std::unordered_map<uint32_t, std::vector<Iter>> m_index;
+    // The first entry of every id and how often the id is listed, so that finding an entry does
+    // not walk the list.
+    struct Slot {
+        Iter first;
+        uint32_t count;
+    };
+    std::unordered_map<uint32_t, Slot> m_index;
     Iter m_cursor;
     uint32_t m_spare = 2;
     int32_t m_filterFirst = -1;
