@@ -37,6 +37,7 @@
 #include "VantuError.h"
 #include "VantuTypes.h"
 #include "blocks/LObjData.h"
+#include "blocks/NodePool.h"
 #include "core/VantuFile.h"
 
 class CVantuObject;
@@ -316,9 +317,14 @@ private:
     // while it stays in proportion to the entries, so a stray large id costs it nothing.
     class Index {
     public:
-        using Map = std::map<uint32_t, Entry>;
+        using Map = std::map<uint32_t, Entry, std::less<uint32_t>,
+                             vantu::PoolAllocator<std::pair<const uint32_t, Entry>>>;
         using iterator = Map::iterator;
         using const_iterator = Map::const_iterator;
+
+        Index() : m_map(Map::allocator_type(m_pool)) {}
+        Index(const Index&) = delete;
+        Index& operator=(const Index&) = delete;
 
         iterator begin() { return m_map.begin(); }
         iterator end() { return m_map.end(); }
@@ -358,6 +364,7 @@ private:
 
     private:
         void Enter(iterator it);
+        vantu::NodePool m_pool; // the tree's nodes; before the tree, which gives them back
         Map m_map;
         std::vector<iterator> m_direct; // by local id; end() where the id has no entry
     };
