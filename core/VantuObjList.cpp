@@ -137,7 +137,8 @@ void CVantuObjList::Index::Enter(iterator it) {
     const size_t old = m_direct.size();
     const size_t grown = std::min(limit, std::max<size_t>(size_t{id} + 1, 2 * old));
     m_direct.resize(grown, m_map.end());
-    for (auto at = m_map.lower_bound(static_cast<uint32_t>(old)); at != m_map.end() && at->first < grown; ++at)
+    for (auto at = m_map.lower_bound(static_cast<uint32_t>(old)); at != m_map.end() && at->first < grown;
+         ++at)
         m_direct[at->first] = at;
 }
 
