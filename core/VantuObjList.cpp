@@ -900,6 +900,7 @@ void CVantuObjList::RewriteAll() {
         m_cache = 0;
         m_dirtyCount = 0;
         m_useCount = 0;
+        m_rewritten = !failures.any;
         failures.Rethrow(__LINE__, L_FERROR_INTERNAL, ::vantu::kListFailure);
     });
 }
@@ -947,11 +948,17 @@ void CVantuObjList::RunClosing(Failures& failures) noexcept {
         if (m_cache) {
             failures.Run([&] { SaveAndUnloadAll(); });
         } else {
+            // A file rewritten whole and left unchanged since has its index and header on disk
+            // already: a storage's close rewrites its open pages just before it closes them, and
+            // would else save each of them a second time.
+            const bool rewritten = m_rewritten && m_dirtyCount == 0;
             failures.Run([&] { SaveAndUnloadAll(); });
             failures.Run([&] {
                 if (!CanWriteFile()) return;
-                m_file.WriteIndex();
-                m_file.WriteHeader();
+                if (!rewritten || m_file.HasUnpublishedChange()) {
+                    m_file.WriteIndex();
+                    m_file.WriteHeader();
+                }
                 m_path.clear();
             });
         }

@@ -412,7 +412,8 @@ private:
     std::unique_ptr<RawState> m_raw;
     uint32_t m_dirtyCount = 0;
     Index::iterator m_cursor;
-    bool m_closing = false; // the closing steps run (or ran): no self-closing from inside them
+    bool m_closing = false;   // the closing steps run (or ran): no self-closing from inside them
+    bool m_rewritten = false; // the last RewriteAll completed: the file holds the whole table
     bool m_closed = false;
 };
 
