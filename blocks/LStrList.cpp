@@ -72,12 +72,15 @@ void CLStrList::Write(CLObjData& buffer) {
 
 bool CLStrList::Read(CLObjData& buffer) {
     return V_GUARD_LIST({
-        bool more = buffer.ReadStringList([&](std::u16string&& text) {
-            // The string read is kept as it is (cut at a zero unit like any added one).
-            const size_t zero = text.find(u'\0');
-            if (zero != std::u16string::npos) text.resize(zero);
-            m_entries.push_back(std::move(text));
-        });
+        bool more =
+            buffer.ReadStringList([&](uint32_t count) { m_entries.reserve(m_entries.size() + count); },
+                                  [&](std::u16string&& text) {
+                                      // The string read is kept as it is (cut at a zero unit like any added
+                                      // one).
+                                      const size_t zero = text.find(u'\0');
+                                      if (zero != std::u16string::npos) text.resize(zero);
+                                      m_entries.push_back(std::move(text));
+                                  });
         InitIterator();
         return more;
     });

@@ -42,6 +42,8 @@ CLWordInfoList::CLWordInfoList(CVantuObjList* table, uint32_t parentLocalId)
 CLWordInfoList::CLWordInfoList(CVantuObjList* table, uint32_t expectedType, CLObjData& record)
     : CVantuObject(table, expectedType, record), m_cursor(m_entries.end()), m_spare(0) {
     V_GUARD(GetObjId(), {
+        // Room for every entry the record can hold, so the index is not rehashed while it fills.
+        m_index.reserve(record.GetRemaining() / 12);
         record.ReadSpareList(
             EntryCodec{}, m_spare, [&](const Entry& e) { Append(e); }, SpareOrder::Last);
         m_cursor = m_entries.begin();
@@ -53,14 +55,19 @@ CLWordInfoList::~CLWordInfoList() = default;
 // ---- entries ----------------------------------------------------------------------------------------------
 
 void CLWordInfoList::Append(const Entry& entry) {
-    std::vector<Iter>& slots = m_index[entry.id];
-    slots.reserve(slots.size() + 1);
-    slots.push_back(m_entries.insert(m_entries.end(), entry));
+    const Iter at = m_entries.insert(m_entries.end(), entry);
+    try {
+        // A new id starts at this entry; a listed one keeps its first entry.
+        ++m_index.try_emplace(entry.id, Slot{at, 0}).first->second.count;
+    } catch (...) {
+        m_entries.erase(at);
+        throw;
+    }
 }
 
 CLWordInfoList::Iter CLWordInfoList::Find(uint32_t id) {
     auto it = m_index.find(id);
-    return it == m_index.end() || it->second.empty() ? m_entries.end() : it->second.front();
+    return it == m_index.end() ? m_entries.end() : it->second.first;
 }
 
 CLWordInfoList::Iter CLWordInfoList::FindOrFail(uint32_t id) {
@@ -76,9 +83,14 @@ void CLWordInfoList::Unlink(Iter at) {
     if (m_cursor == at) ++m_cursor;
     auto slot = m_index.find(at->id);
     if (slot != m_index.end()) {
-        std::vector<Iter>& v = slot->second;
-        v.erase(std::find(v.begin(), v.end(), at));
-        if (v.empty()) m_index.erase(slot);
+        if (--slot->second.count == 0) {
+            m_index.erase(slot);
+        } else if (slot->second.first == at) {
+            // The id is listed again further on (a file may hold it twice): that entry is first now.
+            Iter next = std::next(at);
+            while (next != m_entries.end() && next->id != at->id) ++next;
+            slot->second.first = next;
+        }
     }
     m_entries.erase(at);
 }

@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "VantuRecords.h"
+#include "core/NodePool.h"
 #include "core/VantuObject.h"
 
 class CLWordInfoList : public CVantuObject {
@@ -70,7 +71,7 @@ public:
     bool HasFilter() const { return m_filterFirst >= 0; }
 
 private:
-    using List = std::list<Entry>;
+    using List = std::list<Entry, vantu::PoolAllocator<Entry>>;
     using Iter = List::iterator;
 
     void Append(const Entry& entry);
@@ -82,9 +83,17 @@ private:
     bool Vanished(uint32_t id);
     void DropVanished();
 
-    List m_entries;
-    // The entries of every id in list order, so that finding an entry does not walk the list.
-    std::unordered_map<uint32_t, std::vector<Iter>> m_index;
+    vantu::NodePool m_pool; // the nodes of the list and of its index; before both
+    List m_entries{List::allocator_type(m_pool)};
+    // The first entry of every id and how often the id is listed, so that finding an entry does
+    // not walk the list.
+    struct Slot {
+        Iter first;
+        uint32_t count;
+    };
+    using IndexMap = std::unordered_map<uint32_t, Slot, std::hash<uint32_t>, std::equal_to<uint32_t>,
+                                        vantu::PoolAllocator<std::pair<const uint32_t, Slot>>>;
+    IndexMap m_index{0, std::hash<uint32_t>(), std::equal_to<uint32_t>(), IndexMap::allocator_type(m_pool)};
     Iter m_cursor;
     uint32_t m_spare = 2;
     int32_t m_filterFirst = -1;

@@ -165,6 +165,15 @@ CLObjData::CLObjData() {
 CLObjData::~CLObjData() { D_RmFree(m_data); }
 
 void CLObjData::Reset() {
+    if (m_data && m_capacity == kBlockStep) {
+        // A block of the first size is kept: only its used bytes need zeroing again.
+        std::memset(m_data, 0, m_length);
+        m_type = 0;
+        m_localId = 0;
+        m_length = 0;
+        m_readPos = 0;
+        return;
+    }
     // The fresh block is taken before the old one goes, so a failure leaves the buffer usable.
     void* block = D_RmAlloc(kBlockStep);
     if (!block) V_RAISE(L_FERROR_MEMORY, kNoMemory, 0);
@@ -182,6 +191,16 @@ void CLObjData::SetData(const void* bytes, uint32_t n) {
     if (n != 0 && !bytes) V_RAISE(L_FERROR_INTERNAL, "", 0);
     uint64_t capacity = kBlockStep;
     if (n > capacity) capacity = GrownCapacity(capacity, n, n);
+    if (m_data && capacity == m_capacity) {
+        // The block has the size a fresh one would have: the record is copied into it (a loading
+        // file reads one record after another into one buffer) and the bytes it no longer uses
+        // become zero again.
+        if (n) std::memmove(m_data, bytes, n);
+        if (m_length > n) std::memset(m_data + n, 0, m_length - n);
+        m_length = n;
+        m_readPos = 0;
+        return;
+    }
     if (capacity > 0xFFFFFFFFu) V_RAISE(L_FERROR_MEMORY, kNoMemory, 0);
     void* block = D_RmAlloc(static_cast<size_t>(capacity));
     if (!block) V_RAISE(L_FERROR_MEMORY, kNoMemory, 0);
@@ -234,7 +253,7 @@ void CLObjData::CheckEntries(uint64_t count, uint64_t width, int line) const {
 // ---- plain integers -----------------------------------------------------------------------------
 
 void CLObjData::WriteU32(uint32_t v) { V_GUARD_WSTR(Append(&v, 4);); }
-bool CLObjData::ReadU32(uint32_t& v) { return V_GUARD_WSTR(return Read(&v, 4);); }
+bool CLObjData::ReadU32Short(uint32_t& v) { return V_GUARD_WSTR(return Read(&v, 4);); }
 void CLObjData::WriteI32(int32_t v) { V_GUARD_WSTR(Append(&v, 4);); }
 bool CLObjData::ReadI32(int32_t& v) { return V_GUARD_WSTR(return Read(&v, 4);); }
 void CLObjData::WriteU16(uint16_t v) { V_GUARD_WSTR(Append(&v, 2);); }

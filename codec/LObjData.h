@@ -23,8 +23,11 @@
 // A buffer belongs to one save or one load on one thread; it has no locking of its own.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <string>
+#include <utility>
 
 #include "VantuError.h"
 #include "VantuRecords.h"
@@ -88,7 +91,15 @@ public:
 
     // ---- plain integers and identifiers ---------------------------------------------------------
     void WriteU32(uint32_t v);
-    bool ReadU32(uint32_t& v);
+    bool ReadU32(uint32_t& v) {
+        // The common case inline: four bytes that are there (a load reads thousands of them).
+        if (m_length - m_readPos >= 4) {
+            std::memcpy(&v, m_data + m_readPos, 4);
+            m_readPos += 4;
+            return m_readPos < m_length;
+        }
+        return ReadU32Short(v);
+    }
     void WriteI32(int32_t v);
     bool ReadI32(int32_t& v);
     void WriteU16(uint16_t v);
@@ -134,6 +145,9 @@ public:
     // read, empty ones included.
     template <class Walk> void WriteStringList(uint32_t count, Walk&& walk);
     template <class Add> bool ReadStringList(Add&& add);
+    // The same; `expect(count)` is called first with the number of strings that can follow (the
+    // stored count, bounded by what remains), so that the holder can make room once.
+    template <class Expect, class Add> bool ReadStringList(Expect&& expect, Add&& add);
 
     // ---- typed fields: 4-byte values ------------------------------------------------------------
     void WriteZoneType(_LE_ZONETYPE v) { Write4(v); }
@@ -304,6 +318,8 @@ private:
         v = static_cast<T>(raw);
         return more;
     }
+    // ReadU32 when fewer than four bytes remain: the short read's error.
+    bool ReadU32Short(uint32_t& v);
     // Appends n zero bytes.
     void AppendZeros(uint64_t n);
     // Fails with "Object Data Length" unless `count` entries of `width` bytes can be in what remains.
@@ -423,12 +439,17 @@ template <class Walk> void CLObjData::WriteStringList(uint32_t count, Walk&& wal
 }
 
 template <class Add> bool CLObjData::ReadStringList(Add&& add) {
+    return ReadStringList([](uint32_t) {}, std::forward<Add>(add));
+}
+
+template <class Expect, class Add> bool CLObjData::ReadStringList(Expect&& expect, Add&& add) {
     return ::vantu::Guard(::vantu::kObjDataUnit, __LINE__, 0, "Str list", [&]() -> bool {
         uint32_t n = 0;
         if (!ReadU32(n)) {
             if (n == 0) return false;
             Fail(L_FERROR_FILEFORMAT, "Data Length", __LINE__);
         }
+        expect(std::min<uint32_t>(n, GetRemaining() / 4));
         // Every string takes at least its 4-byte count, so the loop is bounded by the data.
         bool more = true;
         for (uint32_t i = 0; i < n; ++i) {

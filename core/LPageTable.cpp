@@ -326,11 +326,13 @@ CVantuObjList* CLPageTable::OpenPage(uint16_t page) {
             NoteNotFound(page);
             return static_cast<CVantuObjList*>(nullptr);
         }
+        // An open page is never in the closed-page cache as well (closing moves it there, opening
+        // takes it out): every call on one of its objects comes this way and needs no cache search.
+        if (it->table) return it->table;
         if (CVantuObjList* cached = TakeClosedPage(page)) {
             it->table = cached;
             return cached;
         }
-        if (it->table) return it->table;
         if (!m_owner) V_RAISE(L_FERROR_INTERNAL, "May be Error: NULL pointer to Vantu Document", 0);
         auto table = std::make_unique<CVantuObjList>(FullOf(it->path), m_owner, 1);
         table->SetSlot(m_owner->GetSlot());

@@ -135,6 +135,8 @@ public:
     // reports a failure.
     void Close();
     bool IsOpen() const { return m_stream.IsOpen(); }
+    // Something was written since the last completed save (a copy or an in-place save is open).
+    bool HasUnpublishedChange() const { return m_work.IsOpen() || m_inPlace; }
 
     // ---- header --------------------------------------------------------------------------------
     void SetHeaderObject(uint32_t localId, uint32_t type);

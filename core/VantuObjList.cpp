@@ -4,6 +4,7 @@
 
 #include <cxxabi.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <utility>
 
@@ -120,6 +121,26 @@ struct CVantuObjList::Failures {
         any = firstIsOther = false;
     }
 };
+
+// ---- the index ----------------------------------------------------------------------------------
+
+void CVantuObjList::Index::Enter(iterator it) {
+    const uint32_t id = it->first;
+    if (id < m_direct.size()) {
+        m_direct[id] = it;
+        return;
+    }
+    // Grown only while the ids stay dense: at most a few slots per entry (and a small floor), so
+    // memory follows the entries, not the largest id.
+    const size_t limit = 4 * m_map.size() + 64;
+    if (id >= limit) return;
+    const size_t old = m_direct.size();
+    const size_t grown = std::min(limit, std::max<size_t>(size_t{id} + 1, 2 * old));
+    m_direct.resize(grown, m_map.end());
+    for (auto at = m_map.lower_bound(static_cast<uint32_t>(old)); at != m_map.end() && at->first < grown;
+         ++at)
+        m_direct[at->first] = at;
+}
 
 // ---- construction -------------------------------------------------------------------------------
 
@@ -879,6 +900,7 @@ void CVantuObjList::RewriteAll() {
         m_cache = 0;
         m_dirtyCount = 0;
         m_useCount = 0;
+        m_rewritten = !failures.any;
         failures.Rethrow(__LINE__, L_FERROR_INTERNAL, ::vantu::kListFailure);
     });
 }
@@ -928,11 +950,17 @@ void CVantuObjList::RunClosing(Failures& failures) noexcept {
         if (m_cache) {
             failures.Run([&] { SaveAndUnloadAll(); });
         } else {
+            // A file rewritten whole and left unchanged since has its index and header on disk
+            // already: a storage's close rewrites its open pages just before it closes them, and
+            // would else save each of them a second time.
+            const bool rewritten = m_rewritten && m_dirtyCount == 0;
             failures.Run([&] { SaveAndUnloadAll(); });
             failures.Run([&] {
                 if (!CanWriteFile()) return;
-                m_file.WriteIndex();
-                m_file.WriteHeader();
+                if (!rewritten || m_file.HasUnpublishedChange()) {
+                    m_file.WriteIndex();
+                    m_file.WriteHeader();
+                }
                 m_path.clear();
             });
         }

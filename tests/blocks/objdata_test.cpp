@@ -188,15 +188,36 @@ TEST_F(AllocationFailures, GrowthLeavesTheBufferAsItWas) {
 }
 
 TEST_F(AllocationFailures, ResetAndSetDataKeepTheOldBlock) {
+    // A grown block: Reset and SetData need a fresh block of the first size.
     CLObjData buf;
     buf.WriteU32(42);
+    Bytes tail(300, 9);
+    buf.Append(tail.data(), static_cast<uint32_t>(tail.size()));
     korvi::test::FailAllocationAfter(1);
     ExpectNoMemory([&] { buf.Reset(); });
     korvi::test::FailAllocationAfter(1);
     ExpectNoMemory([&] { Fill(buf, {1, 2}); });
     uint32_t v = 0;
-    EXPECT_FALSE(buf.ReadU32(v));
+    EXPECT_TRUE(buf.ReadU32(v));
     EXPECT_EQ(v, 42u);
+    EXPECT_EQ(buf.GetLength(), 304u);
+}
+
+TEST_F(AllocationFailures, ABlockOfTheFirstSizeIsReusedAndZeroed) {
+    // Loading reads record after record into one buffer: no allocation, and the bytes a shorter
+    // record leaves behind are zero again, as in a fresh block.
+    CLObjData buf;
+    Fill(buf, {1, 2, 3, 4, 5, 6, 7, 8});
+    korvi::test::FailAllocationAfter(1);
+    Fill(buf, {9, 9});
+    EXPECT_EQ(buf.GetLength(), 2u);
+    EXPECT_EQ(buf.GetCapacity(), 256u);
+    for (uint32_t i = 2; i < 8; ++i) EXPECT_EQ(buf.GetData()[i], 0) << i;
+    buf.Reset();
+    EXPECT_EQ(buf.GetLength(), 0u);
+    EXPECT_EQ(buf.GetData()[0], 0);
+    EXPECT_EQ(buf.GetData()[1], 0);
+    korvi::test::ClearAllocationFailure();
 }
 
 // ---- strings ------------------------------------------------------------------------------------

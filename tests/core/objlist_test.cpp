@@ -2,11 +2,13 @@
 // through a small stored test class registered in the object factory for the test.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 #include <map>
 #include <fstream>
 #include <iterator>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -769,6 +771,43 @@ TEST_F(Table, TheFileLayersCallbacksCheckWhatTheyAreGiven) {
     ASSERT_EQ(entries.size(), 2u);
     EXPECT_EQ(entries[1].localId, 5u);
     EXPECT_EQ(t.GetHeaderLocalId(), 0u);
+}
+
+// Ids come dense (1, 2, 3, ...) from the table itself, sparse and in any order from a damaged or
+// odd file; every id is found the same way whichever of them it is, and the walk stays ascending.
+TEST_F(Table, DenseAndSparseIdsAreFoundAlikeAndWalkedInOrder) {
+    CVantuObjList t;
+    std::vector<uint32_t> ids;
+    for (uint32_t id = 300; id >= 1; --id) ids.push_back(id); // dense, from the top down
+    for (uint32_t id : {1000000u, 0xFFFFFFEFu, 301u, 5000u, 302u}) ids.push_back(id);
+    std::set<uint32_t> entered;
+    for (size_t i = 0; i < ids.size(); ++i) {
+        t.InsertIndexRecord(ids[i], OBJTYP_PZONE, 24 + 8 * static_cast<uint32_t>(i), 40);
+        entered.insert(ids[i]);
+        // A duplicate is refused wherever the id is kept.
+        auto [code, message] = Failure([&] { t.InsertIndexRecord(ids[i], OBJTYP_PZONE, 24, 40); });
+        EXPECT_EQ(code, L_ERROR_OBJID) << ids[i];
+    }
+    for (uint32_t id = 0; id < 6000; ++id)
+        EXPECT_EQ(t.FindEntry(id) != nullptr, entered.count(id) == 1) << id;
+    for (uint32_t id : {1000000u, 0xFFFFFFEFu, 999999u, 0xFFFFFFEEu}) {
+        const CVantuObjList::Entry* e = t.FindEntry(id);
+        ASSERT_EQ(e != nullptr, entered.count(id) == 1) << id;
+        if (e) EXPECT_EQ(e->localId, id);
+    }
+    std::vector<VantuIndexEntry> entries;
+    t.GetIndexEntries(entries);
+    ASSERT_EQ(entries.size(), entered.size());
+    EXPECT_TRUE(std::is_sorted(
+        entries.begin(), entries.end(),
+        [](const VantuIndexEntry& a, const VantuIndexEntry& b) { return a.localId < b.localId; }));
+    // Emptied, nothing is found any more, and the ids can come again.
+    t.ClearIndex();
+    for (uint32_t id : {1u, 150u, 300u, 5000u, 1000000u}) EXPECT_EQ(t.FindEntry(id), nullptr) << id;
+    t.InsertIndexRecord(150, OBJTYP_PZONE, 24, 40);
+    ASSERT_NE(t.FindEntry(150), nullptr);
+    EXPECT_EQ(t.FindEntry(150)->localId, 150u);
+    EXPECT_EQ(t.FindEntry(149), nullptr);
 }
 
 TEST_F(Table, AFileWithAClassTheLibraryLacksIsRefusedCleanly) {

@@ -16,6 +16,7 @@
 #include "VantuDiagnostics.h"
 #include "VantuObjects.h"
 #include "VantuPage.h"
+#include "VantuDocument.h"
 #include "VantuStorage.h"
 #include "codec/LObjData.h"
 #include "core/LPageHdr.h"
@@ -583,6 +584,31 @@ TEST_F(Storage, SavingAndClosingSyncTheFolderOnceForAllTheFilesInIt) {
     const Content after = ReadFile(path);
     ASSERT_EQ(after.pages.size(), 4u);
     for (const auto& page : after.pages) EXPECT_EQ(std::get<3>(page), 20u + std::get<0>(page));
+}
+
+TEST_F(Storage, ClosingWritesEveryChangedFileOnce) {
+    // The close rewrites the storage and its open pages; a page is not saved a second time when its
+    // table is closed right after.
+    const std::u16string path = dir.wfile("s.qzt");
+    const _LS_OBJID s = L_NewVantuStorage(path.c_str(), 0);
+    const _LS_OBJID document = L_SAddNewLogicalDocument(s);
+    ASSERT_NE(document, 0u);
+    ASSERT_EQ(L_DDCloseDLogicalDocument(document), L_OK);
+    for (uint16_t page = 1; page <= 4; ++page) {
+        const std::u16string file = dir.wfile("p" + std::to_string(page) + ".qzt");
+        const _LS_OBJID header = L_DDAddNewPage(document, file.c_str());
+        ASSERT_NE(header, 0u);
+        EXPECT_EQ(L_PGSetBackgroundColor(header, 10u + page), L_OK);
+        ASSERT_EQ(L_PGClosePage(header), L_OK);
+    }
+    korvi::test::ResetStreamCounters();
+    ASSERT_EQ(L_CloseVantuStorage(s), L_OK);
+    const korvi::test::StreamCounters closed = korvi::test::GetStreamCounters();
+    EXPECT_EQ(closed.renames, 5) << "the storage file and its four pages, each once";
+    EXPECT_GE(closed.syncs, closed.renames) << "every file is synced before it is renamed";
+    const Content after = ReadFile(path);
+    ASSERT_EQ(after.pages.size(), 4u);
+    for (const auto& page : after.pages) EXPECT_EQ(std::get<3>(page), 10u + std::get<0>(page));
 }
 
 TEST_F(Storage, SavingTheSessionSavesChangedPagesOfAnUnchangedStorage) {
