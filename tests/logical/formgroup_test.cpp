@@ -797,12 +797,12 @@ TEST_F(FormGroups, GroupsNestToTheLimitWithTheSameBoundForMakingAndOpeningAgain)
 TEST_F(FormGroups, PagesHoldingFormGroupsCloseWithoutAFailureAndKeepWhatTheyHold) {
     struct Case {
         const char* name;
-        bool reopened;  // closed once and opened again before the look
-        bool opened;    // the groups opened and closed by the caller around the look
-        bool walked;    // walks, ranges and the interface walk over the file
+        bool reopened; // closed once and opened again before the look
+        bool opened;   // the groups opened and closed by the caller around the look
+        bool walked;   // walks, ranges and the interface walk over the file
     };
-    const Case cases[] = {{"as made", false, false, false},     {"as made, opened", false, true, false},
-                          {"as made, walked", false, true, true}, {"reopened", true, false, false},
+    const Case cases[] = {{"as made", false, false, false},        {"as made, opened", false, true, false},
+                          {"as made, walked", false, true, true},  {"reopened", true, false, false},
                           {"reopened, opened", true, true, false}, {"reopened, walked", true, false, true}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
