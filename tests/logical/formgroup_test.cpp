@@ -162,13 +162,6 @@ protected:
         }
         return out;
     }
-    // Closes the page file after giving back the physical and logical pages a new page leaves
-    // open (after a reopen these closes change nothing): what remains open is the test's own.
-    RECERR ClosePage() {
-        L_PPGCloseLPhysicalPage(ppg);
-        L_LPGCloseLLogicalPage(lpg);
-        return L_CloseVantuPage(hdr);
-    }
     int32_t Locks(Id id) { return g_pVantuManager->GetLockCount(id); }
     size_t Ranges() { return RangeList().GetCount(); }
 
