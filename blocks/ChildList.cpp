@@ -244,7 +244,8 @@ void ListCore::PasteParked(uint64_t types, const std::function<void(uint32_t)>& 
             CVantuObject* object = local != 0 ? table.GetObject(local) : nullptr;
             if (!object) LIST_RAISE(L_FERROR_INTERNAL, "", m_holder.GetObjId());
             Held lock(table, local);
-            if ((types & TypeBit(object->GetType())) == 0) LIST_RAISE(L_ERROR_OBJTYPE, "Bad Object Type", parked);
+            if ((types & TypeBit(object->GetType())) == 0)
+                LIST_RAISE(L_ERROR_OBJTYPE, "Bad Object Type", parked);
             // The holder may not end up below the object it takes in: the tree would become a loop
             // that every recursive walk (deletion, link resets, dumps) follows for ever.
             if (IsSelfOrAncestor(table, local, m_holder.GetLocalId()))
@@ -279,7 +280,13 @@ void ChildList::DeleteOwned(EntryFilter keep) {
                     table->Unlock(id);
                     continue;
                 }
-                child->Delete();
+                try {
+                    child->Delete();
+                } catch (...) {
+                    // A refused deletion leaves the child in place, and its lock is given back.
+                    if (vantu::StillHeld(table, id, child)) vantu::UnlockQuietly(*table, id);
+                    throw;
+                }
             }
             m_list.Clear();
         }

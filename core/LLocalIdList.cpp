@@ -6,6 +6,7 @@
 
 #include "codec/ErrorUtil.h"
 #include "codec/LObjData.h"
+#include "core/HeldLock.h"
 #include "core/LObjIdList.h"
 #include "core/LogOnly.h"
 #include "core/VantuMgr.h"
@@ -347,7 +348,16 @@ void CLLocalIdList::DeleteAll() {
             uint32_t local = *walk.pos;
             walk.pos = std::next(walk.pos);
             if (IsNeverListed(m_table->GetObjType(local))) continue;
-            if (CVantuObject* child = m_table->GetObject(local)) child->Delete();
+            CVantuObject* child = m_table->GetObject(local);
+            if (!child) continue;
+            try {
+                child->Delete();
+            } catch (...) {
+                // A refused deletion leaves the child where it was: the lock taken for it goes
+                // back, or the child and everything it holds stay open and the file cannot close.
+                if (vantu::StillHeld(m_table, local, child)) vantu::UnlockQuietly(*m_table, local);
+                throw;
+            }
         }
         EraseAll();
     });

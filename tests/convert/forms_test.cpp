@@ -24,9 +24,9 @@ protected:
         ASSERT_NE(hdr, 0u);
         std::vector<_LS_LETTER> letters(20);
         for (size_t i = 0; i < letters.size(); ++i) letters[i].code = static_cast<uint16_t>('a' + i);
-        ASSERT_NE(L_PGAddPhysicalPage(hdr, 20, letters.data()), 0u);
-        const _LS_OBJID logical = L_PGAddLogicalPage(hdr);
-        const _LS_OBJID para = L_LAAddLPara(L_LPGAddLArea(logical));
+        Made(L_PGAddPhysicalPage(hdr, 20, letters.data()));
+        const _LS_OBJID logical = Made(L_PGAddLogicalPage(hdr));
+        const _LS_OBJID para = Made(L_LAAddLPara(Made(L_LPGAddLArea(logical))));
         ASSERT_NE(para, 0u) << LastMessage();
         CK(L_LPSetTextRegion(para, _LS_COUNTRANGE{0, 20}));
 
@@ -87,14 +87,60 @@ protected:
         CK(L_LILSetPrev(il, cb1));
         CK(L_LILSetNext(il, ct));
         CK(L_LCTSetPrev(ct, il));
-        // Closing saves everything; the objects the adds left open are only reported.
-        L_CloseVantuPage(hdr);
+        CloseMade();
+        CK(L_CloseVantuPage(hdr));
         hdr = 0;
     }
 
-    static _LS_OBJID Made(_LS_OBJID id) {
+    // An object an add gave back open, to be closed by CloseMade.
+    _LS_OBJID Made(_LS_OBJID id) {
         EXPECT_NE(id, 0u) << LastMessage();
+        if (id) made.push_back(id);
         return id;
+    }
+    // Closes what the adds left open, the last made first, so that the page file closes cleanly.
+    void CloseMade() {
+        for (auto it = made.rbegin(); it != made.rend(); ++it) {
+            const _LS_OBJID id = *it;
+            switch (L_GetObjType(id)) {
+            case OBJTYP_PPHYSICALPAGE:
+                CK(L_PPGCloseLPhysicalPage(id));
+                break;
+            case OBJTYP_LLOGICALPAGE:
+                CK(L_LPGCloseLLogicalPage(id));
+                break;
+            case OBJTYP_LAREA:
+                CK(L_LACloseLArea(id));
+                break;
+            case OBJTYP_LPARA:
+                CK(L_LPCloseLPara(id));
+                break;
+            case OBJTYP_LFORMGROUP:
+                CK(L_LFGCloseLFormGroup(id));
+                break;
+            case OBJTYP_LTEXTLINE:
+                CK(L_LTLCloseLTextLine(id));
+                break;
+            case OBJTYP_LCHECKBOX:
+                CK(L_LCBCloseLCheckBox(id));
+                break;
+            case OBJTYP_LCIRCLETEXT:
+                CK(L_LCTCloseLCircleText(id));
+                break;
+            case OBJTYP_LINPUTLINE:
+                CK(L_LILCloseLInputLine(id));
+                break;
+            case OBJTYP_LFILLGRAPHICS:
+                CK(L_LFGRCloseLFillGraphics(id));
+                break;
+            case OBJTYP_LRULELINE:
+                CK(L_LRLCloseLRuleLine(id));
+                break;
+            default:
+                ADD_FAILURE() << "no close for type " << L_GetObjType(id);
+            }
+        }
+        made.clear();
     }
 
     // The form content of every paragraph of the page's first area, each form object with all its
@@ -212,6 +258,7 @@ protected:
     }
 
     _LS_OBJID hdr = 0, outer = 0;
+    std::vector<_LS_OBJID> made;
 };
 
 TEST_F(ConvertFormsTest, FormGroupsOfEveryVersionConvertWithTheirElementsAndLinks) {
@@ -286,8 +333,8 @@ TEST_F(ConvertFormsTest, ATabLinkToAnObjectWithoutCopyBecomesNull) {
     const _LS_OBJID h = vtest::NewPageAt(W("old.qzt"), 0x100F);
     std::vector<_LS_LETTER> letters(4);
     for (auto& l : letters) l.code = 'x';
-    ASSERT_NE(L_PGAddPhysicalPage(h, 4, letters.data()), 0u);
-    const _LS_OBJID para = L_LAAddLPara(L_LPGAddLArea(L_PGAddLogicalPage(h)));
+    Made(L_PGAddPhysicalPage(h, 4, letters.data()));
+    const _LS_OBJID para = Made(L_LAAddLPara(Made(L_LPGAddLArea(Made(L_PGAddLogicalPage(h))))));
     ASSERT_NE(para, 0u);
     const _LS_OBJID group = Made(L_LPAddLFormGroup(para));
     const _LS_OBJID box = Made(L_LFGAddLCheckBox(group));
@@ -296,7 +343,8 @@ TEST_F(ConvertFormsTest, ATabLinkToAnObjectWithoutCopyBecomesNull) {
     CK(L_LFGSetNextTab(group, nowhere));
     CK(L_LCBSetPrevTab(box, nowhere));
     CK(L_LCBSetNext(box, nowhere));
-    L_CloseVantuPage(h);
+    CloseMade();
+    CK(L_CloseVantuPage(h));
 
     const _LS_OBJID converted = ConvertPage("old.qzt", "new.qzt");
     ASSERT_NE(converted, 0u) << LastMessage();
@@ -321,8 +369,9 @@ TEST_F(ConvertFormsTest, AFormGroupThatListsItsOwnAncestorFailsCleanly) {
         ASSERT_EQ(Children(L_LPInitTextElementIterator, L_LPNextTextElement, para).at(1).id, outer);
         const _LS_OBJID inner = Children(L_LFGInitTextElementIterator, L_LFGNextTextElement, outer).at(2).id;
         deepest = Children(L_LFGInitTextElementIterator, L_LFGNextTextElement, inner).at(2).id;
-        ASSERT_NE(L_LFGAddLTextLine(deepest), 0u);
-        L_CloseVantuPage(h);
+        ASSERT_NE(Made(L_LFGAddLTextLine(deepest)), 0u);
+        CloseMade();
+        CK(L_CloseVantuPage(h));
     }
     std::string bytes = Bytes(F("old.qzt"));
     auto word = [&](size_t at) {

@@ -87,6 +87,15 @@ protected:
         ASSERT_EQ(L_PGGetPhysicalPage(hdr, &ppg), L_OK);
     }
 
+    // Closes the page file after giving back the physical and logical pages NewPage leaves open
+    // (after a reopen these closes change nothing): whatever else stays open is the test's own,
+    // and the close reports it.
+    RECERR ClosePage() {
+        L_PPGCloseLPhysicalPage(ppg);
+        L_LPGCloseLLogicalPage(lpg);
+        return L_CloseVantuPage(hdr);
+    }
+
     CVantuObjList* Table() const { return g_pVantuManager->GetSlotTable(VantuIdSlot(hdr)); }
     CVantuObject* Object(uint32_t localId) const {
         const CVantuObjList::Entry* e = Table()->FindEntry(localId);

@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <algorithm>
 #include <string>
@@ -246,7 +247,7 @@ TEST_F(FormGroups, NewGroupsHoldTheirDefaultsAndEveryFieldSurvivesAReopenAtEvery
         EXPECT_EQ(Elements(g), (Elems{{VantuMakeId(slot, 0, VantuIdLocal(line)), OBJTYP_LTEXTLINE},
                                       {VantuMakeId(slot, 0, VantuIdLocal(inner)), OBJTYP_LFORMGROUP}}));
         EXPECT_EQ(Range(g), (_LS_COUNTRANGE{2, 6}));
-        L_CloseVantuPage(hdr);
+        ASSERT_EQ(ClosePage(), L_OK) << LastMessage();
     }
 }
 
@@ -294,7 +295,7 @@ TEST_F(FormGroups, RecordsFollowTheirLayoutAndDamagedOnesAreRefused) {
             EXPECT_NE(refused(huge, huge.size()).code, 0) << at;
         }
         EXPECT_EQ(refused(w, w.size()).code, 0);
-        L_CloseVantuPage(hdr);
+        ASSERT_EQ(ClosePage(), L_OK) << LastMessage();
     }
 }
 
@@ -440,7 +441,7 @@ TEST_F(FormGroups, RangeTextAndLengthComeFromTheElementsInListOrder) {
         }
         EXPECT_EQ(Range(group), c.range);
         EXPECT_EQ(Text(group), std::make_pair(c.text, static_cast<uint32_t>(c.text.size())));
-        L_CloseVantuPage(hdr);
+        ASSERT_EQ(ClosePage(), L_OK) << LastMessage();
     }
 }
 
@@ -623,7 +624,7 @@ TEST_F(FormGroups, BadCallsAreRefusedCleanly) {
     EXPECT_EQ(L_LFGDeleteLFormGroup(g), L_ERROR_READONLY);
     EXPECT_EQ(LastMessage(), "Can't Modify object");
     EXPECT_EQ(Range(g), (_LS_COUNTRANGE{1, 3})) << "reading works";
-    L_CloseVantuPage(hdr);
+    ASSERT_EQ(ClosePage(), L_OK) << LastMessage();
 
     while (g_pVantuManager) L_QuitVantu();
     EXPECT_EQ(L_LFGGetRange(g, nullptr), L_ERROR_MUSTINIT);
@@ -659,7 +660,9 @@ TEST_F(FormGroups, GroupsThatListEachOtherInALoopAreRefusedNotFollowed) {
         EXPECT_EQ(vtest::Catch([&] { p->GetText(text); }).code, L_FERROR_INTERNAL);
     }
     EXPECT_EQ(L_LFGDeleteLFormGroup(g), L_FERROR_INTERNAL) << "the deletion walk is refused as well";
-    L_CloseVantuPage(hdr);
+    EXPECT_EQ(Locks(g), 0) << "the refused deletion gives back what it opened";
+    EXPECT_EQ(Locks(VantuMakeId(VantuIdSlot(hdr), 0, VantuIdLocal(para))), 0);
+    ASSERT_EQ(ClosePage(), L_OK) << LastMessage();
 }
 
 TEST_F(FormGroups, EveryChangedByteOfAGroupsRecordGivesACleanAnswer) {
@@ -670,7 +673,7 @@ TEST_F(FormGroups, EveryChangedByteOfAGroupsRecordGivesACleanAnswer) {
     LineIn(inner, 5, 9);
     ASSERT_EQ(L_LCBSetRange(Add(L_LFGAddLCheckBox, inner), _LS_COUNTRANGE{9, 11}), L_OK);
     Add(L_LFGAddLRuleLine, group);
-    L_CloseVantuPage(hdr);
+    ASSERT_EQ(ClosePage(), L_OK) << LastMessage();
     std::ifstream in(dir.file(path), std::ios::binary);
     std::ostringstream read;
     read << in.rdbuf();
@@ -783,3 +786,113 @@ TEST_F(FormGroups, GroupsNestToTheLimitWithTheSameBoundForMakingAndOpeningAgain)
 }
 
 } // namespace
+
+TEST_F(FormGroups, PagesHoldingFormGroupsCloseWithoutAFailureAndKeepWhatTheyHold) {
+    struct Case {
+        const char* name;
+        bool reopened; // closed once and opened again before the look
+        bool opened;   // the groups opened and closed by the caller around the look
+        bool walked;   // walks, ranges and the interface walk over the file
+    };
+    const Case cases[] = {{"as made", false, false, false},        {"as made, opened", false, true, false},
+                          {"as made, walked", false, true, true},  {"reopened", true, false, false},
+                          {"reopened, opened", true, true, false}, {"reopened, walked", true, false, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        // Nested groups with text lines, fields with letters and fill graphics at two levels.
+        Make(20, 0, 20);
+        const Id inner = Add(L_LFGAddLFormGroup, group);
+        LineIn(inner, 5, 8);
+        ASSERT_EQ(L_LCBSetRange(Add(L_LFGAddLCheckBox, inner), _LS_COUNTRANGE{8, 10}), L_OK);
+        Add(L_LFGAddLFillGraphics, inner);
+        Add(L_LFGAddLFormGroup, inner);
+        LineIn(group, 1, 4);
+        ASSERT_EQ(L_LILSetRange(Add(L_LFGAddLInputLine, group), _LS_COUNTRANGE{12, 14}), L_OK);
+        Add(L_LFGAddLFillGraphics, group);
+        const _LS_COUNTRANGE range = Range(group);
+        const size_t count = Elements(group).size();
+        Id g = group, in = inner;
+        if (c.reopened) {
+            ASSERT_EQ(ClosePage(), L_OK) << LastMessage();
+            Reopen();
+            g = VantuMakeId(VantuIdSlot(hdr), 0, VantuIdLocal(group));
+            in = VantuMakeId(VantuIdSlot(hdr), 0, VantuIdLocal(inner));
+        }
+        if (c.opened) {
+            ASSERT_EQ(L_LFGOpenLFormGroup(g), L_OK);
+            ASSERT_EQ(L_LFGOpenLFormGroup(in), L_OK);
+        }
+        if (c.walked) {
+            for (const WalkKind& kind : kWalks) Walk(g, kind);
+            Range(in);
+            vtest::WalkOpenFile(hdr);
+        }
+        EXPECT_EQ(Range(g), range);
+        if (c.opened) {
+            ASSERT_EQ(L_LFGCloseLFormGroup(in), L_OK);
+            ASSERT_EQ(L_LFGCloseLFormGroup(g), L_OK);
+        }
+        EXPECT_EQ(ClosePage(), L_OK) << LastMessage();
+        // Nothing was lost by the close.
+        Reopen(1);
+        g = VantuMakeId(VantuIdSlot(hdr), 0, VantuIdLocal(group));
+        EXPECT_EQ(Range(g), range);
+        EXPECT_EQ(Elements(g).size(), count);
+        EXPECT_EQ(L_CloseVantuPage(hdr), L_OK) << LastMessage();
+    }
+    // An element the caller left open is reported by the close, and the page is saved all the same.
+    Make(20, 0, 20);
+    const Id line = L_LFGAddLTextLine(group);
+    ASSERT_EQ(L_LTLSetRange(line, _LS_COUNTRANGE{2, 6}), L_OK);
+    EXPECT_EQ(ClosePage(), L_ERROR_OBJID);
+    Reopen(1);
+    EXPECT_EQ(Range(VantuMakeId(VantuIdSlot(hdr), 0, VantuIdLocal(group))), (_LS_COUNTRANGE{2, 6}));
+    EXPECT_EQ(L_CloseVantuPage(hdr), L_OK);
+}
+
+TEST_F(FormGroups, AFailureOnARuleLineIsTheLastErrorItsCallLeaves) {
+    // A text line without letters records "Null Range Id" whenever its range is read, inside a
+    // group's computation too: the failure that follows must replace it as the last error.
+    Make(20, 0, 20);
+    const Id blank = Add(L_LFGAddLTextLine, group);
+    LineIn(group, 0, 5);
+    const Id inner = Add(L_LFGAddLFormGroup, group);
+    Add(L_LFGAddLTextLine, inner);
+    Add(L_LFGAddLRuleLine, inner);
+    const Id first = Add(L_LPAddLFormGroup, para);
+    Add(L_LFGAddLRuleLine, first);
+    _LS_COUNTRANGE r{};
+    Id got = 0;
+    struct Call {
+        const char* name;
+        // Run before the last error is set: a walk step needs its walk started (the three walks
+        // share the list's cursor, so each is started right before its step).
+        RECERR (*start)(Id);
+        std::function<RECERR()> run;
+    };
+    const Call calls[] = {
+        {"range", nullptr, [&] { return L_LFGGetRange(group, &r); }},
+        {"range of the nested group", nullptr, [&] { return L_LFGGetRange(inner, &r); }},
+        {"range, rule line first", nullptr, [&] { return L_LFGGetRange(first, &r); }},
+        {"code walk start", nullptr, [&] { return L_LFGInitLFieldCodeIterator(first); }},
+        {"reference walk start", nullptr, [&] { return L_LFGInitLCrossRefIterator(first); }},
+        {"word walk start", nullptr, [&] { return L_LFGInitPWordInfoIterator(first); }},
+        {"code walk step", L_LFGInitLFieldCodeIterator, [&] { return L_LFGNextLFieldCode(group, &r, &got); }},
+        {"reference walk step", L_LFGInitLCrossRefIterator,
+         [&] { return L_LFGNextLCrossRefId(group, &r, &got); }},
+        {"word walk step", L_LFGInitPWordInfoIterator, [&] { return L_LFGNextPWordInfoId(group, &got, &r); }},
+    };
+    for (const Call& call : calls) {
+        SCOPED_TRACE(call.name);
+        if (call.start) {
+            ASSERT_EQ(call.start(group), L_OK);
+        }
+        _LS_COUNTRANGE none{};
+        ASSERT_EQ(L_LTLGetRange(blank, &none), L_OK);
+        ASSERT_EQ(LastMessage(), "Null Range Id");
+        EXPECT_EQ(call.run(), L_FERROR_INTERNAL);
+        EXPECT_EQ(LastCode(), L_FERROR_INTERNAL);
+        EXPECT_EQ(LastMessage(), "Bad Textlike Type");
+    }
+    EXPECT_EQ(ClosePage(), L_OK) << LastMessage() << ": the failures leave nothing open";
+}

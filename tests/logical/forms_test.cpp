@@ -259,7 +259,7 @@ TEST_F(Forms, NewObjectsHoldTheirDefaultsAndEveryFieldSurvivesAReopenAtEveryVers
                 EXPECT_EQ(Neighbour(f.getPrev, id), VantuMakeId(slot, 0, 13));
             }
         }
-        L_CloseVantuPage(hdr);
+        EXPECT_EQ(ClosePage(), L_OK) << LastMessage();
     }
 }
 
@@ -323,7 +323,7 @@ TEST_F(Forms, RecordsFollowTheirLayoutAndDamagedOnesAreRefused) {
         std::vector<uint32_t> huge = g;
         huge[8] = 0x7FFFFFF0u;
         EXPECT_NE(refused(OBJTYP_LFILLGRAPHICS, huge, huge.size()).code, 0);
-        L_CloseVantuPage(hdr);
+        EXPECT_EQ(ClosePage(), L_OK) << LastMessage();
     }
 }
 
@@ -534,7 +534,7 @@ TEST_F(Forms, BadCallsAreRefusedCleanly) {
     }
     EXPECT_EQ(Ranges(), ranges);
     EXPECT_EQ(Range(Fields(0), VantuMakeId(slot, 0, VantuIdLocal(ids[0]))), (_LS_COUNTRANGE{1, 2}));
-    L_CloseVantuPage(hdr);
+    EXPECT_EQ(ClosePage(), L_OK) << LastMessage();
 
     // Before the library is initialised nothing is read or written.
     while (g_pVantuManager) L_QuitVantu();

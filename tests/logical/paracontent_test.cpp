@@ -592,7 +592,7 @@ TEST_F(Content, ValuesRoundTripThroughFilesAtEveryVersion) {
         EXPECT_EQ(L_LPGetDropCap(para, &drop, &isSet, 0), L_OK);
         EXPECT_EQ(isSet, 1u);
         EXPECT_EQ(drop.Distance, 144);
-        L_CloseVantuPage(hdr);
+        EXPECT_EQ(ClosePage(), L_OK) << LastMessage();
     }
 }
 
@@ -679,7 +679,7 @@ TEST_F(Content, ATextLineHoldsItsParagraphWhileLockedAndNeedsOneAboveIt) {
     EXPECT_EQ(L_LTLOpenLTextLine(line), L_OK);
     EXPECT_EQ(Locks(para), paraLocks) << "the caller's own lock does not keep the paragraph";
     EXPECT_EQ(L_LTLCloseLTextLine(line), L_OK);
-    L_CloseVantuPage(hdr);
+    EXPECT_EQ(ClosePage(), L_OK) << LastMessage();
     // A damaged parent chain: the line's parent is an area, or the line itself.
     for (bool self : {false, true}) {
         Make(u"abcdef", 0, 6);
@@ -694,7 +694,7 @@ TEST_F(Content, ATextLineHoldsItsParagraphWhileLockedAndNeedsOneAboveIt) {
         _LS_COUNTRANGE r{};
         EXPECT_EQ(L_LTLGetRange(broken, &r), L_ERROR_OBJID) << self;
         EXPECT_EQ(LastMessage(), "Bad localId");
-        L_CloseVantuPage(hdr);
+        EXPECT_EQ(ClosePage(), L_OK) << LastMessage();
     }
 }
 
@@ -777,7 +777,7 @@ TEST_F(Content, TextLineDecorationAndItsRecordAtEveryVersion) {
         _LS_ROUNDCORNER corner{};
         EXPECT_EQ(L_LTLGetRoundCorner(line, &corner), L_OK);
         EXPECT_EQ(corner.radius, c.decorated ? 9 : 0);
-        L_CloseVantuPage(hdr);
+        EXPECT_EQ(ClosePage(), L_OK) << LastMessage();
     }
 }
 
@@ -816,7 +816,7 @@ TEST_F(Content, OldFilesKeepRangesAsAnchorsThatFollowTheLetters) {
         EXPECT_EQ(Bits(8) | Bits(9), 0u);
         ASSERT_EQ(L_LCRDeleteLCrossRef(x), L_OK);
         EXPECT_EQ(Bits(5) | Bits(6), 0u);
-        L_CloseVantuPage(hdr);
+        EXPECT_EQ(ClosePage(), L_OK) << LastMessage();
     }
 }
 
@@ -892,7 +892,7 @@ TEST_F(Content, FieldCodeAndCrossReferenceRecordsRoundTripAndRefuseDamage) {
         EXPECT_EQ(param, c.param ? -7 : 0);
         EXPECT_EQ(CodeCounter(code), 1);
         EXPECT_EQ(CodeRange(code), (_LS_COUNTRANGE{1, 3}));
-        L_CloseVantuPage(hdr);
+        EXPECT_EQ(ClosePage(), L_OK) << LastMessage();
     }
 }
 
