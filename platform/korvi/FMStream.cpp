@@ -14,6 +14,8 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <system_error>
+#include <thread>
 #include <vector>
 
 #include "korvi/korvi.h"
@@ -410,6 +412,62 @@ void CFMStreamExcp::Commit() {
     SyncFd(m_fd, Op::Sync, "commit");
 }
 
+std::vector<int> CFMStreamExcp::CommitAll(const std::vector<CFMStreamExcp*>& streams) {
+    std::vector<int> errors(streams.size(), 0);
+    // The hooks decide first, in order, so that an injected failure hits the same stream however
+    // the threads are scheduled.
+    std::vector<size_t> chosen;
+    chosen.reserve(streams.size());
+    for (size_t i = 0; i < streams.size(); ++i) {
+        if (!streams[i] || streams[i]->m_fd < 0) {
+            errors[i] = EBADF;
+            continue;
+        }
+        ++g_syncs;
+        if (g_failSync.Hit()) {
+            // As in Commit, the bytes written so far reach the file before the sync fails.
+            streams[i]->FlushQuietly();
+            errors[i] = EIO;
+            continue;
+        }
+        chosen.push_back(i);
+    }
+    auto one = [&](size_t i) {
+        CFMStreamExcp& s = *streams[i];
+        try {
+            s.Flush();
+        } catch (const StreamError& e) {
+            errors[i] = e.Errno();
+            return;
+        }
+        while (::fsync(s.m_fd) != 0) {
+            if (errno == EINTR) continue;
+            errors[i] = errno;
+            return;
+        }
+    };
+    if (chosen.size() <= 1) {
+        for (size_t i : chosen) one(i);
+        return errors;
+    }
+    // A few threads are enough to keep the disk's queue full; each takes the next stream.
+    constexpr size_t kThreads = 8;
+    std::atomic<size_t> next{0};
+    auto worker = [&] {
+        for (size_t k = next++; k < chosen.size(); k = next++) one(chosen[k]);
+    };
+    std::vector<std::thread> threads;
+    const size_t count = std::min(kThreads, chosen.size()) - 1;
+    try {
+        for (size_t t = 0; t < count; ++t) threads.emplace_back(worker);
+    } catch (const std::system_error&) {
+        // No thread to be had: the calling thread syncs what is left on its own.
+    }
+    worker();
+    for (std::thread& t : threads) t.join();
+    return errors;
+}
+
 void CFMStreamExcp::Copy(const char16_t* destination, uint32_t /*flags*/, bool failIfExists) {
     CheckOpen(Op::Copy);
     std::string dest8 = ToUtf8(destination);
@@ -490,7 +548,8 @@ void CFMStreamExcp::CopyContentFrom(CFMStreamExcp& source) {
         if (g_failRead.Hit()) Throw(Op::Copy, EIO, "copy read (injected)");
         // Room for the rest of the file as it was measured and one byte more, which tells a
         // source that grew.
-        const uint64_t left = static_cast<uint64_t>(st.st_size) > at ? static_cast<uint64_t>(st.st_size) - at : 0;
+        const uint64_t left =
+            static_cast<uint64_t>(st.st_size) > at ? static_cast<uint64_t>(st.st_size) - at : 0;
         const size_t room = static_cast<size_t>(std::min<uint64_t>(kChunk, left + 1));
         if (m_pending.size() < at + room) m_pending.resize(at + room);
         ++g_systemReads;
