@@ -881,10 +881,13 @@ RECERR CVantuFile::Rewrite() {
         if (!inPlace) {
             const std::vector<VantuFreeBlock> oldFree = m_freeBlocks;
             const uint32_t oldStart = m_objectsStart, oldIndex = m_indexOffset;
+            const bool batched = t_saveBatch.depth > 0;
             try {
                 WriteImage(fresh, places);
-                fresh.Commit();
-                fresh.ReplaceFile(target.c_str());
+                if (!batched) {
+                    fresh.Commit();
+                    fresh.ReplaceFile(target.c_str());
+                }
             } catch (...) {
                 // The original was not touched: the file goes on as it was.
                 fresh.Discard();
@@ -893,10 +896,16 @@ RECERR CVantuFile::Rewrite() {
                 m_indexOffset = oldIndex;
                 throw;
             }
-            LeaveBatch(false);
-            m_work.Discard();
-            m_stream.Discard();
-            m_stream = std::move(fresh);
+            if (batched) {
+                // The image becomes the save copy, made durable and renamed with the batch.
+                m_work = std::move(fresh);
+                Publish();
+            } else {
+                LeaveBatch(false);
+                m_work.Discard();
+                m_stream.Discard();
+                m_stream = std::move(fresh);
+            }
             m_inPlace = false;
         } else {
             // No temporary file can be made beside it: the file is emptied and written again.

@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <mutex>
 #include <set>
 #include <string>
 #include <system_error>
@@ -43,6 +44,15 @@ Countdown g_failWrite, g_failRead, g_failSync, g_failRename, g_failTemp;
 std::atomic<bool> g_partialWrite{false};
 std::atomic<int> g_writes{0}, g_reads{0}, g_syncs{0}, g_renames{0}, g_temps{0}, g_opens{0};
 std::atomic<int> g_systemWrites{0}, g_systemReads{0}, g_systemSizes{0}, g_folderSyncs{0};
+std::atomic<bool> g_recording{false};
+std::mutex g_eventsLock;
+std::vector<std::string> g_events;
+
+void Note(const std::string& event) {
+    if (!g_recording.load()) return;
+    std::lock_guard<std::mutex> lock(g_eventsLock);
+    g_events.push_back(event);
+}
 
 // The folder syncs that the thread's open FolderSyncBatch will make, and how deep it is nested.
 struct FolderBatch {
@@ -94,6 +104,10 @@ void SyncFd(int fd, Op op, const char* what) {
     ++g_syncs;
     if (g_failSync.Hit()) Throw(op, EIO, std::string(what) + " (injected)");
     if (::fsync(fd) != 0) Throw(op, errno, what);
+}
+
+void NoteSync(const std::string& path8) {
+    if (g_recording.load()) Note("sync " + path8);
 }
 
 std::string FolderOf(const std::string& path8) {
@@ -410,6 +424,7 @@ void CFMStreamExcp::Commit() {
     CheckOpen(Op::Sync);
     Flush();
     SyncFd(m_fd, Op::Sync, "commit");
+    NoteSync(m_path8);
 }
 
 std::vector<int> CFMStreamExcp::CommitAll(const std::vector<CFMStreamExcp*>& streams) {
@@ -445,6 +460,7 @@ std::vector<int> CFMStreamExcp::CommitAll(const std::vector<CFMStreamExcp*>& str
             errors[i] = errno;
             return;
         }
+        NoteSync(s.m_path8);
     };
     if (chosen.size() <= 1) {
         for (size_t i : chosen) one(i);
@@ -583,6 +599,7 @@ void CFMStreamExcp::ReplaceFile(const char16_t* target) {
     ++g_renames;
     if (g_failRename.Hit()) throw StreamError(Op::Rename, EIO, "rename (injected)");
     if (::rename(m_path8.c_str(), target8.c_str()) != 0) Throw(Op::Rename, errno, "rename to " + target8);
+    if (g_recording.load()) Note("rename " + m_path8 + " " + target8);
     SyncFolder(target8);
     m_temporary = false;
     std::vector<char>().swap(m_pending);
@@ -660,5 +677,16 @@ void ResetStreamCounters() {
 }
 
 int OpenStreamCount() { return g_openStreams.load(); }
+
+void RecordStreamEvents(bool on) {
+    std::lock_guard<std::mutex> lock(g_eventsLock);
+    if (on) g_events.clear();
+    g_recording.store(on);
+}
+
+std::vector<std::string> StreamEvents() {
+    std::lock_guard<std::mutex> lock(g_eventsLock);
+    return g_events;
+}
 
 } // namespace korvi::test

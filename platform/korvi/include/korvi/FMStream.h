@@ -205,4 +205,8 @@ StreamCounters GetStreamCounters();
 void ResetStreamCounters();
 // Number of streams of the process that hold an open file.
 int OpenStreamCount();
+// While recording, every sync that succeeded ("sync PATH") and every rename ("rename PATH TARGET")
+// is noted in the order it was made; starting a recording forgets the last one.
+void RecordStreamEvents(bool on);
+std::vector<std::string> StreamEvents();
 } // namespace korvi::test
