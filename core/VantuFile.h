@@ -23,7 +23,8 @@
 //     and renames it over the original, and only then reports the records' new places to the
 //     owner; a failure leaves the file and the owner's places as they were.
 //   - Only when no temporary file can be made in the file's folder do both write in place.
-//   - Inside a CVantuSaveBatch the end of a save waits for the batch's end (see there).
+//   - Inside a CVantuSaveBatch the end of a save, and a rewritten image, wait for the batch's end
+//     (see there): the image is then the file's save copy, and the owner's places are its places.
 // The bytes of the resulting file are exactly those the in-place algorithms give.
 //
 // Errors carry the codes of the file layer: stream failures become L_ERROR_FILE_READ,
