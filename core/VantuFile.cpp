@@ -17,6 +17,23 @@ using korvi::StreamError;
 
 namespace {
 
+// The saves that wait for the end of this thread's save batch, in the order they ended: a file
+// still open, or the copy and the original stream that a closed file handed over.
+struct HandedOver {
+    CFMStreamExcp work;
+    CFMStreamExcp original;
+    std::u16string target;
+};
+struct BatchEntry {
+    CVantuFile* file = nullptr;
+    std::unique_ptr<HandedOver> closed;
+};
+struct SaveBatchState {
+    int depth = 0;
+    std::vector<BatchEntry> entries;
+};
+thread_local SaveBatchState t_saveBatch;
+
 constexpr uint8_t kMagic[3] = {'Q', 'Z', 'T'};
 constexpr uint64_t kU32Max = 0xFFFFFFFFu;
 
@@ -177,6 +194,8 @@ CVantuFile::~CVantuFile() {
 
 void CVantuFile::Close() {
     PATH_GUARD(L_ERROR_FILE_CLOSE, L_ERROR_FILE_CLOSE, {
+        // A save waiting for its batch is finished there, after the file is gone.
+        LeaveBatch(true);
         m_work.Discard();
         m_inPlace = false;
         m_stream.Close();
@@ -213,7 +232,18 @@ void CVantuFile::Publish() {
         m_inPlace = false;
         return;
     }
+    if (t_saveBatch.depth > 0) {
+        if (!m_inBatch) {
+            t_saveBatch.entries.push_back(BatchEntry{this, nullptr});
+            m_inBatch = true;
+        }
+        return;
+    }
     m_work.Commit();
+    PublishSynced();
+}
+
+void CVantuFile::PublishSynced() {
     m_work.ReplaceFile(TargetName().c_str());
     // From here on the new content is the file: the old descriptor only names the replaced one.
     m_stream.Discard();
@@ -222,10 +252,91 @@ void CVantuFile::Publish() {
     m_inPlace = false;
 }
 
+void CVantuFile::LeaveBatch(bool handOver) {
+    if (!m_inBatch) return;
+    m_inBatch = false;
+    for (BatchEntry& e : t_saveBatch.entries) {
+        if (e.file != this) continue;
+        e.file = nullptr;
+        if (handOver && m_work.IsOpen()) {
+            e.closed = std::make_unique<HandedOver>();
+            e.closed->target = TargetName();
+            e.closed->work = std::move(m_work);
+            e.closed->original = std::move(m_stream);
+        }
+        return;
+    }
+}
+
+// ---- save batches -------------------------------------------------------------------------------
+
+CVantuSaveBatch::CVantuSaveBatch() { ++t_saveBatch.depth; }
+
+CVantuSaveBatch::~CVantuSaveBatch() {
+    if (m_finished) return;
+    try {
+        Finish();
+    } catch (CLError* e) {
+        if (g_pVantuManager && g_pVantuManager->GetLog())
+            g_pVantuManager->GetLog()->NewError("TRV", VANTU_UNIT, __LINE__, e->GetErrorString(),
+                                                e->GetErrorId(), e->GetObjId(), 2);
+        e->Erase();
+    } catch (...) {
+    }
+}
+
+void CVantuSaveBatch::Finish() {
+    if (m_finished) return;
+    m_finished = true;
+    if (--t_saveBatch.depth > 0) return;
+    std::vector<BatchEntry> entries;
+    entries.swap(t_saveBatch.entries);
+    std::vector<BatchEntry*> live;
+    std::vector<CFMStreamExcp*> copies;
+    for (BatchEntry& e : entries) {
+        if (e.file) {
+            e.file->m_inBatch = false;
+            if (!e.file->m_work.IsOpen()) continue;
+            copies.push_back(&e.file->m_work);
+        } else if (e.closed) {
+            copies.push_back(&e.closed->work);
+        } else {
+            continue;
+        }
+        live.push_back(&e);
+    }
+    const std::vector<int> errors = CFMStreamExcp::CommitAll(copies);
+    // The renames are made durable together too, one sync per folder.
+    korvi::FolderSyncBatch folders;
+    bool failed = false;
+    for (size_t i = 0; i < live.size(); ++i) {
+        BatchEntry& e = *live[i];
+        bool published = false;
+        if (errors[i] == 0) {
+            try {
+                if (e.file)
+                    e.file->PublishSynced();
+                else
+                    e.closed->work.ReplaceFile(e.closed->target.c_str());
+                published = true;
+            } catch (const std::exception&) {
+            }
+        }
+        failed = failed || !published;
+        // A closed file's copy goes either way: renamed into place, or removed with its failure.
+        if (e.closed) {
+            e.closed->work.Discard();
+            e.closed->original.Discard();
+        }
+    }
+    if (failed) vantu::Raise(L_ERROR_FILE_WRITE, "", 0, VANTU_UNIT, __LINE__);
+}
+
 // ---- opening ------------------------------------------------------------------------------------
 
 void CVantuFile::OpenStream(IVantuFileOwner* owner, uint32_t flags) {
     m_openFlags = flags;
+    LeaveBatch(false);
     m_work.Discard();
     m_inPlace = false;
     uint32_t mode = (flags & kFlagReadOnly) ? CFMStreamExcp::kModeRead : CFMStreamExcp::kModeReadWrite;
@@ -239,6 +350,7 @@ void CVantuFile::OpenStream(IVantuFileOwner* owner, uint32_t flags) {
 RECERR CVantuFile::Create(IVantuFileOwner* owner, uint32_t flags) {
     m_openFlags = flags;
     if (flags & kFlagReadOnly) FAIL(L_FERROR_INTERNAL, "");
+    LeaveBatch(false);
     m_work.Discard();
     m_inPlace = false;
     PATH_GUARD(L_ERROR_FILE_OPEN, L_ERROR_FILE_OPEN, {
@@ -769,10 +881,13 @@ RECERR CVantuFile::Rewrite() {
         if (!inPlace) {
             const std::vector<VantuFreeBlock> oldFree = m_freeBlocks;
             const uint32_t oldStart = m_objectsStart, oldIndex = m_indexOffset;
+            const bool batched = t_saveBatch.depth > 0;
             try {
                 WriteImage(fresh, places);
-                fresh.Commit();
-                fresh.ReplaceFile(target.c_str());
+                if (!batched) {
+                    fresh.Commit();
+                    fresh.ReplaceFile(target.c_str());
+                }
             } catch (...) {
                 // The original was not touched: the file goes on as it was.
                 fresh.Discard();
@@ -781,9 +896,16 @@ RECERR CVantuFile::Rewrite() {
                 m_indexOffset = oldIndex;
                 throw;
             }
-            m_work.Discard();
-            m_stream.Discard();
-            m_stream = std::move(fresh);
+            if (batched) {
+                // The image becomes the save copy, made durable and renamed with the batch.
+                m_work = std::move(fresh);
+                Publish();
+            } else {
+                LeaveBatch(false);
+                m_work.Discard();
+                m_stream.Discard();
+                m_stream = std::move(fresh);
+            }
             m_inPlace = false;
         } else {
             // No temporary file can be made beside it: the file is emptied and written again.

@@ -23,6 +23,8 @@
 //     and renames it over the original, and only then reports the records' new places to the
 //     owner; a failure leaves the file and the owner's places as they were.
 //   - Only when no temporary file can be made in the file's folder do both write in place.
+//   - Inside a CVantuSaveBatch the end of a save, and a rewritten image, wait for the batch's end
+//     (see there): the image is then the file's save copy, and the owner's places are its places.
 // The bytes of the resulting file are exactly those the in-place algorithms give.
 //
 // Errors carry the codes of the file layer: stream failures become L_ERROR_FILE_READ,
@@ -91,6 +93,28 @@ public:
 
 protected:
     ~IVantuFileOwner() = default;
+};
+
+// While a batch lives on a thread, a save that ends on that thread (a header write or a Commit)
+// leaves its copy's sync and rename to the batch's end: there every copy is synced, the syncs side
+// by side, and each copy is renamed over its file once its own sync succeeded, so the files of a
+// session save or a storage close become durable together instead of one sync after the other.
+// Until then a file goes on with its copy, as after a save that failed; a file closed meanwhile
+// hands its copy to the batch. A copy whose sync or rename fails leaves its file as its last good
+// save: a file still open keeps the copy as its working file (its next save publishes it), the
+// copy of a closed file is removed. Batches nest; the outermost one does the work.
+class CVantuSaveBatch {
+public:
+    CVantuSaveBatch();
+    // Ends the batch as Finish does, reporting nothing (a failure is logged).
+    ~CVantuSaveBatch();
+    CVantuSaveBatch(const CVantuSaveBatch&) = delete;
+    CVantuSaveBatch& operator=(const CVantuSaveBatch&) = delete;
+    // Syncs and publishes the saves of the batch; L_ERROR_FILE_WRITE when one of them failed.
+    void Finish();
+
+private:
+    bool m_finished = false;
 };
 
 class CVantuFile {
@@ -177,6 +201,8 @@ public:
     RECERR CopyTo(const VWCHAR* destination);
     // Makes the file durable; ends the save in progress.
     RECERR Commit();
+    // A save copy that is not published yet: a save that failed, or one waiting for its batch.
+    bool HasUnpublishedSave() const { return m_work.IsOpen(); }
 
     // ---- raw inspection -------------------------------------------------------------------------
     // `position` is the byte offset of the structure in the file.
@@ -203,8 +229,14 @@ private:
     CFMStreamExcp& Io() { return m_work.IsOpen() ? m_work : m_stream; }
     // The stream that changes go to: starts a save copy when none is open.
     CFMStreamExcp& BeginChange();
-    // Ends the save in progress: syncs the copy and renames it over the original.
+    // Ends the save in progress: syncs the copy and renames it over the original, at once or, in
+    // a save batch, at the batch's end.
     void Publish();
+    // Renames the synced copy over the original; the file goes on with it.
+    void PublishSynced();
+    // The copy of this file leaves the batch: handed to it for a closing file, else forgotten.
+    void LeaveBatch(bool handOver);
+    friend class CVantuSaveBatch;
     void OpenStream(IVantuFileOwner* owner, uint32_t flags);
     std::u16string TargetName() const;
 
@@ -236,4 +268,5 @@ private:
     uint32_t m_version = L_VANTU_VERSION;
     std::vector<VantuFreeBlock> m_freeBlocks;
     bool m_inPlace = false; // this save writes the file itself (no copy could be made)
+    bool m_inBatch = false; // the copy waits for the end of this thread's save batch
 };

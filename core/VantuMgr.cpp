@@ -679,10 +679,15 @@ RECERR CVantuManager::CloseFile(_LS_OBJID id, bool pageFile) {
 
 RECERR CVantuManager::CloseVantuStorage(_LS_OBJID id) {
     Hold hold(*this);
-    // The storage's files are renamed into place one after the other; their folders are synced
-    // once, at the end.
+    // The storage's files are written first and made durable together at the end: their syncs
+    // side by side, each file renamed into place after its own sync, each folder synced once.
     korvi::FolderSyncBatch folders;
-    return ObjectGuard(__LINE__, id, [&]() -> RECERR { return CloseFile(id, false); });
+    return ObjectGuard(__LINE__, id, [&]() -> RECERR {
+        CVantuSaveBatch saves;
+        const RECERR rc = CloseFile(id, false);
+        saves.Finish();
+        return rc;
+    });
 }
 
 RECERR CVantuManager::CloseVantuPage(_LS_OBJID id) {
@@ -718,7 +723,9 @@ RECERR CVantuManager::SaveVantuSession(_LS_OBJID id) {
     Hold hold(*this);
     korvi::FolderSyncBatch folders;
     return ObjectGuard(__LINE__, id, [&]() -> RECERR {
+        CVantuSaveBatch saves;
         OpenTableOf(id).SaveIfDirty();
+        saves.Finish();
         return L_OK;
     });
 }

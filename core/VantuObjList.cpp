@@ -805,7 +805,8 @@ void CVantuObjList::SaveAll() {
         if (m_pageTable) m_pageTable->SaveAll();
         if (m_virtualPage.table) m_virtualPage.table->SaveAll();
         if (m_outputDoc.table) m_outputDoc.table->SaveAll();
-        if (m_dirtyCount == 0) return;
+        // A save whose copy never reached its file (its sync failed) is saved again.
+        if (m_dirtyCount == 0 && !m_file.HasUnpublishedSave()) return;
         SaveOwn();
     });
 }

@@ -12,8 +12,11 @@
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <mutex>
 #include <set>
 #include <string>
+#include <system_error>
+#include <thread>
 #include <vector>
 
 #include "korvi/korvi.h"
@@ -41,6 +44,15 @@ Countdown g_failWrite, g_failRead, g_failSync, g_failRename, g_failTemp;
 std::atomic<bool> g_partialWrite{false};
 std::atomic<int> g_writes{0}, g_reads{0}, g_syncs{0}, g_renames{0}, g_temps{0}, g_opens{0};
 std::atomic<int> g_systemWrites{0}, g_systemReads{0}, g_systemSizes{0}, g_folderSyncs{0};
+std::atomic<bool> g_recording{false};
+std::mutex g_eventsLock;
+std::vector<std::string> g_events;
+
+void Note(const std::string& event) {
+    if (!g_recording.load()) return;
+    std::lock_guard<std::mutex> lock(g_eventsLock);
+    g_events.push_back(event);
+}
 
 // The folder syncs that the thread's open FolderSyncBatch will make, and how deep it is nested.
 struct FolderBatch {
@@ -92,6 +104,10 @@ void SyncFd(int fd, Op op, const char* what) {
     ++g_syncs;
     if (g_failSync.Hit()) Throw(op, EIO, std::string(what) + " (injected)");
     if (::fsync(fd) != 0) Throw(op, errno, what);
+}
+
+void NoteSync(const std::string& path8) {
+    if (g_recording.load()) Note("sync " + path8);
 }
 
 std::string FolderOf(const std::string& path8) {
@@ -408,6 +424,64 @@ void CFMStreamExcp::Commit() {
     CheckOpen(Op::Sync);
     Flush();
     SyncFd(m_fd, Op::Sync, "commit");
+    NoteSync(m_path8);
+}
+
+std::vector<int> CFMStreamExcp::CommitAll(const std::vector<CFMStreamExcp*>& streams) {
+    std::vector<int> errors(streams.size(), 0);
+    // The hooks decide first, in order, so that an injected failure hits the same stream however
+    // the threads are scheduled.
+    std::vector<size_t> chosen;
+    chosen.reserve(streams.size());
+    for (size_t i = 0; i < streams.size(); ++i) {
+        if (!streams[i] || streams[i]->m_fd < 0) {
+            errors[i] = EBADF;
+            continue;
+        }
+        ++g_syncs;
+        if (g_failSync.Hit()) {
+            // As in Commit, the bytes written so far reach the file before the sync fails.
+            streams[i]->FlushQuietly();
+            errors[i] = EIO;
+            continue;
+        }
+        chosen.push_back(i);
+    }
+    auto one = [&](size_t i) {
+        CFMStreamExcp& s = *streams[i];
+        try {
+            s.Flush();
+        } catch (const StreamError& e) {
+            errors[i] = e.Errno();
+            return;
+        }
+        while (::fsync(s.m_fd) != 0) {
+            if (errno == EINTR) continue;
+            errors[i] = errno;
+            return;
+        }
+        NoteSync(s.m_path8);
+    };
+    if (chosen.size() <= 1) {
+        for (size_t i : chosen) one(i);
+        return errors;
+    }
+    // A few threads are enough to keep the disk's queue full; each takes the next stream.
+    constexpr size_t kThreads = 8;
+    std::atomic<size_t> next{0};
+    auto worker = [&] {
+        for (size_t k = next++; k < chosen.size(); k = next++) one(chosen[k]);
+    };
+    std::vector<std::thread> threads;
+    const size_t count = std::min(kThreads, chosen.size()) - 1;
+    try {
+        for (size_t t = 0; t < count; ++t) threads.emplace_back(worker);
+    } catch (const std::system_error&) {
+        // No thread to be had: the calling thread syncs what is left on its own.
+    }
+    worker();
+    for (std::thread& t : threads) t.join();
+    return errors;
 }
 
 void CFMStreamExcp::Copy(const char16_t* destination, uint32_t /*flags*/, bool failIfExists) {
@@ -490,7 +564,8 @@ void CFMStreamExcp::CopyContentFrom(CFMStreamExcp& source) {
         if (g_failRead.Hit()) Throw(Op::Copy, EIO, "copy read (injected)");
         // Room for the rest of the file as it was measured and one byte more, which tells a
         // source that grew.
-        const uint64_t left = static_cast<uint64_t>(st.st_size) > at ? static_cast<uint64_t>(st.st_size) - at : 0;
+        const uint64_t left =
+            static_cast<uint64_t>(st.st_size) > at ? static_cast<uint64_t>(st.st_size) - at : 0;
         const size_t room = static_cast<size_t>(std::min<uint64_t>(kChunk, left + 1));
         if (m_pending.size() < at + room) m_pending.resize(at + room);
         ++g_systemReads;
@@ -524,6 +599,7 @@ void CFMStreamExcp::ReplaceFile(const char16_t* target) {
     ++g_renames;
     if (g_failRename.Hit()) throw StreamError(Op::Rename, EIO, "rename (injected)");
     if (::rename(m_path8.c_str(), target8.c_str()) != 0) Throw(Op::Rename, errno, "rename to " + target8);
+    if (g_recording.load()) Note("rename " + m_path8 + " " + target8);
     SyncFolder(target8);
     m_temporary = false;
     std::vector<char>().swap(m_pending);
@@ -601,5 +677,16 @@ void ResetStreamCounters() {
 }
 
 int OpenStreamCount() { return g_openStreams.load(); }
+
+void RecordStreamEvents(bool on) {
+    std::lock_guard<std::mutex> lock(g_eventsLock);
+    if (on) g_events.clear();
+    g_recording.store(on);
+}
+
+std::vector<std::string> StreamEvents() {
+    std::lock_guard<std::mutex> lock(g_eventsLock);
+    return g_events;
+}
 
 } // namespace korvi::test

@@ -926,6 +926,72 @@ TEST_F(StorageFailures, EveryFailingStepOfACloseIsReportedAndTheFileStillCloses)
     FailEveryStep([](_LS_OBJID s) { return L_CloseVantuStorage(s); }, true);
 }
 
+// The files of one session save or close are written first and made durable together: every
+// copy is synced before any is renamed, and each is renamed over its file only after its own sync.
+TEST_F(StorageFailures, TheFilesOfASaveAreAllSyncedBeforeAnyIsRenamed) {
+    const struct {
+        const char* name;
+        RECERR (*op)(_LS_OBJID);
+    } ops[] = {{"session save", L_SaveVantuSession}, {"close", L_CloseVantuStorage}};
+    for (const auto& c : ops) {
+        SCOPED_TRACE(c.name);
+        Measure(c.op);
+        Reset();
+        const _LS_OBJID s = MakeFirst();
+        ChangeSecond(s);
+        korvi::test::RecordStreamEvents(true);
+        ASSERT_EQ(c.op(s), L_OK);
+        korvi::test::RecordStreamEvents(false);
+        if (SlotTaken(VantuIdSlot(s))) EXPECT_EQ(L_CloseVantuStorageNoSave(s), L_OK);
+        const std::vector<std::string> events = korvi::test::StreamEvents();
+        std::vector<std::string> synced;
+        size_t renames = 0;
+        bool renamed = false;
+        for (const std::string& e : events) {
+            if (e.rfind("sync ", 0) == 0) {
+                EXPECT_FALSE(renamed) << "a sync after a rename: " << e;
+                synced.push_back(e.substr(5));
+                continue;
+            }
+            renamed = true;
+            ++renames;
+            const std::string from = e.substr(7, e.find(' ', 7) - 7);
+            EXPECT_NE(std::find(synced.begin(), synced.end(), from), synced.end())
+                << "renamed unsynced: " << e;
+        }
+        EXPECT_GE(renames, 3u) << "the storage and both changed pages";
+        EXPECT_EQ(Now(), second);
+    }
+}
+
+// A sync that fails leaves its file as its last good save and the save reports it; the other
+// files of the save are in place, and the next session save completes the failed one.
+TEST_F(StorageFailures, AFailedSyncKeepsThatFileAndTheNextSaveCompletesIt) {
+    Measure([](_LS_OBJID s) { return L_SaveVantuSession(s); });
+    ASSERT_GE(counters.syncs, 3);
+    for (int n = 1; n <= counters.syncs; ++n) {
+        SCOPED_TRACE("sync " + std::to_string(n));
+        Reset();
+        const _LS_OBJID s = MakeFirst();
+        ChangeSecond(s);
+        korvi::test::ResetStreamCounters();
+        korvi::test::FailSyncAt(n);
+        korvi::test::RecordStreamEvents(true);
+        EXPECT_EQ(L_SaveVantuSession(s), L_ERROR_FILE_WRITE);
+        korvi::test::RecordStreamEvents(false);
+        korvi::test::ClearStreamFailures();
+        EXPECT_EQ(korvi::test::GetStreamCounters().renames, counters.renames - 1)
+            << "every file but the failed one is in place";
+        EXPECT_EQ(korvi::test::StreamEvents().size(), static_cast<size_t>(2 * (counters.syncs - 1)));
+        const Content failed = Now();
+        EXPECT_NE(failed, second);
+        EXPECT_NE(failed, first);
+        EXPECT_EQ(L_SaveVantuSession(s), L_OK);
+        EXPECT_EQ(L_CloseVantuStorageNoSave(s), L_OK);
+        EXPECT_EQ(Now(), second);
+    }
+}
+
 TEST_F(StorageFailures, AFailedSaveIsCompletedByTheNextOne) {
     Reset();
     const _LS_OBJID s = MakeFirst();

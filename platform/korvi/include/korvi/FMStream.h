@@ -104,6 +104,12 @@ public:
     void Write(const void* buffer, size_t count);
     // Makes everything written so far durable (fsync).
     void Commit();
+    // Commit for several streams at once: the syncs are issued side by side from a few threads,
+    // so that the disk can make them durable together. The failure hooks count and fail the
+    // syncs in the order of `streams`, on the calling thread. Never throws for a stream's
+    // failure: the result holds, for each stream, 0 or the error number of its write or sync
+    // (EBADF for one that is not open).
+    static std::vector<int> CommitAll(const std::vector<CFMStreamExcp*>& streams);
     // Copies the whole file to `destination`, creating or emptying it (failIfExists refuses an
     // existing destination instead). `flags` is accepted and ignored. The position is kept.
     void Copy(const char16_t* destination, uint32_t flags, bool failIfExists);
@@ -139,10 +145,10 @@ private:
     void CloseFd() noexcept;
 
     int m_fd = -1;
-    uint64_t m_pos = 0;                  // the position of the next read or write
-    std::vector<char> m_pending;         // the buffer of the pending run (at least its length)
-    uint64_t m_pendingAt = 0;            // the file offset of the run's first byte
-    size_t m_pendingLength = 0;          // the run's bytes (0: nothing pending)
+    uint64_t m_pos = 0;          // the position of the next read or write
+    std::vector<char> m_pending; // the buffer of the pending run (at least its length)
+    uint64_t m_pendingAt = 0;    // the file offset of the run's first byte
+    size_t m_pendingLength = 0;  // the run's bytes (0: nothing pending)
     bool m_readOnly = false;
     bool m_temporary = false;
     std::string m_path8;   // the path the file was opened or made under (UTF-8)
@@ -199,4 +205,8 @@ StreamCounters GetStreamCounters();
 void ResetStreamCounters();
 // Number of streams of the process that hold an open file.
 int OpenStreamCount();
+// While recording, every sync that succeeded ("sync PATH") and every rename ("rename PATH TARGET")
+// is noted in the order it was made; starting a recording forgets the last one.
+void RecordStreamEvents(bool on);
+std::vector<std::string> StreamEvents();
 } // namespace korvi::test
