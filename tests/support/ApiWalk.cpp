@@ -37,6 +37,7 @@
 #include "VantuStorage.h"
 #include "VantuStream.h"
 #include "core/VantuMgr.h"
+#include "core/VantuObjList.h"
 
 namespace vtest {
 namespace {
@@ -1446,6 +1447,44 @@ void WriteBytes(const std::string& path, const std::string& bytes) {
 
 } // namespace
 
+namespace {
+
+// A sound storage in `folder` whose output document is `bytes`: the storage is made anew (its
+// close writes a fresh output document), then the bytes take the output document's place.
+bool WalkAsOutputDocument(const std::string& bytes, const std::string& folder) {
+    const std::string holder = folder + "/holder.qzt", document = folder + "/holder-out.qzt";
+    const std::u16string holder16(holder.begin(), holder.end()), document16(document.begin(), document.end());
+    const _LS_OBJID made = L_NewVantuStorage(holder16.c_str(), 0);
+    if (!made) return true;
+    if (const _LS_OBJID logical = L_SAddNewLogicalDocument(made))
+        g_pVantuManager->GetSlotTable(VantuIdSlot(made))->Unlock(VantuIdLocal(logical));
+    const bool named = L_SAddNewOutputDocument(made, document16.c_str()) != 0;
+    if (L_CloseVantuStorage(made) != L_OK || !named) return true;
+    bool sound = true;
+    for (int round = 0; round < 2; ++round) {
+        const bool writable = round > 0;
+        WriteBytes(document, bytes);
+        const _LS_OBJID storage = L_OpenVantuStorage(holder16.c_str(), writable ? 0 : 1);
+        if (!storage) continue;
+        WalkOptions options;
+        options.touch = writable;
+        WalkOpenFile(storage, options);
+        if (writable) L_SaveVantuSession(storage);
+        const RECERR closed = L_CloseVantuStorage(storage);
+        if (!writable) continue;
+        const _LS_OBJID again = L_OpenVantuStorage(holder16.c_str(), 0);
+        if (!again) {
+            if (closed == L_OK) sound = false;
+            continue;
+        }
+        WalkOpenFile(again, WalkOptions{});
+        L_CloseVantuStorage(again);
+    }
+    return sound;
+}
+
+} // namespace
+
 uint64_t WalkOpenFile(_LS_OBJID header, const WalkOptions& options) {
     Walker w(options);
     // From the header down, as a caller reaches the objects; then every object the file holds,
@@ -1503,6 +1542,7 @@ bool WalkUntrustedBytes(const std::string& bytes, const std::string& folder, con
             kind.close(again);
         }
     }
+    if (rounds.asOutputDocument && !WalkAsOutputDocument(bytes, folder)) sound = false;
     return sound;
 }
 

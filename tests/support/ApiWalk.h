@@ -42,6 +42,9 @@ struct Rounds {
     bool readOnly = true;     // the read-only opens
     bool walkReopened = true; // the walk of a file opened again after its save
     bool erase = true;        // a writable open that deletes every object it can (WalkOptions::erase)
+    // The bytes also as the output document a sound storage names (read-only, then writable and
+    // saved, closed and opened again): the output document's families are reached only that way.
+    bool asOutputDocument = false;
 };
 
 // The whole round of bytes an untrusted source gave, written to "input.qzt" in `folder`: the raw
