@@ -1483,6 +1483,22 @@ bool WalkAsOutputDocument(const std::string& bytes, const std::string& folder) {
     return sound;
 }
 
+// The converters given the bytes at `path` as an old page and as an old storage; a new file they
+// make is walked and closed.
+void WalkConverted(const std::u16string& path, const std::string& folder) {
+    const std::string page = folder + "/converted-page.qzt", storage = folder + "/converted.qzt";
+    const std::u16string page16(page.begin(), page.end()), storage16(storage.begin(), storage.end());
+    uint32_t state = 0;
+    if (const _LS_OBJID made = L_ConvertOldVantuPage(path.c_str(), page16.c_str(), &state)) {
+        WalkOpenFile(made, WalkOptions{});
+        L_CloseVantuPage(made);
+    }
+    if (const _LS_OBJID made = L_ConvertOldVantu(path.c_str(), storage16.c_str())) {
+        WalkOpenFile(made, WalkOptions{});
+        L_CloseVantuStorage(made);
+    }
+}
+
 } // namespace
 
 uint64_t WalkOpenFile(_LS_OBJID header, const WalkOptions& options) {
@@ -1543,6 +1559,7 @@ bool WalkUntrustedBytes(const std::string& bytes, const std::string& folder, con
         }
     }
     if (rounds.asOutputDocument && !WalkAsOutputDocument(bytes, folder)) sound = false;
+    if (rounds.convert) WalkConverted(path16, folder);
     return sound;
 }
 

@@ -45,6 +45,9 @@ struct Rounds {
     // The bytes also as the output document a sound storage names (read-only, then writable and
     // saved, closed and opened again): the output document's families are reached only that way.
     bool asOutputDocument = false;
+    // The bytes also as the old file of the converters (page and storage); what they make is walked
+    // and closed.
+    bool convert = false;
 };
 
 // The whole round of bytes an untrusted source gave, written to "input.qzt" in `folder`: the raw
