@@ -48,78 +48,6 @@ _LS_OBJID TryId(_LS_OBJID id, const char* what) {
     return id;
 }
 
-// A section of the output document with a picture, a rule line, a table whose cells are partly
-// merged, a positioned box, a flow box, and a header and footer holding a box of their own.
-void FillSection(_LS_OBJID section) {
-    const _LS_OBJID picture = TryId(L_OSAddPicture(section), "picture");
-    if (picture) {
-        tagRECT rects[2] = {{0, 0, 50, 40}, {50, 0, 90, 60}};
-        Try(L_OPISetImage(picture, 0, _LS_SHAPE{{0, 0, 90, 60}, 2, rects}), "picture image");
-        Try(L_OPISetDpi(picture, 300), "picture dpi");
-        Try(L_OPISetPixelDepth(picture, 8, 1), "picture depth");
-        Try(L_OPISetSpaceBefore(picture, 120), "picture space");
-        Try(L_OPIClosePicture(picture), "picture close");
-    }
-    const _LS_OBJID line = TryId(L_OSAddRuleLine(section, 0), "rule line");
-    if (line) {
-        Try(L_ORLSetLength(line, 5000), "rule line length");
-        Try(L_ORLSetAbsPosition(line, _LS_POSITION{100, 200}), "rule line position");
-        Try(L_ORLCloseRuleLine(line), "rule line close");
-    }
-    const _LS_OBJID table = TryId(L_OSAddTable(section), "table");
-    if (table) {
-        const int32_t rows[3] = {300, 400, 500}, cols[2] = {2000, 3000};
-        Try(L_OTSetRows(table, 3, rows), "table rows");
-        Try(L_OTSetCols(table, 2, cols), "table cols");
-        const _LS_OBJID merged =
-            TryId(L_OTMergeCells(table, _LS_COUNTRANGE{0, 1}, _LS_COUNTRANGE{0, 1}), "merge");
-        if (merged) Try(L_OCCloseCell(merged), "cell close");
-        Try(L_OTSetLeftIndent(table, 40), "table indent");
-        Try(L_OTCloseTable(table), "table close");
-    }
-    const _LS_OBJID box = TryId(L_OSAddBox(section, 0), "box");
-    if (box) {
-        const _LS_COLUMNSIZE cols[2] = {{1000, 200}, {1200, 0}};
-        Try(L_OBSetSize(box, tagSIZE{4000, 2000}), "box size");
-        Try(L_OBSetColumns(box, 2, cols), "box columns");
-        Try(L_OBSetBackgroundColor(box, 0xABCDEF), "box colour");
-        const _LS_OBJID flow = TryId(L_OSAddFlowBox(section), "flow box");
-        if (flow) {
-            Try(L_OBSetNextBoxId(box, flow), "box chain");
-            Try(L_OBCloseBox(flow), "flow box close");
-        }
-        Try(L_OBCloseBox(box), "box close");
-    }
-    const _LS_OBJID header = TryId(L_OSCreateHdr(section, 2), "header");
-    if (header) {
-        const _LS_OBJID inner = TryId(L_OHFAddBox(header, 0), "header box");
-        if (inner) Try(L_OBCloseBox(inner), "header box close");
-        Try(L_OHFCloseHdrFooter(header), "header close");
-    }
-    const _LS_OBJID footer = TryId(L_OSCreateFooter(section, 6), "footer");
-    if (footer) Try(L_OHFCloseHdrFooter(footer), "footer close");
-}
-
-// A storage (as WriteStorage makes it) whose output document holds two such sections.
-void WriteOutputStorage(const std::u16string& path, uint32_t version) {
-    vtest::WriteStorage(path, version);
-    const _LS_OBJID storage = L_OpenVantuStorage(path.c_str(), 0);
-    if (!TryId(storage, "storage open")) return;
-    _LS_OBJID out = 0;
-    const VWCHAR* name = nullptr;
-    if (L_SGetOutputDocument(storage, &out, &name) == L_OK && out) {
-        Try(L_ODOpenOutputDoc(out), "output document open");
-        for (int i = 0; i < 2; ++i) {
-            const _LS_OBJID section = TryId(L_ODAddSection(out), "section");
-            if (!section) break;
-            FillSection(section);
-            Try(L_OSCloseSection(section), "section close");
-        }
-        Try(L_ODCloseOutputDoc(out), "output document close");
-    }
-    Try(L_CloseVantuStorage(storage), "storage close");
-}
-
 // A page (as WriteRichPage makes it) whose logical page holds an area with a paragraph with a form
 // group: text lines, a check box, a circle text, an input line, fill graphics, a rule line and a
 // nested group.
@@ -200,7 +128,7 @@ int main(int argc, char** argv) {
         for (uint32_t version : vtest::SeedVersions()) {
             vtest::WriteRichPage(path("page", version), version, u"Stored pages read back");
             vtest::WriteStorage(path("storage", version), version);
-            WriteOutputStorage(path("outstorage", version), version);
+            vtest::WriteOutputStorage(path("outstorage", version), version);
             WriteFormsPage(path("forms", version), version);
             written += 4;
             // What the converter makes of the older versions' files.

@@ -1449,20 +1449,33 @@ void WriteBytes(const std::string& path, const std::string& bytes) {
 
 namespace {
 
-// A sound storage in `folder` whose output document is `bytes`: the storage is made anew (its
-// close writes a fresh output document), then the bytes take the output document's place.
+// A sound storage in `folder` whose output document is `bytes`: the storage is made once per folder
+// (its close writes a fresh output document) and its bytes are written anew for each walk, then
+// the bytes given take the output document's place.
 bool WalkAsOutputDocument(const std::string& bytes, const std::string& folder) {
     const std::string holder = folder + "/holder.qzt", document = folder + "/holder-out.qzt";
     const std::u16string holder16(holder.begin(), holder.end()), document16(document.begin(), document.end());
-    const _LS_OBJID made = L_NewVantuStorage(holder16.c_str(), 0);
-    if (!made) return true;
-    if (const _LS_OBJID logical = L_SAddNewLogicalDocument(made))
-        g_pVantuManager->GetSlotTable(VantuIdSlot(made))->Unlock(VantuIdLocal(logical));
-    const bool named = L_SAddNewOutputDocument(made, document16.c_str()) != 0;
-    if (L_CloseVantuStorage(made) != L_OK || !named) return true;
-    bool sound = true;
+    static std::map<std::string, std::string> made;
+    auto holderBytes = made.find(folder);
+    if (holderBytes == made.end()) {
+        const _LS_OBJID storage = L_NewVantuStorage(holder16.c_str(), 0);
+        if (!storage) return true;
+        if (const _LS_OBJID logical = L_SAddNewLogicalDocument(storage))
+            g_pVantuManager->GetSlotTable(VantuIdSlot(storage))->Unlock(VantuIdLocal(logical));
+        const bool named = L_SAddNewOutputDocument(storage, document16.c_str()) != 0;
+        if (L_CloseVantuStorage(storage) != L_OK || !named) return true;
+        std::string kept;
+        if (FILE* f = std::fopen(holder.c_str(), "rb")) {
+            char buffer[4096];
+            for (size_t n; (n = std::fread(buffer, 1, sizeof buffer, f)) > 0;) kept.append(buffer, n);
+            std::fclose(f);
+        }
+        holderBytes = made.emplace(folder, kept).first;
+    }
+    bool kept = true;
     for (int round = 0; round < 2; ++round) {
         const bool writable = round > 0;
+        WriteBytes(holder, holderBytes->second);
         WriteBytes(document, bytes);
         const _LS_OBJID storage = L_OpenVantuStorage(holder16.c_str(), writable ? 0 : 1);
         if (!storage) continue;
@@ -1474,13 +1487,13 @@ bool WalkAsOutputDocument(const std::string& bytes, const std::string& folder) {
         if (!writable) continue;
         const _LS_OBJID again = L_OpenVantuStorage(holder16.c_str(), 0);
         if (!again) {
-            if (closed == L_OK) sound = false;
+            if (closed == L_OK) kept = false;
             continue;
         }
         WalkOpenFile(again, WalkOptions{});
         L_CloseVantuStorage(again);
     }
-    return sound;
+    return kept;
 }
 
 // The converters given the bytes at `path` as an old page and as an old storage; a new file they
