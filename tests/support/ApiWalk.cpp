@@ -1452,7 +1452,7 @@ namespace {
 // A sound storage in `folder` whose output document is `bytes`: the storage is made once per folder
 // (its close writes a fresh output document) and its bytes are written anew for each walk, then
 // the bytes given take the output document's place.
-bool WalkAsOutputDocument(const std::string& bytes, const std::string& folder) {
+bool WalkAsOutputDocument(const std::string& bytes, const std::string& folder, const Rounds& rounds) {
     const std::string holder = folder + "/holder.qzt", document = folder + "/holder-out.qzt";
     const std::u16string holder16(holder.begin(), holder.end()), document16(document.begin(), document.end());
     static std::map<std::string, std::string> made;
@@ -1475,6 +1475,7 @@ bool WalkAsOutputDocument(const std::string& bytes, const std::string& folder) {
     bool kept = true;
     for (int round = 0; round < 2; ++round) {
         const bool writable = round > 0;
+        if (!writable && !rounds.readOnly) continue;
         WriteBytes(holder, holderBytes->second);
         WriteBytes(document, bytes);
         const _LS_OBJID storage = L_OpenVantuStorage(holder16.c_str(), writable ? 0 : 1);
@@ -1490,24 +1491,24 @@ bool WalkAsOutputDocument(const std::string& bytes, const std::string& folder) {
             if (closed == L_OK) kept = false;
             continue;
         }
-        WalkOpenFile(again, WalkOptions{});
+        if (rounds.walkReopened) WalkOpenFile(again, WalkOptions{});
         L_CloseVantuStorage(again);
     }
     return kept;
 }
 
 // The converters given the bytes at `path` as an old page and as an old storage; a new file they
-// make is walked and closed.
-void WalkConverted(const std::u16string& path, const std::string& folder) {
+// make is closed, walked first when `walkMade`.
+void WalkConverted(const std::u16string& path, const std::string& folder, bool walkMade) {
     const std::string page = folder + "/converted-page.qzt", storage = folder + "/converted.qzt";
     const std::u16string page16(page.begin(), page.end()), storage16(storage.begin(), storage.end());
     uint32_t state = 0;
     if (const _LS_OBJID made = L_ConvertOldVantuPage(path.c_str(), page16.c_str(), &state)) {
-        WalkOpenFile(made, WalkOptions{});
+        if (walkMade) WalkOpenFile(made, WalkOptions{});
         L_CloseVantuPage(made);
     }
     if (const _LS_OBJID made = L_ConvertOldVantu(path.c_str(), storage16.c_str())) {
-        WalkOpenFile(made, WalkOptions{});
+        if (walkMade) WalkOpenFile(made, WalkOptions{});
         L_CloseVantuStorage(made);
     }
 }
@@ -1571,8 +1572,8 @@ bool WalkUntrustedBytes(const std::string& bytes, const std::string& folder, con
             kind.close(again);
         }
     }
-    if (rounds.asOutputDocument && !WalkAsOutputDocument(bytes, folder)) sound = false;
-    if (rounds.convert) WalkConverted(path16, folder);
+    if (rounds.asOutputDocument && !WalkAsOutputDocument(bytes, folder, rounds)) sound = false;
+    if (rounds.convert) WalkConverted(path16, folder, rounds.walkReopened);
     return sound;
 }
 
