@@ -19,7 +19,7 @@ fi
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
     -DVANTU_FUZZ=ON -DVANTU_TESTS=OFF -DVANTU_BENCH=OFF -DVANTU_SANITIZE=OFF
-ninja -C "$build" -j6 vantufile_fuzz vantuapi_fuzz vantu_fuzz_corpus
+ninja -C "$build" -j4 vantufile_fuzz vantuapi_fuzz vantu_fuzz_corpus
 
 corpus="$build/fuzz-corpus"
 artifacts="$build/fuzz-artifacts"

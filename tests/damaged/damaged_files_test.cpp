@@ -87,7 +87,8 @@ protected:
 
     // Every variant of `bytes` that `change` makes gives a clean answer; returns how many ran.
     template <class Change>
-    int EveryVariant(const std::string& name, const std::string& bytes, Change change) {
+    int EveryVariant(const std::string& name, const std::string& bytes, Change change,
+                     const vtest::Rounds& rounds = kRounds) {
         int runs = 0;
         for (size_t at = 0; at <= bytes.size(); ++at) {
             for (int which = 0;; ++which) {
@@ -96,7 +97,7 @@ protected:
                 if (variant == bytes) continue;
                 ++runs;
                 TakeLargestAllocation();
-                const bool sound = vtest::WalkUntrustedBytes(variant, work, kRounds);
+                const bool sound = vtest::WalkUntrustedBytes(variant, work, rounds);
                 const size_t largest = TakeLargestAllocation();
                 const int open = vtest::OpenFileCount();
                 if (!sound || largest > Limit(variant.size()) || open != 0) {
@@ -136,9 +137,11 @@ bool Truncate(std::string& bytes, size_t at, int which) {
     return true;
 }
 
+enum class Kind { page, storage, output };
+
 struct SmallFile {
     const char* name;
-    bool storage;
+    Kind kind;
     uint32_t version;
 };
 
@@ -150,11 +153,27 @@ protected:
         const SmallFile& f = GetParam();
         const std::string path = dir.file(f.name);
         const std::u16string path16 = vtest::U16(path);
-        if (f.storage)
-            vtest::WriteStorage(path16, f.version);
-        else
+        switch (f.kind) {
+        case Kind::page:
             vtest::WriteRichPage(path16, f.version, u"ab");
-        return Slurp(path);
+            return Slurp(path);
+        case Kind::storage:
+            vtest::WriteStorage(path16, f.version);
+            return Slurp(path);
+        case Kind::output:
+            // The storage names its output document "<stem>-out.qzt".
+            vtest::WriteOutputStorage(vtest::U16(path + ".qzt"), f.version, 1);
+            return Slurp(path + "-out.qzt");
+        }
+        return {};
+    }
+    // The bytes of an output document also as one a storage names; those of a page of an older
+    // version also given to the converters.
+    vtest::Rounds Rounds() const {
+        vtest::Rounds r = kRounds;
+        r.asOutputDocument = GetParam().kind == Kind::output;
+        r.convert = GetParam().kind == Kind::page && GetParam().version != L_VANTU_VERSION;
+        return r;
     }
 };
 
@@ -163,20 +182,23 @@ TEST_P(DamagedFile, EveryChangedByteGivesACleanAnswer) {
     ASSERT_FALSE(bytes.empty());
     // The file as written opens, walks and survives its save.
     TakeLargestAllocation();
-    ASSERT_TRUE(vtest::WalkUntrustedBytes(bytes, work));
+    vtest::Rounds every = Rounds();
+    every.readOnly = every.walkReopened = every.erase = true;
+    ASSERT_TRUE(vtest::WalkUntrustedBytes(bytes, work, every));
     EXPECT_LE(TakeLargestAllocation(), Limit(bytes.size()));
-    EXPECT_GT(EveryVariant(GetParam().name, bytes, ChangeByte), 0);
+    EXPECT_GT(EveryVariant(GetParam().name, bytes, ChangeByte, Rounds()), 0);
 }
 
 TEST_P(DamagedFile, EveryTruncationGivesACleanAnswer) {
     const std::string bytes = Make();
-    EXPECT_EQ(EveryVariant(GetParam().name, bytes, Truncate), static_cast<int>(bytes.size()));
+    EXPECT_EQ(EveryVariant(GetParam().name, bytes, Truncate, Rounds()), static_cast<int>(bytes.size()));
 }
 
 INSTANTIATE_TEST_SUITE_P(SmallFiles, DamagedFile,
-                         ::testing::Values(SmallFile{"page", false, L_VANTU_VERSION},
-                                           SmallFile{"page-1010", false, 0x1010},
-                                           SmallFile{"storage", true, L_VANTU_VERSION}),
+                         ::testing::Values(SmallFile{"page", Kind::page, L_VANTU_VERSION},
+                                           SmallFile{"page-1010", Kind::page, 0x1010},
+                                           SmallFile{"storage", Kind::storage, L_VANTU_VERSION},
+                                           SmallFile{"output", Kind::output, L_VANTU_VERSION}),
                          [](const auto& info) {
                              std::string n = info.param.name;
                              for (char& c : n)

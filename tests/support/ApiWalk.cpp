@@ -38,6 +38,7 @@
 #include "VantuStorage.h"
 #include "VantuStream.h"
 #include "core/VantuMgr.h"
+#include "core/VantuObjList.h"
 
 namespace vtest {
 namespace {
@@ -1522,6 +1523,74 @@ void WriteBytes(const std::string& path, const std::string& bytes) {
 
 } // namespace
 
+namespace {
+
+// A sound storage in `folder` whose output document is `bytes`: the storage is made once per folder
+// (its close writes a fresh output document) and its bytes are written anew for each walk, then
+// the bytes given take the output document's place.
+bool WalkAsOutputDocument(const std::string& bytes, const std::string& folder, const Rounds& rounds) {
+    const std::string holder = folder + "/holder.qzt", document = folder + "/holder-out.qzt";
+    const std::u16string holder16(holder.begin(), holder.end()), document16(document.begin(), document.end());
+    static std::map<std::string, std::string> made;
+    auto holderBytes = made.find(folder);
+    if (holderBytes == made.end()) {
+        const _LS_OBJID storage = L_NewVantuStorage(holder16.c_str(), 0);
+        if (!storage) return true;
+        if (const _LS_OBJID logical = L_SAddNewLogicalDocument(storage))
+            g_pVantuManager->GetSlotTable(VantuIdSlot(storage))->Unlock(VantuIdLocal(logical));
+        const bool named = L_SAddNewOutputDocument(storage, document16.c_str()) != 0;
+        if (L_CloseVantuStorage(storage) != L_OK || !named) return true;
+        std::string kept;
+        if (FILE* f = std::fopen(holder.c_str(), "rb")) {
+            char buffer[4096];
+            for (size_t n; (n = std::fread(buffer, 1, sizeof buffer, f)) > 0;) kept.append(buffer, n);
+            std::fclose(f);
+        }
+        holderBytes = made.emplace(folder, kept).first;
+    }
+    bool kept = true;
+    for (int round = 0; round < 2; ++round) {
+        const bool writable = round > 0;
+        if (!writable && !rounds.readOnly) continue;
+        WriteBytes(holder, holderBytes->second);
+        WriteBytes(document, bytes);
+        const _LS_OBJID storage = L_OpenVantuStorage(holder16.c_str(), writable ? 0 : 1);
+        if (!storage) continue;
+        WalkOptions options;
+        options.touch = writable;
+        WalkOpenFile(storage, options);
+        if (writable) L_SaveVantuSession(storage);
+        const RECERR closed = L_CloseVantuStorage(storage);
+        if (!writable) continue;
+        const _LS_OBJID again = L_OpenVantuStorage(holder16.c_str(), 0);
+        if (!again) {
+            if (closed == L_OK) kept = false;
+            continue;
+        }
+        if (rounds.walkReopened) WalkOpenFile(again, WalkOptions{});
+        L_CloseVantuStorage(again);
+    }
+    return kept;
+}
+
+// The converters given the bytes at `path` as an old page and as an old storage; a new file they
+// make is closed, walked first when `walkMade`.
+void WalkConverted(const std::u16string& path, const std::string& folder, bool walkMade) {
+    const std::string page = folder + "/converted-page.qzt", storage = folder + "/converted.qzt";
+    const std::u16string page16(page.begin(), page.end()), storage16(storage.begin(), storage.end());
+    uint32_t state = 0;
+    if (const _LS_OBJID made = L_ConvertOldVantuPage(path.c_str(), page16.c_str(), &state)) {
+        if (walkMade) WalkOpenFile(made, WalkOptions{});
+        L_CloseVantuPage(made);
+    }
+    if (const _LS_OBJID made = L_ConvertOldVantu(path.c_str(), storage16.c_str())) {
+        if (walkMade) WalkOpenFile(made, WalkOptions{});
+        L_CloseVantuStorage(made);
+    }
+}
+
+} // namespace
+
 uint64_t WalkOpenFile(_LS_OBJID header, const WalkOptions& options) {
     Walker w(options);
     // From the header down, as a caller reaches the objects; then every object the file holds,
@@ -1579,6 +1648,8 @@ bool WalkUntrustedBytes(const std::string& bytes, const std::string& folder, con
             kind.close(again);
         }
     }
+    if (rounds.asOutputDocument && !WalkAsOutputDocument(bytes, folder, rounds)) sound = false;
+    if (rounds.convert) WalkConverted(path16, folder, rounds.walkReopened);
     return sound;
 }
 

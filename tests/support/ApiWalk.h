@@ -40,8 +40,14 @@ uint64_t WalkStream(const std::u16string& path);
 // Which rounds WalkUntrustedBytes makes besides the raw stream and the writable opens.
 struct Rounds {
     bool readOnly = true;     // the read-only opens
-    bool walkReopened = true; // the walk of a file opened again after its save
+    bool walkReopened = true; // the walk of a file opened again after its save (or made anew)
     bool erase = true;        // a writable open that deletes every object it can (WalkOptions::erase)
+    // The bytes also as the output document a sound storage names (read-only, then writable and
+    // saved, closed and opened again): the output document's families are reached only that way.
+    bool asOutputDocument = false;
+    // The bytes also as the old file of the converters (page and storage); what they make is closed,
+    // and walked first with walkReopened.
+    bool convert = false;
 };
 
 // The whole round of bytes an untrusted source gave, written to "input.qzt" in `folder`: the raw

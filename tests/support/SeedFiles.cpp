@@ -5,6 +5,11 @@
 
 #include "VantuLogPage.h"
 #include "VantuObjects.h"
+#include "VantuOutBox.h"
+#include "VantuOutPicture.h"
+#include "VantuOutSection.h"
+#include "VantuOutTable.h"
+#include "VantuOutput.h"
 #include "VantuPage.h"
 #include "VantuPhysLists.h"
 #include "VantuPhysPage.h"
@@ -53,6 +58,58 @@ std::vector<_LS_LETTER> Letters(const std::u16string& text) {
         l.makeUp = i + 1 == text.size() ? 0x3 : 0;
     }
     return letters;
+}
+
+// A section of the output document with a picture, a rule line, a table whose cells are partly
+// merged, a positioned box, a flow box, and a header and footer holding a box of their own.
+void FillSection(_LS_OBJID section) {
+    const _LS_OBJID picture = CheckId(L_OSAddPicture(section), "picture");
+    if (picture) {
+        tagRECT rects[2] = {{0, 0, 50, 40}, {50, 0, 90, 60}};
+        Check(L_OPISetImage(picture, 0, _LS_SHAPE{{0, 0, 90, 60}, 2, rects}), "picture image");
+        Check(L_OPISetDpi(picture, 300), "picture dpi");
+        Check(L_OPISetPixelDepth(picture, 8, 1), "picture depth");
+        Check(L_OPISetSpaceBefore(picture, 120), "picture space");
+        Check(L_OPIClosePicture(picture), "picture close");
+    }
+    const _LS_OBJID line = CheckId(L_OSAddRuleLine(section, 0), "rule line");
+    if (line) {
+        Check(L_ORLSetLength(line, 5000), "rule line length");
+        Check(L_ORLSetAbsPosition(line, _LS_POSITION{100, 200}), "rule line position");
+        Check(L_ORLCloseRuleLine(line), "rule line close");
+    }
+    const _LS_OBJID table = CheckId(L_OSAddTable(section), "table");
+    if (table) {
+        const int32_t rows[3] = {300, 400, 500}, cols[2] = {2000, 3000};
+        Check(L_OTSetRows(table, 3, rows), "table rows");
+        Check(L_OTSetCols(table, 2, cols), "table cols");
+        const _LS_OBJID merged =
+            CheckId(L_OTMergeCells(table, _LS_COUNTRANGE{0, 1}, _LS_COUNTRANGE{0, 1}), "merge");
+        Check(L_OCCloseCell(merged), "cell close");
+        Check(L_OTSetLeftIndent(table, 40), "table indent");
+        Check(L_OTCloseTable(table), "table close");
+    }
+    const _LS_OBJID box = CheckId(L_OSAddBox(section, 0), "box");
+    if (box) {
+        const _LS_COLUMNSIZE cols[2] = {{1000, 200}, {1200, 0}};
+        Check(L_OBSetSize(box, tagSIZE{4000, 2000}), "box size");
+        Check(L_OBSetColumns(box, 2, cols), "box columns");
+        Check(L_OBSetBackgroundColor(box, 0xABCDEF), "box colour");
+        const _LS_OBJID flow = CheckId(L_OSAddFlowBox(section), "flow box");
+        if (flow) {
+            Check(L_OBSetNextBoxId(box, flow), "box chain");
+            Check(L_OBCloseBox(flow), "flow box close");
+        }
+        Check(L_OBCloseBox(box), "box close");
+    }
+    const _LS_OBJID header = CheckId(L_OSCreateHdr(section, 2), "header");
+    if (header) {
+        const _LS_OBJID inner = CheckId(L_OHFAddBox(header, 0), "header box");
+        Check(L_OBCloseBox(inner), "header box close");
+        Check(L_OHFCloseHdrFooter(header), "header close");
+    }
+    const _LS_OBJID footer = CheckId(L_OSCreateFooter(section, 6), "footer");
+    Check(L_OHFCloseHdrFooter(footer), "footer close");
 }
 
 } // namespace
@@ -176,6 +233,28 @@ void WriteStorage(const std::u16string& path, uint32_t version) {
         const _LS_OBJID page =
             CheckId(L_SAddNewVirtualPage(storage, (stem + u"-vp.qzt").c_str()), "virtual page");
         FillRichPage(page, u"virtual page");
+    } catch (...) {
+        L_CloseVantuStorage(storage);
+        throw;
+    }
+    Check(L_CloseVantuStorage(storage), "storage close");
+}
+
+// A storage (as WriteStorage makes it) whose output document holds `sections` such sections.
+void WriteOutputStorage(const std::u16string& path, uint32_t version, int sections) {
+    WriteStorage(path, version);
+    const _LS_OBJID storage = CheckId(L_OpenVantuStorage(path.c_str(), 0), "storage open");
+    try {
+        _LS_OBJID out = 0;
+        const VWCHAR* name = nullptr;
+        Check(L_SGetOutputDocument(storage, &out, &name), "output document");
+        Check(L_ODOpenOutputDoc(out), "output document open");
+        for (int i = 0; i < sections; ++i) {
+            const _LS_OBJID section = CheckId(L_ODAddSection(out), "section");
+            FillSection(section);
+            Check(L_OSCloseSection(section), "section close");
+        }
+        Check(L_ODCloseOutputDoc(out), "output document close");
     } catch (...) {
         L_CloseVantuStorage(storage);
         throw;

@@ -28,6 +28,11 @@ void WriteRichPage(const std::u16string& path, uint32_t version, const std::u16s
 // and a virtual page (files of their own next to it, named "<stem>-out.qzt" and "<stem>-vp.qzt").
 void WriteStorage(const std::u16string& path, uint32_t version);
 
+// A storage as WriteStorage makes it whose output document holds `sections` sections, each with a
+// picture, a rule line, a table with merged cells, a box chained to a flow box, a header with a box
+// of its own and a footer.
+void WriteOutputStorage(const std::u16string& path, uint32_t version, int sections = 2);
+
 // Creates a page (L_NewVantuPage) or storage (L_NewVantuStorage) file and sets the version its
 // records are written at before anything is written; returns its header's identifier.
 _LS_OBJID NewPageAt(const std::u16string& path, uint32_t version);
