@@ -42,6 +42,12 @@ inline bool StillHeld(CVantuObjList* table, uint32_t localId, const CVantuObject
     return e && e->status != CVantuObjList::kDeleted && e->object == object;
 }
 
+// True while `localId` names an object of `table` that was not deleted (loaded or not).
+inline bool NamesLive(const CVantuObjList& table, uint32_t localId) {
+    const CVantuObjList::Entry* e = localId != 0 ? table.FindEntry(localId) : nullptr;
+    return e && e->status != CVantuObjList::kDeleted;
+}
+
 // The object of a local id with one more lock when it is of `type`; null (and no lock) otherwise.
 // The type is asked first: a damaged file may name an object whose opening comes back to the caller.
 inline CVantuObject* OpenTyped(CVantuObjList& table, uint32_t localId, uint32_t type) {

@@ -106,7 +106,9 @@ void CLLLogicalPage::OnOpen() {
         if (!runs) V_RAISE(L_ERROR_OBJID, "Bad localId", table.MakeObjId(m_textRangesId));
         CVantuObject* page = nullptr;
         // A header without a physical page (yet): the page has no letters, and nothing else is held.
-        if (m_physicalPageId != 0) {
+        // A physical page deleted (or replaced by its header) since it was last held is not held
+        // either: the page still opens and closes, and every use of the letters is refused.
+        if (vantu::NamesLive(table, m_physicalPageId)) {
             try {
                 page = OpenTyped(table, m_physicalPageId, OBJTYP_PPHYSICALPAGE);
                 if (!page) V_RAISE(L_ERROR_OBJID, "Bad localId", table.MakeObjId(m_physicalPageId));

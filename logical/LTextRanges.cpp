@@ -102,6 +102,9 @@ void CLTextRanges::OnOpen() {
                 if (m_physicalPageId == 0) return;
             }
         }
+        // A physical page deleted (or replaced by its header) since it was last held is not held:
+        // the runs still open and close, and every use of the letters is refused.
+        if (!vantu::NamesLive(table, m_physicalPageId)) return;
         CVantuObject* page = vantu::OpenTyped(table, m_physicalPageId, OBJTYP_PPHYSICALPAGE);
         if (!page) V_RAISE(L_ERROR_OBJID, "Bad localId", table.MakeObjId(m_physicalPageId));
         // Locks held on a page object that has gone meanwhile went with it.

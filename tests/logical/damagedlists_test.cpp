@@ -21,10 +21,12 @@ class DamagedLists : public LogPageTest {
 protected:
     CLPPhysicalPage& Physical() const { return *static_cast<CLPPhysicalPage*>(Object(VantuIdLocal(ppg))); }
     // Both pages are closed and the file closed; it opens again with both.
-    void CloseAndReopen() {
-        L_LPGCloseLLogicalPage(lpg);
-        L_PPGCloseLPhysicalPage(ppg);
-        L_CloseVantuPage(hdr);
+    // Whatever a deletion left (a page it refused, or the page it did not touch) closes, and
+    // nothing stays locked behind it: the page file closes cleanly.
+    void CloseAndReopen(bool logicalOpen, bool physicalOpen) {
+        if (logicalOpen) EXPECT_EQ(L_LPGCloseLLogicalPage(lpg), L_OK) << LastMessage();
+        if (physicalOpen) EXPECT_EQ(L_PPGCloseLPhysicalPage(ppg), L_OK) << LastMessage();
+        EXPECT_EQ(L_CloseVantuPage(hdr), L_OK) << LastMessage();
         const _LS_OBJID again = L_OpenVantuPage(dir.wfile(path).c_str(), 1);
         ASSERT_NE(again, 0u) << LastMessage();
         EXPECT_EQ(L_CloseVantuPage(again), L_OK);
@@ -67,7 +69,7 @@ TEST_F(DamagedLists, DeletingThroughAListThatNamesItsOwnerOrAnAncestorFailsClean
         _LS_OBJID page = 0;
         EXPECT_EQ(deletedLogical ? L_PGGetLogicalPage(hdr, &page) : L_PGGetPhysicalPage(hdr, &page), L_OK);
         EXPECT_EQ(page, c.refused ? (deletedLogical ? lpg : ppg) : 0u);
-        CloseAndReopen();
+        CloseAndReopen(!deletedLogical || c.refused, deletedLogical || c.refused);
     }
 }
 
@@ -84,8 +86,8 @@ TEST_F(DamagedLists, DeletingAPageWhoseListNamesOneOfItsStoredListsDeletesThePag
         _LS_OBJID page = 1;
         EXPECT_EQ(L_PGGetPhysicalPage(hdr, &page), L_OK);
         EXPECT_EQ(page, 0u);
-        L_LPGCloseLLogicalPage(lpg);
-        L_CloseVantuPage(hdr);
+        EXPECT_EQ(L_LPGCloseLLogicalPage(lpg), L_OK) << LastMessage();
+        EXPECT_EQ(L_CloseVantuPage(hdr), L_OK) << LastMessage();
         const _LS_OBJID again = L_OpenVantuPage(dir.wfile(path).c_str(), 1);
         ASSERT_NE(again, 0u) << LastMessage();
         EXPECT_EQ(L_PGGetPhysicalPage(again, &page), L_OK);
@@ -109,7 +111,7 @@ TEST_F(DamagedLists, DeletingAllZonesOfAListThatNamesThePageOrItsHeaderDropsThos
         EXPECT_EQ(zones, 0);
         EXPECT_EQ(LetterCount(), 3);
         EXPECT_EQ(L_GetObjType(hdr), OBJTYP_PAGEHDR);
-        CloseAndReopen();
+        CloseAndReopen(true, true);
     }
 }
 

@@ -201,7 +201,8 @@ TEST_F(LogPage, APageWhosePhysicalPageWasReplacedIsRefusedAndNeverTouched) {
     NewPage(u"abcdef");
     ASSERT_EQ(L_LPGSetFontSize(lpg, _LS_COUNTRANGE{1, 2}, 1200), L_OK);
     const std::vector<_LS_LETTER> xy = Text(u"xy");
-    ASSERT_NE(L_PGAddPhysicalPage(hdr, 2, xy.data()), 0u);
+    const _LS_OBJID replaced = L_PGAddPhysicalPage(hdr, 2, xy.data());
+    ASSERT_NE(replaced, 0u);
     // Its runs name ranges of the page that went: it refuses to work rather than use them.
     EXPECT_EQ(L_LPGSetFontSize(lpg, _LS_COUNTRANGE{0, 2}, 1300), L_ERROR_OBJID);
     EXPECT_EQ(LastMessage(), "Bad localId");
@@ -209,6 +210,32 @@ TEST_F(LogPage, APageWhosePhysicalPageWasReplacedIsRefusedAndNeverTouched) {
     uint32_t found = 0;
     EXPECT_EQ(L_LPGNextTextRun(lpg, &r, &found), L_ERROR_OBJID);
     EXPECT_EQ(L_LPGDeleteLetters(lpg, _LS_COUNTRANGE{0, 1}), L_ERROR_OBJID);
+    // Refusing holds nothing: the pages and their file still close.
+    EXPECT_EQ(L_LPGCloseLLogicalPage(lpg), L_OK) << LastMessage();
+    EXPECT_EQ(L_PPGCloseLPhysicalPage(replaced), L_OK) << LastMessage();
+    EXPECT_EQ(L_CloseVantuPage(hdr), L_OK) << LastMessage();
+}
+
+TEST_F(LogPage, APageWhosePhysicalPageWasDeletedRefusesItsLettersAndStillCloses) {
+    NewPage(u"abc");
+    ASSERT_EQ(L_PPGDeleteLPhysicalPage(ppg), L_OK) << LastMessage();
+    EXPECT_EQ(L_LPGSetFontSize(lpg, _LS_COUNTRANGE{0, 2}, 1300), L_ERROR_OBJID);
+    EXPECT_EQ(LastMessage(), "Bad localId");
+    const std::vector<_LS_LETTER> xy = Text(u"xy");
+    EXPECT_EQ(L_LPGAddLetters(lpg, xy.data(), 2), L_ERROR_OBJID);
+    EXPECT_EQ(L_LPGOpenLLogicalPage(lpg), L_OK) << LastMessage();
+    EXPECT_EQ(L_LPGCloseLLogicalPage(lpg), L_OK) << LastMessage();
+    EXPECT_EQ(L_LPGCloseLLogicalPage(lpg), L_OK) << LastMessage();
+    EXPECT_EQ(Locks(lpg), 0);
+    EXPECT_EQ(Locks(Logical().GetTextRangesId()), 0);
+    EXPECT_EQ(L_CloseVantuPage(hdr), L_OK) << LastMessage();
+    // The file opens again with its logical page and without a physical page.
+    hdr = L_OpenVantuPage(dir.wfile(path).c_str(), 1);
+    ASSERT_NE(hdr, 0u) << LastMessage();
+    _LS_OBJID page = 1;
+    EXPECT_EQ(L_PGGetPhysicalPage(hdr, &page), L_OK);
+    EXPECT_EQ(page, 0u);
+    EXPECT_EQ(L_CloseVantuPage(hdr), L_OK) << LastMessage();
 }
 
 TEST_F(LogPage, AFileWhosePageNamesItselfAsItsRunsIsRefused) {
