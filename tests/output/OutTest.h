@@ -5,11 +5,15 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <string>
+#include <vector>
 
 #include "VantuError.h"
 #include "VantuOutput.h"
 #include "VantuStorage.h"
+#include "codec/LObjData.h"
 #include "core/VantuMgr.h"
 #include "core/VantuObjList.h"
 #include "support/Failures.h"
@@ -60,5 +64,33 @@ protected:
     _LS_OBJID doc = 0;
     _LS_OBJID out = 0;
 };
+
+// The record body the object writes at the current version.
+template <class T> std::vector<uint8_t> RecordBody(T& object) {
+    CLObjData written;
+    written.SetVersion(L_VANTU_VERSION);
+    object.Write(written);
+    return std::vector<uint8_t>(written.GetData(), written.GetData() + written.GetLength());
+}
+
+// What building a T of `type` (local id 99, current version) from `bytes` threw; empty when it read.
+template <class T>
+vtest::Caught LoadRecord(CVantuObjList* table, uint32_t type, const std::vector<uint8_t>& bytes) {
+    CLObjData record;
+    record.SetVersion(L_VANTU_VERSION);
+    record.SetType(type);
+    record.SetLocalId(99);
+    record.SetData(bytes.data(), static_cast<uint32_t>(bytes.size()));
+    return vtest::Catch([&] { T loaded(table, record); });
+}
+
+// The position just after the sixteen 0x5A bytes a test stored (a margin of 0x5A5A5A5A sides), or
+// the body's size when they are not there.
+inline size_t AfterMark(const std::vector<uint8_t>& body) {
+    const uint8_t mark[16] = {0x5A, 0x5A, 0x5A, 0x5A, 0x5A, 0x5A, 0x5A, 0x5A,
+                              0x5A, 0x5A, 0x5A, 0x5A, 0x5A, 0x5A, 0x5A, 0x5A};
+    const auto found = std::search(body.begin(), body.end(), mark, mark + 16);
+    return found == body.end() ? body.size() : size_t(found - body.begin()) + 16;
+}
 
 } // namespace otest

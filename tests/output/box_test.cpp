@@ -205,26 +205,15 @@ TEST_F(Boxes, DamagedOrCutRecordsFailCleanly) {
     ASSERT_EQ(L_OBSetDistanceFromText(box, _LS_MARGIN{0x5A5A5A5A, 0x5A5A5A5A, 0x5A5A5A5A, 0x5A5A5A5A}), L_OK);
     const _LS_COLUMNSIZE cols[] = {{100, 5}, {200, 0}};
     ASSERT_EQ(L_OBSetColumns(box, 2, cols), L_OK);
-    CLObjData written;
-    written.SetVersion(L_VANTU_VERSION);
-    Object(box).Write(written);
-    const std::vector<uint8_t> body(written.GetData(), written.GetData() + written.GetLength());
+    const std::vector<uint8_t> body = otest::RecordBody(Object(box));
     auto load = [&](const std::vector<uint8_t>& bytes) {
-        CLObjData record;
-        record.SetVersion(L_VANTU_VERSION);
-        record.SetType(40);
-        record.SetLocalId(99);
-        record.SetData(bytes.data(), static_cast<uint32_t>(bytes.size()));
-        return vtest::Catch([&] { CLOBox loaded(OutTable(), record); });
+        return otest::LoadRecord<CLOBox>(OutTable(), 40, bytes);
     };
     EXPECT_EQ(load(body), vtest::Caught{});
     for (size_t n = 0; n < body.size(); ++n)
         EXPECT_NE(load(std::vector<uint8_t>(body.begin(), body.begin() + long(n))).code, 0) << n;
-    const uint8_t mark[16] = {0x5A, 0x5A, 0x5A, 0x5A, 0x5A, 0x5A, 0x5A, 0x5A,
-                              0x5A, 0x5A, 0x5A, 0x5A, 0x5A, 0x5A, 0x5A, 0x5A};
-    const auto found = std::search(body.begin(), body.end(), mark, mark + 16);
-    ASSERT_NE(found, body.end());
-    const size_t at = size_t(found - body.begin()) + 16;
+    const size_t at = otest::AfterMark(body);
+    ASSERT_LT(at, body.size());
     ASSERT_EQ(body[at], 2);
     for (uint32_t bad : {0x7FFFFFFFu, 0x10000u}) {
         std::vector<uint8_t> bytes = body;

@@ -296,26 +296,15 @@ TEST_F(Sections, DamagedOrCutRecordsFailCleanly) {
     ASSERT_EQ(L_OSSetMargins(s, _LS_MARGIN{0x5A5A5A5A, 0x5A5A5A5A, 0x5A5A5A5A, 0x5A5A5A5A}), L_OK);
     const int32_t grids[] = {1, 2};
     ASSERT_EQ(L_OSSetGrid(s, grids, 2), L_OK);
-    CLObjData written;
-    written.SetVersion(L_VANTU_VERSION);
-    Section(s).Write(written);
-    const std::vector<uint8_t> body(written.GetData(), written.GetData() + written.GetLength());
+    const std::vector<uint8_t> body = otest::RecordBody(Section(s));
     auto load = [&](const std::vector<uint8_t>& bytes) {
-        CLObjData record;
-        record.SetVersion(L_VANTU_VERSION);
-        record.SetType(47);
-        record.SetLocalId(99);
-        record.SetData(bytes.data(), static_cast<uint32_t>(bytes.size()));
-        return vtest::Catch([&] { CLOSection loaded(OutTable(), record); });
+        return otest::LoadRecord<CLOSection>(OutTable(), 47, bytes);
     };
     EXPECT_EQ(load(body), vtest::Caught{});
     for (size_t n = 0; n < body.size(); ++n)
         EXPECT_NE(load(std::vector<uint8_t>(body.begin(), body.begin() + long(n))).code, 0) << n;
-    const uint8_t mark[16] = {0x5A, 0x5A, 0x5A, 0x5A, 0x5A, 0x5A, 0x5A, 0x5A,
-                              0x5A, 0x5A, 0x5A, 0x5A, 0x5A, 0x5A, 0x5A, 0x5A};
-    const auto found = std::search(body.begin(), body.end(), mark, mark + 16);
-    ASSERT_NE(found, body.end());
-    const size_t columnCount = size_t(found - body.begin()) + 16;
+    const size_t columnCount = otest::AfterMark(body);
+    ASSERT_LT(columnCount, body.size());
     // The grid count stands after the column count (0 columns), line, page, start, positions,
     // slots and the first-page flag.
     const size_t gridCount = columnCount + 4 + 12 + 8 + 4 + 8 + 24 + 4;
