@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cstring>
 #include <memory>
+#include <utility>
 
 #include "codec/ErrorUtil.h"
 #include "codec/LObjData.h"
@@ -109,6 +110,15 @@ constexpr size_t kScanWindow = size_t{1} << 20;
 // up to this size; a larger file is scanned through the window and its records read one by one.
 constexpr uint64_t kImageLimit = uint64_t{32} << 20;
 
+// The block of the last kept block area that went away, for the next scan on this thread: opening
+// page after page then costs no fresh memory from the system each time. Kept up to this size.
+constexpr size_t kSpareLimit = size_t{4} << 20;
+struct SpareBlock {
+    std::unique_ptr<uint8_t[]> block;
+    size_t capacity = 0;
+};
+thread_local SpareBlock t_spare;
+
 // Reads bytes of the block area for ReadRecordAt and the scan. Without a window, every request is
 // a read of its own (with a seek unless it goes on from the previous one), as reading one record
 // needs. With a window, the bytes come in sequential chunks of up to the window's size, and a block
@@ -138,8 +148,13 @@ public:
             const size_t n = static_cast<size_t>(std::min<uint64_t>(m_window, m_available - offset));
             if (n > m_capacity) {
                 m_data = nullptr;
-                m_chunk.reset(new uint8_t[n]);
-                m_capacity = n;
+                if (t_spare.capacity >= n) {
+                    m_chunk = std::move(t_spare.block);
+                    m_capacity = std::exchange(t_spare.capacity, 0);
+                } else {
+                    m_chunk.reset(new uint8_t[n]);
+                    m_capacity = n;
+                }
             }
             m_data = m_chunk.get();
             m_held = 0;
@@ -167,12 +182,13 @@ public:
     }
     // Others may have moved the stream's position: the next read on its own seeks.
     void Forget() { m_next = kNowhere; }
-    // The chunk when it holds exactly the bytes [at, at + count), else null.
-    std::unique_ptr<uint8_t[]> TakeChunk(uint64_t at, uint64_t count) {
+    // The chunk when it holds exactly the bytes [at, at + count), else null; `capacity` comes back
+    // as the size of its block.
+    std::unique_ptr<uint8_t[]> TakeChunk(uint64_t at, uint64_t count, size_t& capacity) {
         if (!m_chunk || m_data != m_chunk.get() || m_at != at || m_held != count) return nullptr;
         m_data = nullptr;
         m_held = 0;
-        m_capacity = 0;
+        capacity = std::exchange(m_capacity, 0);
         return std::move(m_chunk);
     }
 
@@ -652,7 +668,7 @@ void CVantuFile::RebuildIndex() {
         }
         m_owner->SetMaxId(maxId);
         if (keep) {
-            m_image = in.TakeChunk(m_objectsStart, area);
+            m_image = in.TakeChunk(m_objectsStart, area, m_imageCapacity);
             if (m_image) {
                 m_imageAt = m_objectsStart;
                 m_imageSize = static_cast<size_t>(area);
@@ -662,7 +678,12 @@ void CVantuFile::RebuildIndex() {
 }
 
 void CVantuFile::DropStoredImage() noexcept {
+    if (m_image && m_imageCapacity <= kSpareLimit && m_imageCapacity > t_spare.capacity) {
+        t_spare.block = std::move(m_image);
+        t_spare.capacity = m_imageCapacity;
+    }
     m_image.reset();
+    m_imageCapacity = 0;
     m_imageAt = 0;
     m_imageSize = 0;
 }
@@ -732,7 +753,8 @@ void CVantuFile::ReadRecordAt(BlockReader& in, CLObjData& buffer, uint64_t offse
     if (offset < kObjectsStart || offset + kBlockHeadSize > limit) FAIL(L_ERROR_FILE_READ, "Bad File Format");
     uint32_t head[2];
     STREAM_STEP(L_ERROR_FILE_READ, "Objects Stream", { in.Words(offset, head, 2); });
-    buffer.Reset();
+    // Without its data the buffer only takes the header words.
+    if (withData) buffer.Reset();
     const uint32_t type = head[0], length = head[1];
     if (offset + kBlockHeadSize + length > limit) FAIL(L_ERROR_FILE_READ, "Bad File Format");
     uint32_t localId = 0, parentId = 0, dataLength = length;
@@ -746,9 +768,10 @@ void CVantuFile::ReadRecordAt(BlockReader& in, CLObjData& buffer, uint64_t offse
     }
     const uint64_t dataAt = offset + (type != 0 ? kRecordHeadSize : kBlockHeadSize);
     const uint8_t* data = nullptr;
-    if (!withData) dataLength = 0;
-    if (dataLength) STREAM_STEP(L_ERROR_FILE_READ, "Objects Stream", { data = in.Get(dataAt, dataLength); });
-    buffer.SetData(data, dataLength);
+    if (withData) {
+        if (dataLength) STREAM_STEP(L_ERROR_FILE_READ, "Objects Stream", { data = in.Get(dataAt, dataLength); });
+        buffer.SetData(data, dataLength);
+    }
     buffer.SetType(type);
     buffer.SetLocalId(localId);
     buffer.SetParentId(parentId);

@@ -291,6 +291,7 @@ private:
     std::unique_ptr<uint8_t[]> m_image;
     uint64_t m_imageAt = 0;
     size_t m_imageSize = 0;
+    size_t m_imageCapacity = 0;
     bool m_inPlace = false; // this save writes the file itself (no copy could be made)
     bool m_inBatch = false; // the copy waits for the end of this thread's save batch
 };
