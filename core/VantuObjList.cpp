@@ -471,6 +471,20 @@ CVantuObject* CVantuObjList::Load(Entry& e) {
     return e.object;
 }
 
+CVantuObject* CVantuObjList::Relock(uint32_t localId, CVantuObject* held) {
+    if (!held) return nullptr;
+    auto it = m_index.find(localId);
+    if (it == m_index.end() || it->second.status == kDeleted || it->second.object != held) return nullptr;
+    Entry& e = it->second;
+    held->OnOpen();
+    if (e.lockCount <= 0) {
+        e.lockCount = 0;
+        ++m_useCount;
+    }
+    ++e.lockCount;
+    return held;
+}
+
 int32_t CVantuObjList::Lock(uint32_t localId) {
     return V_GUARD(LocalErr(localId), {
         if (IsConstant(localId)) return 0;

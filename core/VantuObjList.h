@@ -187,6 +187,10 @@ public:
     CVantuObject* GetObject(uint32_t localId);
     CVantuObject* GetObject(_LS_OBJID id);
     int32_t Lock(uint32_t localId);
+    // One more lock on `held` when it is still the live object of `localId` (as GetObject gives
+    // it); null, and nothing done, otherwise. A holder that keeps a pointer takes its further
+    // locks this way without asking type and place again.
+    CVantuObject* Relock(uint32_t localId, CVantuObject* held);
     int32_t Lock(_LS_OBJID id);
     int32_t Unlock(uint32_t localId);
     int32_t Unlock(_LS_OBJID id);
