@@ -804,8 +804,12 @@ void CVantuFile::ReadStoredRecord(CLObjData& buffer, uint32_t offset, uint32_t l
     }
     FILE_GUARD(L_ERROR_FILE_READ, "Objects Stream", {
         BlockReader in(Io(), m_image.get(), m_imageAt, m_imageSize);
-        ReadRecordAt(in, buffer, offset, m_imageAt + m_imageSize, size);
+        // The checks of a read from the file; the data is read in place, where the scan left it.
+        ReadRecordAt(in, buffer, offset, m_imageAt + m_imageSize, size, false);
         if (buffer.GetType() == 0 || buffer.GetLocalId() != localId) FAIL(L_FERROR_FILEFORMAT, "");
+        const uint64_t dataAt = uint64_t{offset} + kRecordHeadSize;
+        buffer.Borrow(m_image.get() + (dataAt - m_imageAt), static_cast<uint32_t>(*size - 8));
+        buffer.SetVersion(m_version);
     });
 }
 
