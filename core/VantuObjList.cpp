@@ -1332,13 +1332,15 @@ void CVantuObjList::AddScannedRecord(CLObjData& record, uint32_t offset, uint32_
         const uint32_t localId = record.GetLocalId();
         const uint32_t type = record.GetType();
         if (localId == 0 || localId >= kIdLimit) V_RAISE(L_FERROR_FILEFORMAT, "", LocalErr(localId));
-        if (m_index.count(localId)) V_RAISE(L_ERROR_OBJID, "Duplicated Object Id", LocalErr(localId));
+        // Blocks usually come in ascending id: such an id goes to the end and cannot be a duplicate.
+        const bool ascending = m_index.empty() || std::prev(m_index.end())->first < localId;
+        if (!ascending && m_index.count(localId)) V_RAISE(L_ERROR_OBJID, "Duplicated Object Id", LocalErr(localId));
         // Refused at opening as the build would refuse it: a type without a class here.
         if (type == OBJTYP_NOOBJ) V_RAISE(L_ERROR_OBJTYPE, "OBJTYP_NOOBJ", LocalErr(localId));
         if (type == OBJTYP_CONST_TAB || type == OBJTYP_CONST_NEWLINE) V_RAISE(L_ERROR_OBJTYPE, "Impossible!!", 0);
         if (!vantu::ObjectFactory::Get().Loader(type)) V_RAISE(L_ERROR_OBJTYPE, "", LocalErr(localId));
         Note("Insert ObjId: (%d,%d,%u)", static_cast<int>(m_slot), static_cast<int>(m_page), localId);
-        auto it = m_index.emplace_hint(m_index.end(), localId,
+        auto it = m_index.emplace_hint(ascending ? m_index.end() : m_index.lower_bound(localId), localId,
                                        Entry{localId, type, nullptr, offset, kLive | kInMemory, size, 0});
         it->second.stored = true;
     });
