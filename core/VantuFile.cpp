@@ -148,10 +148,13 @@ public:
             const size_t n = static_cast<size_t>(std::min<uint64_t>(m_window, m_available - offset));
             if (n > m_capacity) {
                 m_data = nullptr;
-                if (t_spare.capacity >= n) {
+                // The spare serves when it fits without much to spare; otherwise it goes first, so
+                // that it never stands beside the new block.
+                if (t_spare.capacity >= n && t_spare.capacity - n <= n / 2) {
                     m_chunk = std::move(t_spare.block);
                     m_capacity = std::exchange(t_spare.capacity, 0);
                 } else {
+                    t_spare = SpareBlock{};
                     m_chunk.reset(new uint8_t[n]);
                     m_capacity = n;
                 }

@@ -429,6 +429,13 @@ void CVantuObjList::ReadEntryRecord(const Entry& e, CLObjData& record, uint64_t*
     if (record.GetType() != e.type) V_RAISE(L_ERROR_OBJID, "Wrong Object Type", LocalErr(e.localId));
 }
 
+void CVantuObjList::StopWaiting(Entry& e) noexcept {
+    if (!e.waiting) return;
+    e.waiting = false;
+    // The last one built: the block area's memory goes.
+    if (m_waiting != 0 && --m_waiting == 0) m_file.DropStoredImage();
+}
+
 CVantuObject* CVantuObjList::Build(Entry& e) {
     CLObjData record;
     uint64_t size = 0;
@@ -436,6 +443,7 @@ CVantuObject* CVantuObjList::Build(Entry& e) {
     e.object = CreateObject(record);
     e.status |= kInMemory;
     e.size = static_cast<uint32_t>(size);
+    StopWaiting(e);
     return e.object;
 }
 
@@ -468,6 +476,7 @@ CVantuObject* CVantuObjList::Load(Entry& e) {
         --m_useCount;
         throw;
     }
+    StopWaiting(e);
     return e.object;
 }
 
@@ -577,6 +586,7 @@ void CVantuObjList::DeleteObject(uint32_t localId) {
             delete e.object;
             e.object = nullptr;
         }
+        StopWaiting(e);
         const int32_t locks = e.lockCount;
         NoteId("Remove ObjId: ", VantuMakeId(m_slot, m_page, localId), " Lock: %d", locks);
         CLError* failure = nullptr;
@@ -1280,6 +1290,7 @@ void CVantuObjList::DeleteAll(CLLocalIdList& list, uint32_t holderLocalId) {
 void CVantuObjList::DropIndex() noexcept {
     for (auto& [id, e] : m_index) delete e.object;
     m_index.clear();
+    m_waiting = 0;
     m_cursor = m_index.end();
     m_useCount = 0;
 }
@@ -1292,6 +1303,7 @@ void CVantuObjList::ClearIndex() {
             e.object = nullptr;
         }
         m_index.clear();
+        m_waiting = 0;
         m_cursor = m_index.end();
         m_useCount = 0;
     });
@@ -1343,6 +1355,8 @@ void CVantuObjList::AddScannedRecord(CLObjData& record, uint32_t offset, uint32_
         auto it = m_index.emplace_hint(ascending ? m_index.end() : m_index.lower_bound(localId), localId,
                                        Entry{localId, type, nullptr, offset, kLive | kInMemory, size, 0});
         it->second.stored = true;
+        it->second.waiting = true;
+        ++m_waiting;
     });
 }
 

@@ -104,6 +104,8 @@ public:
         int32_t lockCount = 0;
         // The record at `offset` is the one the opening scan found and kept (see BuildsOnFirstUse).
         bool stored = false;
+        // Not built from the kept block area yet: the area is dropped once no entry waits for it.
+        bool waiting = false;
     };
 
     // The virtual page or the output document of a storage.
@@ -399,6 +401,8 @@ private:
     CVantuObject* Build(Entry& entry);
     // The entry's record read into `record`; hands out its length word.
     void ReadEntryRecord(const Entry& entry, CLObjData& record, uint64_t* size);
+    // The entry no longer waits for the kept block area (built or deleted).
+    void StopWaiting(Entry& entry) noexcept;
     void WriteEntry(Entry& entry, CLObjData& buffer);
     void SaveOwn();
     void CloseChild(ChildRecord& record, bool noSave);
@@ -429,6 +433,7 @@ private:
     _LS_OBJID m_scratchId = 0;
     std::unique_ptr<RawState> m_raw;
     uint32_t m_dirtyCount = 0;
+    uint32_t m_waiting = 0; // entries that wait for the kept block area
     Index::iterator m_cursor;
     bool m_closing = false;   // the closing steps run (or ran): no self-closing from inside them
     bool m_rewritten = false; // the last RewriteAll completed: the file holds the whole table
