@@ -42,6 +42,8 @@ CLOffsetList::CLOffsetList(CVantuObjList* table, uint32_t parentLocalId)
 CLOffsetList::CLOffsetList(CVantuObjList* table, uint32_t expectedType, CLObjData& record)
     : CVantuObject(table, expectedType, record), m_spare(0) {
     V_GUARD(GetObjId(), {
+        // Room for every entry the record can hold: the list is not copied while it fills.
+        m_anchors.reserve(record.GetRemaining() / AnchorCodec{}.Width());
         record.ReadSpareList(
             AnchorCodec{}, m_spare,
             [&](const AnchorCodec::Entry& e) {

@@ -162,9 +162,50 @@ CLObjData::CLObjData() {
     m_capacity = kBlockStep;
 }
 
-CLObjData::~CLObjData() { D_RmFree(m_data); }
+CLObjData::~CLObjData() {
+    if (!m_borrowed) D_RmFree(m_data);
+}
+
+void CLObjData::Unborrow() noexcept {
+    if (!m_borrowed) return;
+    m_borrowed = false;
+    m_data = nullptr;
+    m_capacity = 0;
+    m_length = 0;
+    m_readPos = 0;
+}
+
+void CLObjData::Own() {
+    if (!m_borrowed) return;
+    uint64_t capacity = kBlockStep;
+    if (m_length > capacity) capacity = GrownCapacity(capacity, m_length, m_length);
+    if (capacity > 0xFFFFFFFFu) V_RAISE(L_FERROR_MEMORY, kNoMemory, 0);
+    void* block = D_RmAlloc(static_cast<size_t>(capacity));
+    if (!block) V_RAISE(L_FERROR_MEMORY, kNoMemory, 0);
+    uint8_t* data = static_cast<uint8_t*>(block);
+    if (m_length) std::memcpy(data, m_data, m_length);
+    std::memset(data + m_length, 0, static_cast<size_t>(capacity - m_length));
+    m_data = data;
+    m_capacity = static_cast<uint32_t>(capacity);
+    m_borrowed = false;
+}
+
+void CLObjData::Borrow(const void* bytes, uint32_t n) {
+    if (n == 0) {
+        SetData(nullptr, 0);
+        return;
+    }
+    if (!bytes) V_RAISE(L_FERROR_INTERNAL, "", 0);
+    if (!m_borrowed) D_RmFree(m_data);
+    m_data = static_cast<uint8_t*>(const_cast<void*>(bytes));
+    m_capacity = n;
+    m_length = n;
+    m_readPos = 0;
+    m_borrowed = true;
+}
 
 void CLObjData::Reset() {
+    Unborrow();
     if (m_data && m_capacity == kBlockStep) {
         // A block of the first size is kept: only its used bytes need zeroing again.
         std::memset(m_data, 0, m_length);
@@ -189,6 +230,7 @@ void CLObjData::Reset() {
 
 void CLObjData::SetData(const void* bytes, uint32_t n) {
     if (n != 0 && !bytes) V_RAISE(L_FERROR_INTERNAL, "", 0);
+    Unborrow();
     uint64_t capacity = kBlockStep;
     if (n > capacity) capacity = GrownCapacity(capacity, n, n);
     if (m_data && capacity == m_capacity) {
@@ -216,6 +258,7 @@ void CLObjData::SetData(const void* bytes, uint32_t n) {
 
 void CLObjData::AppendZeros(uint64_t n) {
     if (n == 0) return;
+    Own();
     uint64_t need = static_cast<uint64_t>(m_length) + n;
     if (need > 0xFFFFFFFFu) V_RAISE(L_FERROR_MEMORY, kNoMemory, 0);
     if (need > m_capacity) {

@@ -83,6 +83,9 @@ public:
     // Replaces the data with a copy of n bytes and rewinds the read position; the header words and
     // the version stay. On failure the buffer is unchanged.
     void SetData(const void* bytes, uint32_t n);
+    // Reads n bytes that stay valid and unchanged for as long as the buffer reads them, without a
+    // copy; the first change of the buffer (Reset, SetData, an append) leaves them alone.
+    void Borrow(const void* bytes, uint32_t n);
 
     // Appends n bytes at the write position, growing the block by at least 256 bytes when needed.
     void Append(const void* bytes, uint32_t n);
@@ -339,6 +342,12 @@ private:
     uint32_t m_readPos = 0;
     uint8_t* m_data = nullptr;
     uint32_t m_version = L_VANTU_VERSION;
+    bool m_borrowed = false; // m_data belongs to someone else (Borrow): never written or freed here
+
+    // A borrowed buffer takes a copy of its bytes as its own block.
+    void Own();
+    // A borrowed buffer forgets its bytes (and has no block).
+    void Unborrow() noexcept;
 };
 
 // ---- entry codecs of the identifier lists -------------------------------------------------------

@@ -60,4 +60,11 @@ inline CVantuObject* OpenTyped(CVantuObjList& table, uint32_t localId, uint32_t 
     return object;
 }
 
+// OpenTyped for a holder that may still hold `held` for `localId`: a further lock on it then costs
+// no type question.
+inline CVantuObject* OpenTyped(CVantuObjList& table, uint32_t localId, uint32_t type, CVantuObject* held) {
+    if (CVantuObject* again = table.Relock(localId, held)) return again;
+    return OpenTyped(table, localId, type);
+}
+
 } // namespace vantu

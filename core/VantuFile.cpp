@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cstring>
 #include <memory>
+#include <utility>
 
 #include "codec/ErrorUtil.h"
 #include "codec/LObjData.h"
@@ -105,6 +106,18 @@ template <class F> decltype(auto) StreamStep(int line, RECERR code, const char* 
 // The scan reads the block area through a window of at most this many bytes: a page's blocks
 // usually come in with one read, and a large file costs no more memory than this.
 constexpr size_t kScanWindow = size_t{1} << 20;
+// An owner that builds its objects on first use has the whole block area read at once and kept,
+// up to this size; a larger file is scanned through the window and its records read one by one.
+constexpr uint64_t kImageLimit = uint64_t{32} << 20;
+
+// The block of the last kept block area that went away, for the next scan on this thread: opening
+// page after page then costs no fresh memory from the system each time. Kept up to this size.
+constexpr size_t kSpareLimit = size_t{4} << 20;
+struct SpareBlock {
+    std::unique_ptr<uint8_t[]> block;
+    size_t capacity = 0;
+};
+thread_local SpareBlock t_spare;
 
 // Reads bytes of the block area for ReadRecordAt and the scan. Without a window, every request is
 // a read of its own (with a seek unless it goes on from the previous one), as reading one record
@@ -124,15 +137,29 @@ public:
     BlockReader& operator=(const BlockReader&) = delete;
 
     // `count` bytes at `offset`, valid until the next call. Stream failures pass on.
+    // Serves the bytes [at, at + held) from `data` (owned elsewhere); other requests are reads.
+    BlockReader(CFMStreamExcp& s, const uint8_t* data, uint64_t at, size_t held)
+        : m_s(s), m_data(data), m_at(at), m_held(held) {}
+
     const uint8_t* Get(uint64_t offset, size_t count) {
         if (offset >= m_at && offset - m_at <= m_held && count <= m_held - (offset - m_at))
-            return m_chunk.get() + (offset - m_at);
+            return m_data + (offset - m_at);
         if (count <= m_window && offset < m_available && count <= m_available - offset) {
             const size_t n = static_cast<size_t>(std::min<uint64_t>(m_window, m_available - offset));
             if (n > m_capacity) {
-                m_chunk.reset(new uint8_t[n]);
-                m_capacity = n;
+                m_data = nullptr;
+                // The spare serves when it fits without much to spare; otherwise it goes first, so
+                // that it never stands beside the new block.
+                if (t_spare.capacity >= n && t_spare.capacity - n <= n / 2) {
+                    m_chunk = std::move(t_spare.block);
+                    m_capacity = std::exchange(t_spare.capacity, 0);
+                } else {
+                    t_spare = SpareBlock{};
+                    m_chunk.reset(new uint8_t[n]);
+                    m_capacity = n;
+                }
             }
+            m_data = m_chunk.get();
             m_held = 0;
             m_next = kNowhere;
             m_s.Seek(static_cast<int64_t>(offset), 0);
@@ -158,6 +185,15 @@ public:
     }
     // Others may have moved the stream's position: the next read on its own seeks.
     void Forget() { m_next = kNowhere; }
+    // The chunk when it holds exactly the bytes [at, at + count), else null; `capacity` comes back
+    // as the size of its block.
+    std::unique_ptr<uint8_t[]> TakeChunk(uint64_t at, uint64_t count, size_t& capacity) {
+        if (!m_chunk || m_data != m_chunk.get() || m_at != at || m_held != count) return nullptr;
+        m_data = nullptr;
+        m_held = 0;
+        capacity = std::exchange(m_capacity, 0);
+        return std::move(m_chunk);
+    }
 
 private:
     static constexpr uint64_t kNowhere = ~uint64_t{0};
@@ -165,6 +201,7 @@ private:
     uint64_t m_available = 0;
     size_t m_window = 0;
     std::unique_ptr<uint8_t[]> m_chunk;
+    const uint8_t* m_data = nullptr; // the bytes held: the chunk, or memory owned elsewhere
     size_t m_capacity = 0;
     uint64_t m_at = 0;          // the file offset of the chunk's first byte
     size_t m_held = 0;          // the bytes of the chunk that hold file content
@@ -198,6 +235,7 @@ void CVantuFile::Close() {
         LeaveBatch(true);
         m_work.Discard();
         m_inPlace = false;
+        DropStoredImage();
         m_stream.Close();
     });
 }
@@ -339,6 +377,7 @@ void CVantuFile::OpenStream(IVantuFileOwner* owner, uint32_t flags) {
     LeaveBatch(false);
     m_work.Discard();
     m_inPlace = false;
+    DropStoredImage();
     uint32_t mode = (flags & kFlagReadOnly) ? CFMStreamExcp::kModeRead : CFMStreamExcp::kModeReadWrite;
     PATH_GUARD(L_ERROR_FILE_OPEN, L_ERROR_FILE_OPEN, {
         m_stream.Open(m_path.c_str(), mode, CFMStreamExcp::kOpenDefault);
@@ -353,6 +392,7 @@ RECERR CVantuFile::Create(IVantuFileOwner* owner, uint32_t flags) {
     LeaveBatch(false);
     m_work.Discard();
     m_inPlace = false;
+    DropStoredImage();
     PATH_GUARD(L_ERROR_FILE_OPEN, L_ERROR_FILE_OPEN, {
         m_stream.Open(m_path.c_str(), CFMStreamExcp::kModeCreate, CFMStreamExcp::kOpenDefault);
         m_streamName = m_stream.GetStreamName();
@@ -571,11 +611,17 @@ void CVantuFile::RebuildIndex() {
         uint64_t size = s.GetStreamSize();
         const uint64_t end = m_indexOffset;
         m_owner->ClearIndex();
+        DropStoredImage();
         CLObjData buffer;
         std::vector<uint32_t> found;
+        const bool onFirstUse = m_owner->BuildsOnFirstUse();
+        const uint64_t available = std::min(size, end);
+        const uint64_t area = available > m_objectsStart ? available - m_objectsStart : 0;
         // The blocks are read in sequential chunks; the checks below see the same bytes in the same
-        // order as block-by-block reads would.
-        BlockReader in(s, std::min(size, end), kScanWindow);
+        // order as block-by-block reads would. For an owner that builds on first use the one chunk
+        // is the whole block area, kept afterwards.
+        const bool keep = onFirstUse && area != 0 && area <= kImageLimit;
+        BlockReader in(s, available, keep ? static_cast<size_t>(area) : kScanWindow);
         // 64-bit positions: every block moves the position on by at least its 8-byte head, and a
         // block that does not end inside the block area stops the scan.
         uint64_t pos = m_objectsStart;
@@ -587,9 +633,12 @@ void CVantuFile::RebuildIndex() {
             if (next > end) FAIL(L_FERROR_FILEFORMAT, "");
             if (head[0] != 0) {
                 uint64_t length = 0;
-                ReadRecordAt(in, buffer, pos, end, &length);
+                ReadRecordAt(in, buffer, pos, end, &length, !onFirstUse);
                 found.push_back(buffer.GetLocalId());
-                m_owner->AddLoadedObject(buffer, static_cast<uint32_t>(pos), static_cast<uint32_t>(length));
+                if (onFirstUse)
+                    m_owner->AddScannedRecord(buffer, static_cast<uint32_t>(pos), static_cast<uint32_t>(length));
+                else
+                    m_owner->AddLoadedObject(buffer, static_cast<uint32_t>(pos), static_cast<uint32_t>(length));
                 in.Forget();
             }
             // A free block's stale bytes are never read: only its length matters here.
@@ -621,7 +670,25 @@ void CVantuFile::RebuildIndex() {
             }
         }
         m_owner->SetMaxId(maxId);
+        if (keep) {
+            m_image = in.TakeChunk(m_objectsStart, area, m_imageCapacity);
+            if (m_image) {
+                m_imageAt = m_objectsStart;
+                m_imageSize = static_cast<size_t>(area);
+            }
+        }
     });
+}
+
+void CVantuFile::DropStoredImage() noexcept {
+    if (m_image && m_imageCapacity <= kSpareLimit && m_imageCapacity > t_spare.capacity) {
+        t_spare.block = std::move(m_image);
+        t_spare.capacity = m_imageCapacity;
+    }
+    m_image.reset();
+    m_imageCapacity = 0;
+    m_imageAt = 0;
+    m_imageSize = 0;
 }
 
 RECERR CVantuFile::WriteIndex() {
@@ -685,11 +752,12 @@ uint64_t CVantuFile::ReadLimit(CFMStreamExcp& s) {
 }
 
 void CVantuFile::ReadRecordAt(BlockReader& in, CLObjData& buffer, uint64_t offset, uint64_t limit,
-                              uint64_t* size) {
+                              uint64_t* size, bool withData) {
     if (offset < kObjectsStart || offset + kBlockHeadSize > limit) FAIL(L_ERROR_FILE_READ, "Bad File Format");
     uint32_t head[2];
     STREAM_STEP(L_ERROR_FILE_READ, "Objects Stream", { in.Words(offset, head, 2); });
-    buffer.Reset();
+    // Without its data the buffer only takes the header words.
+    if (withData) buffer.Reset();
     const uint32_t type = head[0], length = head[1];
     if (offset + kBlockHeadSize + length > limit) FAIL(L_ERROR_FILE_READ, "Bad File Format");
     uint32_t localId = 0, parentId = 0, dataLength = length;
@@ -703,8 +771,10 @@ void CVantuFile::ReadRecordAt(BlockReader& in, CLObjData& buffer, uint64_t offse
     }
     const uint64_t dataAt = offset + (type != 0 ? kRecordHeadSize : kBlockHeadSize);
     const uint8_t* data = nullptr;
-    if (dataLength) STREAM_STEP(L_ERROR_FILE_READ, "Objects Stream", { data = in.Get(dataAt, dataLength); });
-    buffer.SetData(data, dataLength);
+    if (withData) {
+        if (dataLength) STREAM_STEP(L_ERROR_FILE_READ, "Objects Stream", { data = in.Get(dataAt, dataLength); });
+        buffer.SetData(data, dataLength);
+    }
     buffer.SetType(type);
     buffer.SetLocalId(localId);
     buffer.SetParentId(parentId);
@@ -727,6 +797,22 @@ void CVantuFile::ReadIndexedRecord(CLObjData& buffer, uint32_t offset, uint32_t 
         ReadRecordAt(in, buffer, offset, ReadLimit(s), size);
         // The index named another record or a free block: the index and the blocks disagree.
         if (buffer.GetType() == 0 || buffer.GetLocalId() != localId) FAIL(L_FERROR_FILEFORMAT, "");
+    });
+}
+
+void CVantuFile::ReadStoredRecord(CLObjData& buffer, uint32_t offset, uint32_t localId, uint64_t* size) {
+    if (!m_image || offset < m_imageAt || offset - m_imageAt >= m_imageSize) {
+        ReadIndexedRecord(buffer, offset, localId, size);
+        return;
+    }
+    FILE_GUARD(L_ERROR_FILE_READ, "Objects Stream", {
+        BlockReader in(Io(), m_image.get(), m_imageAt, m_imageSize);
+        // The checks of a read from the file; the data is read in place, where the scan left it.
+        ReadRecordAt(in, buffer, offset, m_imageAt + m_imageSize, size, false);
+        if (buffer.GetType() == 0 || buffer.GetLocalId() != localId) FAIL(L_FERROR_FILEFORMAT, "");
+        const uint64_t dataAt = uint64_t{offset} + kRecordHeadSize;
+        buffer.Borrow(m_image.get() + (dataAt - m_imageAt), static_cast<uint32_t>(*size - 8));
+        buffer.SetVersion(m_version);
     });
 }
 
@@ -909,6 +995,7 @@ RECERR CVantuFile::Rewrite() {
             m_inPlace = false;
         } else {
             // No temporary file can be made beside it: the file is emptied and written again.
+            DropStoredImage();
             CFMStreamExcp& s = Io();
             if (s.IsOpen())
                 s.SetStreamSize(0);
@@ -917,6 +1004,8 @@ RECERR CVantuFile::Rewrite() {
             WriteImage(s, places);
             Publish();
         }
+        // Every record has a new place: none is read from the scan's bytes again.
+        DropStoredImage();
         m_streamName = m_stream.GetStreamName();
         for (const VantuIndexEntry& p : places) m_owner->SetRecordPlace(p.localId, p.offset, p.size);
     });

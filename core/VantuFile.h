@@ -33,6 +33,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -74,6 +75,15 @@ public:
     // Takes a record found by the scan: the buffer holds its three header words and its data;
     // the owner builds the object and enters it with status 6 at `offset` / `size`.
     virtual void AddLoadedObject(CLObjData& record, uint32_t offset, uint32_t size) = 0;
+    // An owner that builds its objects on first use takes the records found by the scan through
+    // AddScannedRecord instead: the buffer holds the three header words only, and the file keeps
+    // the block area it read (see ReadStoredRecord) for the owner to build from later.
+    virtual bool BuildsOnFirstUse() { return false; }
+    virtual void AddScannedRecord(CLObjData& record, uint32_t offset, uint32_t size) {
+        (void)record;
+        (void)offset;
+        (void)size;
+    }
     virtual uint32_t GetMaxId() = 0;
     virtual void SetMaxId(uint32_t maxId) = 0;
     // Every live entry (not deleted), in ascending local id: what the stored index lists.
@@ -187,6 +197,13 @@ public:
     // Reads the record that the index names for `localId` at `offset` and checks that it is
     // that record (L_FERROR_FILEFORMAT otherwise); hands out its length word.
     void ReadIndexedRecord(CLObjData& buffer, uint32_t offset, uint32_t localId, uint64_t* size);
+    // The same for a record that has not been written since the scan that opened the file: it
+    // comes from the block area the scan kept, without a read, when there is one.
+    void ReadStoredRecord(CLObjData& buffer, uint32_t offset, uint32_t localId, uint64_t* size);
+    // The scan kept the block area (an owner that builds on first use, a file of up to 32 MiB).
+    bool HasStoredImage() const { return m_image != nullptr; }
+    // Forgets the kept block area (the owner has built everything it needs from it).
+    void DropStoredImage() noexcept;
     // Writes the buffer as a record: in place when *size equals its length word, else into the
     // first free block that fits (or at the end); *offset and *size come back as the new place.
     // *size 0 means the record has no place yet.
@@ -246,7 +263,8 @@ private:
     // The reads of the block area (VantuFile.cpp): block by block for a single record, in large
     // sequential chunks for the scan.
     class BlockReader;
-    void ReadRecordAt(BlockReader& in, CLObjData& buffer, uint64_t offset, uint64_t limit, uint64_t* size);
+    void ReadRecordAt(BlockReader& in, CLObjData& buffer, uint64_t offset, uint64_t limit, uint64_t* size,
+                      bool withData = true);
     uint32_t PlaceRecord(CFMStreamExcp& s, const CLObjData& buffer, uint32_t need);
     void WriteRecordAt(CFMStreamExcp& s, const CLObjData& buffer, uint32_t offset, uint32_t need);
     void WriteFreeHead(CFMStreamExcp& s, uint32_t offset, uint32_t size);
@@ -267,6 +285,13 @@ private:
     uint32_t m_headerType = 0;
     uint32_t m_version = L_VANTU_VERSION;
     std::vector<VantuFreeBlock> m_freeBlocks;
+    // The block area as the scan that opened the file read it, for an owner that builds on first
+    // use: bytes [m_imageAt, m_imageAt + m_imageSize). Records the owner writes later lie
+    // elsewhere or are never read from here again; a rewrite, a new file and closing drop it.
+    std::unique_ptr<uint8_t[]> m_image;
+    uint64_t m_imageAt = 0;
+    size_t m_imageSize = 0;
+    size_t m_imageCapacity = 0;
     bool m_inPlace = false; // this save writes the file itself (no copy could be made)
     bool m_inBatch = false; // the copy waits for the end of this thread's save batch
 };

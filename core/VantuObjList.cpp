@@ -420,18 +420,51 @@ CVantuObject* CVantuObjList::GetObject(uint32_t localId) {
     });
 }
 
-CVantuObject* CVantuObjList::Load(Entry& e) {
-    // Every live entry of a cached table holds its object.
-    if (m_cache) V_RAISE(L_FERROR_INTERNAL, "", LocalErr(e.localId));
-    CLObjData record;
+void CVantuObjList::ReadEntryRecord(const Entry& e, CLObjData& record, uint64_t* size) {
     record.SetVersion(GetVersion());
-    uint64_t size = 0;
-    m_file.ReadIndexedRecord(record, e.offset, e.localId, &size);
+    if (e.stored)
+        m_file.ReadStoredRecord(record, e.offset, e.localId, size);
+    else
+        m_file.ReadIndexedRecord(record, e.offset, e.localId, size);
     if (record.GetType() != e.type) V_RAISE(L_ERROR_OBJID, "Wrong Object Type", LocalErr(e.localId));
+}
+
+void CVantuObjList::StopWaiting(Entry& e) noexcept {
+    if (!e.waiting) return;
+    e.waiting = false;
+    // The last one built: the block area's memory goes.
+    if (m_waiting != 0 && --m_waiting == 0) m_file.DropStoredImage();
+}
+
+CVantuObject* CVantuObjList::Build(Entry& e) {
+    CLObjData record;
+    uint64_t size = 0;
+    ReadEntryRecord(e, record, &size);
+    e.object = CreateObject(record);
+    e.status |= kInMemory;
+    e.size = static_cast<uint32_t>(size);
+    StopWaiting(e);
+    return e.object;
+}
+
+CVantuObject* CVantuObjList::Resident(uint32_t localId) {
+    return V_GUARD(LocalErr(localId), {
+        auto it = IsConstant(localId) ? m_index.end() : m_index.find(localId);
+        if (it == m_index.end() || it->second.status == kDeleted) return static_cast<CVantuObject*>(nullptr);
+        Entry& e = it->second;
+        if (!e.object && m_cache) Build(e);
+        return e.object;
+    });
+}
+
+CVantuObject* CVantuObjList::Load(Entry& e) {
+    CLObjData record;
+    uint64_t size = 0;
+    ReadEntryRecord(e, record, &size);
     std::unique_ptr<CVantuObject> object(CreateObject(record));
     const Entry before = e;
     e.object = object.release();
-    e.status = kLive | kInMemory;
+    e.status = (e.status & kModified) | kLive | kInMemory;
     e.size = static_cast<uint32_t>(size);
     e.lockCount = 1;
     ++m_useCount;
@@ -443,7 +476,22 @@ CVantuObject* CVantuObjList::Load(Entry& e) {
         --m_useCount;
         throw;
     }
+    StopWaiting(e);
     return e.object;
+}
+
+CVantuObject* CVantuObjList::Relock(uint32_t localId, CVantuObject* held) {
+    if (!held) return nullptr;
+    auto it = m_index.find(localId);
+    if (it == m_index.end() || it->second.status == kDeleted || it->second.object != held) return nullptr;
+    Entry& e = it->second;
+    held->OnOpen();
+    if (e.lockCount <= 0) {
+        e.lockCount = 0;
+        ++m_useCount;
+    }
+    ++e.lockCount;
+    return held;
 }
 
 int32_t CVantuObjList::Lock(uint32_t localId) {
@@ -453,7 +501,11 @@ int32_t CVantuObjList::Lock(uint32_t localId) {
         if (it == m_index.end()) V_RAISE(L_ERROR_OBJID, "Not found", LocalErr(localId));
         Entry& e = it->second;
         if (e.status == kDeleted) V_RAISE(L_ERROR_OBJID, "Object is deleted", LocalErr(localId));
-        if (!e.object) V_RAISE(L_FERROR_INTERNAL, "It must not null", LocalErr(localId));
+        if (!e.object) {
+            if (!m_cache) V_RAISE(L_FERROR_INTERNAL, "It must not null", LocalErr(localId));
+            Load(e);
+            return e.lockCount;
+        }
         e.object->OnOpen();
         if (e.lockCount <= 0) {
             e.lockCount = 0;
@@ -507,6 +559,8 @@ void CVantuObjList::SetModified(uint32_t localId) {
         if (IsReadOnly()) V_RAISE(L_ERROR_READONLY, "Cant Modify object", LocalErr(localId));
         auto it = m_index.find(localId);
         if (it == m_index.end() || it->second.status == kDeleted) return;
+        // A modified record is written from its object: a cached table builds it first.
+        if (!it->second.object && m_cache) Build(it->second);
         if (!(it->second.status & kModified)) {
             it->second.status |= kModified;
             ++m_dirtyCount;
@@ -531,9 +585,8 @@ void CVantuObjList::DeleteObject(uint32_t localId) {
             e.object->OnClose();
             delete e.object;
             e.object = nullptr;
-        } else if (m_cache) {
-            V_RAISE(L_FERROR_INTERNAL, "", LocalErr(localId));
         }
+        StopWaiting(e);
         const int32_t locks = e.lockCount;
         NoteId("Remove ObjId: ", VantuMakeId(m_slot, m_page, localId), " Lock: %d", locks);
         CLError* failure = nullptr;
@@ -774,6 +827,7 @@ void CVantuObjList::WriteEntry(Entry& e, CLObjData& buffer) {
     m_file.WriteRecord(buffer, &offset, &size);
     e.offset = offset;
     e.size = static_cast<uint32_t>(size);
+    e.stored = false;
     e.status &= ~kModified;
 }
 
@@ -1236,6 +1290,7 @@ void CVantuObjList::DeleteAll(CLLocalIdList& list, uint32_t holderLocalId) {
 void CVantuObjList::DropIndex() noexcept {
     for (auto& [id, e] : m_index) delete e.object;
     m_index.clear();
+    m_waiting = 0;
     m_cursor = m_index.end();
     m_useCount = 0;
 }
@@ -1248,6 +1303,7 @@ void CVantuObjList::ClearIndex() {
             e.object = nullptr;
         }
         m_index.clear();
+        m_waiting = 0;
         m_cursor = m_index.end();
         m_useCount = 0;
     });
@@ -1283,6 +1339,27 @@ void CVantuObjList::AddLoadedObject(CLObjData& record, uint32_t offset, uint32_t
     });
 }
 
+void CVantuObjList::AddScannedRecord(CLObjData& record, uint32_t offset, uint32_t size) {
+    V_GUARD_LIST({
+        const uint32_t localId = record.GetLocalId();
+        const uint32_t type = record.GetType();
+        if (localId == 0 || localId >= kIdLimit) V_RAISE(L_FERROR_FILEFORMAT, "", LocalErr(localId));
+        // Blocks usually come in ascending id: such an id goes to the end and cannot be a duplicate.
+        const bool ascending = m_index.empty() || std::prev(m_index.end())->first < localId;
+        if (!ascending && m_index.count(localId)) V_RAISE(L_ERROR_OBJID, "Duplicated Object Id", LocalErr(localId));
+        // Refused at opening as the build would refuse it: a type without a class here.
+        if (type == OBJTYP_NOOBJ) V_RAISE(L_ERROR_OBJTYPE, "OBJTYP_NOOBJ", LocalErr(localId));
+        if (type == OBJTYP_CONST_TAB || type == OBJTYP_CONST_NEWLINE) V_RAISE(L_ERROR_OBJTYPE, "Impossible!!", 0);
+        if (!vantu::ObjectFactory::Get().Loader(type)) V_RAISE(L_ERROR_OBJTYPE, "", LocalErr(localId));
+        Note("Insert ObjId: (%d,%d,%u)", static_cast<int>(m_slot), static_cast<int>(m_page), localId);
+        auto it = m_index.emplace_hint(ascending ? m_index.end() : m_index.lower_bound(localId), localId,
+                                       Entry{localId, type, nullptr, offset, kLive | kInMemory, size, 0});
+        it->second.stored = true;
+        it->second.waiting = true;
+        ++m_waiting;
+    });
+}
+
 void CVantuObjList::GetIndexEntries(std::vector<VantuIndexEntry>& entries) {
     V_GUARD_LIST({
         entries.clear();
@@ -1312,11 +1389,14 @@ void CVantuObjList::ResetRecordCursor() { m_cursor = m_index.begin(); }
 
 bool CVantuObjList::NextRecord(CLObjData& record) {
     return V_GUARD_LIST({
-        while (m_cursor != m_index.end() && (m_cursor->second.status == kDeleted || !m_cursor->second.object))
+        while (m_cursor != m_index.end() &&
+               (m_cursor->second.status == kDeleted || (!m_cursor->second.object && !m_cache)))
             ++m_cursor;
         if (m_cursor == m_index.end()) return false;
         Entry& e = m_cursor->second;
         ++m_cursor;
+        // A cached table writes every record from its object: one not built yet is built now.
+        if (!e.object) Build(e);
         const uint32_t version = record.GetVersion();
         record.Reset();
         record.SetVersion(version);
@@ -1331,6 +1411,7 @@ void CVantuObjList::SetRecordPlace(uint32_t localId, uint32_t offset, uint32_t s
     if (it->second.status == kDeleted) V_RAISE(L_FERROR_INTERNAL, "It is deleted", LocalErr(localId));
     it->second.offset = offset;
     it->second.size = size;
+    it->second.stored = false;
 }
 
 CVantuObjList::RawState& CVantuObjList::GetRawState() {

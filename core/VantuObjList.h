@@ -8,8 +8,10 @@
 // another page of the same storage to the table that owns it.
 //
 // Two ways to keep objects:
-//   - cached (every table the library opens): every object of the file is built when the file is
-//     opened and stays in memory until the table is rewritten or closed;
+//   - cached (every table the library opens): opening scans every record of the file and keeps
+//     the file's block area; each object is built from its record when it is first asked for (or
+//     marked modified, or written by a rewrite) and stays in memory until the table is rewritten
+//     or closed. An entry not built yet looks like a built one from outside (status 6);
 //   - uncached (after a rewrite, or made so by a caller): the stored index is read at opening and
 //     each object is read from its record when it is first locked, written back when modified and
 //     dropped when its last lock goes. Opening reads no record at all.
@@ -100,6 +102,10 @@ public:
         uint32_t status = 0;
         uint32_t size = 0; // the record's length word
         int32_t lockCount = 0;
+        // The record at `offset` is the one the opening scan found and kept (see BuildsOnFirstUse).
+        bool stored = false;
+        // Not built from the kept block area yet: the area is dropped once no entry waits for it.
+        bool waiting = false;
     };
 
     // The virtual page or the output document of a storage.
@@ -183,6 +189,10 @@ public:
     CVantuObject* GetObject(uint32_t localId);
     CVantuObject* GetObject(_LS_OBJID id);
     int32_t Lock(uint32_t localId);
+    // One more lock on `held` when it is still the live object of `localId` (as GetObject gives
+    // it); null, and nothing done, otherwise. A holder that keeps a pointer takes its further
+    // locks this way without asking type and place again.
+    CVantuObject* Relock(uint32_t localId, CVantuObject* held);
     int32_t Lock(_LS_OBJID id);
     int32_t Unlock(uint32_t localId);
     int32_t Unlock(_LS_OBJID id);
@@ -289,6 +299,8 @@ public:
     void ClearIndex() override;
     void InsertIndexRecord(uint32_t localId, uint32_t type, uint32_t offset, uint32_t size) override;
     void AddLoadedObject(CLObjData& record, uint32_t offset, uint32_t size) override;
+    bool BuildsOnFirstUse() override { return m_cache != 0; }
+    void AddScannedRecord(CLObjData& record, uint32_t offset, uint32_t size) override;
     uint32_t GetMaxId() override { return m_maxId; }
     void SetMaxId(uint32_t maxId) override { m_maxId = maxId; }
     void GetIndexEntries(std::vector<VantuIndexEntry>& entries) override;
@@ -304,8 +316,11 @@ public:
     int32_t GetUseCount() const { return m_useCount; }
     uint32_t GetDirtyCount() const { return m_dirtyCount; }
     size_t GetEntryCount() const { return m_index.size(); }
-    // The entry of a local id, null when there is none.
+    // The entry of a local id, null when there is none. Its object may not be built yet.
     const Entry* FindEntry(uint32_t localId) const;
+    // The object of a live entry without a lock, built when a cached table has not built it yet;
+    // null for a missing or deleted id and for an object an uncached table does not hold.
+    CVantuObject* Resident(uint32_t localId);
     CVantuFile& GetFile() { return m_file; }
     // Made on first use.
     RawState& GetRawState();
@@ -382,6 +397,12 @@ private:
     CVantuObjList& RouteOrFail(_LS_OBJID id);
     bool IsAbsent(_LS_OBJID id);
     CVantuObject* Load(Entry& entry);
+    // Builds the entry's object from its record without locking it (a cached table's entry).
+    CVantuObject* Build(Entry& entry);
+    // The entry's record read into `record`; hands out its length word.
+    void ReadEntryRecord(const Entry& entry, CLObjData& record, uint64_t* size);
+    // The entry no longer waits for the kept block area (built or deleted).
+    void StopWaiting(Entry& entry) noexcept;
     void WriteEntry(Entry& entry, CLObjData& buffer);
     void SaveOwn();
     void CloseChild(ChildRecord& record, bool noSave);
@@ -412,6 +433,7 @@ private:
     _LS_OBJID m_scratchId = 0;
     std::unique_ptr<RawState> m_raw;
     uint32_t m_dirtyCount = 0;
+    uint32_t m_waiting = 0; // entries that wait for the kept block area
     Index::iterator m_cursor;
     bool m_closing = false;   // the closing steps run (or ran): no self-closing from inside them
     bool m_rewritten = false; // the last RewriteAll completed: the file holds the whole table

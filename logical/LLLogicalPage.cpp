@@ -102,7 +102,8 @@ void CLLLogicalPage::OnOpen() {
                 m_physicalPageId = VantuIdLocal(static_cast<CLPageHeader*>(header)->GetPhysicalPage());
             table.Unlock(headerId);
         }
-        CVantuObject* runs = OpenTyped(table, m_textRangesId, OBJTYP_TEXTRANGES);
+        CVantuObject* runs =
+            OpenTyped(table, m_textRangesId, OBJTYP_TEXTRANGES, m_runsLocks > 0 ? m_textRanges : nullptr);
         if (!runs) V_RAISE(L_ERROR_OBJID, "Bad localId", table.MakeObjId(m_textRangesId));
         CVantuObject* page = nullptr;
         // A header without a physical page (yet): the page has no letters, and nothing else is held.
@@ -110,7 +111,8 @@ void CLLLogicalPage::OnOpen() {
         // either: the page still opens and closes, and every use of the letters is refused.
         if (vantu::NamesLive(table, m_physicalPageId)) {
             try {
-                page = OpenTyped(table, m_physicalPageId, OBJTYP_PPHYSICALPAGE);
+                page = OpenTyped(table, m_physicalPageId, OBJTYP_PPHYSICALPAGE,
+                                 m_pageLocks > 0 ? m_physicalPage : nullptr);
                 if (!page) V_RAISE(L_ERROR_OBJID, "Bad localId", table.MakeObjId(m_physicalPageId));
             } catch (...) {
                 // A failed open holds nothing.

@@ -105,7 +105,8 @@ void CLTextRanges::OnOpen() {
         // A physical page deleted (or replaced by its header) since it was last held is not held:
         // the runs still open and close, and every use of the letters is refused.
         if (!vantu::NamesLive(table, m_physicalPageId)) return;
-        CVantuObject* page = vantu::OpenTyped(table, m_physicalPageId, OBJTYP_PPHYSICALPAGE);
+        CVantuObject* page = vantu::OpenTyped(table, m_physicalPageId, OBJTYP_PPHYSICALPAGE,
+                                              m_pageLocks > 0 ? m_physicalPage : nullptr);
         if (!page) V_RAISE(L_ERROR_OBJID, "Bad localId", table.MakeObjId(m_physicalPageId));
         // Locks held on a page object that has gone meanwhile went with it.
         if (m_physicalPage != page) m_pageLocks = 0;

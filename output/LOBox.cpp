@@ -202,10 +202,10 @@ void CLOBox::Delete() {
 
 CLOContainer& CLOBox::Parent() {
     const uint32_t type = m_owner && m_parentId ? static_cast<uint32_t>(m_owner->GetObjType(m_parentId)) : 0;
-    const CVantuObjList::Entry* e =
-        type == kSectionType || type == kHdrFooterType ? m_owner->FindEntry(m_parentId) : nullptr;
-    if (!e || !e->object) V_RAISE(L_ERROR_OBJID, "Bad localId", GetParentObjId());
-    return *static_cast<CLOContainer*>(e->object);
+    CVantuObject* parent =
+        type == kSectionType || type == kHdrFooterType ? m_owner->Resident(m_parentId) : nullptr;
+    if (!parent) V_RAISE(L_ERROR_OBJID, "Bad localId", GetParentObjId());
+    return *static_cast<CLOContainer*>(parent);
 }
 
 // ---- life ---------------------------------------------------------------------------------------------

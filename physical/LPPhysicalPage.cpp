@@ -265,7 +265,9 @@ void CLPPhysicalPage::OnOpen() {
                     m_held[which] = nullptr;
                     continue;
                 }
-                m_held[which] = FetchSub(which);
+                // A sub-object still held from an earlier lock is locked again as it is.
+                CVantuObject* again = m_owner ? m_owner->Relock(SubId(which), before[which]) : nullptr;
+                m_held[which] = again ? again : FetchSub(which);
                 taken[which] = SubId(which);
             }
         } catch (...) {

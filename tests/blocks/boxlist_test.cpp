@@ -304,7 +304,7 @@ TEST(BoxListDelete, EveryBoxObjectGoesAndRuleLinesStay) {
     for (uint32_t b : boxes) section->boxes.AddBox(b);
     section->boxes.AddRuleLine(rule);
     // The second box takes the third with it: the walk stands on the third by then and moves on.
-    static_cast<Box*>(table.FindEntry(boxes[1])->object)->alsoDelete = boxes[2];
+    static_cast<Box*>(table.Resident(boxes[1]))->alsoDelete = boxes[2];
 
     section->boxes.DeleteBoxListObjects();
     for (uint32_t b : boxes) EXPECT_FALSE(table.Exists(b)) << b;

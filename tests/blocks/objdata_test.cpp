@@ -4,6 +4,7 @@
 
 #include <cstring>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -136,6 +137,42 @@ TEST(ObjDataBuffer, SetDataReplacesTheBytesAndRewinds) {
     EXPECT_EQ(DataOf(buf), record);
     EXPECT_GE(buf.GetCapacity(), 700u);
     EXPECT_TRUE(TailIsZero(buf));
+}
+
+TEST(ObjDataBuffer, ABorrowedBufferReadsInPlaceAndNeverWritesThere) {
+    const Bytes stored = Cat({U32(7), U32(0xA1B2C3D4), U32(9)});
+    const Bytes before = stored;
+    // Each change of a buffer that reads borrowed bytes: the bytes stay as they were.
+    const std::vector<std::pair<const char*, std::function<void(CLObjData&)>>> changes = {
+        {"append", [](CLObjData& b) { b.WriteU32(5); }},
+        {"reset", [](CLObjData& b) { b.Reset(); }},
+        {"set data", [](CLObjData& b) { Fill(b, U32(1)); }},
+        {"destroyed", [](CLObjData&) {}},
+    };
+    for (const auto& [name, change] : changes) {
+        SCOPED_TRACE(name);
+        auto buf = std::make_unique<CLObjData>();
+        buf->Borrow(stored.data(), static_cast<uint32_t>(stored.size()));
+        EXPECT_EQ(buf->GetData(), stored.data()) << "no copy";
+        uint32_t v = 0;
+        EXPECT_TRUE(buf->ReadU32(v));
+        EXPECT_EQ(v, 7u);
+        EXPECT_TRUE(buf->ReadU32(v));
+        EXPECT_EQ(v, 0xA1B2C3D4u);
+        change(*buf);
+        if (std::string(name) == "append") {
+            EXPECT_EQ(DataOf(*buf), Cat({stored, U32(5)}));
+            EXPECT_TRUE(TailIsZero(*buf));
+        }
+        buf.reset();
+        EXPECT_EQ(stored, before);
+    }
+    // Nothing to borrow: an empty buffer of its own.
+    CLObjData empty;
+    empty.Borrow(nullptr, 0);
+    EXPECT_EQ(empty.GetLength(), 0u);
+    empty.WriteU32(3);
+    EXPECT_EQ(DataOf(empty), U32(3));
 }
 
 TEST(ObjDataBuffer, VersionRule) {

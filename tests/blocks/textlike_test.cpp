@@ -330,7 +330,7 @@ protected:
         owner->SetPageHeaderId(p.number, header);
         owner->AttachPageList(p.number, p.table);
         if (withPages) {
-            auto* h = static_cast<CLPageHeader*>(p.table->FindEntry(header)->object);
+            auto* h = static_cast<CLPageHeader*>(p.table->Resident(header));
             p.physical = VantuIdLocal(h->AddEmptyPhysicalPage());
             p.logical = VantuIdLocal(h->AddLogicalPage());
             for (uint32_t local : {p.physical, p.logical})
@@ -385,7 +385,7 @@ TEST_F(TextWalk, RunsComeInRunningOffsetsAcrossTheParagraph) {
               (std::vector<std::string>{"0-3", "3-5", "5-5T", "6-9", "9-12", "12-15", "15-16", "16-16T"}));
     EXPECT_TRUE(g_recorder.live.empty()) << "every text-run iterator was given back";
     // The run rules went to the page's logical page.
-    CVantuObject* logical = p.table->FindEntry(p.logical)->object;
+    CVantuObject* logical = p.table->Resident(p.logical);
     EXPECT_EQ(g_recorder.rules[logical], (std::vector<uint32_t>{0x30, 1, 0x4}));
     EXPECT_EQ(Held(p, p.logical), 0) << "every lock of the walk was given back";
     EXPECT_EQ(Held(p, p.physical), 0);
@@ -405,7 +405,7 @@ TEST_F(TextWalk, PagesAreHeldPerPageAndObjectsOneByOne) {
     ASSERT_TRUE(list.OpenNextTextlike(e));
     CVantuObject* logical1 = list.GetLogicalPage(e);
     ASSERT_NE(logical1, nullptr);
-    EXPECT_EQ(list.GetTextlike(e), p1.table->FindEntry(VantuIdLocal(a))->object);
+    EXPECT_EQ(list.GetTextlike(e), p1.table->Resident(VantuIdLocal(a)));
     EXPECT_EQ(Locks(p1, VantuIdLocal(a)), 2);
     EXPECT_EQ(Held(p1, p1.logical), 2);
     EXPECT_GE(Held(p1, p1.physical), 2) << "the physical page may take locks of its own on opening";
@@ -421,8 +421,8 @@ TEST_F(TextWalk, PagesAreHeldPerPageAndObjectsOneByOne) {
     EXPECT_FALSE(list.IsLastTextlike(e));
 
     ASSERT_TRUE(list.OpenNextTextlike(e));
-    EXPECT_EQ(list.GetLogicalPage(e), p2.table->FindEntry(p2.logical)->object);
-    EXPECT_EQ(list.GetPhysicalPage(e), p2.table->FindEntry(p2.physical)->object);
+    EXPECT_EQ(list.GetLogicalPage(e), p2.table->Resident(p2.logical));
+    EXPECT_EQ(list.GetPhysicalPage(e), p2.table->Resident(p2.physical));
     EXPECT_EQ(Held(p1, p1.logical), 0) << "another page gives the first page's pages back";
     EXPECT_EQ(Held(p1, p1.physical), 0);
     EXPECT_GE(Held(p2, p2.physical), 2);

@@ -392,6 +392,87 @@ TEST_F(Table, SavedAndReopenedObjectsKeepEveryFieldParentAndList) {
     Release(again);
 }
 
+TEST_F(Table, ACachedTableBuildsEachObjectOnFirstUseAndKeepsIt) {
+    CVantuObjList* t = NewStorage();
+    std::vector<uint32_t> ids;
+    for (uint32_t v = 1; v <= 6; ++v) ids.push_back(NewItem(t, v * 10, u"item " + std::u16string(1, char16_t(u'0' + v)))->GetLocalId());
+    Release(t);
+
+    CVantuObjList* again = OpenStorage("s.qzt");
+    ASSERT_TRUE(again->IsCached());
+    for (uint32_t id : ids) {
+        EXPECT_EQ(again->GetStatus(id), 6u) << "looks as if in memory";
+        EXPECT_EQ(again->GetObjType(id), OBJTYP_PZONE);
+        EXPECT_EQ(again->FindEntry(id)->object, nullptr) << "nothing is built at opening";
+    }
+    // Reading: only the asked object is built, and it stays after its last unlock.
+    auto* first = static_cast<Item*>(again->GetObject(ids[0]));
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(first->value, 10u);
+    EXPECT_EQ(first->opens, 1);
+    EXPECT_EQ(again->Unlock(ids[0]), 0);
+    EXPECT_EQ(again->FindEntry(ids[0])->object, first);
+    EXPECT_EQ(again->FindEntry(ids[1])->object, nullptr);
+    // Lock, a modification mark and a deletion reach objects not built yet.
+    EXPECT_EQ(again->Lock(ids[1]), 1);
+    EXPECT_EQ(static_cast<Item*>(again->FindEntry(ids[1])->object)->value, 20u);
+    again->Unlock(ids[1]);
+    again->SetModified(ids[2]);
+    ASSERT_NE(again->FindEntry(ids[2])->object, nullptr) << "a modified record is written from its object";
+    static_cast<Item*>(again->FindEntry(ids[2])->object)->value = 31;
+    again->DeleteObject(ids[3]);
+    // A session save writes the one change; the objects never built keep their records.
+    again->SaveAll();
+    EXPECT_EQ(again->FindEntry(ids[4])->object, nullptr);
+    EXPECT_EQ(static_cast<Item*>(again->GetObject(ids[4]))->name, u"item 5");
+    again->Unlock(ids[4]);
+    Release(again);
+
+    // Closing rewrote the changed file whole, building what had not been built.
+    CVantuObjList* third = OpenStorage("s.qzt");
+    const std::vector<uint32_t> values{10, 20, 31, 0, 50, 60};
+    for (size_t i = 0; i < ids.size(); ++i) {
+        SCOPED_TRACE(i);
+        if (i == 3) {
+            EXPECT_FALSE(third->Exists(ids[i]));
+            continue;
+        }
+        auto* item = static_cast<Item*>(third->GetObject(ids[i]));
+        ASSERT_NE(item, nullptr);
+        EXPECT_EQ(item->value, values[i]);
+        EXPECT_EQ(item->name, u"item " + std::u16string(1, char16_t(u'1' + i)));
+        third->Unlock(ids[i]);
+    }
+    Release(third);
+}
+
+TEST_F(Table, ADamagedRecordIsRefusedWhenItsObjectIsFirstAskedFor) {
+    CVantuObjList* t = NewStorage();
+    const uint32_t good = NewItem(t, 5, u"good")->GetLocalId();
+    const uint32_t bad = NewItem(t, 6, u"bad")->GetLocalId();
+    Release(t);
+    // The second item's text claims more characters than its record holds.
+    std::vector<char> bytes = Bytes(dir.file("s.qzt"));
+    const uint32_t index = U32At(bytes, 20);
+    uint32_t offset = 0;
+    for (uint32_t e = 0; e < U32At(bytes, index); ++e)
+        if (U32At(bytes, index + 12 + 16 * e) == bad) offset = U32At(bytes, index + 12 + 16 * e + 8);
+    ASSERT_NE(offset, 0u);
+    // Block head (8), ids (8), the base part's two empty lists (8), the value (4): the text's length.
+    PutU32At(dir.file("s.qzt"), offset + 16 + 8 + 4, 0x7FFFFFF0u);
+
+    CVantuObjList* u = OpenStorage("s.qzt");
+    auto [code, message] = Failure([&] { u->GetObject(bad); });
+    EXPECT_EQ(message, "Object Data Length") << code;
+    EXPECT_EQ(u->FindEntry(bad)->object, nullptr);
+    EXPECT_EQ(u->GetLockCount(bad), 0);
+    auto* item = static_cast<Item*>(u->GetObject(good));
+    ASSERT_NE(item, nullptr) << "the other objects are untouched";
+    EXPECT_EQ(item->name, u"good");
+    u->Unlock(good);
+    Release(u);
+}
+
 TEST_F(Table, AnUncachedTableLoadsOneRecordOnDemandAndDropsItAtTheLastUnlock) {
     CVantuObjList* t = NewStorage();
     uint32_t a = NewItem(t, 11, u"a")->GetLocalId();

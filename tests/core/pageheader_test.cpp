@@ -89,12 +89,9 @@ protected:
     }
     CVantuObjList* TableOf(_LS_OBJID id) { return g_pVantuManager->GetSlotTable(VantuIdSlot(id)); }
     CLPageHeader& Header(_LS_OBJID id) {
-        return *static_cast<CLPageHeader*>(TableOf(id)->FindEntry(VantuIdLocal(id))->object);
+        return *static_cast<CLPageHeader*>(TableOf(id)->Resident(VantuIdLocal(id)));
     }
-    CVantuObject* Object(_LS_OBJID id) {
-        const CVantuObjList::Entry* e = TableOf(id)->FindEntry(VantuIdLocal(id));
-        return e ? e->object : nullptr;
-    }
+    CVantuObject* Object(_LS_OBJID id) { return TableOf(id)->Resident(VantuIdLocal(id)); }
     // The result is not looked at: a page whose physical or logical page is still open closes with
     // L_ERROR_OBJID, and is saved all the same.
     void ClosePage(_LS_OBJID id) { L_CloseVantuPage(id); }
@@ -728,7 +725,7 @@ protected:
         page = new CVantuObjList(dir.wfile("s1.qzt"), storage.get(), 1);
         page->SetPage(1);
         ASSERT_EQ(page->CreatePageFile(0x40), 1u);
-        header = static_cast<CLPageHeader*>(page->FindEntry(1)->object);
+        header = static_cast<CLPageHeader*>(page->Resident(1));
         vantu::PageStateRouting routing;
         routing.logicalDocumentOf = [](CVantuObject& s) {
             auto& h = static_cast<FakeStorageHeader&>(s);
@@ -750,7 +747,7 @@ protected:
     }
     FakeDocument* AddDocument() {
         auto* doc = new FakeDocument(storage.get(), 1);
-        static_cast<FakeStorageHeader*>(storage->FindEntry(1)->object)->document = storage->NewId(doc);
+        static_cast<FakeStorageHeader*>(storage->Resident(1))->document = storage->NewId(doc);
         return doc;
     }
 

@@ -201,7 +201,7 @@ RECERR TouchZone(_LS_OBJID id) {
 
 TEST_F(Ptr, TheProtocolHoldsTheObjectThroughTheTypedPointer) {
     EXPECT_EQ(TouchZone(zone), L_OK);
-    EXPECT_EQ(static_cast<Zone*>(table->FindEntry(VantuIdLocal(zone))->object)->touched, 1);
+    EXPECT_EQ(static_cast<Zone*>(table->Resident(VantuIdLocal(zone)))->touched, 1);
     EXPECT_EQ(Locks(zone), 0);
     EXPECT_EQ(TouchZone(para), L_ERROR_OBJTYPE);
     EXPECT_EQ(LastMessage(), "Bad Object Type");

@@ -225,7 +225,7 @@ TEST_F(Storage, NamesKeepTheFormOfTheFilesVersion) {
             t->SetSlot(g_pVantuManager->AllocSlot(t));
             t->GetFile().SetVersion(version);
             const uint32_t header = t->CreateStorageFile(0);
-            auto* h = static_cast<CLStorageHeader*>(t->FindEntry(header)->object);
+            auto* h = static_cast<CLStorageHeader*>(t->Resident(header));
             h->AddNewOutputDocument(name.c_str());
             t->SetVirtualPageRecord(0, nullptr);
             t->AddPage(dir.wfile(vtest::U8(relative)), 7);
@@ -457,7 +457,7 @@ TEST_F(Storage, AReadOnlyStorageRefusesEveryChangeAndWritesNothing) {
     ASSERT_NE(s, 0u);
     const Content before = Read(s);
     CVantuObjList& table = TableOf(s);
-    auto* header = static_cast<CLStorageHeader*>(table.FindEntry(VantuIdLocal(s))->object);
+    auto* header = static_cast<CLStorageHeader*>(table.Resident(VantuIdLocal(s)));
 
     const std::vector<std::tuple<const char*, std::function<RECERR()>, const char*>> changes = {
         {"logical document", [&] { return L_SAddNewLogicalDocument(s) ? L_OK : Last().code; },
@@ -669,7 +669,7 @@ TEST_F(Storage, TheEntriesOfTheHeaderAreReplacedAndForgotten) {
     EXPECT_EQ(colour, 9u) << "saved when forgotten";
     EXPECT_EQ(L_CloseVantuPage(v), L_OK);
     // Removing a child by its type.
-    auto* header = static_cast<CLStorageHeader*>(TableOf(s).FindEntry(VantuIdLocal(s))->object);
+    auto* header = static_cast<CLStorageHeader*>(TableOf(s).Resident(VantuIdLocal(s)));
     header->RemoveChild(OBJTYP_DLOGICALDOCUMENT, 12345);
     EXPECT_EQ(Read(s).logicalDocument, 0u);
     EXPECT_EQ(L_CloseVantuStorage(s), L_OK);
@@ -730,7 +730,7 @@ TEST_F(Storage, TheHeadersDumpListsItsEntriesAndPages) {
     CloseDocument(s, doc);
     ASSERT_EQ(L_SAddNewVirtualPage(s, dir.wfile("v.qzt").c_str()), VantuMakeId(1, L_PAGE_VIRTUAL, 1));
     AddPageFile(s, dir.wfile("p1.qzt"));
-    auto* header = static_cast<CLStorageHeader*>(TableOf(s).FindEntry(VantuIdLocal(s))->object);
+    auto* header = static_cast<CLStorageHeader*>(TableOf(s).Resident(VantuIdLocal(s)));
     const std::string expected = "********** CLStorageHeader **********\n"
                                  "LocalId: 1\n"
                                  "Logical Document Id: 2\n"
@@ -757,7 +757,7 @@ TEST_F(Storage, TheHeadersDumpListsItsEntriesAndPages) {
 TEST_F(Storage, DamagedStorageHeaderRecordsAreRefusedCleanly) {
     const _LS_OBJID s = L_NewVantuStorage(dir.wfile("s.qzt").c_str(), 0);
     CVantuObjList& table = TableOf(s);
-    auto* header = static_cast<CLStorageHeader*>(table.FindEntry(VantuIdLocal(s))->object);
+    auto* header = static_cast<CLStorageHeader*>(table.Resident(VantuIdLocal(s)));
     ASSERT_NE(L_SAddNewOutputDocument(s, dir.wfile("o.qzt").c_str()), 0u);
     table.AddPage(dir.wfile("p.qzt"), 3);
     CLObjData record;

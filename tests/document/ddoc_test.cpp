@@ -112,7 +112,7 @@ protected:
     }
     void Close(_LS_OBJID id) { g_pVantuManager->GetSlotTable(VantuIdSlot(id))->Unlock(id); }
     uint32_t PageTableCount() { return Table()->GetPageCount(); }
-    CVantuObject* Object(_LS_OBJID id) { return Table()->FindEntry(VantuIdLocal(id))->object; }
+    CVantuObject* Object(_LS_OBJID id) { return Table()->Resident(VantuIdLocal(id)); }
 };
 
 // ---- every function refuses what is not a logical document ------------------------------------------------

@@ -98,7 +98,7 @@ protected:
         return out;
     }
     CLDLogicalDocument& Doc() {
-        auto* d = dynamic_cast<CLDLogicalDocument*>(Table()->FindEntry(VantuIdLocal(doc))->object);
+        auto* d = dynamic_cast<CLDLogicalDocument*>(Table()->Resident(VantuIdLocal(doc)));
         EXPECT_NE(d, nullptr);
         return *d;
     }

@@ -120,8 +120,8 @@ protected:
     bool Exists(_LS_OBJID id) const { return Table()->Exists(VantuIdLocal(id)); }
     int32_t Locks(_LS_OBJID id) const { return Table()->GetLockCount(VantuIdLocal(id)); }
     uint32_t ParentOf(_LS_OBJID id) const {
-        const CVantuObjList::Entry* e = Table()->FindEntry(VantuIdLocal(id));
-        return e && e->object ? e->object->GetParentId() : 0;
+        const CVantuObject* object = Table()->Resident(VantuIdLocal(id));
+        return object ? object->GetParentId() : 0;
     }
     // The parked identifier, left parked.
     _LS_OBJID Parked() const {

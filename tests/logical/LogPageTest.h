@@ -97,10 +97,7 @@ protected:
     }
 
     CVantuObjList* Table() const { return g_pVantuManager->GetSlotTable(VantuIdSlot(hdr)); }
-    CVantuObject* Object(uint32_t localId) const {
-        const CVantuObjList::Entry* e = Table()->FindEntry(localId);
-        return e ? e->object : nullptr;
-    }
+    CVantuObject* Object(uint32_t localId) const { return Table()->Resident(localId); }
     CLLLogicalPage& Logical() const { return *static_cast<CLLLogicalPage*>(Object(VantuIdLocal(lpg))); }
     CLTextRanges& Runs() const { return *static_cast<CLTextRanges*>(Object(Logical().GetTextRangesId())); }
     CLRangeList& RangeList() const {

@@ -714,7 +714,7 @@ protected:
         return id;
     }
     template <class T> T& Doc(_LS_OBJID id) {
-        return *static_cast<T*>(StorageTable()->FindEntry(VantuIdLocal(id))->object);
+        return *static_cast<T*>(StorageTable()->Resident(VantuIdLocal(id)));
     }
     _LS_OBJID storage = 0, doc = 0;
     MapLinks links;

@@ -77,7 +77,7 @@ protected:
     }
 
     template <class T = CVantuObject> T& Object(_LS_OBJID id) {
-        T* object = dynamic_cast<T*>(OutTable()->FindEntry(VantuIdLocal(id))->object);
+        T* object = dynamic_cast<T*>(OutTable()->Resident(VantuIdLocal(id)));
         EXPECT_NE(object, nullptr) << "object " << VantuIdLocal(id) << " is of another class";
         return *object;
     }

@@ -450,7 +450,7 @@ TEST_F(ParFormats, TabsComeAsCopiesAndTheWalkIsTheSources) {
     ASSERT_EQ(L_OPGetParFormat(p, &whole, 0), L_OK);
     ASSERT_EQ(whole.tabCount, 2);
     const _LS_TAB* held =
-        static_cast<CLDParaAttr*>(OutTable()->FindEntry(VantuIdLocal(attr))->object)->Format().Tabs().Data();
+        static_cast<CLDParaAttr*>(OutTable()->Resident(VantuIdLocal(attr)))->Format().Tabs().Data();
     EXPECT_NE(whole.tabs, held) << "never the attribute's own array";
     // Forced tabs win for the array, never for the walk.
     const _LS_TAB forced[1] = {{999, static_cast<_LE_ALIGNMENT>(0), static_cast<_LE_LEADINGCHAR>(0)}};

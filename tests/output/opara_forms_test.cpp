@@ -268,7 +268,7 @@ TEST_F(FormParas, TheWordInfoWalkGivesThePagesWordsInParagraphsLinesAndFields) {
 class Relative : public OParaTest {
 protected:
     template <class T = CVantuObject> T& Object(Id id) {
-        return *static_cast<T*>(OutTable()->FindEntry(VantuIdLocal(id))->object);
+        return *static_cast<T*>(OutTable()->Resident(VantuIdLocal(id)));
     }
     // A paragraph made by the container's content list, closed again.
     template <class Container> Id ParIn(Id container) {

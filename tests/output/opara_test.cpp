@@ -49,7 +49,7 @@ std::vector<Element> Elements(_LS_OBJID p) {
 
 TEST_F(Paras, ANewParagraphIsStoredAsAnEmptyListAndANullAttribute) {
     const _LS_OBJID p = NewPar();
-    CVantuObject* object = OutTable()->FindEntry(VantuIdLocal(p))->object;
+    CVantuObject* object = OutTable()->Resident(VantuIdLocal(p));
     CLObjData record;
     record.SetVersion(L_VANTU_VERSION);
     object->Write(record);
@@ -96,7 +96,7 @@ TEST_F(Paras, DamagedOrCutRecordsFailCleanly) {
     ASSERT_EQ(L_OPSetDParaAttrId(p, 0x5A5A5A5A5A5A5A5Aull), L_OK);
     CLObjData written;
     written.SetVersion(L_VANTU_VERSION);
-    OutTable()->FindEntry(VantuIdLocal(p))->object->Write(written);
+    OutTable()->Resident(VantuIdLocal(p))->Write(written);
     const std::vector<uint8_t> body(written.GetData(), written.GetData() + written.GetLength());
     auto load = [&](const std::vector<uint8_t>& bytes) {
         CLObjData record;
@@ -526,7 +526,7 @@ protected:
         OParaTest::TearDown();
     }
     CLOSection& Section() {
-        return *static_cast<CLOSection*>(OutTable()->FindEntry(VantuIdLocal(section))->object);
+        return *static_cast<CLOSection*>(OutTable()->Resident(VantuIdLocal(section)));
     }
     _LS_OBJID Placed(bool ruleLine, _LS_OBJID par) {
         const _LS_OBJID id = Section().NewInBoxList(ruleLine ? vantu::ChildList::MakeChild<StandIn<46>>
@@ -577,7 +577,7 @@ TEST_F(ParaWalks, TheRelativeWalkGivesWhatIsPlacedRelativeToTheParagraph) {
 TEST_F(ParaWalks, AParagraphInABoxClimbsToTheSection) {
     const _LS_OBJID box = Placed(false, 0);
     // A paragraph whose parent is the box, as a box's content list makes it.
-    CVantuObject& boxObject = *OutTable()->FindEntry(VantuIdLocal(box))->object;
+    CVantuObject& boxObject = *OutTable()->Resident(VantuIdLocal(box));
     const uint32_t local =
         vantu::EnterNewChild(boxObject, vantu::ChildList::MakeChild<CLOPara>, [](uint32_t) {});
     const _LS_OBJID p = OutTable()->MakeObjId(local);

@@ -24,7 +24,7 @@ using otest::OutTest;
 using OutputDocument = OutTest;
 
 CLOOutputDocument& Object(CVantuObjList* table, _LS_OBJID id) {
-    return *static_cast<CLOOutputDocument*>(table->FindEntry(VantuIdLocal(id))->object);
+    return *static_cast<CLOOutputDocument*>(table->Resident(VantuIdLocal(id)));
 }
 
 std::string DumpOf(CLOOutputDocument& o) {

@@ -40,7 +40,7 @@ template <class Init, class Step> Ids Walk(Init init, Step step) {
 class OutputLists : public OutTest {
 protected:
     CLOOutputDocument& Doc() {
-        return *static_cast<CLOOutputDocument*>(OutTable()->FindEntry(VantuIdLocal(out))->object);
+        return *static_cast<CLOOutputDocument*>(OutTable()->Resident(VantuIdLocal(out)));
     }
     // A new section as the document makes its children: listed at the end, or after `after`.
     _LS_OBJID AddSection() { return L_ODAddSection(out); }

@@ -52,7 +52,7 @@ protected:
         BoxTest::TearDown();
     }
     CLOSection& Section(_LS_OBJID s) {
-        return *static_cast<CLOSection*>(OutTable()->FindEntry(VantuIdLocal(s))->object);
+        return *static_cast<CLOSection*>(OutTable()->Resident(VantuIdLocal(s)));
     }
     // A child of the section as the later families will make them (opened once, like a new child).
     _LS_OBJID NewHdrFooter(_LS_OBJID s) {

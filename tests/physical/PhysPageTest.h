@@ -136,7 +136,9 @@ protected:
     }
 
     CVantuObjList* TableOf(_LS_OBJID id) { return g_pVantuManager->GetSlotTable(VantuIdSlot(id)); }
+    // The entry with its object built (a table builds its objects on first use).
     const CVantuObjList::Entry* EntryOf(_LS_OBJID page, uint32_t localId) {
+        TableOf(page)->Resident(localId);
         return TableOf(page)->FindEntry(localId);
     }
     template <class T> T* Sub(_LS_OBJID page, uint32_t localId) {

@@ -739,12 +739,12 @@ TEST_F(ChildLists, NoSequenceOfCallsMakesAnObjectItsOwnAncestor) {
                 std::set<uint32_t> seen;
                 for (uint32_t id = VantuIdLocal(f); id != 0;) {
                     ASSERT_TRUE(seen.insert(id).second) << "a loop of parents through " << id;
-                    const CVantuObjList::Entry* e = table->FindEntry(id);
-                    if (!e || !e->object) break;
-                    id = e->object->GetParentId();
+                    const CVantuObject* object = table->Resident(id);
+                    if (!object) break;
+                    id = object->GetParentId();
                 }
                 const uint32_t parent = ParentOf(f);
-                CVantuObject* holderObject = table->FindEntry(parent)->object;
+                CVantuObject* holderObject = table->Resident(parent);
                 CLLocalIdList& list = parent == VantuIdLocal(page)
                                           ? static_cast<CLPPhysicalPage*>(holderObject)->FrameList()
                                           : static_cast<CLPFrame*>(holderObject)->FrameList();

@@ -249,8 +249,7 @@ TEST_F(PhysPage, EachLockOfThePageLocksEachSubObject) {
     EXPECT_EQ(locks(), (std::vector<int32_t>{0, 0, 0, 0, 0}));
     // A closed page no longer holds its sub-objects, and methods still reach them for one call.
     {
-        const CVantuObjList::Entry* e = table->FindEntry(self);
-        auto* p = static_cast<CLPPhysicalPage*>(e->object);
+        auto* p = static_cast<CLPPhysicalPage*>(table->Resident(self));
         EXPECT_EQ(p->GetLetterArray(), nullptr);
         EXPECT_EQ(p->GetOffsetList(), nullptr);
         EXPECT_EQ(p->GetNumberOfLetters(nullptr), 2u);
@@ -397,7 +396,7 @@ TEST_F(PhysPage, DeletingThePageDeletesEverythingItOwns) {
     EXPECT_EQ(L_PPGDeleteLPhysicalPage(page), L_OK);
     for (uint32_t id : owned) EXPECT_FALSE(table->Exists(id)) << id;
     EXPECT_FALSE(table->Exists(self));
-    auto* header = static_cast<CLPageHeader*>(table->FindEntry(1)->object);
+    auto* header = static_cast<CLPageHeader*>(table->Resident(1));
     EXPECT_EQ(header->GetPhysicalPageId(), 0u);
     uint32_t n = 0;
     EXPECT_EQ(L_PPGGetNumberOfLetters(page, &n), L_ERROR_OBJID);
@@ -562,7 +561,7 @@ TEST_F(PhysPageRecord, APageRoundTripsThroughItsFileAtEveryVersion) {
             EXPECT_EQ(p->GetOffsetPos(anchor, nullptr), 2);
             EXPECT_EQ(p->ZoneList().GetCount(), 1u);
             for (uint32_t id = 2; id <= 5; ++id)
-                EXPECT_EQ(TableOf(page)->FindEntry(id)->object->GetParentId(), 6u);
+                EXPECT_EQ(TableOf(page)->Resident(id)->GetParentId(), 6u);
         }
         // The ranges and anchors still follow an edit after the reopening.
         const _LS_LETTER x = Letter('x');
