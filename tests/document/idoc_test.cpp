@@ -586,6 +586,23 @@ TEST_F(IDoc, TheDocumentInfoRoundTripsAtEveryVersionThatHasIt) {
         AddPages(2);
         Fill(idoc, pages);
         Release();
+        const Bytes before = Stored(Doc(), version);
+        Reopen();
+        // Entries not asked for yet are written as they were read, at the file's version and at
+        // another one.
+        EXPECT_EQ(Stored(Doc(), version), before);
+        Reopen();
+        const uint32_t other = version >= 0x2000 ? 0x1011u : 0x2005u;
+        const Bytes otherLayout = Stored(Doc(), other);
+        Reopen();
+        Hold();
+        for (int i = 0; i < 2; ++i) {
+            IPage* p = pages->GetPage(i);
+            p->GetNumber();
+            p->Unlock();
+        }
+        EXPECT_EQ(Stored(Doc(), other), otherLayout) << "decoded entries are written the same way";
+        Release();
         Reopen();
         Hold();
         EXPECT_EQ(idoc->GetFileVersion(), version);
