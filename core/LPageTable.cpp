@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <memory>
 #include <utility>
 
@@ -111,24 +112,27 @@ void CLPageTable::SetOwner(CVantuObjList* owner) {
 // ---- entries ------------------------------------------------------------------------------------------
 
 CLPageTable::Entries::iterator CLPageTable::Find(uint16_t page) {
-    auto at = m_index.find(page);
-    return at == m_index.end() ? m_entries.end() : at->second;
+    return page < m_index.size() ? m_index[page] : m_entries.end();
 }
 
 CLPageTable::Entries::const_iterator CLPageTable::Find(uint16_t page) const {
-    auto at = m_index.find(page);
-    return at == m_index.end() ? m_entries.cend() : Entries::const_iterator(at->second);
+    return page < m_index.size() ? Entries::const_iterator(m_index[page]) : m_entries.cend();
 }
 
 void CLPageTable::IndexAdded(Entries::iterator it, bool front) {
     try {
-        auto [at, added] = m_index.emplace(it->page, it);
-        if (added) return;
+        if (it->page >= m_index.size()) m_index.resize(size_t{it->page} + 1, m_entries.end());
+        Entries::iterator& at = m_index[it->page];
+        if (at == m_entries.end()) {
+            at = it;
+            ++m_indexed;
+            return;
+        }
         // The number is in the list already: the new entry is found first only when it stands
         // before every other entry; in the middle of the list, where it stands is known only from
         // a walk.
         if (front)
-            at->second = it;
+            at = it;
         else if (std::next(it) != m_entries.end())
             Reindex();
     } catch (...) {
@@ -140,11 +144,18 @@ void CLPageTable::IndexAdded(Entries::iterator it, bool front) {
 
 void CLPageTable::Reindex(Entries::const_iterator skip) {
     // Made aside and swapped in, so a failure leaves the index as it was.
-    std::unordered_map<uint16_t, Entries::iterator> index;
-    index.reserve(m_entries.size());
-    for (auto it = m_entries.begin(); it != m_entries.end(); ++it)
-        if (it != skip) index.emplace(it->page, it);
+    std::vector<Entries::iterator> index(m_index.size(), m_entries.end());
+    size_t indexed = 0;
+    for (auto it = m_entries.begin(); it != m_entries.end(); ++it) {
+        if (it == skip) continue;
+        if (it->page >= index.size()) index.resize(size_t{it->page} + 1, m_entries.end());
+        if (index[it->page] == m_entries.end()) {
+            index[it->page] = it;
+            ++indexed;
+        }
+    }
     m_index.swap(index);
+    m_indexed = indexed;
 }
 
 CLPageTable::Entries::iterator CLPageTable::FindOrFail(uint16_t page, int line) {
@@ -162,8 +173,28 @@ std::u16string CLPageTable::RelativeOf(const std::u16string& path) const {
     return m_owner ? m_owner->GetRelativePath(path) : std::u16string();
 }
 
-std::u16string CLPageTable::FullOf(const std::u16string& relative) const {
-    return m_owner ? m_owner->GetFullPath(relative) : std::u16string();
+void CLPageTable::FullOf(const std::u16string& relative, std::u16string& full) const {
+    if (!m_owner) {
+        full.clear();
+        return;
+    }
+    const std::u16string& base = m_owner->GetPath();
+    if (!base.empty() && CFMUtil::IsPlainName(relative)) {
+        // The owner's path changes only with a save under another name: a byte comparison.
+        if (base.size() != m_folderOf.size() ||
+            std::memcmp(base.data(), m_folderOf.data(), base.size() * sizeof(char16_t)) != 0) {
+            m_plainFolder = CFMUtil::PlainFolderOf(base, m_folder);
+            m_folderOf = base;
+        }
+        if (m_plainFolder) {
+            full.reserve(m_folder.size() + 1 + relative.size());
+            full.assign(m_folder);
+            full += u'/';
+            full += relative;
+            return;
+        }
+    }
+    full = m_owner->GetFullPath(relative);
 }
 
 bool CLPageTable::PageNameExists(const std::u16string& path) const {
@@ -213,14 +244,14 @@ uint16_t CLPageTable::InsertPage(uint16_t previous, const std::u16string& path, 
     });
 }
 
-void CLPageTable::AddEntry(uint16_t page, uint32_t headerId, const std::u16string& path) {
+void CLPageTable::AddEntry(uint16_t page, uint32_t headerId, std::u16string path) {
     V_GUARD_LIST({
         // A stored number that clashes with the reserved pages or with another entry would send
         // identifiers of one page to another file.
         if (page == 0 || page >= kFirstReservedPage || Find(page) != m_entries.end())
             V_RAISE(L_FERROR_FILEFORMAT, "Bad page number", static_cast<_LS_OBJID>(page) << 32);
         if (page >= m_nextPage) m_nextPage = static_cast<uint16_t>(page + 1);
-        m_entries.push_back(Entry{page, headerId, path, nullptr});
+        m_entries.push_back(Entry{page, headerId, std::move(path), nullptr});
         IndexAdded(std::prev(m_entries.end()), false);
         CountAdded();
     });
@@ -237,7 +268,7 @@ void CLPageTable::GetPagePath(uint16_t page, std::u16string& path) const {
     V_GUARD_LIST({
         auto it = Find(page);
         if (it == m_entries.end()) PageNotFound(page, __LINE__);
-        path = FullOf(it->path);
+        FullOf(it->path, path);
     });
 }
 
@@ -254,8 +285,8 @@ void CLPageTable::ChangePageOrder(uint16_t a, uint16_t b) {
                 throw;
             }
         } else {
-            m_index.find(a)->second = second;
-            m_index.find(b)->second = first;
+            m_index[a] = second;
+            m_index[b] = first;
         }
         m_cursor = second;
     });
@@ -270,10 +301,12 @@ void CLPageTable::RemovePage(uint16_t page) {
         if (CVantuObjList* open = std::exchange(it->table, nullptr))
             failures.Run([&] { CloseTable(open, false); });
         // Another entry of the same number, if any, becomes the one found.
-        if (HasDuplicates())
+        if (HasDuplicates()) {
             Reindex(it);
-        else
-            m_index.erase(page);
+        } else {
+            m_index[page] = m_entries.end();
+            --m_indexed;
+        }
         m_entries.erase(it);
         ++m_spareCount;
         failures.Rethrow(__LINE__);
@@ -303,7 +336,8 @@ bool CLPageTable::NextPage(uint16_t* page, uint32_t* headerId, const VWCHAR** pa
             return false;
         }
         const Entry& e = *m_cursor;
-        const std::u16string full = FullOf(e.path);
+        std::u16string full;
+        FullOf(e.path, full);
         const VWCHAR* copy = nullptr;
         if (g_pVantuManager) {
             g_pVantuManager->ResetResultBuffer();
@@ -334,7 +368,9 @@ CVantuObjList* CLPageTable::OpenPage(uint16_t page) {
             return cached;
         }
         if (!m_owner) V_RAISE(L_FERROR_INTERNAL, "May be Error: NULL pointer to Vantu Document", 0);
-        auto table = std::make_unique<CVantuObjList>(FullOf(it->path), m_owner, 1);
+        std::u16string full;
+        FullOf(it->path, full);
+        auto table = std::make_unique<CVantuObjList>(full, m_owner, 1);
         table->SetSlot(m_owner->GetSlot());
         table->SetPage(page);
         uint32_t header = 0;
@@ -609,7 +645,7 @@ bool ReadPageTable(CLObjData& buffer, CLPageTable& table) {
                 continue;
             }
             if (spares != 0) V_RAISE(L_FERROR_FILEFORMAT, "Empty Item is in the list.", 0);
-            table.AddEntry(page, headerId, name);
+            table.AddEntry(page, headerId, std::move(name));
         }
         table.SetSpareCount(spares);
         table.ResetIterator();

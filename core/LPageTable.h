@@ -30,10 +30,10 @@
 #include <cstdint>
 #include <list>
 #include <string>
-#include <unordered_map>
 #include <vector>
 
 #include "VantuTypes.h"
+#include "core/NodePool.h"
 #include "core/VantuObjList.h"
 
 class CLObjData;
@@ -74,7 +74,7 @@ public:
     uint16_t AddPage(const std::u16string& path, uint32_t headerId);
     uint16_t InsertPage(uint16_t previous, const std::u16string& path, uint32_t headerId);
     // Appends an entry read from a stored table; raises the next page number above it.
-    void AddEntry(uint16_t page, uint32_t headerId, const std::u16string& path);
+    void AddEntry(uint16_t page, uint32_t headerId, std::u16string path);
     uint16_t SetPageHeaderId(uint16_t page, uint32_t headerId);
     // The entry's full path (empty when it cannot be made).
     void GetPagePath(uint16_t page, std::u16string& path) const;
@@ -150,7 +150,7 @@ public:
     void ForgetPageList(uint16_t page, CVantuObjList* table) override;
 
 private:
-    using Entries = std::list<Entry>;
+    using Entries = std::list<Entry, vantu::PoolAllocator<Entry>>;
 
     // The entry of a page number is found through m_index. A number can be in the list twice only
     // when the next number was set below a number in use; the first entry of the number in list
@@ -166,21 +166,30 @@ private:
     // Makes the index again from the list (leaving out `skip`): its first entry of each number.
     void Reindex(Entries::const_iterator skip);
     void Reindex() { Reindex(m_entries.cend()); }
-    bool HasDuplicates() const { return m_index.size() != m_entries.size(); }
+    bool HasDuplicates() const { return m_indexed != m_entries.size(); }
     std::u16string RelativeOf(const std::u16string& path) const;
-    std::u16string FullOf(const std::u16string& relative) const;
+    // The owner's full path of a stored relative one, into `full`.
+    void FullOf(const std::u16string& relative, std::u16string& full) const;
     // Takes every table out of the cache, then closes and destroys each; the first failure is
     // passed on once all are gone.
     void CloseCache(bool noSave);
     void CloseEntries(bool noSave);
 
     uint16_t m_nextPage = 1;
-    Entries m_entries;
-    std::unordered_map<uint16_t, Entries::iterator> m_index; // page number -> its first entry
+    vantu::NodePool m_pool; // the list's nodes; before the list, which gives them back
+    Entries m_entries{Entries::allocator_type(m_pool)};
+    // Page number -> its first entry (m_entries.end() for none); m_indexed counts the numbers held.
+    std::vector<Entries::iterator> m_index;
+    size_t m_indexed = 0;
     Entries::iterator m_cursor;
     CVantuObjList* m_owner = nullptr;
     uint32_t m_spareCount = 2;
     std::vector<CVantuObjList*> m_closed; // ascending number of objects; owned
+    // The owner's path that m_folder was made from, and its folder when plain names join it as
+    // they are (m_plainFolder): the full path of a page is then made without normalising.
+    mutable std::u16string m_folderOf;
+    mutable std::u16string m_folder;
+    mutable bool m_plainFolder = false;
 };
 
 // The stored form of a page table inside a record, in the layout of the record's version (the

@@ -546,9 +546,10 @@ void CLDLogicalDocument::NextPage(_LS_OBJID* page, const VWCHAR** path) {
         } else if (!m_pages.NextId(id, nullptr)) {
             id = 0;
         }
-        std::u16string full;
-        if (id != 0) m_owner->GetPagePath(VantuIdPage(id), full);
-        vantu::NameToResultBuffer(full, path, GetObjId());
+        // The walk's path buffer keeps its room from one page to the next.
+        m_pagePath.clear();
+        if (id != 0) m_owner->GetPagePath(VantuIdPage(id), m_pagePath);
+        vantu::NameToResultBuffer(m_pagePath, path, GetObjId());
         *page = id;
     });
 }
