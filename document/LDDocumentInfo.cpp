@@ -8,6 +8,9 @@
 
 #include <algorithm>
 #include <cstring>
+#include <functional>
+#include <memory>
+#include <new>
 
 #include "blocks/Fields.h"
 #include "codec/ErrorUtil.h"
@@ -470,7 +473,7 @@ void CLPageInfoList::Renumber() {
 }
 
 void CLPageInfoList::DropEntry(Position p) {
-    std::unique_ptr<CLPageInfo> entry = std::move(m_entries[p]);
+    EntryPtr entry = std::move(m_entries[p]);
     m_entries.erase(m_entries.begin() + static_cast<std::ptrdiff_t>(p));
     // A caller still holds the entry or one of its images: it stays usable until its last Unlock.
     if (entry->HeldCount() > 0) {
@@ -497,7 +500,7 @@ CLPageInfo* CLPageInfoList::InsertEntry(Position before, _LS_OBJID page, bool re
     if (page == 0) return nullptr;
     Guarded(*m_document);
     if (before > m_entries.size()) before = m_entries.size();
-    auto entry = std::make_unique<CLPageInfo>(m_document, this, page);
+    EntryPtr entry(new CLPageInfo(m_document, this, page));
     CLPageInfo* made = entry.get();
     KeepingCursor(
         [&] { m_entries.insert(m_entries.begin() + static_cast<std::ptrdiff_t>(before), std::move(entry)); });
@@ -556,7 +559,7 @@ void CLPageInfoList::SwapPageInfos(Position a, Position b) {
 void CLPageInfoList::MoveEntry(Position from, Position to) {
     if (from == to) return;
     KeepingCursor([&] {
-        std::unique_ptr<CLPageInfo> moved = std::move(m_entries[from]);
+        EntryPtr moved = std::move(m_entries[from]);
         m_entries.erase(m_entries.begin() + static_cast<std::ptrdiff_t>(from));
         m_entries.insert(m_entries.begin() + static_cast<std::ptrdiff_t>(to), std::move(moved));
     });
@@ -727,7 +730,7 @@ void CLPageInfoList::Load(CLObjData& record) {
         return;
     }
     for (uint32_t i = 0; i < count; ++i) {
-        auto entry = std::make_unique<CLPageInfo>(m_document, this, 0);
+        EntryPtr entry(new CLPageInfo(m_document, this, 0));
         entry->Load(record);
         entry->SetIndex(static_cast<int32_t>(i));
         m_entries.push_back(std::move(entry));
@@ -735,7 +738,25 @@ void CLPageInfoList::Load(CLObjData& record) {
     m_cursor = m_entries.size();
 }
 
+void CLPageInfoList::EntryDelete::operator()(CLPageInfo* entry) const noexcept {
+    if (entry->List()->m_block.Holds(entry))
+        entry->~CLPageInfo();
+    else
+        delete entry;
+}
+
+CLPageInfoList::Block::~Block() {
+    if (data) std::allocator<CLPageInfo>().deallocate(data, count);
+}
+
+bool CLPageInfoList::Block::Holds(const CLPageInfo* entry) const {
+    std::less<const CLPageInfo*> before;
+    return data && !before(entry, data) && before(entry, data + count);
+}
+
 bool CLPageInfoList::LoadStored(CLObjData& record, uint32_t count) {
+    // A list loads once; a second load reads in full.
+    if (m_block.data) return false;
     const uint64_t first = record.GetReadPos();
     uint64_t at = first;
     std::vector<std::pair<_LS_OBJID, uint32_t>> stored; // page identifier and size of each entry
@@ -750,10 +771,16 @@ bool CLPageInfoList::LoadStored(CLObjData& record, uint32_t count) {
     const uint32_t total = static_cast<uint32_t>(at - first);
     m_stored.assign(record.GetData() + first, record.GetData() + at);
     m_storedVersion = record.GetVersion();
+    if (count != 0) {
+        m_block.data = std::allocator<CLPageInfo>().allocate(count);
+        m_block.count = count;
+    }
+    // Room is reserved: nothing below throws.
     uint32_t offset = 0;
     for (const auto& [page, size] : stored) {
-        m_entries.push_back(std::make_unique<CLPageInfo>(m_document, this, page, offset, size));
-        m_entries.back()->SetIndex(static_cast<int32_t>(m_entries.size() - 1));
+        CLPageInfo* entry = new (m_block.data + m_entries.size()) CLPageInfo(m_document, this, page, offset, size);
+        m_entries.emplace_back(entry);
+        entry->SetIndex(static_cast<int32_t>(m_entries.size() - 1));
         offset += size;
     }
     record.Skip(total);

@@ -117,6 +117,7 @@ public:
     void AddHold() { ++m_held; }
     // One hold less; a removed entry whose last hold goes is freed: nothing of it may be used after.
     void ReleaseHold();
+    CLPageInfoList* List() const { return m_list; }
     // The list took the entry out while holds remained.
     void SetRemoved() { m_removed = true; }
     bool IsRemoved() const { return m_removed; }
@@ -155,6 +156,11 @@ class CLPageInfoList final : public Vantu::IPages {
 public:
     // A position in the entries; Size() stands for the end.
     using Position = size_t;
+    // Frees an entry: a loaded one lives in the list's block, any other on the heap.
+    struct EntryDelete {
+        void operator()(CLPageInfo* entry) const noexcept;
+    };
+    using EntryPtr = std::unique_ptr<CLPageInfo, EntryDelete>;
 
     CLPageInfoList(CLDLogicalDocument* document, CLDocument* info) : m_document(document), m_info(info) {}
     ~CLPageInfoList();
@@ -227,9 +233,22 @@ private:
     // for the caller; null when nothing was made.
     Vantu::IPage* AddMadePage(Position before, const VWCHAR* path, bool create, bool guarded);
 
+    // Room for the loaded entries, made in one piece; given back after every entry in it went
+    // (declared before the entries).
+    struct Block {
+        CLPageInfo* data = nullptr;
+        size_t count = 0;
+        Block() = default;
+        Block(const Block&) = delete;
+        Block& operator=(const Block&) = delete;
+        ~Block();
+        bool Holds(const CLPageInfo* entry) const;
+    };
+
     uint32_t m_value = 0;
-    std::vector<std::unique_ptr<CLPageInfo>> m_entries;
-    std::vector<std::unique_ptr<CLPageInfo>> m_graveyard;
+    Block m_block;
+    std::vector<EntryPtr> m_entries;
+    std::vector<EntryPtr> m_graveyard;
     uint8_t m_changed = 0;
     Position m_cursor = 0;
     CLDLogicalDocument* m_document;
