@@ -97,6 +97,8 @@ protected:
         }
         return out;
     }
+    // Holds an entry and an image, removes every entry, and uses and lets go of what is held.
+    void HeldEntriesOutliveTheirRemoval();
     CLDLogicalDocument& Doc() {
         auto* d = dynamic_cast<CLDLogicalDocument*>(Table()->FindEntry(VantuIdLocal(doc))->object);
         EXPECT_NE(d, nullptr);
@@ -483,9 +485,25 @@ TEST_F(IDoc, PagesTakenInFromExistingFiles) {
 // ---------------------------------------------------------------------------------
 
 TEST_F(IDoc, APageOrImageHeldAfterItsEntryWentStaysSafeToUseAndUnlock) {
-    NewStorage();
-    Hold();
-    AddPages(3);
+    // Entries made in this session, and entries loaded from the file (made in the list's block).
+    for (bool loaded : {false, true}) {
+        SCOPED_TRACE(loaded);
+        made = 0;
+        NewStorage(L_VANTU_VERSION, loaded ? "loaded.qzt" : "made.qzt");
+        Hold();
+        AddPages(3);
+        if (loaded) {
+            Release();
+            Reopen();
+            Hold();
+        }
+        HeldEntriesOutliveTheirRemoval();
+        Release();
+        ASSERT_EQ(L_CloseVantuStorage(storage), L_OK);
+    }
+}
+
+void IDoc::HeldEntriesOutliveTheirRemoval() {
     const int32_t base = DocLocks();
     IPage* held = pages->GetPage(0);
     IImageInfo* heldImage = pages->GetPage(1)->GetImageInfo(2);
