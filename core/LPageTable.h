@@ -50,6 +50,10 @@ public:
         uint32_t headerId = 0;
         std::u16string path;            // relative to the storage file
         CVantuObjList* table = nullptr; // the open table, owned; null while the page is not open
+        // While the path is not decoded yet (path then empty): 1 + the offset of its stored form in
+        // the table's kept record bytes. 0 once path holds it. Every entry the table hands out
+        // has its path decoded.
+        uint32_t stored = 0;
     };
 
     // Next page number 1, spare count 2, no entries, no owner yet.
@@ -75,6 +79,11 @@ public:
     uint16_t InsertPage(uint16_t previous, const std::u16string& path, uint32_t headerId);
     // Appends an entry read from a stored table; raises the next page number above it.
     void AddEntry(uint16_t page, uint32_t headerId, std::u16string path);
+    // The same for an entry whose path stays in its stored form (a 16-bit string) at `offset` of
+    // the bytes kept with KeepStored, decoded when it is first asked for.
+    void AddStoredEntry(uint16_t page, uint32_t headerId, size_t offset);
+    // Keeps a copy of stored bytes; returns the offset they start at.
+    size_t KeepStored(const uint8_t* bytes, size_t size);
     uint16_t SetPageHeaderId(uint16_t page, uint32_t headerId);
     // The entry's full path (empty when it cannot be made).
     void GetPagePath(uint16_t page, std::u16string& path) const;
@@ -168,8 +177,11 @@ private:
     void Reindex() { Reindex(m_entries.cend()); }
     bool HasDuplicates() const { return m_indexed != m_entries.size(); }
     std::u16string RelativeOf(const std::u16string& path) const;
-    // The owner's full path of a stored relative one, into `full`.
-    void FullOf(const std::u16string& relative, std::u16string& full) const;
+    // Decodes the entry's stored path; a walk or a lookup does so before it hands an entry out.
+    void DecodePath(const Entry& entry) const;
+    // The owner's full path of the entry's relative one, into `full`; a plain stored name beside a
+    // plain folder is joined from its stored units without being decoded.
+    void FullOf(const Entry& entry, std::u16string& full) const;
     // Takes every table out of the cache, then closes and destroys each; the first failure is
     // passed on once all are gone.
     void CloseCache(bool noSave);
@@ -187,6 +199,7 @@ private:
     std::vector<CVantuObjList*> m_closed; // ascending number of objects; owned
     // The owner's path that m_folder was made from, and its folder when plain names join it as
     // they are (m_plainFolder): the full path of a page is then made without normalising.
+    std::vector<uint8_t> m_stored; // the stored paths' bytes (see Entry::stored)
     mutable std::u16string m_folderOf;
     mutable std::u16string m_folder;
     mutable bool m_plainFolder = false;

@@ -58,20 +58,19 @@ bool FolderOf(const std::string& base, Parts& parts) {
 // is the leading slash of an absolute path.
 bool IsPlain(std::u16string_view path) {
     // One pass; a component ends at each '/' and at the end.
-    const size_t n = path.size();
-    size_t start = 0;
-    for (size_t i = 0; i <= n; ++i) {
-        const char16_t c = i < n ? path[i] : u'/';
-        if (c == u'/') {
-            const size_t length = i - start;
-            if (length == 0 || (length <= 2 && path[start] == u'.' && (length == 1 || path[start + 1] == u'.')))
+    const char16_t* const end = path.data() + path.size();
+    const char16_t* start = path.data();
+    for (const char16_t* p = start;; ++p) {
+        if (p == end || *p == u'/') {
+            const size_t length = static_cast<size_t>(p - start);
+            if (length == 0 || (length <= 2 && start[0] == u'.' && (length == 1 || start[1] == u'.')))
                 return false;
-            start = i + 1;
-        } else if (c == 0 || (c >= 0xD800 && c <= 0xDFFF)) {
+            if (p == end) return true;
+            start = p + 1;
+        } else if (*p == 0 || (*p & 0xF800) == 0xD800) {
             return false;
         }
     }
-    return true;
 }
 
 bool ToBuffer(const std::u16string& text, char16_t* buffer, size_t size) {
