@@ -532,9 +532,11 @@ void CLDLogicalDocument::InitPageIteratorAt(_LS_OBJID page) {
 }
 
 void CLDLogicalDocument::NextPage(_LS_OBJID* page, const VWCHAR** path) {
-    V_GUARD(GetObjId(), {
-        vantu::RequireArg(page, GetObjId());
-        vantu::RequireArg(path, GetObjId());
+    // Asked once: a walk comes here for every page.
+    const _LS_OBJID self = GetObjId();
+    V_GUARD(self, {
+        vantu::RequireArg(page, self);
+        vantu::RequireArg(path, self);
         WarnIfNotOpened();
         _LS_OBJID id = 0;
         if (m_info) {
@@ -549,7 +551,7 @@ void CLDLogicalDocument::NextPage(_LS_OBJID* page, const VWCHAR** path) {
         // The walk's path buffer keeps its room from one page to the next.
         m_pagePath.clear();
         if (id != 0) m_owner->GetPagePath(VantuIdPage(id), m_pagePath);
-        vantu::NameToResultBuffer(m_pagePath, path, GetObjId());
+        vantu::NameToResultBuffer(m_pagePath, path, self);
         *page = id;
     });
 }
