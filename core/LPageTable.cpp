@@ -215,11 +215,12 @@ void CLPageTable::FullOf(const Entry& entry, std::u16string& full) const {
             const uint8_t* at = m_stored.data() + (entry.stored - 1);
             uint32_t count = 0;
             std::memcpy(&count, at, 4);
-            full.assign(m_folder);
-            full += u'/';
-            const size_t start = full.size();
+            // Sized once and written over (a walk's paths are mostly of one length).
+            const size_t start = m_folder.size() + 1;
             full.resize(start + count);
-            std::memcpy(full.data() + start, at + 4, size_t{count} * 2);
+            std::memcpy(full.data(), m_folder.data(), m_folder.size() * sizeof(char16_t));
+            full[start - 1] = u'/';
+            std::memcpy(full.data() + start, at + 4, size_t{count} * sizeof(char16_t));
             if (CFMUtil::IsPlainName(std::u16string_view(full).substr(start))) return;
         } else if (m_plainFolder && CFMUtil::IsPlainName(entry.path)) {
             full.reserve(m_folder.size() + 1 + entry.path.size());

@@ -548,9 +548,11 @@ void CLDLogicalDocument::NextPage(_LS_OBJID* page, const VWCHAR** path) {
         } else if (!m_pages.NextId(id, nullptr)) {
             id = 0;
         }
-        // The walk's path buffer keeps its room from one page to the next.
-        m_pagePath.clear();
-        if (id != 0) m_owner->GetPagePath(VantuIdPage(id), m_pagePath);
+        // The walk's path buffer keeps its room (and mostly its length) from one page to the next.
+        if (id != 0)
+            m_owner->GetPagePath(VantuIdPage(id), m_pagePath);
+        else
+            m_pagePath.clear();
         vantu::NameToResultBuffer(m_pagePath, path, self);
         *page = id;
     });

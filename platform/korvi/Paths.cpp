@@ -57,20 +57,26 @@ bool FolderOf(const std::string& base, Parts& parts) {
 // surrogate (which the UTF-8 round trip could change). The first unit is not looked at when it
 // is the leading slash of an absolute path.
 bool IsPlain(std::u16string_view path) {
-    // One pass; a component ends at each '/' and at the end.
+    // One pass; a component ends at each '/' and at the end. Units above '/' are letters, digits and
+    // the like, which only a surrogate among them spoils.
+    auto component = [](const char16_t* first, const char16_t* last) {
+        const size_t length = static_cast<size_t>(last - first);
+        return length != 0 && !(length <= 2 && first[0] == u'.' && (length == 1 || first[1] == u'.'));
+    };
     const char16_t* const end = path.data() + path.size();
     const char16_t* start = path.data();
-    for (const char16_t* p = start;; ++p) {
-        if (p == end || *p == u'/') {
-            const size_t length = static_cast<size_t>(p - start);
-            if (length == 0 || (length <= 2 && start[0] == u'.' && (length == 1 || start[1] == u'.')))
-                return false;
-            if (p == end) return true;
+    for (const char16_t* p = start; p != end; ++p) {
+        const char16_t c = *p;
+        if (c > u'/') {
+            if ((c & 0xF800) == 0xD800) return false;
+        } else if (c == u'/') {
+            if (!component(start, p)) return false;
             start = p + 1;
-        } else if (*p == 0 || (*p & 0xF800) == 0xD800) {
+        } else if (c == 0) {
             return false;
         }
     }
+    return component(start, end);
 }
 
 bool ToBuffer(const std::u16string& text, char16_t* buffer, size_t size) {
