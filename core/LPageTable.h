@@ -18,7 +18,9 @@
 //     id, the path (a 16-bit string from file version 0x2000 on, otherwise UTF-8); spare entries
 //     are page 0, header id 0 and eleven spaces.
 // WritePageTable / ReadPageTable below write and read it; a damaged table (a clash with the
-// reserved numbers or a page number given twice) is refused with L_FERROR_FILEFORMAT.
+// reserved numbers or a page number given twice) is refused with L_FERROR_FILEFORMAT. Reading
+// checks every entry in full but keeps 16-bit paths in their stored form (the table keeps the
+// record's bytes) until an entry is handed out or its full path is asked for.
 //
 // A page number missing from the table gives L_ERROR_OBJID "Id not found" (the error's local id
 // carries the page number), except for OpenPage and ClosePage, which only log it.
@@ -197,9 +199,9 @@ private:
     CVantuObjList* m_owner = nullptr;
     uint32_t m_spareCount = 2;
     std::vector<CVantuObjList*> m_closed; // ascending number of objects; owned
+    std::vector<uint8_t> m_stored; // the stored paths' bytes (see Entry::stored)
     // The owner's path that m_folder was made from, and its folder when plain names join it as
     // they are (m_plainFolder): the full path of a page is then made without normalising.
-    std::vector<uint8_t> m_stored; // the stored paths' bytes (see Entry::stored)
     mutable std::u16string m_folderOf;
     mutable std::u16string m_folder;
     mutable bool m_plainFolder = false;
