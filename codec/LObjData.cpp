@@ -289,6 +289,12 @@ bool CLObjData::Read(void* destination, uint32_t n) {
     return m_readPos < m_length;
 }
 
+bool CLObjData::Skip(uint32_t n) {
+    if (n > m_length - m_readPos) V_RAISE(L_FERROR_INTERNAL, kDataLength, 0);
+    m_readPos += n;
+    return m_readPos < m_length;
+}
+
 void CLObjData::CheckEntries(uint64_t count, uint64_t width, int line) const {
     if (count * width > GetRemaining()) Fail(L_FERROR_INTERNAL, kDataLength, line);
 }

@@ -91,6 +91,8 @@ public:
     void Append(const void* bytes, uint32_t n);
     // Copies the next n bytes to `destination` and advances; returns the data-remains flag.
     bool Read(void* destination, uint32_t n);
+    // Passes over the next n bytes as Read does, without copying them.
+    bool Skip(uint32_t n);
 
     // ---- plain integers and identifiers ---------------------------------------------------------
     void WriteU32(uint32_t v);

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <memory>
 #include <utility>
 
@@ -111,24 +112,28 @@ void CLPageTable::SetOwner(CVantuObjList* owner) {
 // ---- entries ------------------------------------------------------------------------------------------
 
 CLPageTable::Entries::iterator CLPageTable::Find(uint16_t page) {
-    auto at = m_index.find(page);
-    return at == m_index.end() ? m_entries.end() : at->second;
+    return page < m_index.size() ? m_index[page] : m_entries.end();
 }
 
 CLPageTable::Entries::const_iterator CLPageTable::Find(uint16_t page) const {
-    auto at = m_index.find(page);
-    return at == m_index.end() ? m_entries.cend() : Entries::const_iterator(at->second);
+    return page < m_index.size() ? Entries::const_iterator(m_index[page]) : m_entries.cend();
 }
 
 void CLPageTable::IndexAdded(Entries::iterator it, bool front) {
     try {
-        auto [at, added] = m_index.emplace(it->page, it);
-        if (added) return;
+        // Grown a slot at a time, as a stored table's ascending numbers come.
+        while (m_index.size() <= it->page) m_index.push_back(m_entries.end());
+        Entries::iterator& at = m_index[it->page];
+        if (at == m_entries.end()) {
+            at = it;
+            ++m_indexed;
+            return;
+        }
         // The number is in the list already: the new entry is found first only when it stands
         // before every other entry; in the middle of the list, where it stands is known only from
         // a walk.
         if (front)
-            at->second = it;
+            at = it;
         else if (std::next(it) != m_entries.end())
             Reindex();
     } catch (...) {
@@ -140,11 +145,18 @@ void CLPageTable::IndexAdded(Entries::iterator it, bool front) {
 
 void CLPageTable::Reindex(Entries::const_iterator skip) {
     // Made aside and swapped in, so a failure leaves the index as it was.
-    std::unordered_map<uint16_t, Entries::iterator> index;
-    index.reserve(m_entries.size());
-    for (auto it = m_entries.begin(); it != m_entries.end(); ++it)
-        if (it != skip) index.emplace(it->page, it);
+    std::vector<Entries::iterator> index(m_index.size(), m_entries.end());
+    size_t indexed = 0;
+    for (auto it = m_entries.begin(); it != m_entries.end(); ++it) {
+        if (it == skip) continue;
+        if (it->page >= index.size()) index.resize(size_t{it->page} + 1, m_entries.end());
+        if (index[it->page] == m_entries.end()) {
+            index[it->page] = it;
+            ++indexed;
+        }
+    }
     m_index.swap(index);
+    m_indexed = indexed;
 }
 
 CLPageTable::Entries::iterator CLPageTable::FindOrFail(uint16_t page, int line) {
@@ -155,22 +167,81 @@ CLPageTable::Entries::iterator CLPageTable::FindOrFail(uint16_t page, int line) 
 
 const CLPageTable::Entry* CLPageTable::FindEntry(uint16_t page) const {
     auto it = Find(page);
-    return it == m_entries.end() ? nullptr : &*it;
+    if (it == m_entries.end()) return nullptr;
+    DecodePath(*it);
+    return &*it;
+}
+
+size_t CLPageTable::KeepStored(const uint8_t* bytes, size_t size) {
+    const size_t offset = m_stored.size();
+    m_stored.insert(m_stored.end(), bytes, bytes + size);
+    return offset;
+}
+
+void CLPageTable::DecodePath(const Entry& entry) const {
+    if (entry.stored == 0) return;
+    // Entries live in the list, which is never const itself: decoding fills in what the entry holds.
+    Entry& e = const_cast<Entry&>(entry);
+    const uint8_t* at = m_stored.data() + (e.stored - 1);
+    uint32_t count = 0;
+    std::memcpy(&count, at, 4);
+    CLObjData name;
+    name.SetVersion(0x2000);
+    name.SetData(at, 4 + count * 2);
+    name.ReadWString(e.path);
+    e.stored = 0;
 }
 
 std::u16string CLPageTable::RelativeOf(const std::u16string& path) const {
     return m_owner ? m_owner->GetRelativePath(path) : std::u16string();
 }
 
-std::u16string CLPageTable::FullOf(const std::u16string& relative) const {
-    return m_owner ? m_owner->GetFullPath(relative) : std::u16string();
+void CLPageTable::FullOf(const Entry& entry, std::u16string& full) const {
+    if (!m_owner) {
+        full.clear();
+        return;
+    }
+    const std::u16string& base = m_owner->GetPath();
+    if (!base.empty()) {
+        // The owner's path changes only with a save under another name: a byte comparison.
+        if (base.size() != m_folderOf.size() ||
+            std::memcmp(base.data(), m_folderOf.data(), base.size() * sizeof(char16_t)) != 0) {
+            m_plainFolder = CFMUtil::PlainFolderOf(base, m_folder);
+            m_folderOf = base;
+        }
+        if (m_plainFolder && entry.stored != 0) {
+            // The stored units go straight behind the folder; a name that is not plain (or holds a
+            // zero unit, where the decoded path ends) takes the long way below.
+            const uint8_t* at = m_stored.data() + (entry.stored - 1);
+            uint32_t count = 0;
+            std::memcpy(&count, at, 4);
+            // Sized once and written over (a walk's paths are mostly of one length).
+            const size_t start = m_folder.size() + 1;
+            full.resize(start + count);
+            std::memcpy(full.data(), m_folder.data(), m_folder.size() * sizeof(char16_t));
+            full[start - 1] = u'/';
+            std::memcpy(full.data() + start, at + 4, size_t{count} * sizeof(char16_t));
+            if (CFMUtil::IsPlainName(std::u16string_view(full).substr(start))) return;
+        } else if (m_plainFolder && CFMUtil::IsPlainName(entry.path)) {
+            full.reserve(m_folder.size() + 1 + entry.path.size());
+            full.assign(m_folder);
+            full += u'/';
+            full += entry.path;
+            return;
+        }
+    }
+    DecodePath(entry);
+    full = m_owner->GetFullPath(entry.path);
 }
 
 bool CLPageTable::PageNameExists(const std::u16string& path) const {
     return V_GUARD_LIST({
         const std::u16string relative = RelativeOf(path);
         return std::any_of(m_entries.begin(), m_entries.end(),
-                           [&](const Entry& e) { return e.path == relative; });
+                           [&](const Entry& e) {
+                               DecodePath(e);
+                               return e.path == relative;
+                           });
     });
 }
 
@@ -213,14 +284,20 @@ uint16_t CLPageTable::InsertPage(uint16_t previous, const std::u16string& path, 
     });
 }
 
-void CLPageTable::AddEntry(uint16_t page, uint32_t headerId, const std::u16string& path) {
+void CLPageTable::AddStoredEntry(uint16_t page, uint32_t headerId, size_t offset) {
+    if (offset >= m_stored.size()) V_RAISE(L_FERROR_INTERNAL, "objectId list", 0);
+    AddEntry(page, headerId, std::u16string());
+    m_entries.back().stored = static_cast<uint32_t>(offset + 1);
+}
+
+void CLPageTable::AddEntry(uint16_t page, uint32_t headerId, std::u16string path) {
     V_GUARD_LIST({
         // A stored number that clashes with the reserved pages or with another entry would send
         // identifiers of one page to another file.
         if (page == 0 || page >= kFirstReservedPage || Find(page) != m_entries.end())
             V_RAISE(L_FERROR_FILEFORMAT, "Bad page number", static_cast<_LS_OBJID>(page) << 32);
         if (page >= m_nextPage) m_nextPage = static_cast<uint16_t>(page + 1);
-        m_entries.push_back(Entry{page, headerId, path, nullptr});
+        m_entries.push_back(Entry{page, headerId, std::move(path), nullptr});
         IndexAdded(std::prev(m_entries.end()), false);
         CountAdded();
     });
@@ -237,7 +314,7 @@ void CLPageTable::GetPagePath(uint16_t page, std::u16string& path) const {
     V_GUARD_LIST({
         auto it = Find(page);
         if (it == m_entries.end()) PageNotFound(page, __LINE__);
-        path = FullOf(it->path);
+        FullOf(*it, path);
     });
 }
 
@@ -254,8 +331,8 @@ void CLPageTable::ChangePageOrder(uint16_t a, uint16_t b) {
                 throw;
             }
         } else {
-            m_index.find(a)->second = second;
-            m_index.find(b)->second = first;
+            m_index[a] = second;
+            m_index[b] = first;
         }
         m_cursor = second;
     });
@@ -270,10 +347,12 @@ void CLPageTable::RemovePage(uint16_t page) {
         if (CVantuObjList* open = std::exchange(it->table, nullptr))
             failures.Run([&] { CloseTable(open, false); });
         // Another entry of the same number, if any, becomes the one found.
-        if (HasDuplicates())
+        if (HasDuplicates()) {
             Reindex(it);
-        else
-            m_index.erase(page);
+        } else {
+            m_index[page] = m_entries.end();
+            --m_indexed;
+        }
         m_entries.erase(it);
         ++m_spareCount;
         failures.Rethrow(__LINE__);
@@ -289,6 +368,7 @@ bool CLPageTable::NextEntry(Entry& entry) {
         entry = Entry{};
         return false;
     }
+    DecodePath(*m_cursor);
     entry = *m_cursor;
     ++m_cursor;
     return true;
@@ -303,7 +383,8 @@ bool CLPageTable::NextPage(uint16_t* page, uint32_t* headerId, const VWCHAR** pa
             return false;
         }
         const Entry& e = *m_cursor;
-        const std::u16string full = FullOf(e.path);
+        std::u16string full;
+        FullOf(e, full);
         const VWCHAR* copy = nullptr;
         if (g_pVantuManager) {
             g_pVantuManager->ResetResultBuffer();
@@ -334,7 +415,9 @@ CVantuObjList* CLPageTable::OpenPage(uint16_t page) {
             return cached;
         }
         if (!m_owner) V_RAISE(L_FERROR_INTERNAL, "May be Error: NULL pointer to Vantu Document", 0);
-        auto table = std::make_unique<CVantuObjList>(FullOf(it->path), m_owner, 1);
+        std::u16string full;
+        FullOf(*it, full);
+        auto table = std::make_unique<CVantuObjList>(full, m_owner, 1);
         table->SetSlot(m_owner->GetSlot());
         table->SetPage(page);
         uint32_t header = 0;
@@ -518,6 +601,7 @@ void CLPageTable::Dump(char* buffer, size_t* remaining) const {
         L_AddStr(buffer, ": ", remaining);
         L_AddUIntStr(buffer, e.headerId, remaining);
         L_AddStr(buffer, "\"", remaining);
+        DecodePath(e);
         L_AddWString(buffer, e.path, remaining);
         L_AddStr(buffer, "\"", remaining);
         L_AddStr(buffer, " }; ", remaining);
@@ -547,6 +631,21 @@ namespace {
 
 [[noreturn]] void ShortTable(int line) {
     ::vantu::Raise(L_FERROR_FILEFORMAT, "Data Length", 0, VANTU_UNIT, line);
+}
+
+// The unit count of the 16-bit string at the read position (4 bytes remain).
+uint32_t StoredUnits(const CLObjData& buffer) {
+    uint32_t count = 0;
+    std::memcpy(&count, buffer.GetData() + buffer.GetReadPos(), 4);
+    return count;
+}
+
+// A 16-bit string of one unit or more lies whole at the read position: reading it cannot fail.
+bool StoredNameFits(const CLObjData& buffer) {
+    const uint64_t remaining = buffer.GetRemaining();
+    if (remaining < 4) return false;
+    const uint64_t units = StoredUnits(buffer);
+    return units != 0 && units * 2 <= remaining - 4;
 }
 
 } // namespace
@@ -596,20 +695,30 @@ bool ReadPageTable(CLObjData& buffer, CLPageTable& table) {
         // with the data whatever the stored count says.
         uint32_t spares = 0;
         bool more = true;
+        // 16-bit paths stay in their stored form until they are asked for: the rest of the record
+        // (the table is its last part) is kept with the table.
+        const bool keep = buffer.AtLeast(0x2000);
+        const uint32_t first = buffer.GetReadPos();
+        const size_t kept = keep ? table.KeepStored(buffer.GetData() + first, buffer.GetLength() - first) : 0;
         for (uint32_t i = 0; i < n; ++i) {
             uint16_t page = 0;
             uint32_t headerId = 0;
             std::u16string name;
             if (!buffer.ReadU16(page)) ShortTable(__LINE__);
             if (!buffer.ReadU32(headerId)) ShortTable(__LINE__);
-            more = ReadStoredName(buffer, name);
+            const uint32_t at = buffer.GetReadPos();
+            const bool stored = keep && page != 0 && StoredNameFits(buffer);
+            more = stored ? buffer.Skip(4 + StoredUnits(buffer) * 2) : ReadStoredName(buffer, name);
             if (!more && i + 1 < n) ShortTable(__LINE__);
             if (page == 0) {
                 ++spares;
                 continue;
             }
             if (spares != 0) V_RAISE(L_FERROR_FILEFORMAT, "Empty Item is in the list.", 0);
-            table.AddEntry(page, headerId, name);
+            if (stored)
+                table.AddStoredEntry(page, headerId, kept + (at - first));
+            else
+                table.AddEntry(page, headerId, std::move(name));
         }
         table.SetSpareCount(spares);
         table.ResetIterator();

@@ -18,7 +18,9 @@
 //     id, the path (a 16-bit string from file version 0x2000 on, otherwise UTF-8); spare entries
 //     are page 0, header id 0 and eleven spaces.
 // WritePageTable / ReadPageTable below write and read it; a damaged table (a clash with the
-// reserved numbers or a page number given twice) is refused with L_FERROR_FILEFORMAT.
+// reserved numbers or a page number given twice) is refused with L_FERROR_FILEFORMAT. Reading
+// checks every entry in full but keeps 16-bit paths in their stored form (the table keeps the
+// record's bytes) until an entry is handed out or its full path is asked for.
 //
 // A page number missing from the table gives L_ERROR_OBJID "Id not found" (the error's local id
 // carries the page number), except for OpenPage and ClosePage, which only log it.
@@ -30,10 +32,10 @@
 #include <cstdint>
 #include <list>
 #include <string>
-#include <unordered_map>
 #include <vector>
 
 #include "VantuTypes.h"
+#include "core/NodePool.h"
 #include "core/VantuObjList.h"
 
 class CLObjData;
@@ -50,6 +52,10 @@ public:
         uint32_t headerId = 0;
         std::u16string path;            // relative to the storage file
         CVantuObjList* table = nullptr; // the open table, owned; null while the page is not open
+        // While the path is not decoded yet (path then empty): 1 + the offset of its stored form in
+        // the table's kept record bytes. 0 once path holds it. Every entry the table hands out
+        // has its path decoded.
+        uint32_t stored = 0;
     };
 
     // Next page number 1, spare count 2, no entries, no owner yet.
@@ -74,7 +80,12 @@ public:
     uint16_t AddPage(const std::u16string& path, uint32_t headerId);
     uint16_t InsertPage(uint16_t previous, const std::u16string& path, uint32_t headerId);
     // Appends an entry read from a stored table; raises the next page number above it.
-    void AddEntry(uint16_t page, uint32_t headerId, const std::u16string& path);
+    void AddEntry(uint16_t page, uint32_t headerId, std::u16string path);
+    // The same for an entry whose path stays in its stored form (a 16-bit string) at `offset` of
+    // the bytes kept with KeepStored, decoded when it is first asked for.
+    void AddStoredEntry(uint16_t page, uint32_t headerId, size_t offset);
+    // Keeps a copy of stored bytes; returns the offset they start at.
+    size_t KeepStored(const uint8_t* bytes, size_t size);
     uint16_t SetPageHeaderId(uint16_t page, uint32_t headerId);
     // The entry's full path (empty when it cannot be made).
     void GetPagePath(uint16_t page, std::u16string& path) const;
@@ -150,7 +161,7 @@ public:
     void ForgetPageList(uint16_t page, CVantuObjList* table) override;
 
 private:
-    using Entries = std::list<Entry>;
+    using Entries = std::list<Entry, vantu::PoolAllocator<Entry>>;
 
     // The entry of a page number is found through m_index. A number can be in the list twice only
     // when the next number was set below a number in use; the first entry of the number in list
@@ -166,21 +177,34 @@ private:
     // Makes the index again from the list (leaving out `skip`): its first entry of each number.
     void Reindex(Entries::const_iterator skip);
     void Reindex() { Reindex(m_entries.cend()); }
-    bool HasDuplicates() const { return m_index.size() != m_entries.size(); }
+    bool HasDuplicates() const { return m_indexed != m_entries.size(); }
     std::u16string RelativeOf(const std::u16string& path) const;
-    std::u16string FullOf(const std::u16string& relative) const;
+    // Decodes the entry's stored path; a walk or a lookup does so before it hands an entry out.
+    void DecodePath(const Entry& entry) const;
+    // The owner's full path of the entry's relative one, into `full`; a plain stored name beside a
+    // plain folder is joined from its stored units without being decoded.
+    void FullOf(const Entry& entry, std::u16string& full) const;
     // Takes every table out of the cache, then closes and destroys each; the first failure is
     // passed on once all are gone.
     void CloseCache(bool noSave);
     void CloseEntries(bool noSave);
 
     uint16_t m_nextPage = 1;
-    Entries m_entries;
-    std::unordered_map<uint16_t, Entries::iterator> m_index; // page number -> its first entry
+    vantu::NodePool m_pool; // the list's nodes; before the list, which gives them back
+    Entries m_entries{Entries::allocator_type(m_pool)};
+    // Page number -> its first entry (m_entries.end() for none); m_indexed counts the numbers held.
+    std::vector<Entries::iterator> m_index;
+    size_t m_indexed = 0;
     Entries::iterator m_cursor;
     CVantuObjList* m_owner = nullptr;
     uint32_t m_spareCount = 2;
     std::vector<CVantuObjList*> m_closed; // ascending number of objects; owned
+    std::vector<uint8_t> m_stored; // the stored paths' bytes (see Entry::stored)
+    // The owner's path that m_folder was made from, and its folder when plain names join it as
+    // they are (m_plainFolder): the full path of a page is then made without normalising.
+    mutable std::u16string m_folderOf;
+    mutable std::u16string m_folder;
+    mutable bool m_plainFolder = false;
 };
 
 // The stored form of a page table inside a record, in the layout of the record's version (the

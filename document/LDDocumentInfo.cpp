@@ -8,6 +8,9 @@
 
 #include <algorithm>
 #include <cstring>
+#include <functional>
+#include <memory>
+#include <new>
 
 #include "blocks/Fields.h"
 #include "codec/ErrorUtil.h"
@@ -112,6 +115,49 @@ void CheckCount(const CLObjData& record, uint64_t count, uint64_t leastEach, _LS
     if (count * leastEach > record.GetRemaining()) V_RAISE(L_FERROR_FILEFORMAT, kDataLength, owner);
 }
 
+// The size of the stored page entry at `at` in the record's layout, measured the way
+// CLPageInfo::Load reads it, and its page identifier; 0 for an entry whose fields do not all lie
+// inside the record or whose counts fail Load's checks (the caller then lets Load report it).
+uint64_t StoredEntrySize(const CLObjData& record, uint64_t at, _LS_OBJID& page) {
+    const uint8_t* data = record.GetData();
+    const uint64_t end = record.GetLength();
+    const bool wideNames = record.AtLeast(0x2000);
+    const bool newImages = record.AtLeast(0x1011);
+    uint64_t pos = at;
+    auto take = [&](uint64_t n) {
+        if (n > end - pos) return false;
+        pos += n;
+        return true;
+    };
+    auto count = [&](uint32_t& n) {
+        if (4 > end - pos) return false;
+        std::memcpy(&n, data + pos, 4);
+        pos += 4;
+        return true;
+    };
+    // A 16-bit string, or a stored name in the layout of the version.
+    auto wide = [&] {
+        uint32_t n = 0;
+        return count(n) && take(uint64_t{n} * 2);
+    };
+    auto name = [&] {
+        uint32_t n = 0;
+        return count(n) && take(wideNames ? uint64_t{n} * 2 : n);
+    };
+    if (8 > end - pos) return 0;
+    std::memcpy(&page, data + pos, 8);
+    pos += 8;
+    if (!wide() || !take(4) || !name() || !take(4)) return 0;
+    uint32_t images = 0;
+    if (!count(images) || images * (newImages ? kMinImageNew : kMinImageOld) > end - pos) return 0;
+    for (uint32_t i = 0; i < images; ++i)
+        if (!name() || !take(newImages ? 30 : 22)) return 0;
+    uint32_t counters = 0;
+    if (!count(counters) || !take(uint64_t{counters} * 4)) return 0;
+    if (record.AtLeast(0x1005) && !take(4)) return 0;
+    return pos - at;
+}
+
 // The image description as stored: the first 26 bytes field by field (size, resolution, bytes per
 // line, palette flag, bits per pixel).
 void WriteInfo(CLObjData& buffer, const IMG_INFO& info, bool withPalette) {
@@ -204,6 +250,20 @@ CLPageInfo::CLPageInfo(CLDLogicalDocument* document, CLPageInfoList* list, _LS_O
         m_images.push_back(std::make_unique<CLImageInfo>(document, this));
 }
 
+CLPageInfo::CLPageInfo(CLDLogicalDocument* document, CLPageInfoList* list, _LS_OBJID page, uint32_t at,
+                       uint32_t size)
+    : m_page(page), m_storedAt(at), m_storedSize(size), m_document(document), m_list(list) {}
+
+void CLPageInfo::Decode() {
+    if (m_storedSize == 0) return;
+    CLObjData record;
+    record.SetVersion(m_list->StoredVersion());
+    record.SetData(m_list->StoredBytes() + m_storedAt, m_storedSize);
+    // The loading measured these bytes: every read lies inside them.
+    Load(record);
+    m_storedSize = 0;
+}
+
 uint32_t CLPageInfo::Lock() {
     return Operation([&](CVantuManager&) {
         const uint32_t count = LockDocument(*m_document);
@@ -243,35 +303,38 @@ void CLPageInfo::GetPageId(_LS_OBJID* id) {
 void CLPageInfo::SetNumber(uint32_t number) {
     Operation([&](CVantuManager&) {
         Guarded(*m_document);
+        Decode();
         m_number = number;
     });
 }
 
 uint32_t CLPageInfo::GetNumber() {
-    return Operation([&](CVantuManager&) { return m_number; });
+    return Operation([&](CVantuManager&) { return Decoded().m_number; });
 }
 
 void CLPageInfo::SetName(const VWCHAR* name) {
     Operation([&](CVantuManager&) {
         vantu::RequireArg(name, 0);
         Guarded(*m_document);
+        Decode();
         vantu::AssignName(m_name, name, 0);
     });
 }
 
 void CLPageInfo::GetName(const VWCHAR** name) {
-    Operation([&](CVantuManager&) { vantu::NameToResultBuffer(m_name, name, 0); });
+    Operation([&](CVantuManager&) { vantu::NameToResultBuffer(Decoded().m_name, name, 0); });
 }
 
 void CLPageInfo::SetPageState(uint32_t state) {
     Operation([&](CVantuManager&) {
         Guarded(*m_document);
+        Decode();
         m_state = state;
     });
 }
 
 void CLPageInfo::GetPageState(uint32_t* state) {
-    Operation([&](CVantuManager&) { vantu::GetField(_LS_OBJID{0}, m_state, state); });
+    Operation([&](CVantuManager&) { vantu::GetField(_LS_OBJID{0}, Decoded().m_state, state); });
 }
 
 bool CLPageInfo::IsBlankPage() {
@@ -304,6 +367,7 @@ void CLPageInfo::SetNameAndIndex(const VWCHAR* name, uint32_t value) {
     Operation([&](CVantuManager&) {
         vantu::RequireArg(name, 0);
         Guarded(*m_document);
+        Decode();
         vantu::AssignName(m_secondName, name, 0);
         m_secondValue = value;
     });
@@ -312,6 +376,7 @@ void CLPageInfo::SetNameAndIndex(const VWCHAR* name, uint32_t value) {
 void CLPageInfo::GetNameAndIndex(const VWCHAR** name, uint32_t* value) {
     Operation([&](CVantuManager&) {
         vantu::RequireArg(value, 0);
+        Decode();
         vantu::NameToResultBuffer(m_secondName, name, 0);
         *value = m_secondValue;
     });
@@ -321,6 +386,7 @@ void CLPageInfo::SetStatistics(int i, uint32_t value) {
     Operation([&](CVantuManager&) {
         // The document counts as changed whatever the index.
         Guarded(*m_document);
+        Decode();
         if (i >= 0 && static_cast<size_t>(i) < m_statistics.size())
             m_statistics[static_cast<size_t>(i)] = value;
     });
@@ -328,6 +394,7 @@ void CLPageInfo::SetStatistics(int i, uint32_t value) {
 
 uint32_t CLPageInfo::GetStatistics(int i) {
     return Operation([&](CVantuManager&) {
+        Decode();
         return i >= 0 && static_cast<size_t>(i) < m_statistics.size() ? m_statistics[static_cast<size_t>(i)]
                                                                       : 0u;
     });
@@ -335,6 +402,7 @@ uint32_t CLPageInfo::GetStatistics(int i) {
 
 Vantu::IImageInfo* CLPageInfo::GetImageInfo(int i) {
     return Operation([&](CVantuManager&) -> Vantu::IImageInfo* {
+        Decode();
         if (i < 0 || static_cast<size_t>(i) >= m_images.size()) return nullptr;
         CLImageInfo* image = m_images[static_cast<size_t>(i)].get();
         image->Lock();
@@ -371,6 +439,7 @@ void CLPageInfo::Load(CLObjData& record) {
 }
 
 void CLPageInfo::Save(CLObjData& buffer) const {
+    Decoded();
     buffer.WriteObjId(m_page);
     buffer.WriteWString(m_name);
     buffer.WriteU32(m_state);
@@ -404,7 +473,7 @@ void CLPageInfoList::Renumber() {
 }
 
 void CLPageInfoList::DropEntry(Position p) {
-    std::unique_ptr<CLPageInfo> entry = std::move(m_entries[p]);
+    EntryPtr entry = std::move(m_entries[p]);
     m_entries.erase(m_entries.begin() + static_cast<std::ptrdiff_t>(p));
     // A caller still holds the entry or one of its images: it stays usable until its last Unlock.
     if (entry->HeldCount() > 0) {
@@ -431,7 +500,7 @@ CLPageInfo* CLPageInfoList::InsertEntry(Position before, _LS_OBJID page, bool re
     if (page == 0) return nullptr;
     Guarded(*m_document);
     if (before > m_entries.size()) before = m_entries.size();
-    auto entry = std::make_unique<CLPageInfo>(m_document, this, page);
+    EntryPtr entry(new CLPageInfo(m_document, this, page));
     CLPageInfo* made = entry.get();
     KeepingCursor(
         [&] { m_entries.insert(m_entries.begin() + static_cast<std::ptrdiff_t>(before), std::move(entry)); });
@@ -490,7 +559,7 @@ void CLPageInfoList::SwapPageInfos(Position a, Position b) {
 void CLPageInfoList::MoveEntry(Position from, Position to) {
     if (from == to) return;
     KeepingCursor([&] {
-        std::unique_ptr<CLPageInfo> moved = std::move(m_entries[from]);
+        EntryPtr moved = std::move(m_entries[from]);
         m_entries.erase(m_entries.begin() + static_cast<std::ptrdiff_t>(from));
         m_entries.insert(m_entries.begin() + static_cast<std::ptrdiff_t>(to), std::move(moved));
     });
@@ -656,13 +725,66 @@ void CLPageInfoList::Load(CLObjData& record) {
     CheckCount(record, count, kMinEntry, 0);
     m_entries.reserve(count);
     // Loading appends without a read-only test, marks nothing and leaves the changed flag alone.
+    if (LoadStored(record, count)) {
+        m_cursor = m_entries.size();
+        return;
+    }
     for (uint32_t i = 0; i < count; ++i) {
-        auto entry = std::make_unique<CLPageInfo>(m_document, this, 0);
+        EntryPtr entry(new CLPageInfo(m_document, this, 0));
         entry->Load(record);
         entry->SetIndex(static_cast<int32_t>(i));
         m_entries.push_back(std::move(entry));
     }
     m_cursor = m_entries.size();
+}
+
+void CLPageInfoList::EntryDelete::operator()(CLPageInfo* entry) const noexcept {
+    if (entry->List()->m_block.Holds(entry))
+        entry->~CLPageInfo();
+    else
+        delete entry;
+}
+
+CLPageInfoList::Block::~Block() {
+    if (data) std::allocator<CLPageInfo>().deallocate(data, count);
+}
+
+bool CLPageInfoList::Block::Holds(const CLPageInfo* entry) const {
+    std::less<const CLPageInfo*> before;
+    return data && !before(entry, data) && before(entry, data + count);
+}
+
+bool CLPageInfoList::LoadStored(CLObjData& record, uint32_t count) {
+    // A list loads once; a second load reads in full.
+    if (m_block.data) return false;
+    const uint64_t first = record.GetReadPos();
+    uint64_t at = first;
+    std::vector<std::pair<_LS_OBJID, uint32_t>> stored; // page identifier and size of each entry
+    stored.reserve(count);
+    for (uint32_t i = 0; i < count; ++i) {
+        _LS_OBJID page = 0;
+        const uint64_t size = StoredEntrySize(record, at, page);
+        if (size == 0) return false;
+        stored.emplace_back(page, static_cast<uint32_t>(size));
+        at += size;
+    }
+    const uint32_t total = static_cast<uint32_t>(at - first);
+    m_stored.assign(record.GetData() + first, record.GetData() + at);
+    m_storedVersion = record.GetVersion();
+    if (count != 0) {
+        m_block.data = std::allocator<CLPageInfo>().allocate(count);
+        m_block.count = count;
+    }
+    // Room is reserved: nothing below throws.
+    uint32_t offset = 0;
+    for (const auto& [page, size] : stored) {
+        CLPageInfo* entry = new (m_block.data + m_entries.size()) CLPageInfo(m_document, this, page, offset, size);
+        m_entries.emplace_back(entry);
+        entry->SetIndex(static_cast<int32_t>(m_entries.size() - 1));
+        offset += size;
+    }
+    record.Skip(total);
+    return true;
 }
 
 void CLPageInfoList::Save(CLObjData& buffer) const {

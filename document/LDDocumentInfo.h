@@ -25,6 +25,11 @@
 //                  before 22 bytes (size, resolution, bytes per line, bits per pixel).
 // A count that the rest of the record cannot hold fails with L_FERROR_FILEFORMAT "Data Length
 // Error" before anything is allocated.
+//
+// Loading measures every stored page entry (its bounds, as the full read checks them) and reads
+// only its page identifier; the list keeps the entries' stored bytes, and an entry decodes the rest
+// from them when it is first asked for anything else. A record that the measuring does not accept
+// is read in full at once, so a damaged entry fails the load with the error it always gave.
 #pragma once
 
 #include <cstdint>
@@ -72,6 +77,9 @@ public:
     static constexpr uint32_t kNewImages = 3;
 
     CLPageInfo(CLDLogicalDocument* document, CLPageInfoList* list, _LS_OBJID page);
+    // A stored entry: its `size` bytes lie at `at` in the list's kept bytes and are decoded on first
+    // use; `page` is its stored page identifier.
+    CLPageInfo(CLDLogicalDocument* document, CLPageInfoList* list, _LS_OBJID page, uint32_t at, uint32_t size);
 
     uint32_t Lock() override;
     uint32_t Unlock() override;
@@ -100,21 +108,36 @@ public:
     _LS_OBJID CurrentPageId() const;
     _LS_OBJID StoredPageId() const { return m_page; }
     void SetIndex(int32_t index) { m_index = index; }
-    uint32_t StatisticsCount() const { return static_cast<uint32_t>(m_statistics.size()); }
-    uint32_t ImageCount() const { return static_cast<uint32_t>(m_images.size()); }
-    CLImageInfo& Image(uint32_t i) { return *m_images[i]; }
+    uint32_t StatisticsCount() const { return static_cast<uint32_t>(Decoded().m_statistics.size()); }
+    uint32_t ImageCount() const { return static_cast<uint32_t>(Decoded().m_images.size()); }
+    CLImageInfo& Image(uint32_t i) { return *Decoded().m_images[i]; }
 
     // Interfaces of the entry and its images that callers still hold.
     int32_t HeldCount() const { return m_held; }
     void AddHold() { ++m_held; }
     // One hold less; a removed entry whose last hold goes is freed: nothing of it may be used after.
     void ReleaseHold();
+    CLPageInfoList* List() const { return m_list; }
     // The list took the entry out while holds remained.
     void SetRemoved() { m_removed = true; }
     bool IsRemoved() const { return m_removed; }
 
 private:
+    // A stored entry that is still undecoded reads its fields from the list's kept bytes. Decoding
+    // only fills in what the entry held all along, so const callers may ask for it too (every
+    // entry is made non-const).
+    void Decode();
+    CLPageInfo& Decoded() const {
+        auto* self = const_cast<CLPageInfo*>(this);
+        self->Decode();
+        return *self;
+    }
+
     _LS_OBJID m_page;
+    // Where the undecoded entry lies in the list's kept bytes; size 0 once it is decoded (or was
+    // never stored).
+    uint32_t m_storedAt = 0;
+    uint32_t m_storedSize = 0;
     std::u16string m_name;
     uint32_t m_state = 0;
     std::u16string m_secondName;
@@ -133,6 +156,11 @@ class CLPageInfoList final : public Vantu::IPages {
 public:
     // A position in the entries; Size() stands for the end.
     using Position = size_t;
+    // Frees an entry: a loaded one lives in the list's block, any other on the heap.
+    struct EntryDelete {
+        void operator()(CLPageInfo* entry) const noexcept;
+    };
+    using EntryPtr = std::unique_ptr<CLPageInfo, EntryDelete>;
 
     CLPageInfoList(CLDLogicalDocument* document, CLDocument* info) : m_document(document), m_info(info) {}
     ~CLPageInfoList();
@@ -185,7 +213,15 @@ public:
     void Load(CLObjData& record);
     void Save(CLObjData& buffer) const;
 
+    // The loaded entries' stored bytes and the version they are laid out in.
+    const uint8_t* StoredBytes() const { return m_stored.data(); }
+    uint32_t StoredVersion() const { return m_storedVersion; }
+
 private:
+    // Takes the `count` stored entries at the record's read position in as undecoded entries and
+    // passes over them; false, with nothing taken and the position unchanged, when an entry is not
+    // one that the full read would accept.
+    bool LoadStored(CLObjData& record, uint32_t count);
     // Runs `change` between noting the entry under the cursor and finding it again.
     template <class F> void KeepingCursor(F&& change);
     CLPageInfo* InsertEntry(Position before, _LS_OBJID page, bool renumber);
@@ -197,13 +233,28 @@ private:
     // for the caller; null when nothing was made.
     Vantu::IPage* AddMadePage(Position before, const VWCHAR* path, bool create, bool guarded);
 
+    // Room for the loaded entries, made in one piece; given back after every entry in it went
+    // (declared before the entries).
+    struct Block {
+        CLPageInfo* data = nullptr;
+        size_t count = 0;
+        Block() = default;
+        Block(const Block&) = delete;
+        Block& operator=(const Block&) = delete;
+        ~Block();
+        bool Holds(const CLPageInfo* entry) const;
+    };
+
     uint32_t m_value = 0;
-    std::vector<std::unique_ptr<CLPageInfo>> m_entries;
-    std::vector<std::unique_ptr<CLPageInfo>> m_graveyard;
+    Block m_block;
+    std::vector<EntryPtr> m_entries;
+    std::vector<EntryPtr> m_graveyard;
     uint8_t m_changed = 0;
     Position m_cursor = 0;
     CLDLogicalDocument* m_document;
     CLDocument* m_info;
+    std::vector<uint8_t> m_stored;
+    uint32_t m_storedVersion = 0;
 };
 
 class CLDocument final : public Vantu::IVantuDocument {

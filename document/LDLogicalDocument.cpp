@@ -532,9 +532,11 @@ void CLDLogicalDocument::InitPageIteratorAt(_LS_OBJID page) {
 }
 
 void CLDLogicalDocument::NextPage(_LS_OBJID* page, const VWCHAR** path) {
-    V_GUARD(GetObjId(), {
-        vantu::RequireArg(page, GetObjId());
-        vantu::RequireArg(path, GetObjId());
+    // Asked once: a walk comes here for every page.
+    const _LS_OBJID self = GetObjId();
+    V_GUARD(self, {
+        vantu::RequireArg(page, self);
+        vantu::RequireArg(path, self);
         WarnIfNotOpened();
         _LS_OBJID id = 0;
         if (m_info) {
@@ -546,9 +548,12 @@ void CLDLogicalDocument::NextPage(_LS_OBJID* page, const VWCHAR** path) {
         } else if (!m_pages.NextId(id, nullptr)) {
             id = 0;
         }
-        std::u16string full;
-        if (id != 0) m_owner->GetPagePath(VantuIdPage(id), full);
-        vantu::NameToResultBuffer(full, path, GetObjId());
+        // The walk's path buffer keeps its room (and mostly its length) from one page to the next.
+        if (id != 0)
+            m_owner->GetPagePath(VantuIdPage(id), m_pagePath);
+        else
+            m_pagePath.clear();
+        vantu::NameToResultBuffer(m_pagePath, path, self);
         *page = id;
     });
 }

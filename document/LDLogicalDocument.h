@@ -26,6 +26,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 
 #include "VantuIDocument.h"
 #include "blocks/ChildList.h"
@@ -196,6 +197,8 @@ private:
     uint32_t m_searchResult = 0;
     uint64_t m_searchEpoch = 0;
     bool m_searchValid = false;
+    // The path NextPage hands out, made in place.
+    std::u16string m_pagePath;
 };
 
 // Registers the class of type 37 with the object factory and the page-state lookup of the pages.

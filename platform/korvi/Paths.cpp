@@ -57,18 +57,26 @@ bool FolderOf(const std::string& base, Parts& parts) {
 // surrogate (which the UTF-8 round trip could change). The first unit is not looked at when it
 // is the leading slash of an absolute path.
 bool IsPlain(std::u16string_view path) {
-    size_t start = 0;
-    for (size_t i = 0; i <= path.size(); ++i) {
-        if (i == path.size() || path[i] == u'/') {
-            const std::u16string_view part = path.substr(start, i - start);
-            if (part.empty() || part == u"." || part == u"..") return false;
-            start = i + 1;
-            continue;
+    // One pass; a component ends at each '/' and at the end. Units above '/' are letters, digits and
+    // the like, which only a surrogate among them spoils.
+    auto component = [](const char16_t* first, const char16_t* last) {
+        const size_t length = static_cast<size_t>(last - first);
+        return length != 0 && !(length <= 2 && first[0] == u'.' && (length == 1 || first[1] == u'.'));
+    };
+    const char16_t* const end = path.data() + path.size();
+    const char16_t* start = path.data();
+    for (const char16_t* p = start; p != end; ++p) {
+        const char16_t c = *p;
+        if (c > u'/') {
+            if ((c & 0xF800) == 0xD800) return false;
+        } else if (c == u'/') {
+            if (!component(start, p)) return false;
+            start = p + 1;
+        } else if (c == 0) {
+            return false;
         }
-        const char16_t c = path[i];
-        if (c == 0 || (c >= 0xD800 && c <= 0xDFFF)) return false;
     }
-    return true;
+    return component(start, end);
 }
 
 bool ToBuffer(const std::u16string& text, char16_t* buffer, size_t size) {
@@ -103,12 +111,8 @@ std::u16string CFMUtil::FullPathFromRelative(const std::u16string& base, const s
     if (relative.empty()) return {};
     // The common case, a plain name beside a plain absolute file (a storage's pages), needs no
     // normalising: it is the base's folder and the name, which the long way gives as well.
-    if (relative[0] != u'/' && !base.empty() && base[0] == u'/') {
-        const size_t slash = base.rfind(u'/');
-        const std::u16string_view folder = std::u16string_view(base).substr(0, slash);
-        if ((folder.empty() || IsPlain(folder.substr(1))) && IsPlain(relative))
-            return std::u16string(folder) + u'/' + relative;
-    }
+    if (std::u16string folder; IsPlainName(relative) && PlainFolderOf(base, folder))
+        return folder + u'/' + relative;
     std::string rel = korvi::Utf16ToUtf8(relative);
     Parts parts;
     if (rel[0] == '/') {
@@ -118,6 +122,18 @@ std::u16string CFMUtil::FullPathFromRelative(const std::u16string& base, const s
     if (!FolderOf(korvi::Utf16ToUtf8(base), parts)) return {};
     if (!Normalise(Join(parts) + "/" + rel, parts)) return {};
     return korvi::Utf8ToUtf16(Join(parts));
+}
+
+bool CFMUtil::PlainFolderOf(std::u16string_view base, std::u16string& folder) {
+    if (base.empty() || base[0] != u'/') return false;
+    const std::u16string_view found = base.substr(0, base.rfind(u'/'));
+    if (!found.empty() && !IsPlain(found.substr(1))) return false;
+    folder.assign(found);
+    return true;
+}
+
+bool CFMUtil::IsPlainName(std::u16string_view relative) {
+    return !relative.empty() && relative[0] != u'/' && IsPlain(relative);
 }
 
 bool CFMUtil::GetRelativePath(const char16_t* base, const char16_t* full, char16_t* buffer, size_t size) {

@@ -104,6 +104,13 @@ TEST(ObjDataBuffer, FailedReadCopiesNothingAndKeepsThePosition) {
     ExpectError([&] { buf.Read(out, 0xFFFFFFFFu); }, L_FERROR_INTERNAL, "Object Data Length");
     EXPECT_EQ(buf.GetReadPos(), 2u);
     EXPECT_EQ(out[2], 9);
+    // Passing over bytes checks the same way and gives the same data-remains flag.
+    ExpectError([&] { buf.Skip(5); }, L_FERROR_INTERNAL, "Object Data Length");
+    ExpectError([&] { buf.Skip(0xFFFFFFFFu); }, L_FERROR_INTERNAL, "Object Data Length");
+    EXPECT_EQ(buf.GetReadPos(), 2u);
+    EXPECT_TRUE(buf.Skip(3));
+    EXPECT_EQ(buf.GetReadPos(), 5u);
+    EXPECT_FALSE(buf.Skip(1));
 }
 
 TEST(ObjDataBuffer, ResetKeepsTheParentWordAndTheVersion) {

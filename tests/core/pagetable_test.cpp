@@ -224,26 +224,31 @@ void Fill(CLObjData& b, const std::string& bytes, uint32_t version) {
 }
 
 TEST_F(PageTable, TheStoredFormByteForByteInBothStringForms) {
-    const std::u16string a = u"a.qzt", b = u"sub/\u00e9t\u00e9.qzt";
+    // Plain names and one that needs normalising.
+    const std::u16string a = u"a.qzt", b = u"sub/\u00e9t\u00e9.qzt", c = u"../up.qzt";
     for (uint32_t version : {0x2005u, 0x1030u}) {
         SCOPED_TRACE(version);
         CLPageTable t(owner);
         t.AddEntry(1, 5, a);
         t.AddEntry(2, 6, b);
+        t.AddEntry(3, 7, c);
         t.SetSpareCount(2);
         CLObjData buffer;
         buffer.SetVersion(version);
         WritePageTable(buffer, t);
 
         std::string expected;
-        PutU32(expected, 4);
-        PutU16(expected, 3);
+        PutU32(expected, 5);
+        PutU16(expected, 4);
         PutU16(expected, 1);
         PutU32(expected, 5);
         PutName(expected, a, version);
         PutU16(expected, 2);
         PutU32(expected, 6);
         PutName(expected, b, version);
+        PutU16(expected, 3);
+        PutU32(expected, 7);
+        PutName(expected, c, version);
         for (int i = 0; i < 2; ++i) {
             PutU16(expected, 0);
             PutU32(expected, 0);
@@ -255,13 +260,43 @@ TEST_F(PageTable, TheStoredFormByteForByteInBothStringForms) {
         CLObjData in;
         Fill(in, expected, version);
         EXPECT_FALSE(ReadPageTable(in, back)) << "the data is used up";
-        EXPECT_EQ(back.GetNextPage(), 3);
+        // Full paths asked for first (made from the stored form where it is plain), then the
+        // table written again as it was read.
+        std::u16string full;
+        for (const auto& [page, name] : {std::pair{uint16_t{1}, a}, {uint16_t{2}, b}, {uint16_t{3}, c}}) {
+            back.GetPagePath(page, full);
+            EXPECT_EQ(full, owner->GetFullPath(name));
+        }
+        CLObjData again;
+        again.SetVersion(version);
+        WritePageTable(again, back);
+        EXPECT_EQ(Bytes(again), expected);
+        EXPECT_EQ(back.GetNextPage(), 4);
         EXPECT_EQ(back.GetSpareCount(), 2u);
         ASSERT_NE(back.FindEntry(2), nullptr);
         EXPECT_EQ(back.FindEntry(2)->path, b);
         EXPECT_EQ(back.FindEntry(2)->headerId, 6u);
-        EXPECT_EQ(Order(back), (std::vector<uint16_t>{1, 2}));
+        EXPECT_EQ(Order(back), (std::vector<uint16_t>{1, 2, 3}));
     }
+    // A stored path ends at a zero unit, whether it is joined to the folder or decoded.
+    std::string zero;
+    PutU32(zero, 2);
+    PutU16(zero, 3);
+    for (uint16_t page : {1, 2}) {
+        PutU16(zero, page);
+        PutU32(zero, 5);
+        PutName(zero, std::u16string(u"z\0w", 3), 0x2005);
+    }
+    CLPageTable z(owner);
+    CLObjData in;
+    Fill(in, zero, 0x2005);
+    ReadPageTable(in, z);
+    std::u16string full;
+    z.GetPagePath(1, full);
+    EXPECT_EQ(full, owner->GetFullPath(u"z"));
+    EXPECT_EQ(z.FindEntry(2)->path, u"z");
+    z.GetPagePath(2, full);
+    EXPECT_EQ(full, owner->GetFullPath(u"z"));
 }
 
 TEST_F(PageTable, StoredTablesAreCheckedAsTheyAreRead) {

@@ -97,6 +97,8 @@ protected:
         }
         return out;
     }
+    // Holds an entry and an image, removes every entry, and uses and lets go of what is held.
+    void HeldEntriesOutliveTheirRemoval();
     CLDLogicalDocument& Doc() {
         auto* d = dynamic_cast<CLDLogicalDocument*>(Table()->Resident(VantuIdLocal(doc)));
         EXPECT_NE(d, nullptr);
@@ -483,9 +485,25 @@ TEST_F(IDoc, PagesTakenInFromExistingFiles) {
 // ---------------------------------------------------------------------------------
 
 TEST_F(IDoc, APageOrImageHeldAfterItsEntryWentStaysSafeToUseAndUnlock) {
-    NewStorage();
-    Hold();
-    AddPages(3);
+    // Entries made in this session, and entries loaded from the file (made in the list's block).
+    for (bool loaded : {false, true}) {
+        SCOPED_TRACE(loaded);
+        made = 0;
+        NewStorage(L_VANTU_VERSION, loaded ? "loaded.qzt" : "made.qzt");
+        Hold();
+        AddPages(3);
+        if (loaded) {
+            Release();
+            Reopen();
+            Hold();
+        }
+        HeldEntriesOutliveTheirRemoval();
+        Release();
+        ASSERT_EQ(L_CloseVantuStorage(storage), L_OK);
+    }
+}
+
+void IDoc::HeldEntriesOutliveTheirRemoval() {
     const int32_t base = DocLocks();
     IPage* held = pages->GetPage(0);
     IImageInfo* heldImage = pages->GetPage(1)->GetImageInfo(2);
@@ -585,6 +603,23 @@ TEST_F(IDoc, TheDocumentInfoRoundTripsAtEveryVersionThatHasIt) {
         Hold();
         AddPages(2);
         Fill(idoc, pages);
+        Release();
+        const Bytes before = Stored(Doc(), version);
+        Reopen();
+        // Entries not asked for yet are written as they were read, at the file's version and at
+        // another one.
+        EXPECT_EQ(Stored(Doc(), version), before);
+        Reopen();
+        const uint32_t other = version >= 0x2000 ? 0x1011u : 0x2005u;
+        const Bytes otherLayout = Stored(Doc(), other);
+        Reopen();
+        Hold();
+        for (int i = 0; i < 2; ++i) {
+            IPage* p = pages->GetPage(i);
+            p->GetNumber();
+            p->Unlock();
+        }
+        EXPECT_EQ(Stored(Doc(), other), otherLayout) << "decoded entries are written the same way";
         Release();
         Reopen();
         Hold();

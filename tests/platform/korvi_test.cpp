@@ -132,10 +132,28 @@ TEST(KorviPaths, FullPathFromRelative) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.base) + " + " + c.relative);
-        std::u16string full =
-            CFMUtil::FullPathFromRelative(korvi::Utf8ToUtf16(c.base), korvi::Utf8ToUtf16(c.relative));
+        const std::u16string base = korvi::Utf8ToUtf16(c.base), relative = korvi::Utf8ToUtf16(c.relative);
+        std::u16string full = CFMUtil::FullPathFromRelative(base, relative);
         EXPECT_EQ(korvi::Utf16ToUtf8(full), c.full);
+        // Where the folder and the name are plain, joining them as they are gives the same path.
+        std::u16string folder;
+        if (CFMUtil::IsPlainName(relative) && CFMUtil::PlainFolderOf(base, folder))
+            EXPECT_EQ(folder + u'/' + relative, full);
     }
+    // What the plain forms accept.
+    std::u16string folder;
+    EXPECT_TRUE(CFMUtil::PlainFolderOf(u"/a/b/file.qzt", folder));
+    EXPECT_EQ(folder, u"/a/b");
+    EXPECT_TRUE(CFMUtil::PlainFolderOf(u"/file.qzt", folder));
+    EXPECT_EQ(folder, u"");
+    for (const char16_t* base : {u"", u"a/file.qzt", u"/a//file.qzt", u"/a/./file.qzt", u"/a/../file.qzt"})
+        EXPECT_FALSE(CFMUtil::PlainFolderOf(base, folder)) << korvi::Utf16ToUtf8(base);
+    EXPECT_TRUE(CFMUtil::IsPlainName(u"p/q.qzt"));
+    EXPECT_TRUE(CFMUtil::IsPlainName(u"...x"));
+    for (const char16_t* name : {u"", u"/x", u"x/", u".", u"..", u"a/./b", u"a/../b", u"a//b"})
+        EXPECT_FALSE(CFMUtil::IsPlainName(name)) << korvi::Utf16ToUtf8(name);
+    EXPECT_FALSE(CFMUtil::IsPlainName(std::u16string(u"a\0b", 3)));
+    EXPECT_FALSE(CFMUtil::IsPlainName(std::u16string(1, char16_t{0xD800})));
 }
 
 TEST(KorviPaths, RelativePathAndBack) {

@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <ctime>
 #include <string>
+#include <string_view>
 
 // ---- synchronisation -----------------------------------------------------------------------
 // A recursive critical section. Opaque to callers; initialise before use, delete after (a
@@ -109,6 +110,12 @@ public:
     // Unbounded forms of the same (empty on failure).
     static std::u16string RelativePath(const std::u16string& base, const std::u16string& full);
     static std::u16string FullPathFromRelative(const std::u16string& base, const std::u16string& relative);
+    // The folder of the file `base` when it is an absolute path of plain components (none empty,
+    // "." or "..", no zero unit, no surrogate): FullPathFromRelative then gives folder + '/' +
+    // relative for every relative path that IsPlainName accepts. False otherwise.
+    static bool PlainFolderOf(std::u16string_view base, std::u16string& folder);
+    // A relative path of plain components only.
+    static bool IsPlainName(std::u16string_view relative);
 };
 
 // ---- diagnostics ---------------------------------------------------------------------------------------
