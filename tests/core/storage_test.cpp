@@ -611,6 +611,28 @@ TEST_F(Storage, ClosingWritesEveryChangedFileOnce) {
     for (const auto& page : after.pages) EXPECT_EQ(std::get<3>(page), 10u + std::get<0>(page));
 }
 
+TEST_F(Storage, APageMadeThroughTheDocumentIsLetGoOnceItsCallerClosesIt) {
+    const _LS_OBJID s = L_NewVantuStorage(dir.wfile("s.qzt").c_str(), 0);
+    const _LS_OBJID document = L_SAddNewLogicalDocument(s);
+    ASSERT_EQ(L_DDCloseDLogicalDocument(document), L_OK);
+    const _LS_OBJID header = L_DDAddNewPage(document, dir.wfile("p1.qzt").c_str());
+    ASSERT_NE(header, 0u);
+    EXPECT_EQ(g_pVantuManager->GetLockCount(header), 1) << "left open once for the caller";
+    CLPageTable& pages = TableOf(s).EnsurePageTable();
+    const uint16_t page = VantuIdPage(header);
+    EXPECT_NE(pages.FindEntry(page)->table, nullptr);
+    ASSERT_EQ(L_PGClosePage(header), L_OK);
+    // Nothing holds the page now: it waits in the closed-page cache, as a page its table opened.
+    EXPECT_EQ(pages.FindEntry(page)->table, nullptr);
+    ASSERT_EQ(pages.GetClosedPages().size(), 1u);
+    EXPECT_EQ(pages.GetClosedPages()[0]->GetPage(), page);
+    EXPECT_EQ(L_PGSetBackgroundColor(header, 0x0506), L_OK) << "and comes back when used";
+    ASSERT_EQ(L_CloseVantuStorage(s), L_OK);
+    const Content after = ReadFile(dir.wfile("s.qzt"));
+    ASSERT_EQ(after.pages.size(), 1u);
+    EXPECT_EQ(std::get<3>(after.pages[0]), 0x0506u);
+}
+
 TEST_F(Storage, SavingTheSessionSavesChangedPagesOfAnUnchangedStorage) {
     const std::u16string path = dir.wfile("s.qzt");
     const _LS_OBJID s = L_NewVantuStorage(path.c_str(), 0);
