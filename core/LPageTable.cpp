@@ -110,9 +110,11 @@ private:
 
 // ---- construction ----------------------------------------------------------------------------------
 
-CLPageTable::CLPageTable() : m_cursor(m_entries.end()) {}
+CLPageTable::CLPageTable() : m_cursor(m_entries.end()), m_hot(m_entries.end()) {}
 
-CLPageTable::CLPageTable(CVantuObjList* owner) : m_cursor(m_entries.end()) { SetOwner(owner); }
+CLPageTable::CLPageTable(CVantuObjList* owner) : m_cursor(m_entries.end()), m_hot(m_entries.end()) {
+    SetOwner(owner);
+}
 
 CLPageTable::~CLPageTable() {
     try {
@@ -138,16 +140,23 @@ void CLPageTable::SetOwner(CVantuObjList* owner) {
 // ---- entries ------------------------------------------------------------------------------------------
 
 CLPageTable::Entries::iterator CLPageTable::Find(uint16_t page) {
+    if (m_hot != m_entries.end() && m_hot->page == page) return m_hot;
     auto at = m_index.find(page);
-    return at == m_index.end() ? m_entries.end() : at->second;
+    if (at == m_index.end()) return m_entries.end();
+    m_hot = at->second;
+    return m_hot;
 }
 
 CLPageTable::Entries::const_iterator CLPageTable::Find(uint16_t page) const {
+    if (m_hot != m_entries.cend() && m_hot->page == page) return m_hot;
     auto at = m_index.find(page);
-    return at == m_index.end() ? m_entries.cend() : Entries::const_iterator(at->second);
+    if (at == m_index.end()) return m_entries.cend();
+    m_hot = at->second;
+    return m_hot;
 }
 
 void CLPageTable::IndexAdded(Entries::iterator it, bool front) {
+    ForgetHot();
     try {
         auto [at, added] = m_index.emplace(it->page, it);
         if (added) return;
@@ -166,6 +175,7 @@ void CLPageTable::IndexAdded(Entries::iterator it, bool front) {
 }
 
 void CLPageTable::Reindex(Entries::const_iterator skip) {
+    ForgetHot();
     // Made aside and swapped in, so a failure leaves the index as it was.
     std::unordered_map<uint16_t, Entries::iterator> index;
     index.reserve(m_entries.size());
@@ -273,6 +283,7 @@ void CLPageTable::ChangePageOrder(uint16_t a, uint16_t b) {
         auto first = FindOrFail(a, __LINE__);
         auto second = FindOrFail(b, __LINE__);
         std::swap(*first, *second);
+        ForgetHot();
         if (HasDuplicates()) {
             try {
                 Reindex();
@@ -301,6 +312,7 @@ void CLPageTable::RemovePage(uint16_t page) {
             Reindex(it);
         else
             m_index.erase(page);
+        ForgetHot();
         m_entries.erase(it);
         ++m_spareCount;
         failures.Rethrow(__LINE__);

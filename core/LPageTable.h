@@ -177,6 +177,8 @@ private:
     // order is the one found then, as a walk from the front would find it.
     Entries::iterator Find(uint16_t page);
     Entries::const_iterator Find(uint16_t page) const;
+    // Every change of the index forgets the entry found last.
+    void ForgetHot() { m_hot = m_entries.end(); }
     Entries::iterator FindOrFail(uint16_t page, int line);
     // The number for a new entry; L_ERROR_RANGE when the free numbers are used up.
     uint16_t TakeNumber();
@@ -198,6 +200,9 @@ private:
     uint16_t m_nextPage = 1;
     Entries m_entries;
     std::unordered_map<uint16_t, Entries::iterator> m_index; // page number -> its first entry
+    // The entry found last (end: none): the calls on one page's objects ask for the same number
+    // again and again, and the hash lookup is most of each asking.
+    mutable Entries::iterator m_hot;
     Entries::iterator m_cursor;
     CVantuObjList* m_owner = nullptr;
     uint32_t m_spareCount = 2;

@@ -265,7 +265,13 @@ void CLPPhysicalPage::OnOpen() {
                     m_held[which] = nullptr;
                     continue;
                 }
-                m_held[which] = FetchSub(which);
+                // A sub-object the page holds already (it is locked at least once more) takes one
+                // lock more; its type was checked when the page fetched it.
+                CVantuObject* held = m_held[which];
+                if (held && held->GetLocalId() == SubId(which))
+                    m_owner->Lock(SubId(which));
+                else
+                    m_held[which] = FetchSub(which);
                 taken[which] = SubId(which);
             }
         } catch (...) {
