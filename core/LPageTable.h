@@ -10,7 +10,7 @@
 // at most) and keeps up to five tables of recently closed pages in a closed-page cache, ordered by
 // their number of objects, from which a page opened again is taken without reading its file. A
 // table pushed out of the cache with changes that are not on disk yet waits as pending, with the
-// others pushed out since: once there are sixteen of them (and at every save and close of the
+// others pushed out since: once there are 32 of them (and at every save and close of the
 // storage) they are saved together, their syncs side by side (CVantuSaveBatch), instead of one
 // sync each as they leave. A pending page opened again is taken back like a cached one. A page's
 // table is in its entry (open), in the cache, pending, or nowhere (not loaded), never in two places.
@@ -47,7 +47,7 @@ public:
     // The closed-page cache holds at most this many tables after an insertion.
     static constexpr size_t kClosedPageLimit = 5;
     // The pending tables are saved together once there are this many (see above).
-    static constexpr size_t kPendingLimit = 16;
+    static constexpr size_t kPendingLimit = 32;
     // Page numbers from here on are taken by the virtual page and the output document.
     static constexpr uint16_t kFirstReservedPage = 0xFFFE;
 
