@@ -106,6 +106,23 @@ private:
     bool m_other = false;
 };
 
+// Closes and destroys one table, saving: a save whose copy never reached the table's file (its
+// sync failed) is completed first, since the closing writes only changes and lets such a copy go.
+void CloseSaving(CVantuObjList* table, FirstFailure& failures) {
+    failures.Run([&] {
+        if (table->GetFile().HasUnpublishedSave()) table->SaveAll();
+    });
+    failures.Run([&] { CloseTable(table, false); });
+}
+
+// With saving, or without writing anything.
+void CloseEither(CVantuObjList* table, bool noSave, FirstFailure& failures) {
+    if (noSave)
+        failures.Run([&] { CloseTable(table, true); });
+    else
+        CloseSaving(table, failures);
+}
+
 } // namespace
 
 // ---- construction ----------------------------------------------------------------------------------
@@ -495,10 +512,10 @@ void CLPageTable::CloseCache(bool noSave) {
     FirstFailure failures;
     if (!pending.empty()) {
         CVantuSaveBatch batch;
-        for (CVantuObjList* table : pending) failures.Run([&] { CloseTable(table, false); });
+        for (CVantuObjList* table : pending) CloseSaving(table, failures);
         failures.Run([&] { batch.Finish(); });
     }
-    for (CVantuObjList* table : tables) failures.Run([&] { CloseTable(table, noSave); });
+    for (CVantuObjList* table : tables) CloseEither(table, noSave, failures);
     failures.Rethrow(__LINE__);
 }
 
@@ -587,8 +604,7 @@ void CLPageTable::CloseUnusedPages() {
 void CLPageTable::CloseEntries(bool noSave) {
     FirstFailure failures;
     for (Entry& e : m_entries)
-        if (CVantuObjList* table = std::exchange(e.table, nullptr))
-            failures.Run([&] { CloseTable(table, noSave); });
+        if (CVantuObjList* table = std::exchange(e.table, nullptr)) CloseEither(table, noSave, failures);
     failures.Rethrow(__LINE__);
 }
 

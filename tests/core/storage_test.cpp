@@ -753,6 +753,19 @@ TEST_F(ManyPages, APageWhoseBatchedSyncFailedStaysItsLastSaveAndIsSavedAgain) {
     }
 }
 
+TEST_F(ManyPages, AClosedPageWhoseSessionSaveFailedIsSavedByTheClose) {
+    Begin();
+    AddPage(1);
+    ASSERT_EQ(Pages().GetClosedPages().size(), 1u) << "the page waits in the cache";
+    // The page's copy is synced first, the storage's after it.
+    korvi::test::FailSyncAt(1);
+    EXPECT_EQ(L_SaveVantuSession(s), L_ERROR_FILE_WRITE);
+    korvi::test::ClearStreamFailures();
+    EXPECT_TRUE(Pages().GetClosedPages()[0]->GetFile().HasUnpublishedSave());
+    ASSERT_EQ(L_CloseVantuStorage(s), L_OK) << Last().message;
+    ExpectEveryPage(1);
+}
+
 TEST_F(Storage, SavingTheSessionSavesChangedPagesOfAnUnchangedStorage) {
     const std::u16string path = dir.wfile("s.qzt");
     const _LS_OBJID s = L_NewVantuStorage(path.c_str(), 0);
