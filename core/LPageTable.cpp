@@ -321,9 +321,8 @@ void CLPageTable::RemovePage(uint16_t page) {
         auto it = FindOrFail(page, __LINE__);
         m_cursor = std::next(it);
         FirstFailure failures;
-        if (CVantuObjList* cached = TakeClosedPage(page)) failures.Run([&] { CloseTable(cached, false); });
-        if (CVantuObjList* open = std::exchange(it->table, nullptr))
-            failures.Run([&] { CloseTable(open, false); });
+        if (CVantuObjList* cached = TakeClosedPage(page)) CloseSaving(cached, failures);
+        if (CVantuObjList* open = std::exchange(it->table, nullptr)) CloseSaving(open, failures);
         // Another entry of the same number, if any, becomes the one found.
         if (HasDuplicates())
             Reindex(it);
@@ -453,10 +452,10 @@ void CLPageTable::SetPageList(uint16_t page, CVantuObjList* table) {
         FirstFailure failures;
         // The page keeps one table only.
         if (CVantuObjList* cached = TakeClosedPage(page); cached && cached != table)
-            failures.Run([&] { CloseTable(cached, false); });
+            CloseSaving(cached, failures);
         if (it->table && it->table != table) {
             CVantuObjList* old = std::exchange(it->table, nullptr);
-            failures.Run([&] { CloseTable(old, false); });
+            CloseSaving(old, failures);
         }
         it->table = table;
         failures.Rethrow(__LINE__);
