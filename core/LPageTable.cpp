@@ -375,6 +375,9 @@ bool CLPageTable::NextPage(uint16_t* page, uint32_t* headerId, const VWCHAR** pa
 // ---- pages' tables -----------------------------------------------------------------------------------
 
 CVantuObjList* CLPageTable::OpenPage(uint16_t page) {
+    // The open page found last answers at once, outside the guard: nothing here can fail, and
+    // every call on one of the page's objects comes this way.
+    if (m_hot != m_entries.end() && m_hot->page == page && m_hot->table) return m_hot->table;
     return V_GUARD_LIST({
         auto it = Find(page);
         if (it == m_entries.end()) {
