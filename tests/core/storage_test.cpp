@@ -753,6 +753,27 @@ TEST_F(ManyPages, APageWhoseBatchedSyncFailedStaysItsLastSaveAndIsSavedAgain) {
     }
 }
 
+TEST_F(ManyPages, PagesThatLeftTheCacheAreSavedEvenByACloseWithoutSaving) {
+    // The cache saves what it gives up; that a page waits for its batch changes nothing there.
+    Begin();
+    for (uint32_t k = 1; k <= kCached + 2; ++k) AddPage(k);
+    std::vector<uint16_t> pending;
+    for (CVantuObjList* t : Pages().GetPendingPages()) pending.push_back(t->GetPage());
+    ASSERT_EQ(pending.size(), 2u);
+    std::vector<uint16_t> cached;
+    for (CVantuObjList* t : Pages().GetClosedPages()) cached.push_back(t->GetPage());
+    ASSERT_EQ(L_CloseVantuStorageNoSave(s), L_OK);
+    auto colour = [&](uint16_t page) {
+        const _LS_OBJID header = L_OpenVantuPage(File(page).c_str(), 1);
+        uint32_t c = 0;
+        if (!header || L_PGGetBackgroundColor(header, &c) != L_OK) c = kUnreadable;
+        if (header) EXPECT_EQ(L_CloseVantuPage(header), L_OK);
+        return c;
+    };
+    for (uint16_t page : pending) EXPECT_EQ(colour(page), 10u + page) << page;
+    for (uint16_t page : cached) EXPECT_EQ(colour(page), kUnreadable) << page << " was never saved";
+}
+
 TEST_F(ManyPages, AClosedPageWhoseSessionSaveFailedIsSavedByTheClose) {
     Begin();
     AddPage(1);
