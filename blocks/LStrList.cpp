@@ -26,7 +26,13 @@ void CLStrList::Add(const VWCHAR* text) {
     Add(std::u16string_view(text));
 }
 
-void CLStrList::Add(std::u16string_view text) { V_GUARD_LIST(m_entries.emplace_back(CutAtZero(text));); }
+void CLStrList::Add(std::u16string_view text) {
+    V_GUARD_LIST({
+        // Room for two at once: most lists get a word or two, and the second costs no move then.
+        if (m_entries.capacity() == 0) m_entries.reserve(2);
+        m_entries.emplace_back(CutAtZero(text));
+    });
+}
 
 void CLStrList::Remove(const VWCHAR* text) {
     if (text == nullptr) V_RAISE(L_ERROR_PARAMETER, "", 0);
@@ -63,9 +69,9 @@ int32_t CLStrList::Next(std::u16string& out) {
 void CLStrList::Write(CLObjData& buffer) {
     V_GUARD_LIST({
         buffer.WriteStringList(GetCount(), [&](auto&& emit) {
-            InitIterator();
-            std::u16string text;
-            while (Next(text) != 0) emit(text);
+            // Straight from the entries; the walk ends at the end, as a walk over them would.
+            m_cursor = kEnd;
+            for (const std::u16string& text : m_entries) emit(text);
         });
     });
 }

@@ -256,30 +256,45 @@ void CLObjData::SetData(const void* bytes, uint32_t n) {
     m_readPos = 0;
 }
 
+void CLObjData::Grow(uint64_t need, uint64_t n) {
+    if (need > 0xFFFFFFFFu) V_RAISE(L_FERROR_MEMORY, kNoMemory, 0);
+    // Borrowed bytes are never written: the buffer takes a copy of its own first.
+    Own();
+    if (need <= m_capacity) return;
+    uint64_t capacity = GrownCapacity(m_capacity, need, n);
+    if (capacity > 0xFFFFFFFFu) V_RAISE(L_FERROR_MEMORY, kNoMemory, 0);
+    void* block = D_RmReAlloc(m_data, static_cast<size_t>(capacity));
+    if (!block) V_RAISE(L_FERROR_MEMORY, kNoMemory, 0);
+    m_data = static_cast<uint8_t*>(block);
+    m_capacity = static_cast<uint32_t>(capacity);
+}
+
 void CLObjData::AppendZeros(uint64_t n) {
     if (n == 0) return;
-    Own();
-    uint64_t need = static_cast<uint64_t>(m_length) + n;
-    if (need > 0xFFFFFFFFu) V_RAISE(L_FERROR_MEMORY, kNoMemory, 0);
-    if (need > m_capacity) {
-        uint64_t capacity = GrownCapacity(m_capacity, need, n);
-        if (capacity > 0xFFFFFFFFu) V_RAISE(L_FERROR_MEMORY, kNoMemory, 0);
-        void* block = D_RmReAlloc(m_data, static_cast<size_t>(capacity));
-        if (!block) V_RAISE(L_FERROR_MEMORY, kNoMemory, 0);
-        m_data = static_cast<uint8_t*>(block);
-        std::memset(m_data + m_capacity, 0, static_cast<size_t>(capacity - m_capacity));
-        m_capacity = static_cast<uint32_t>(capacity);
-    }
-    // The bytes beyond the length are zero already.
+    const uint64_t need = static_cast<uint64_t>(m_length) + n;
+    const uint32_t old = m_capacity;
+    Grow(need, n);
+    // The bytes beyond the length are zero already; those of a grown block become so.
+    if (m_capacity > old) std::memset(m_data + old, 0, m_capacity - old);
     m_length = static_cast<uint32_t>(need);
 }
 
 void CLObjData::Append(const void* bytes, uint32_t n) {
     if (n == 0) return;
     if (!bytes) V_RAISE(L_FERROR_INTERNAL, "", 0);
-    uint32_t at = m_length;
-    AppendZeros(n);
+    const uint32_t at = m_length;
+    if (n <= m_capacity - at) {
+        std::memcpy(m_data + at, bytes, n);
+        m_length = at + n;
+        return;
+    }
+    const uint32_t old = m_capacity;
+    Grow(static_cast<uint64_t>(at) + n, n);
     std::memcpy(m_data + at, bytes, n);
+    // Only the grown part beyond the copy needs zeroing: below the old capacity it was zero.
+    const uint32_t end = at + n > old ? at + n : old;
+    std::memset(m_data + end, 0, m_capacity - end);
+    m_length = at + n;
 }
 
 bool CLObjData::Read(void* destination, uint32_t n) {
@@ -301,7 +316,7 @@ void CLObjData::CheckEntries(uint64_t count, uint64_t width, int line) const {
 
 // ---- plain integers -----------------------------------------------------------------------------
 
-void CLObjData::WriteU32(uint32_t v) { V_GUARD_WSTR(Append(&v, 4);); }
+void CLObjData::WriteU32Grow(uint32_t v) { V_GUARD_WSTR(Append(&v, 4);); }
 bool CLObjData::ReadU32Short(uint32_t& v) { return V_GUARD_WSTR(return Read(&v, 4);); }
 void CLObjData::WriteI32(int32_t v) { V_GUARD_WSTR(Append(&v, 4);); }
 bool CLObjData::ReadI32(int32_t& v) { return V_GUARD_WSTR(return Read(&v, 4);); }

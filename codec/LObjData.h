@@ -95,7 +95,15 @@ public:
     bool Skip(uint32_t n);
 
     // ---- plain integers and identifiers ---------------------------------------------------------
-    void WriteU32(uint32_t v);
+    void WriteU32(uint32_t v) {
+        // The common case inline: room left in the block (a save writes thousands of them).
+        if (m_capacity - m_length >= 4) {
+            std::memcpy(m_data + m_length, &v, 4);
+            m_length += 4;
+            return;
+        }
+        WriteU32Grow(v);
+    }
     bool ReadU32(uint32_t& v) {
         // The common case inline: four bytes that are there (a load reads thousands of them).
         if (m_length - m_readPos >= 4) {
@@ -325,6 +333,11 @@ private:
     }
     // ReadU32 when fewer than four bytes remain: the short read's error.
     bool ReadU32Short(uint32_t& v);
+    // WriteU32 when the block is full: it grows first.
+    void WriteU32Grow(uint32_t v);
+    // Makes the block hold at least `need` bytes, growing it as an append of n bytes does; the
+    // bytes from the old capacity on are left for the caller to set. On failure nothing changes.
+    void Grow(uint64_t need, uint64_t n);
     // Appends n zero bytes.
     void AppendZeros(uint64_t n);
     // Fails with "Object Data Length" unless `count` entries of `width` bytes can be in what remains.

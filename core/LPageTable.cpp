@@ -11,6 +11,7 @@
 #include "VantuDump.h"
 #include "codec/ErrorUtil.h"
 #include "codec/LObjData.h"
+#include "core/VantuFile.h"
 #include "core/VantuMgr.h"
 #include "korvi/korvi.h"
 
@@ -43,6 +44,32 @@ void CloseTable(CVantuObjList* table, bool noSave) {
     std::unique_ptr<CVantuObjList> owned(table);
     if (noSave) table->SetNoSave(true);
     table->Close();
+}
+
+// Something of the table is not on disk yet: changes, or a save whose copy has not reached its file.
+bool HasUnsavedChanges(CVantuObjList* table) {
+    return table->GetDirtyCount() != 0 || table->GetFile().HasUnpublishedChange();
+}
+
+// Writes what the table's closing would write: a cached table with changes rewrites its file whole;
+// any other saves its changes, index and header, which also completes a save whose copy did not
+// reach the file.
+void SaveAsClosing(CVantuObjList* table) {
+    if (table->IsCached() && table->GetDirtyCount() != 0)
+        table->SaveAndUnloadAll();
+    else
+        table->SaveAll();
+}
+
+// A failure that nobody can be told of: logged, then freed.
+void LogAndErase(CLError* e, int line) noexcept {
+    try {
+        if (g_pVantuManager && g_pVantuManager->GetLog())
+            g_pVantuManager->GetLog()->NewError("TRV", VANTU_UNIT, line, e->GetErrorString(), e->GetErrorId(),
+                                                e->GetObjId(), 2);
+    } catch (...) {
+    }
+    e->Erase();
 }
 
 // The first failure of a walk that goes on after it: kept, later ones freed.
@@ -79,6 +106,23 @@ private:
     CLError* m_error = nullptr;
     bool m_other = false;
 };
+
+// Closes and destroys one table, saving: a save whose copy never reached the table's file (its
+// sync failed) is completed first, since the closing writes only changes and lets such a copy go.
+void CloseSaving(CVantuObjList* table, FirstFailure& failures) {
+    failures.Run([&] {
+        if (table->GetFile().HasUnpublishedSave()) table->SaveAll();
+    });
+    failures.Run([&] { CloseTable(table, false); });
+}
+
+// With saving, or without writing anything.
+void CloseEither(CVantuObjList* table, bool noSave, FirstFailure& failures) {
+    if (noSave)
+        failures.Run([&] { CloseTable(table, true); });
+    else
+        CloseSaving(table, failures);
+}
 
 } // namespace
 
@@ -343,9 +387,8 @@ void CLPageTable::RemovePage(uint16_t page) {
         auto it = FindOrFail(page, __LINE__);
         m_cursor = std::next(it);
         FirstFailure failures;
-        if (CVantuObjList* cached = TakeClosedPage(page)) failures.Run([&] { CloseTable(cached, false); });
-        if (CVantuObjList* open = std::exchange(it->table, nullptr))
-            failures.Run([&] { CloseTable(open, false); });
+        if (CVantuObjList* cached = TakeClosedPage(page)) CloseSaving(cached, failures);
+        if (CVantuObjList* open = std::exchange(it->table, nullptr)) CloseSaving(open, failures);
         // Another entry of the same number, if any, becomes the one found.
         if (HasDuplicates()) {
             Reindex(it);
@@ -401,6 +444,12 @@ bool CLPageTable::NextPage(uint16_t* page, uint32_t* headerId, const VWCHAR** pa
 // ---- pages' tables -----------------------------------------------------------------------------------
 
 CVantuObjList* CLPageTable::OpenPage(uint16_t page) {
+    // An open page answers at once, outside the guard: nothing here can fail, and every call on
+    // one of the page's objects comes this way.
+    if (page < m_index.size()) {
+        const auto at = m_index[page];
+        if (at != m_entries.end() && at->table) return at->table;
+    }
     return V_GUARD_LIST({
         auto it = Find(page);
         if (it == m_entries.end()) {
@@ -444,17 +493,32 @@ bool CLPageTable::ClosePage(uint16_t page) {
         // Room is made before the newcomer goes in, whatever its size: the smallest tables go first.
         while (m_closed.size() >= kClosedPageLimit) {
             CVantuObjList* victim = m_closed.front();
+            if (HasUnsavedChanges(victim)) {
+                m_pending.push_back(victim);
+                m_closed.erase(m_closed.begin());
+                continue;
+            }
             m_closed.erase(m_closed.begin());
-            // Its destructor saves it; there is nobody to report a failure to here.
+            // Nothing of it is left to write: its destructor only lets it go.
             delete victim;
         }
-        CVantuObjList* table = it->table;
-        if (!table) return true;
-        const size_t count = table->GetEntryCount();
-        auto at = std::find_if(m_closed.begin(), m_closed.end(),
-                               [&](CVantuObjList* t) { return t->GetEntryCount() >= count; });
-        m_closed.insert(at, table);
-        it->table = nullptr;
+        if (CVantuObjList* table = it->table) {
+            const size_t count = table->GetEntryCount();
+            auto at = std::find_if(m_closed.begin(), m_closed.end(),
+                                   [&](CVantuObjList* t) { return t->GetEntryCount() >= count; });
+            m_closed.insert(at, table);
+            it->table = nullptr;
+        }
+        if (m_pending.size() >= m_pendingBound) {
+            // There is nobody to report a failure to here (the last use of a page may go in a
+            // destructor); the tables it hit stay pending and are saved again later.
+            try {
+                SavePendingPages();
+            } catch (CLError* e) {
+                LogAndErase(e, __LINE__);
+            } catch (...) {
+            }
+        }
         return true;
     });
 }
@@ -465,10 +529,10 @@ void CLPageTable::SetPageList(uint16_t page, CVantuObjList* table) {
         FirstFailure failures;
         // The page keeps one table only.
         if (CVantuObjList* cached = TakeClosedPage(page); cached && cached != table)
-            failures.Run([&] { CloseTable(cached, false); });
+            CloseSaving(cached, failures);
         if (it->table && it->table != table) {
             CVantuObjList* old = std::exchange(it->table, nullptr);
-            failures.Run([&] { CloseTable(old, false); });
+            CloseSaving(old, failures);
         }
         it->table = table;
         failures.Rethrow(__LINE__);
@@ -480,20 +544,54 @@ void CLPageTable::ResetPageList(uint16_t page) {
 }
 
 CVantuObjList* CLPageTable::TakeClosedPage(uint16_t page) {
-    auto it = std::find_if(m_closed.begin(), m_closed.end(),
-                           [&](CVantuObjList* t) { return t->GetPage() == page; });
-    if (it == m_closed.end()) return nullptr;
-    CVantuObjList* table = *it;
-    m_closed.erase(it);
-    return table;
+    for (std::vector<CVantuObjList*>* list : {&m_closed, &m_pending}) {
+        auto it =
+            std::find_if(list->begin(), list->end(), [&](CVantuObjList* t) { return t->GetPage() == page; });
+        if (it == list->end()) continue;
+        CVantuObjList* table = *it;
+        list->erase(it);
+        return table;
+    }
+    return nullptr;
+}
+
+void CLPageTable::SavePendingPages() {
+    V_GUARD_LIST({
+        if (m_pending.empty()) return;
+        FirstFailure failures;
+        {
+            CVantuSaveBatch batch;
+            for (CVantuObjList* table : m_pending) failures.Run([&] { SaveAsClosing(table); });
+            failures.Run([&] { batch.Finish(); });
+        }
+        std::vector<CVantuObjList*> kept;
+        kept.reserve(m_pending.size());
+        // Out of the list first: a closing table looks for itself there.
+        std::vector<CVantuObjList*> tables = std::exchange(m_pending, {});
+        for (CVantuObjList* table : tables) {
+            if (HasUnsavedChanges(table))
+                kept.push_back(table);
+            else
+                failures.Run([&] { CloseTable(table, false); });
+        }
+        m_pending = std::move(kept);
+        m_pendingBound = m_pending.size() + kPendingLimit;
+        failures.Rethrow(__LINE__);
+    });
 }
 
 void CLPageTable::CloseCache(bool noSave) {
-    // Out of the cache first: a closing table looks for itself there.
-    std::vector<CVantuObjList*> tables = std::move(m_closed);
-    m_closed.clear();
+    // Out of the lists first: a closing table looks for itself there.
+    std::vector<CVantuObjList*> pending = std::exchange(m_pending, {});
+    std::vector<CVantuObjList*> tables = std::exchange(m_closed, {});
+    m_pendingBound = kPendingLimit;
     FirstFailure failures;
-    for (CVantuObjList* table : tables) failures.Run([&] { CloseTable(table, noSave); });
+    if (!pending.empty()) {
+        CVantuSaveBatch batch;
+        for (CVantuObjList* table : pending) CloseSaving(table, failures);
+        failures.Run([&] { batch.Finish(); });
+    }
+    for (CVantuObjList* table : tables) CloseEither(table, noSave, failures);
     failures.Rethrow(__LINE__);
 }
 
@@ -515,10 +613,12 @@ void CLPageTable::ForgetPageList(uint16_t page) {
 
 void CLPageTable::ForgetPageList(uint16_t page, CVantuObjList* table) {
     V_GUARD_LIST({
-        auto cached = std::find(m_closed.begin(), m_closed.end(), table);
-        if (cached != m_closed.end()) {
-            m_closed.erase(cached);
-            return;
+        for (std::vector<CVantuObjList*>* list : {&m_closed, &m_pending}) {
+            auto cached = std::find(list->begin(), list->end(), table);
+            if (cached != list->end()) {
+                list->erase(cached);
+                return;
+            }
         }
         auto it = FindOrFail(page, __LINE__);
         // A table that the entry does not hold (its opening failed, or it was handed over before
@@ -548,6 +648,7 @@ void CLPageTable::SavePages() {
         for (Entry& e : m_entries)
             if (e.table) e.table->SaveAll();
         for (CVantuObjList* t : m_closed) t->SaveAll();
+        SavePendingPages();
     });
 }
 
@@ -556,6 +657,7 @@ void CLPageTable::CommitPages() {
         for (Entry& e : m_entries)
             if (e.table) e.table->Commit();
         for (CVantuObjList* t : m_closed) t->Commit();
+        for (CVantuObjList* t : m_pending) t->Commit();
     });
 }
 
@@ -578,8 +680,7 @@ void CLPageTable::CloseUnusedPages() {
 void CLPageTable::CloseEntries(bool noSave) {
     FirstFailure failures;
     for (Entry& e : m_entries)
-        if (CVantuObjList* table = std::exchange(e.table, nullptr))
-            failures.Run([&] { CloseTable(table, noSave); });
+        if (CVantuObjList* table = std::exchange(e.table, nullptr)) CloseEither(table, noSave, failures);
     failures.Rethrow(__LINE__);
 }
 

@@ -9,7 +9,11 @@
 // Besides the stored entries the table owns the object tables of the open pages (one per entry
 // at most) and keeps up to five tables of recently closed pages in a closed-page cache, ordered by
 // their number of objects, from which a page opened again is taken without reading its file. A
-// page's table is in its entry (open), in the cache, or nowhere (not loaded), never in two places.
+// table pushed out of the cache with changes that are not on disk yet waits as pending, with the
+// others pushed out since: once there are 32 of them (and at every save and close of the
+// storage) they are saved together, their syncs side by side (CVantuSaveBatch), instead of one
+// sync each as they leave. A pending page opened again is taken back like a cached one. A page's
+// table is in its entry (open), in the cache, pending, or nowhere (not loaded), never in two places.
 //
 // The storage's object table (the owner) installs the page table, forwards the page operations to
 // it and marks the storage header modified where the table changes; the table reaches the pages'
@@ -44,6 +48,8 @@ class CLPageTable : public IVantuPageTable {
 public:
     // The closed-page cache holds at most this many tables after an insertion.
     static constexpr size_t kClosedPageLimit = 5;
+    // The pending tables are saved together once there are this many (see above).
+    static constexpr size_t kPendingLimit = 32;
     // Page numbers from here on are taken by the virtual page and the output document.
     static constexpr uint16_t kFirstReservedPage = 0xFFFE;
 
@@ -61,8 +67,9 @@ public:
     // Next page number 1, spare count 2, no entries, no owner yet.
     CLPageTable();
     explicit CLPageTable(CVantuObjList* owner);
-    // Destroys the cached tables (each saves as its destructor does) and any open table its owner
-    // left behind (without saving: the owner closes its open pages before it lets the table go).
+    // Destroys the pending and cached tables (each saves as its destructor does) and any open
+    // table its owner left behind (without saving: the owner closes its open pages before it lets
+    // the table go).
     ~CLPageTable() override;
     CLPageTable(const CLPageTable&) = delete;
     CLPageTable& operator=(const CLPageTable&) = delete;
@@ -111,25 +118,38 @@ public:
     // (with the owner as parent, its slot and its open flags); null (logged) for a missing page.
     CVantuObjList* OpenPage(uint16_t page);
     // The last use of the page's table went: it moves into the cache, which first gives up its
-    // tables with the fewest objects while it holds five. False (logged) for a missing page.
+    // tables with the fewest objects while it holds five: one with changes not on disk becomes
+    // pending, any other is closed. When the pending tables reach their bound they are saved
+    // (SavePendingPages); a failure there is logged, and the tables it hit stay pending to be saved
+    // again (the storage's save or close reports a failure that remains). False (logged) for a
+    // missing page.
     bool ClosePage(uint16_t page) override;
     // Makes `table` the page's open table; a different table held for the page is closed first.
     void SetPageList(uint16_t page, CVantuObjList* table);
     // The entry forgets its open table (which is not destroyed).
     void ResetPageList(uint16_t page);
-    // Takes the page's table out of the cache and hands it over; null when it is not there.
+    // Takes the page's table out of the cache (or the pending tables) and hands it over; null when
+    // it is not there.
     CVantuObjList* TakeClosedPage(uint16_t page);
-    // Empties the cache, destroying its tables with saving / without writing anything.
+    // Empties the cache and the pending tables, destroying the tables with saving / the cached ones
+    // without writing anything (the pending ones are saved in both cases: they left the cache,
+    // which saves what it gives up).
     void DropClosedPages();
     void DiscardClosedPages();
     const std::vector<CVantuObjList*>& GetClosedPages() const { return m_closed; }
+    const std::vector<CVantuObjList*>& GetPendingPages() const { return m_pending; }
+    // Saves every pending table as its closing would, all in one save batch, then closes those
+    // whose files now hold everything; a table whose save or sync failed stays pending, its file
+    // its last good save, and the first failure is passed on. Inside an outer batch the saves wait
+    // for that batch, and the tables stay pending (with nothing left to write) until the next call.
+    void SavePendingPages();
 
     // ---- operations over every open page (entry order) ------------------------------------------------
     // The saving walks stop at the first failure and pass it on; the closing walks close every
     // table and pass the first failure on afterwards.
     void SaveAndUnloadPages();
     void RewritePages();
-    // Also the cached tables, after the open ones.
+    // Also the cached tables, after the open ones, and then the pending ones (SavePendingPages).
     void SavePages();
     void CommitPages();
     void UnloadPages();
@@ -168,6 +188,7 @@ private:
     // order is the one found then, as a walk from the front would find it.
     Entries::iterator Find(uint16_t page);
     Entries::const_iterator Find(uint16_t page) const;
+    // Every change of the index forgets the entry found last.
     Entries::iterator FindOrFail(uint16_t page, int line);
     // The number for a new entry; L_ERROR_RANGE when the free numbers are used up.
     uint16_t TakeNumber();
@@ -184,8 +205,9 @@ private:
     // The owner's full path of the entry's relative one, into `full`; a plain stored name beside a
     // plain folder is joined from its stored units without being decoded.
     void FullOf(const Entry& entry, std::u16string& full) const;
-    // Takes every table out of the cache, then closes and destroys each; the first failure is
-    // passed on once all are gone.
+    // Takes every table out of the pending tables and the cache, then closes and destroys each
+    // (the pending ones with saving, in a save batch of their own); the first failure is passed on
+    // once all are gone.
     void CloseCache(bool noSave);
     void CloseEntries(bool noSave);
 
@@ -198,7 +220,11 @@ private:
     Entries::iterator m_cursor;
     CVantuObjList* m_owner = nullptr;
     uint32_t m_spareCount = 2;
-    std::vector<CVantuObjList*> m_closed; // ascending number of objects; owned
+    std::vector<CVantuObjList*> m_closed;  // ascending number of objects; owned
+    std::vector<CVantuObjList*> m_pending; // in the order they left the cache; owned
+    // SavePendingPages runs once this many are pending: the tables a failed save left behind wait
+    // for as many newcomers as an empty list would before they are tried again.
+    size_t m_pendingBound = kPendingLimit;
     std::vector<uint8_t> m_stored; // the stored paths' bytes (see Entry::stored)
     // The owner's path that m_folder was made from, and its folder when plain names join it as
     // they are (m_plainFolder): the full path of a page is then made without normalising.

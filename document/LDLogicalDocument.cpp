@@ -665,7 +665,15 @@ void CLDLogicalDocument::MakePageStream(const VWCHAR* path, _LS_OBJID* page, boo
         if (!create && !attached->GetObject(header))
             V_RAISE(L_ERROR_OBJID, "Page header not exist", GetObjId());
         *page = attached->MakeObjId(header);
-        if (unlock) attached->Unlock(header);
+        if (unlock) {
+            attached->Unlock(header);
+        } else if (auto* made = dynamic_cast<CLPageHeader*>(attached->FindEntry(header)->object)) {
+            // The caller's lock becomes an open of the page, which L_PGClosePage gives back: the
+            // storage holds no lock of its own on its pages, so a page nothing uses any more can be
+            // let go like every page its page table opened.
+            made->OpenPage();
+            attached->Unlock(header);
+        }
     } catch (...) {
         // Nothing of the attempt stays: the page table's entry goes (closing an attached table
         // without saving), and a file made here is removed.

@@ -16,7 +16,8 @@
 namespace {
 
 // The section itself plus who holds it and how often, so a caller can assert that it runs under
-// the lock. Only the owner changes `depth`; `owner` is read by any thread.
+// the lock. Only the owner changes `depth`; `owner` is read by any thread. The mutex is locked once
+// by the owner however deep it has entered.
 struct Section {
     std::recursive_mutex mutex;
     std::atomic<std::thread::id> owner{};
@@ -71,8 +72,16 @@ void nsW32_InitializeCriticalSection(CRITICAL_SECTION* cs) {
 void nsW32_EnterCriticalSection(CRITICAL_SECTION* cs) {
     if (!cs) return;
     Section* s = SectionOf(cs);
+    const std::thread::id self = std::this_thread::get_id();
+    // The owner enters again without touching the mutex: only the owner ever sees itself there,
+    // and only it changes the depth while it holds the section.
+    if (s->owner.load(std::memory_order_relaxed) == self) {
+        ++s->depth;
+        return;
+    }
     s->mutex.lock();
-    if (s->depth++ == 0) s->owner.store(std::this_thread::get_id(), std::memory_order_release);
+    s->depth = 1;
+    s->owner.store(self, std::memory_order_release);
 }
 
 void nsW32_LeaveCriticalSection(CRITICAL_SECTION* cs) {
@@ -80,7 +89,8 @@ void nsW32_LeaveCriticalSection(CRITICAL_SECTION* cs) {
     Section* s = static_cast<Section*>(cs->impl);
     // Unlocking a mutex the thread does not hold is undefined; an unbalanced leave is ignored.
     if (s->owner.load(std::memory_order_acquire) != std::this_thread::get_id()) return;
-    if (--s->depth == 0) s->owner.store(std::thread::id(), std::memory_order_release);
+    if (--s->depth > 0) return;
+    s->owner.store(std::thread::id(), std::memory_order_release);
     s->mutex.unlock();
 }
 

@@ -398,6 +398,11 @@ TEST_F(PageTable, TheClosedPageCacheKeepsFiveAndGivesUpTheSmallestFirst) {
     AddPageFile("p6.qzt", 1);
     // Room is made before the newcomer goes in, even though it is the smallest.
     EXPECT_EQ(Cached(), (std::vector<uint16_t>{6, 2, 3, 4, 5}));
+    // The table given up has changes that are not on disk yet: it waits to be saved with others.
+    ASSERT_EQ(Pages().GetPendingPages().size(), 1u);
+    EXPECT_EQ(Pages().GetPendingPages()[0]->GetPage(), 1);
+    Pages().SavePendingPages();
+    EXPECT_TRUE(Pages().GetPendingPages().empty()) << "saved and closed";
     EXPECT_EQ(ObjectsInFile("p1.qzt"), 4u) << "the table given up was saved";
 
     // A cached page comes back without its file being read.

@@ -611,6 +611,182 @@ TEST_F(Storage, ClosingWritesEveryChangedFileOnce) {
     for (const auto& page : after.pages) EXPECT_EQ(std::get<3>(page), 10u + std::get<0>(page));
 }
 
+TEST_F(Storage, APageMadeThroughTheDocumentIsLetGoOnceItsCallerClosesIt) {
+    const _LS_OBJID s = L_NewVantuStorage(dir.wfile("s.qzt").c_str(), 0);
+    const _LS_OBJID document = L_SAddNewLogicalDocument(s);
+    ASSERT_EQ(L_DDCloseDLogicalDocument(document), L_OK);
+    const _LS_OBJID header = L_DDAddNewPage(document, dir.wfile("p1.qzt").c_str());
+    ASSERT_NE(header, 0u);
+    EXPECT_EQ(g_pVantuManager->GetLockCount(header), 1) << "left open once for the caller";
+    CLPageTable& pages = TableOf(s).EnsurePageTable();
+    const uint16_t page = VantuIdPage(header);
+    EXPECT_NE(pages.FindEntry(page)->table, nullptr);
+    ASSERT_EQ(L_PGClosePage(header), L_OK);
+    // Nothing holds the page now: it waits in the closed-page cache, as a page its table opened.
+    EXPECT_EQ(pages.FindEntry(page)->table, nullptr);
+    ASSERT_EQ(pages.GetClosedPages().size(), 1u);
+    EXPECT_EQ(pages.GetClosedPages()[0]->GetPage(), page);
+    EXPECT_EQ(L_PGSetBackgroundColor(header, 0x0506), L_OK) << "and comes back when used";
+    ASSERT_EQ(L_CloseVantuStorage(s), L_OK);
+    const Content after = ReadFile(dir.wfile("s.qzt"));
+    ASSERT_EQ(after.pages.size(), 1u);
+    EXPECT_EQ(std::get<3>(after.pages[0]), 0x0506u);
+}
+
+// Pages written one after the other through the document, each closed at once, as an engine hands
+// them over: the storage at `path` with `count` pages, page k coloured 10 + k.
+class ManyPages : public Storage {
+protected:
+    static constexpr size_t kCached = CLPageTable::kClosedPageLimit;
+    static constexpr size_t kBatch = CLPageTable::kPendingLimit;
+
+    void Begin() {
+        s = L_NewVantuStorage(path.c_str(), 0);
+        ASSERT_NE(s, 0u);
+        document = L_SAddNewLogicalDocument(s);
+        ASSERT_EQ(L_DDCloseDLogicalDocument(document), L_OK);
+    }
+    void AddPage(uint32_t k) {
+        const _LS_OBJID header = L_DDAddNewPage(document, File(k).c_str());
+        ASSERT_NE(header, 0u) << Last().message;
+        ASSERT_EQ(L_PGSetBackgroundColor(header, 10u + k), L_OK);
+        ASSERT_EQ(L_PGClosePage(header), L_OK);
+    }
+    std::u16string File(uint32_t k) { return dir.wfile("p" + std::to_string(k) + ".qzt"); }
+    CLPageTable& Pages() { return TableOf(s).EnsurePageTable(); }
+    // Every page of the storage file reads back with its colour.
+    void ExpectEveryPage(uint32_t count) {
+        const Content after = ReadFile(path);
+        ASSERT_EQ(after.pages.size(), count);
+        for (const auto& page : after.pages) EXPECT_EQ(std::get<3>(page), 10u + std::get<0>(page));
+    }
+
+    const std::u16string path = dir.wfile("s.qzt");
+    _LS_OBJID s = 0;
+    _LS_OBJID document = 0;
+};
+
+TEST_F(ManyPages, PagesLeavingTheCacheAreSavedAndSyncedInBatches) {
+    Begin();
+    const uint32_t count = kCached + 2 * kBatch + 3;
+    korvi::test::ResetStreamCounters();
+    // The syncs, renames and folder syncs that each page's addition made.
+    std::map<uint32_t, std::tuple<int, int, int>> synced;
+    for (uint32_t k = 1; k <= count; ++k) {
+        const korvi::test::StreamCounters before = korvi::test::GetStreamCounters();
+        AddPage(k);
+        const korvi::test::StreamCounters after = korvi::test::GetStreamCounters();
+        if (after.syncs != before.syncs || after.renames != before.renames)
+            synced[k] = {after.syncs - before.syncs, after.renames - before.renames,
+                         after.folderSyncs - before.folderSyncs};
+        EXPECT_LE(Pages().GetClosedPages().size(), kCached);
+        EXPECT_LT(Pages().GetPendingPages().size(), kBatch) << "memory stays bounded";
+    }
+    // Each batch: its pages synced side by side, renamed, and their folder synced once.
+    const std::tuple<int, int, int> batch{int(kBatch), int(kBatch), 1};
+    EXPECT_EQ(synced, (std::map<uint32_t, std::tuple<int, int, int>>{{kCached + kBatch, batch},
+                                                                     {kCached + 2 * kBatch, batch}}));
+    // A pending page comes back without its file being read; its last use sends it to the cache,
+    // which gives up another page in its place.
+    ASSERT_EQ(Pages().GetPendingPages().size(), 3u);
+    CVantuObjList* pending = Pages().GetPendingPages()[1];
+    const uint16_t page = pending->GetPage();
+    korvi::test::ResetStreamCounters();
+    EXPECT_EQ(L_PGSetBackgroundColor(PageHeaderId(s, page), 10u + page), L_OK);
+    EXPECT_EQ(korvi::test::GetStreamCounters().opens, 0);
+    const auto& cached = Pages().GetClosedPages();
+    const auto& waiting = Pages().GetPendingPages();
+    EXPECT_NE(std::find(cached.begin(), cached.end(), pending), cached.end());
+    EXPECT_EQ(std::find(waiting.begin(), waiting.end(), pending), waiting.end()) << "never in two places";
+    EXPECT_EQ(waiting.size(), 3u);
+
+    // The close saves what is left in one batch: the storage, the cache and the pending pages.
+    korvi::test::ResetStreamCounters();
+    ASSERT_EQ(L_CloseVantuStorage(s), L_OK);
+    const korvi::test::StreamCounters closed = korvi::test::GetStreamCounters();
+    EXPECT_EQ(closed.renames, 1 + int(kCached) + 3) << "the storage, five cached pages, three pending";
+    EXPECT_EQ(closed.syncs, closed.renames) << "one sync for each, no other";
+    EXPECT_EQ(closed.folderSyncs, 1);
+    ExpectEveryPage(count);
+}
+
+TEST_F(ManyPages, APageWhoseBatchedSyncFailedStaysItsLastSaveAndIsSavedAgain) {
+    struct Case {
+        const char* what;
+        bool failAgainAtClose;
+    } cases[] = {{"saved again by the close", false}, {"failing again, reported by the close", true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (uint32_t k = 1; k <= kCached + kBatch; ++k) std::filesystem::remove(File(k));
+        Begin();
+        for (uint32_t k = 1; k < kCached + kBatch; ++k) AddPage(k);
+        ASSERT_EQ(Pages().GetPendingPages().size(), kBatch - 1);
+        // The third sync of the batch that the next page starts fails.
+        std::map<uint16_t, std::string> before;
+        for (CVantuObjList* t : Pages().GetPendingPages())
+            before[t->GetPage()] = Slurp(dir.file("p" + std::to_string(t->GetPage()) + ".qzt"));
+        korvi::test::FailSyncAt(3);
+        AddPage(kCached + kBatch);
+        korvi::test::ClearStreamFailures();
+        ASSERT_EQ(Pages().GetPendingPages().size(), 1u) << "the page it hit waits to be saved again";
+        CVantuObjList* failed = Pages().GetPendingPages()[0];
+        const uint16_t page = failed->GetPage();
+        ASSERT_TRUE(before.count(page));
+        EXPECT_EQ(Slurp(dir.file("p" + std::to_string(page) + ".qzt")), before[page]) << "its last good save";
+        EXPECT_TRUE(failed->GetFile().HasUnpublishedSave());
+
+        if (c.failAgainAtClose) korvi::test::FailSyncAt(1);
+        const RECERR closed = L_CloseVantuStorage(s);
+        korvi::test::ClearStreamFailures();
+        if (!c.failAgainAtClose) {
+            EXPECT_EQ(closed, L_OK) << Last().message;
+            ExpectEveryPage(kCached + kBatch);
+            continue;
+        }
+        EXPECT_EQ(closed, L_ERROR_FILE_WRITE) << "the loss reaches the caller";
+        EXPECT_EQ(Slurp(dir.file("p" + std::to_string(page) + ".qzt")), before[page])
+            << "still its last good save";
+        const Content after = ReadFile(path);
+        ASSERT_EQ(after.pages.size(), kCached + kBatch);
+        for (const auto& p : after.pages)
+            if (std::get<0>(p) != page) EXPECT_EQ(std::get<3>(p), 10u + std::get<0>(p)) << std::get<0>(p);
+    }
+}
+
+TEST_F(ManyPages, PagesThatLeftTheCacheAreSavedEvenByACloseWithoutSaving) {
+    // The cache saves what it gives up; that a page waits for its batch changes nothing there.
+    Begin();
+    for (uint32_t k = 1; k <= kCached + 2; ++k) AddPage(k);
+    std::vector<uint16_t> pending;
+    for (CVantuObjList* t : Pages().GetPendingPages()) pending.push_back(t->GetPage());
+    ASSERT_EQ(pending.size(), 2u);
+    std::vector<uint16_t> cached;
+    for (CVantuObjList* t : Pages().GetClosedPages()) cached.push_back(t->GetPage());
+    ASSERT_EQ(L_CloseVantuStorageNoSave(s), L_OK);
+    auto colour = [&](uint16_t page) {
+        const _LS_OBJID header = L_OpenVantuPage(File(page).c_str(), 1);
+        uint32_t c = 0;
+        if (!header || L_PGGetBackgroundColor(header, &c) != L_OK) c = kUnreadable;
+        if (header) EXPECT_EQ(L_CloseVantuPage(header), L_OK);
+        return c;
+    };
+    for (uint16_t page : pending) EXPECT_EQ(colour(page), 10u + page) << page;
+    for (uint16_t page : cached) EXPECT_EQ(colour(page), kUnreadable) << page << " was never saved";
+}
+
+TEST_F(ManyPages, AClosedPageWhoseSessionSaveFailedIsSavedByTheClose) {
+    Begin();
+    AddPage(1);
+    ASSERT_EQ(Pages().GetClosedPages().size(), 1u) << "the page waits in the cache";
+    // The page's copy is synced first, the storage's after it.
+    korvi::test::FailSyncAt(1);
+    EXPECT_EQ(L_SaveVantuSession(s), L_ERROR_FILE_WRITE);
+    korvi::test::ClearStreamFailures();
+    EXPECT_TRUE(Pages().GetClosedPages()[0]->GetFile().HasUnpublishedSave());
+    ASSERT_EQ(L_CloseVantuStorage(s), L_OK) << Last().message;
+    ExpectEveryPage(1);
+}
+
 TEST_F(Storage, SavingTheSessionSavesChangedPagesOfAnUnchangedStorage) {
     const std::u16string path = dir.wfile("s.qzt");
     const _LS_OBJID s = L_NewVantuStorage(path.c_str(), 0);
