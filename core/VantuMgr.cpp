@@ -81,8 +81,31 @@ void CVantuManager::DestroyTables() noexcept {
     }
 }
 
-void CVantuManager::Enter() { nsW32_EnterCriticalSection(&m_cs); }
-void CVantuManager::Leave() { nsW32_LeaveCriticalSection(&m_cs); }
+namespace {
+// The manager whose section this thread holds through Enter, and how deep: every exported call
+// enters it once and then again for each lookup on the way, and those inner entries cost a
+// counter only.
+thread_local const CVantuManager* t_holder = nullptr;
+thread_local uint32_t t_depth = 0;
+} // namespace
+
+void CVantuManager::Enter() {
+    if (t_holder == this) {
+        ++t_depth;
+        return;
+    }
+    nsW32_EnterCriticalSection(&m_cs);
+    t_holder = this;
+    t_depth = 1;
+}
+
+void CVantuManager::Leave() {
+    if (t_holder == this) {
+        if (--t_depth > 0) return;
+        t_holder = nullptr;
+    }
+    nsW32_LeaveCriticalSection(&m_cs);
+}
 bool CVantuManager::IsHeldByThisThread() { return nsW32_IsCriticalSectionHeld(&m_cs); }
 
 namespace {
