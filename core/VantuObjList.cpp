@@ -697,6 +697,20 @@ int32_t CVantuObjList::Unlock(_LS_OBJID id) {
     });
 }
 
+bool CVantuObjList::GiveBack(_LS_OBJID id, bool held) {
+    return V_GUARD(id, {
+        const uint32_t local = VantuIdLocal(id);
+        // A text constant is live and never in memory.
+        if (IsConstant(local)) return false;
+        CVantuObjList* table = Route(id);
+        const uint32_t status = table ? table->GetStatus(local) : 0u;
+        if (!(status & kLive)) return true;
+        if (!(status & kInMemory)) return false;
+        if (held) table->Unlock(local);
+        return true;
+    });
+}
+
 void CVantuObjList::SetModified(_LS_OBJID id) {
     V_GUARD(id, {
         uint32_t local = VantuIdLocal(id);

@@ -196,6 +196,10 @@ public:
     int32_t Lock(_LS_OBJID id);
     int32_t Unlock(uint32_t localId);
     int32_t Unlock(_LS_OBJID id);
+    // Gives back the lock an object pointer took on `id` when `held` (it got the object), after the
+    // status check GetStatus would make, with one lookup of the owning table. False when the
+    // identifier names a live object that is not in memory (nothing is given back then).
+    bool GiveBack(_LS_OBJID id, bool held);
     void SetModified(uint32_t localId);
     void SetModified(_LS_OBJID id);
     bool CanModify(uint32_t localId);

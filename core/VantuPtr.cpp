@@ -93,14 +93,9 @@ void CVantuObjectPtr::Release() noexcept {
     CVantuManager* m = g_pVantuManager;
     if (!m) return;
     try {
-        uint32_t status = m->GetObjStatus(m_id);
-        if (!(status & CVantuObjList::kLive)) return;
-        if (!(status & CVantuObjList::kInMemory)) {
+        CVantuObjList* table = m->GetSlotTable(VantuIdSlot(m_id));
+        if (table && !table->GiveBack(m_id, held != nullptr))
             LogEntry(__LINE__, "The locked object there isn't in memory: ", m_id);
-            return;
-        }
-        if (!held) return;
-        if (CVantuObjList* table = m->GetSlotTable(VantuIdSlot(m_id))) table->Unlock(m_id);
     } catch (CLError* e) {
         LogEntry(__LINE__, "Error by UnLock ", m_id);
         e->Erase();
