@@ -28,23 +28,24 @@ bool CLIdIntervalSet::Contains(uint32_t localId) const {
     return std::prev(it)->second >= localId;
 }
 
+CLIdIntervalSet& CLAbsentIdSets::Registered(uint16_t page) {
+    if (page < kFirstHigh && page >= m_pages.size()) m_pages.resize(size_t{page} + 1);
+    Set& set = *Find(page);
+    if (!set) set = std::make_unique<CLIdIntervalSet>();
+    return *set;
+}
+
 void CLAbsentIdSets::AddId(_LS_OBJID id) {
     if (id == 0) return;
-    m_pages[VantuIdPage(id)].Add(VantuIdLocal(id));
+    Registered(VantuIdPage(id)).Add(VantuIdLocal(id));
 }
 
 void CLAbsentIdSets::AddRange(uint16_t page, uint32_t first, uint32_t last) {
-    m_pages[page].AddRange(first, last);
+    Registered(page).AddRange(first, last);
 }
 
 bool CLAbsentIdSets::IsAbsent(_LS_OBJID id) const {
     if (id == 0) return true;
-    auto it = m_pages.find(VantuIdPage(id));
-    if (it == m_pages.end()) return false;
-    return it->second.Contains(VantuIdLocal(id));
-}
-
-const CLIdIntervalSet* CLAbsentIdSets::GetPageSet(uint16_t page) const {
-    auto it = m_pages.find(page);
-    return it == m_pages.end() ? nullptr : &it->second;
+    const CLIdIntervalSet* set = GetPageSet(VantuIdPage(id));
+    return set && !set->IsEmpty() && set->Contains(VantuIdLocal(id));
 }

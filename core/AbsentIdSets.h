@@ -18,6 +18,8 @@
 #include <cstddef>
 #include <cstdint>
 #include <map>
+#include <memory>
+#include <vector>
 
 #include "VantuTypes.h"
 
@@ -39,11 +41,16 @@ private:
 
 class CLAbsentIdSets {
 public:
-    bool HasPage(uint16_t page) const { return m_pages.count(page) != 0; }
+    bool HasPage(uint16_t page) const { return GetPageSet(page) != nullptr; }
     // Registers the page with an empty set; an existing entry is kept as it is.
-    void AddPage(uint16_t page) { m_pages.try_emplace(page); }
-    void RemovePage(uint16_t page) { m_pages.erase(page); }
-    void Clear() { m_pages.clear(); }
+    void AddPage(uint16_t page) { Registered(page); }
+    void RemovePage(uint16_t page) {
+        if (auto* set = Find(page)) set->reset();
+    }
+    void Clear() {
+        m_pages.clear();
+        for (auto& set : m_high) set.reset();
+    }
     // Records the local part of `id` under its page, registering the page first. The null id is
     // ignored; the slot part is not looked at.
     void AddId(_LS_OBJID id);
@@ -52,8 +59,23 @@ public:
     // True for the null id and for a recorded id. False means "not known to be absent".
     bool IsAbsent(_LS_OBJID id) const;
     // The set of a page, null when the page is not registered.
-    const CLIdIntervalSet* GetPageSet(uint16_t page) const;
+    const CLIdIntervalSet* GetPageSet(uint16_t page) const {
+        const auto* set = const_cast<CLAbsentIdSets*>(this)->Find(page);
+        return set ? set->get() : nullptr;
+    }
 
 private:
-    std::map<uint16_t, CLIdIntervalSet> m_pages;
+    using Set = std::unique_ptr<CLIdIntervalSet>;
+    // The place of a page's set; null for a page number above those held so far.
+    Set* Find(uint16_t page) {
+        if (page >= kFirstHigh) return &m_high[page - kFirstHigh];
+        return page < m_pages.size() ? &m_pages[page] : nullptr;
+    }
+    CLIdIntervalSet& Registered(uint16_t page);
+    // By page number: every lookup of an identifier asks here, so it costs an array access. The
+    // pages are numbered from 1 up; the two numbers at the top (the virtual page and the output
+    // document) have places of their own.
+    static constexpr uint32_t kFirstHigh = 0xFFFE;
+    std::vector<Set> m_pages;
+    Set m_high[2];
 };
