@@ -1,6 +1,8 @@
 // Session slots, result buffers and the per-thread copies of the last error.
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <cstring>
 #include <thread>
 
@@ -135,6 +137,31 @@ TEST_F(Manager, EachThreadHasItsOwnBufferAndErrorCopy) {
     EXPECT_NE(mine, theirs);
     EXPECT_STREQ(static_cast<const char*>(m().ResultData()), "main");
     EXPECT_STREQ(mineMessage, "shared") << "another thread's error leaves this thread's copy alone";
+}
+
+TEST_F(Manager, TheSectionEnteredAgainKeepsOtherThreadsOutUntilItsLastLeave) {
+    std::atomic<bool> inside{false};
+    m().Enter();
+    m().Enter();
+    // Entries of the section directly and through the manager mix on one thread.
+    nsW32_EnterCriticalSection(m().GetCriticalSection());
+    std::thread other([&] {
+        m().Enter();
+        inside = true;
+        m().Leave();
+    });
+    for (int leaves = 0; leaves < 3; ++leaves) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        EXPECT_FALSE(inside) << "after " << leaves << " of 3 leaves";
+        if (leaves == 0)
+            nsW32_LeaveCriticalSection(m().GetCriticalSection());
+        else
+            m().Leave();
+    }
+    other.join();
+    EXPECT_TRUE(inside);
+    // Left as often as entered: the section is free again for this thread's next entry.
+    EXPECT_FALSE(nsW32_IsCriticalSectionHeld(m().GetCriticalSection()));
 }
 
 } // namespace
