@@ -177,17 +177,11 @@ void CLObjData::Unborrow() noexcept {
 
 void CLObjData::Own() {
     if (!m_borrowed) return;
-    uint64_t capacity = kBlockStep;
-    if (m_length > capacity) capacity = GrownCapacity(capacity, m_length, m_length);
-    if (capacity > 0xFFFFFFFFu) V_RAISE(L_FERROR_MEMORY, kNoMemory, 0);
-    void* block = D_RmAlloc(static_cast<size_t>(capacity));
-    if (!block) V_RAISE(L_FERROR_MEMORY, kNoMemory, 0);
-    uint8_t* data = static_cast<uint8_t*>(block);
-    if (m_length) std::memcpy(data, m_data, m_length);
-    std::memset(data + m_length, 0, static_cast<size_t>(capacity - m_length));
-    m_data = data;
-    m_capacity = static_cast<uint32_t>(capacity);
-    m_borrowed = false;
+    // The borrowed bytes stay where they are while SetData copies them into a block of its own.
+    const uint8_t* bytes = m_data;
+    const uint32_t position = m_readPos;
+    SetData(bytes, m_length);
+    m_readPos = position;
 }
 
 void CLObjData::Borrow(const void* bytes, uint32_t n) {
