@@ -224,6 +224,8 @@ CFMStreamExcp& CVantuFile::BeginChange() {
         m_work.Discard();
         throw;
     }
+    // The free blocks' bytes past their heads are stale: the copy leaves them out.
+    for (const VantuFreeBlock& fb : m_freeBlocks) DropStale(m_work, fb.offset, fb.size);
     return m_work;
 }
 
@@ -730,6 +732,10 @@ void CVantuFile::ReadIndexedRecord(CLObjData& buffer, uint32_t offset, uint32_t 
     });
 }
 
+void CVantuFile::DropStale(CFMStreamExcp& s, uint32_t offset, uint32_t size) {
+    s.DropContent(uint64_t{offset} + kBlockHeadSize, size);
+}
+
 void CVantuFile::WriteFreeHead(CFMStreamExcp& s, uint32_t offset, uint32_t size) {
     uint8_t head[kBlockHeadSize];
     PutU32(head, 0);
@@ -819,8 +825,10 @@ RECERR CVantuFile::FreeBlock(uint32_t offset, uint64_t size) {
         if (offset < kObjectsStart || size > kU32Max ||
             uint64_t{offset} + kBlockHeadSize + size > m_indexOffset)
             FAIL(L_FERROR_INTERNAL, "");
-        WriteFreeHead(BeginChange(), offset, static_cast<uint32_t>(size));
+        CFMStreamExcp& s = BeginChange();
+        WriteFreeHead(s, offset, static_cast<uint32_t>(size));
         m_freeBlocks.push_back(VantuFreeBlock{offset, static_cast<uint32_t>(size)});
+        DropStale(s, offset, static_cast<uint32_t>(size));
     });
     return L_OK;
 }

@@ -250,6 +250,9 @@ private:
     uint32_t PlaceRecord(CFMStreamExcp& s, const CLObjData& buffer, uint32_t need);
     void WriteRecordAt(CFMStreamExcp& s, const CLObjData& buffer, uint32_t offset, uint32_t need);
     void WriteFreeHead(CFMStreamExcp& s, uint32_t offset, uint32_t size);
+    // The bytes of the free block at `offset` behind its head are never read again: a save copy
+    // need not copy or write them.
+    void DropStale(CFMStreamExcp& s, uint32_t offset, uint32_t size);
     // Writes the header, every record and the index to `s`; hands out the records' places.
     void WriteImage(CFMStreamExcp& s, std::vector<VantuIndexEntry>& places);
     void ReadWords(CFMStreamExcp& s, uint64_t offset, uint32_t* words, size_t count);
