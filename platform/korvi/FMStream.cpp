@@ -425,8 +425,8 @@ void CFMStreamExcp::FetchCopied(uint64_t from, uint64_t to, bool zeroDropped) {
         size_t last = i;
         while (last + 1 < gaps.size() && gaps[last + 1].first - gaps[last].second < kNear) ++last;
         if (last == i) {
-            PReadAll(m_copyFd, m_pending.data + gaps[i].first, static_cast<size_t>(gaps[i].second - gaps[i].first),
-                     gaps[i].first);
+            PReadAll(m_copyFd, m_pending.data + gaps[i].first,
+                     static_cast<size_t>(gaps[i].second - gaps[i].first), gaps[i].first);
         } else {
             if (!scratch) scratch.reset(new char[kChunk]);
             size_t g = i;
@@ -436,7 +436,8 @@ void CFMStreamExcp::FetchCopied(uint64_t from, uint64_t to, bool zeroDropped) {
                 for (size_t k = g; k <= last && gaps[k].first < at + n; ++k) {
                     const uint64_t b = std::max(gaps[k].first, at);
                     const uint64_t e = std::min(gaps[k].second, at + n);
-                    if (b < e) std::memcpy(m_pending.data + b, scratch.get() + (b - at), static_cast<size_t>(e - b));
+                    if (b < e)
+                        std::memcpy(m_pending.data + b, scratch.get() + (b - at), static_cast<size_t>(e - b));
                 }
                 at += n;
                 while (g <= last && gaps[g].second <= at) ++g;
@@ -452,13 +453,16 @@ void CFMStreamExcp::FlushCopy() {
     FetchCopied(0, end, false);
     // The dropped stretches are left out: the file gets its length first, so that they read as
     // zeros wherever they lie.
-    if (!m_dropped.empty() && ::ftruncate(m_fd, static_cast<off_t>(end)) != 0) Throw(Op::Write, errno, "write");
+    if (!m_dropped.empty() && ::ftruncate(m_fd, static_cast<off_t>(end)) != 0)
+        Throw(Op::Write, errno, "write");
     uint64_t pos = 0;
     for (const auto& [b, e] : m_dropped) {
-        if (b > pos) PWriteAll(m_fd, m_pending.data + pos, static_cast<size_t>(b - pos), pos, Op::Write, "write");
+        if (b > pos)
+            PWriteAll(m_fd, m_pending.data + pos, static_cast<size_t>(b - pos), pos, Op::Write, "write");
         pos = std::max(pos, e);
     }
-    if (pos < end) PWriteAll(m_fd, m_pending.data + pos, static_cast<size_t>(end - pos), pos, Op::Write, "write");
+    if (pos < end)
+        PWriteAll(m_fd, m_pending.data + pos, static_cast<size_t>(end - pos), pos, Op::Write, "write");
 }
 
 void CFMStreamExcp::DropContent(uint64_t offset, uint64_t count) {

@@ -178,10 +178,10 @@ private:
     using Spans = std::map<uint64_t, uint64_t>;
 
     int m_fd = -1;
-    uint64_t m_pos = 0;          // the position of the next read or write
-    Buffer m_pending;            // the buffer of the pending run (at least its length)
-    uint64_t m_pendingAt = 0;    // the file offset of the run's first byte
-    size_t m_pendingLength = 0;  // the run's bytes (0: nothing pending)
+    uint64_t m_pos = 0;         // the position of the next read or write
+    Buffer m_pending;           // the buffer of the pending run (at least its length)
+    uint64_t m_pendingAt = 0;   // the file offset of the run's first byte
+    size_t m_pendingLength = 0; // the run's bytes (0: nothing pending)
     // A copy whose source bytes are fetched when needed: the source's own descriptor, its
     // length, the bytes of the run that the buffer holds, and the stale bytes given up.
     int m_copyFd = -1;
