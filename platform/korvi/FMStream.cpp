@@ -415,15 +415,20 @@ void CFMStreamExcp::FetchCopied(uint64_t from, uint64_t to, bool zeroDropped) {
     }
     gaps.clear();
     ForEachGap(m_held, m_dropped, from, copied, note);
-    // Stretches that lie close together come in with one read (through a scratch chunk, since
-    // the bytes between them are held already), so that the reads follow the size of the
-    // content, not the number of writes between its stretches.
+    // A large stretch comes in with a read of its own. Small stretches that lie close together
+    // come in with one read (through a scratch chunk, since the bytes between them are held
+    // already), so that the reads follow the size of the content, not the number of writes
+    // between its stretches.
     constexpr uint64_t kNear = uint64_t{64} << 10;
     constexpr size_t kChunk = size_t{1} << 20;
+    auto small = [&](size_t k) { return gaps[k].second - gaps[k].first < kNear; };
     std::unique_ptr<char[]> scratch;
     for (size_t i = 0; i < gaps.size();) {
         size_t last = i;
-        while (last + 1 < gaps.size() && gaps[last + 1].first - gaps[last].second < kNear) ++last;
+        if (small(i))
+            while (last + 1 < gaps.size() && small(last + 1) &&
+                   gaps[last + 1].first - gaps[last].second < kNear)
+                ++last;
         if (last == i) {
             PReadAll(m_copyFd, m_pending.data + gaps[i].first,
                      static_cast<size_t>(gaps[i].second - gaps[i].first), gaps[i].first);
@@ -803,7 +808,8 @@ void CFMStreamExcp::CopyContentFrom(CFMStreamExcp& source) {
         if (g_failWrite.Hit()) Throw(Op::Copy, EIO, "copy write (injected)");
         at += std::min(kChunk, size - at);
     }
-    m_pending.Reserve(static_cast<size_t>(size));
+    // Room for records that move to the end: the buffer's pages are taken only where bytes go.
+    m_pending.Reserve(static_cast<size_t>(size + size / 2));
     const int fd = ::fcntl(source.m_fd, F_DUPFD_CLOEXEC, 0);
     if (fd < 0) Throw(Op::Copy, errno, "copy");
     m_copyFd = fd;
