@@ -11,6 +11,7 @@
 #include <atomic>
 #include <cstdlib>
 #include <cstring>
+#include <initializer_list>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -199,14 +200,15 @@ void RemoveSpan(Spans& spans, uint64_t from, uint64_t to) {
     }
 }
 
-// Calls f(from, to) for each stretch of [from, to) that none of the spans of `a` and `b` covers,
-// in ascending order.
-template <class F> void ForEachGap(const Spans& a, const Spans& b, uint64_t from, uint64_t to, F&& f) {
+// Calls f(from, to) for each stretch of [from, to) that none of the spans of `sets` covers, in
+// ascending order.
+template <class F>
+void ForEachGap(std::initializer_list<const Spans*> sets, uint64_t from, uint64_t to, F&& f) {
     uint64_t pos = from;
     while (pos < to) {
         uint64_t covered = pos;
         uint64_t next = to;
-        for (const Spans* spans : {&a, &b}) {
+        for (const Spans* spans : sets) {
             auto it = spans->upper_bound(pos);
             if (it != spans->end()) next = std::min(next, it->first);
             if (it != spans->begin() && std::prev(it)->second > pos)
@@ -219,6 +221,11 @@ template <class F> void ForEachGap(const Spans& a, const Spans& b, uint64_t from
         f(pos, next);
         pos = next;
     }
+}
+
+bool Overlaps(const Spans& spans, uint64_t from, uint64_t to) {
+    auto it = spans.lower_bound(to);
+    return it != spans.begin() && std::prev(it)->second > from;
 }
 
 // Copies the whole content of `from` into `to` from offset 0 with positioned I/O.
@@ -303,8 +310,8 @@ CFMStreamExcp::CFMStreamExcp(CFMStreamExcp&& other) noexcept
     : m_fd(other.m_fd), m_pos(other.m_pos), m_pending(std::move(other.m_pending)),
       m_pendingAt(other.m_pendingAt), m_pendingLength(other.m_pendingLength), m_copyFd(other.m_copyFd),
       m_copySize(other.m_copySize), m_held(std::move(other.m_held)), m_dropped(std::move(other.m_dropped)),
-      m_readOnly(other.m_readOnly), m_temporary(other.m_temporary), m_path8(std::move(other.m_path8)),
-      m_name(std::move(other.m_name)) {
+      m_onFile(std::move(other.m_onFile)), m_readOnly(other.m_readOnly), m_temporary(other.m_temporary),
+      m_path8(std::move(other.m_path8)), m_name(std::move(other.m_name)) {
     other.m_copyFd = -1;
     other.Reset();
 }
@@ -326,6 +333,7 @@ CFMStreamExcp& CFMStreamExcp::operator=(CFMStreamExcp&& other) noexcept {
         m_copySize = other.m_copySize;
         m_held = std::move(other.m_held);
         m_dropped = std::move(other.m_dropped);
+        m_onFile = std::move(other.m_onFile);
         other.m_copyFd = -1;
         m_readOnly = other.m_readOnly;
         m_temporary = other.m_temporary;
@@ -386,6 +394,7 @@ void CFMStreamExcp::EndCopy() noexcept {
     m_copySize = 0;
     m_held.clear();
     m_dropped.clear();
+    m_onFile.clear();
 }
 
 void CFMStreamExcp::FetchCopied(uint64_t from, uint64_t to, bool zeroDropped) {
@@ -394,10 +403,9 @@ void CFMStreamExcp::FetchCopied(uint64_t from, uint64_t to, bool zeroDropped) {
     std::vector<std::pair<uint64_t, uint64_t>> gaps;
     auto note = [&](uint64_t b, uint64_t e) { gaps.emplace_back(b, e); };
     if (zeroDropped) {
-        const Spans none;
         for (const auto& [b, e] : m_dropped) {
             if (e <= from || b >= to) continue;
-            ForEachGap(m_held, none, std::max(b, from), std::min(e, to), note);
+            ForEachGap({&m_held, &m_onFile}, std::max(b, from), std::min(e, to), note);
         }
         for (const auto& [b, e] : gaps) {
             std::memset(m_pending.data + b, 0, static_cast<size_t>(e - b));
@@ -408,13 +416,13 @@ void CFMStreamExcp::FetchCopied(uint64_t from, uint64_t to, bool zeroDropped) {
     // What lies beyond the source was written (the run only grows by writes that go on from it):
     // anything else there reads as zeros, as in a file.
     const uint64_t copied = std::min(to, m_copySize);
-    ForEachGap(m_held, m_dropped, std::max(from, copied), to, note);
+    ForEachGap({&m_held, &m_dropped, &m_onFile}, std::max(from, copied), to, note);
     for (const auto& [b, e] : gaps) {
         std::memset(m_pending.data + b, 0, static_cast<size_t>(e - b));
         AddSpan(m_held, b, e);
     }
     gaps.clear();
-    ForEachGap(m_held, m_dropped, from, copied, note);
+    ForEachGap({&m_held, &m_dropped, &m_onFile}, from, copied, note);
     // A large stretch comes in with a read of its own. Small stretches that lie close together
     // come in with one read (through a scratch chunk, since the bytes between them are held
     // already), so that the reads follow the size of the content, not the number of writes
@@ -457,17 +465,14 @@ void CFMStreamExcp::FlushCopy() {
     const uint64_t end = m_pendingLength;
     FetchCopied(0, end, false);
     // The dropped stretches are left out: the file gets its length first, so that they read as
-    // zeros wherever they lie.
+    // zeros wherever they lie. The stretches written straight to the file are there already.
     if (!m_dropped.empty() && ::ftruncate(m_fd, static_cast<off_t>(end)) != 0)
         Throw(Op::Write, errno, "write");
-    uint64_t pos = 0;
-    for (const auto& [b, e] : m_dropped) {
-        if (b > pos)
-            PWriteAll(m_fd, m_pending.data + pos, static_cast<size_t>(b - pos), pos, Op::Write, "write");
-        pos = std::max(pos, e);
-    }
-    if (pos < end)
-        PWriteAll(m_fd, m_pending.data + pos, static_cast<size_t>(end - pos), pos, Op::Write, "write");
+    Spans skip = m_dropped;
+    for (const auto& [b, e] : m_onFile) AddSpan(skip, b, e);
+    ForEachGap({&skip}, 0, end, [&](uint64_t b, uint64_t e) {
+        PWriteAll(m_fd, m_pending.data + b, static_cast<size_t>(e - b), b, Op::Write, "write");
+    });
 }
 
 void CFMStreamExcp::DropContent(uint64_t offset, uint64_t count) {
@@ -478,6 +483,17 @@ void CFMStreamExcp::DropContent(uint64_t offset, uint64_t count) {
 void CFMStreamExcp::Put(const char* bytes, size_t count) {
     if (count == 0) return;
     const uint64_t end = m_pendingAt + m_pendingLength;
+    // A large write into a copy goes straight to its place in the file: the buffer would only
+    // pass it on.
+    if (m_copyFd >= 0 && count >= kDirectWrite && m_pos <= end) {
+        PWriteAll(m_fd, bytes, count, m_pos, Op::Write, "write");
+        AddSpan(m_onFile, m_pos, m_pos + count);
+        RemoveSpan(m_held, m_pos, m_pos + count);
+        RemoveSpan(m_dropped, m_pos, m_pos + count);
+        m_pendingLength = static_cast<size_t>(std::max(end, m_pos + count));
+        m_pos += count;
+        return;
+    }
     // The bytes join the run when they start inside it or right behind it and the run stays
     // within the buffer.
     const bool joins = m_pendingLength > 0 && m_pos >= m_pendingAt && m_pos <= end &&
@@ -499,6 +515,7 @@ void CFMStreamExcp::Put(const char* bytes, size_t count) {
     if (m_copyFd >= 0) {
         AddSpan(m_held, m_pos, m_pos + count);
         RemoveSpan(m_dropped, m_pos, m_pos + count);
+        RemoveSpan(m_onFile, m_pos, m_pos + count);
     }
     m_pos += count;
 }
@@ -617,7 +634,8 @@ void CFMStreamExcp::Read(void* buffer, size_t count) {
     // Bytes that are all pending come from the buffer; bytes partly pending are read from the file
     // once they are in it.
     if (m_pendingLength > 0 && m_pos < m_pendingAt + m_pendingLength && m_pos + count > m_pendingAt) {
-        if (m_pos >= m_pendingAt && m_pos + count <= m_pendingAt + m_pendingLength) {
+        if (m_pos >= m_pendingAt && m_pos + count <= m_pendingAt + m_pendingLength &&
+            !(m_copyFd >= 0 && Overlaps(m_onFile, m_pos, m_pos + count))) {
             if (m_copyFd >= 0) FetchCopied(m_pos, m_pos + count, true);
             std::memcpy(buffer, m_pending.data + (m_pos - m_pendingAt), count);
             m_pos += count;

@@ -155,8 +155,8 @@ private:
     // is swallowed.
     void FlushQuietly() noexcept;
     void CloseFd() noexcept;
-    // A copy's run: fetches from the source every byte of [from, to) that is neither held nor
-    // dropped (with `zeroDropped`, dropped bytes that are not held become zeros and held).
+    // A copy's run: fetches from the source every byte of [from, to) that is not held, dropped or
+    // in the file (with `zeroDropped`, dropped bytes that are not held become zeros and held).
     void FetchCopied(uint64_t from, uint64_t to, bool zeroDropped);
     // Writes the run of a copy to the file: every byte but the dropped ones.
     void FlushCopy();
@@ -183,11 +183,14 @@ private:
     uint64_t m_pendingAt = 0;   // the file offset of the run's first byte
     size_t m_pendingLength = 0; // the run's bytes (0: nothing pending)
     // A copy whose source bytes are fetched when needed: the source's own descriptor, its
-    // length, the bytes of the run that the buffer holds, and the stale bytes given up.
+    // length, the bytes of the run that the buffer holds, the stale bytes given up, and the bytes
+    // that the file holds already.
     int m_copyFd = -1;
     uint64_t m_copySize = 0;
     Spans m_held;
     Spans m_dropped;
+    Spans m_onFile; // written straight to the file (writes of at least kDirectWrite bytes)
+    static constexpr size_t kDirectWrite = size_t{256} << 10;
     bool m_readOnly = false;
     bool m_temporary = false;
     std::string m_path8;   // the path the file was opened or made under (UTF-8)
