@@ -384,8 +384,6 @@ void CFMStreamExcp::FlushQuietly() noexcept {
         if (m_fd >= 0) Flush();
     } catch (...) {
     }
-    EndCopy();
-    m_pendingLength = 0;
 }
 
 void CFMStreamExcp::EndCopy() noexcept {

@@ -151,8 +151,8 @@ private:
     void Put(const char* bytes, size_t count);
     // Writes the pending run to the file. On failure the run stays pending and the call throws.
     void Flush();
-    // Best effort for a closing stream whose file stays: the pending run is written, a failure
-    // is swallowed.
+    // Best effort for a closing stream whose file stays, and before a sync failed on purpose: the
+    // pending run is written; a failure is swallowed and leaves it pending.
     void FlushQuietly() noexcept;
     void CloseFd() noexcept;
     // A copy's run: fetches from the source every byte of [from, to) that is not held, dropped or
