@@ -405,7 +405,7 @@ TEST_F(VantuFileTest, SavesGiveTheSameBytesWithOrWithoutACopy) {
 // from them the bytes are the in-place algorithm's, through every kind of change, and a save that
 // fails at any step keeps the last good file and is completed by the next one.
 TEST_F(VantuFileTest, ASaveCopyLeavesOutLargeFreeBlocksAndKeepsTheLastGoodFile) {
-    const size_t big = 200000; // well past the size a copy leaves out
+    const size_t big = 300000; // past the sizes that a copy leaves out and writes at once
     struct Result {
         std::string first, second, third;
         std::vector<VantuFreeBlock> freeAfterSecond;

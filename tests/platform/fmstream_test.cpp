@@ -295,7 +295,7 @@ TEST_F(FMStreamTest, ACopyFetchesWhatItNeedsAndLeavesOutWhatWasDropped) {
     for (size_t at = 1000; at < 200000; at += 200) write(at, "0123456789");
     drop(300000, 200000);
     write(350000, std::string(5000, 'W'));
-    write(450000, std::string(200000, 'L'));
+    write(400000, std::string(280000, 'L'));
     write(460000, "inside");
     drop(600000, 1000);
     write(size - 10, std::string(30, 'E'));
@@ -303,7 +303,7 @@ TEST_F(FMStreamTest, ACopyFetchesWhatItNeedsAndLeavesOutWhatWasDropped) {
     struct Read {
         size_t at, count;
     } reads[] = {{0, 50},        {995, 30},      {299990, 20},    {349990, 5020},
-                 {440000, 1000}, {650000, 3000}, {size - 20, 40}, {459990, 20}};
+                 {380000, 1000}, {690000, 3000}, {size - 20, 40}, {459990, 20}};
     for (const Read& r : reads) {
         SCOPED_TRACE(r.at);
         std::string got(r.count, '?');
