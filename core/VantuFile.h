@@ -25,7 +25,9 @@
 //   - Only when no temporary file can be made in the file's folder do both write in place.
 //   - Inside a CVantuSaveBatch the end of a save, and a rewritten image, wait for the batch's end
 //     (see there): the image is then the file's save copy, and the owner's places are its places.
-// The bytes of the resulting file are exactly those the in-place algorithms give.
+// The bytes of the resulting file are exactly those the in-place algorithms give, but for the stale
+// bytes behind the heads of large free blocks: a copy leaves them out, and the file reads them as
+// zeros (nothing reads them: a free block's head is all that counts).
 //
 // Errors carry the codes of the file layer: stream failures become L_ERROR_FILE_READ,
 // L_ERROR_FILE_WRITE, L_ERROR_FILE_OPEN or L_ERROR_FILE as named at each operation; a CLError of a

@@ -147,7 +147,8 @@ private:
     void CheckOpen(korvi::StreamError::Op op) const;
     void Reset() noexcept;
     // Puts `count` bytes at the position into the pending run (or straight into the file when
-    // they do not fit in the buffer) and moves the position past them.
+    // they do not fit in the buffer, or are kDirectWrite bytes or more for a copy's run) and moves
+    // the position past them.
     void Put(const char* bytes, size_t count);
     // Writes the pending run to the file. On failure the run stays pending and the call throws.
     void Flush();
