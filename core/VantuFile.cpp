@@ -5,8 +5,11 @@
 #include <cxxabi.h>
 
 #include <algorithm>
+#include <bit>
+#include <cstddef>
 #include <cstring>
 #include <memory>
+#include <type_traits>
 #include <utility>
 
 #include "codec/ErrorUtil.h"
@@ -262,6 +265,8 @@ CFMStreamExcp& CVantuFile::BeginChange() {
         m_work.Discard();
         throw;
     }
+    // The free blocks' bytes past their heads are stale: the copy leaves them out.
+    for (const VantuFreeBlock& fb : m_freeBlocks) DropStale(m_work, fb.offset, fb.size);
     return m_work;
 }
 
@@ -702,33 +707,27 @@ RECERR CVantuFile::WriteIndex() {
     return L_OK;
 }
 
+// The stored index entries and free entries are the little-endian images of these structures.
+static_assert(std::endian::native == std::endian::little);
+static_assert(sizeof(VantuIndexEntry) == CVantuFile::kIndexEntrySize &&
+              std::is_trivially_copyable_v<VantuIndexEntry> && offsetof(VantuIndexEntry, localId) == 0 &&
+              offsetof(VantuIndexEntry, type) == 4 && offsetof(VantuIndexEntry, offset) == 8 &&
+              offsetof(VantuIndexEntry, size) == 12);
+static_assert(sizeof(VantuFreeBlock) == CVantuFile::kFreeEntrySize &&
+              std::is_trivially_copyable_v<VantuFreeBlock> && offsetof(VantuFreeBlock, offset) == 0 &&
+              offsetof(VantuFreeBlock, size) == 4);
+
 void CVantuFile::WriteIndexTo(CFMStreamExcp& s, const std::vector<VantuIndexEntry>& entries) {
     if (IsReadOnly()) FAIL(L_FERROR_INTERNAL, "ReadOnly");
     uint8_t head[kIndexHeaderSize];
     PutU32(head, 0);
     PutU32(head + 4, 0);
     PutU32(head + 8, m_owner->GetMaxId());
-    std::vector<uint8_t> raw(
-        std::max(entries.size() * kIndexEntrySize, m_freeBlocks.size() * kFreeEntrySize));
     STREAM_STEP(L_ERROR_FILE_WRITE, "", {
         s.Seek(m_indexOffset, 0);
         s.Write(head, sizeof head);
-        uint8_t* p = raw.data();
-        for (const VantuIndexEntry& e : entries) {
-            PutU32(p, e.localId);
-            PutU32(p + 4, e.type);
-            PutU32(p + 8, e.offset);
-            PutU32(p + 12, e.size);
-            p += kIndexEntrySize;
-        }
-        if (!entries.empty()) s.Write(raw.data(), entries.size() * kIndexEntrySize);
-        p = raw.data();
-        for (const VantuFreeBlock& fb : m_freeBlocks) {
-            PutU32(p, fb.offset);
-            PutU32(p + 4, fb.size);
-            p += kFreeEntrySize;
-        }
-        if (!m_freeBlocks.empty()) s.Write(raw.data(), m_freeBlocks.size() * kFreeEntrySize);
+        if (!entries.empty()) s.Write(entries.data(), entries.size() * kIndexEntrySize);
+        if (!m_freeBlocks.empty()) s.Write(m_freeBlocks.data(), m_freeBlocks.size() * kFreeEntrySize);
         uint8_t counts[8];
         PutU32(counts, static_cast<uint32_t>(entries.size()));
         PutU32(counts + 4, static_cast<uint32_t>(m_freeBlocks.size()));
@@ -814,6 +813,10 @@ void CVantuFile::ReadStoredRecord(CLObjData& buffer, uint32_t offset, uint32_t l
         buffer.Borrow(m_image.get() + (dataAt - m_imageAt), static_cast<uint32_t>(*size - 8));
         buffer.SetVersion(m_version);
     });
+}
+
+void CVantuFile::DropStale(CFMStreamExcp& s, uint32_t offset, uint32_t size) {
+    s.DropContent(uint64_t{offset} + kBlockHeadSize, size);
 }
 
 void CVantuFile::WriteFreeHead(CFMStreamExcp& s, uint32_t offset, uint32_t size) {
@@ -905,8 +908,10 @@ RECERR CVantuFile::FreeBlock(uint32_t offset, uint64_t size) {
         if (offset < kObjectsStart || size > kU32Max ||
             uint64_t{offset} + kBlockHeadSize + size > m_indexOffset)
             FAIL(L_FERROR_INTERNAL, "");
-        WriteFreeHead(BeginChange(), offset, static_cast<uint32_t>(size));
+        CFMStreamExcp& s = BeginChange();
+        WriteFreeHead(s, offset, static_cast<uint32_t>(size));
         m_freeBlocks.push_back(VantuFreeBlock{offset, static_cast<uint32_t>(size)});
+        DropStale(s, offset, static_cast<uint32_t>(size));
     });
     return L_OK;
 }

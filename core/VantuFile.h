@@ -25,7 +25,9 @@
 //   - Only when no temporary file can be made in the file's folder do both write in place.
 //   - Inside a CVantuSaveBatch the end of a save, and a rewritten image, wait for the batch's end
 //     (see there): the image is then the file's save copy, and the owner's places are its places.
-// The bytes of the resulting file are exactly those the in-place algorithms give.
+// The bytes of the resulting file are exactly those the in-place algorithms give, but for the stale
+// bytes behind the heads of large free blocks: a copy leaves them out, and the file reads them as
+// zeros (nothing reads them: a free block's head is all that counts).
 //
 // Errors carry the codes of the file layer: stream failures become L_ERROR_FILE_READ,
 // L_ERROR_FILE_WRITE, L_ERROR_FILE_OPEN or L_ERROR_FILE as named at each operation; a CLError of a
@@ -268,6 +270,9 @@ private:
     uint32_t PlaceRecord(CFMStreamExcp& s, const CLObjData& buffer, uint32_t need);
     void WriteRecordAt(CFMStreamExcp& s, const CLObjData& buffer, uint32_t offset, uint32_t need);
     void WriteFreeHead(CFMStreamExcp& s, uint32_t offset, uint32_t size);
+    // The bytes of the free block at `offset` behind its head are never read again: a save copy
+    // need not copy or write them.
+    void DropStale(CFMStreamExcp& s, uint32_t offset, uint32_t size);
     // Writes the header, every record and the index to `s`; hands out the records' places.
     void WriteImage(CFMStreamExcp& s, std::vector<VantuIndexEntry>& places);
     void ReadWords(CFMStreamExcp& s, uint64_t offset, uint32_t* words, size_t count);

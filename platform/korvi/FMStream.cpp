@@ -11,6 +11,8 @@
 #include <atomic>
 #include <cstdlib>
 #include <cstring>
+#include <initializer_list>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <set>
@@ -135,6 +137,97 @@ void SyncFolder(const std::string& path8) {
     SyncFolderNow(FolderOf(path8));
 }
 
+// Reads exactly `count` bytes at `at` of a copy's source, or throws.
+void PReadAll(int fd, char* buffer, size_t count, uint64_t at) {
+    while (count > 0) {
+        ++g_systemReads;
+        ssize_t n = ::pread(fd, buffer, count, static_cast<off_t>(at));
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            Throw(Op::Copy, errno, "copy read");
+        }
+        if (n == 0) Throw(Op::Copy, EIO, "copy read: the source ended early");
+        buffer += n;
+        at += static_cast<uint64_t>(n);
+        count -= static_cast<size_t>(n);
+    }
+}
+
+// Byte ranges [first, second), disjoint and not touching.
+using Spans = std::map<uint64_t, uint64_t>;
+
+void AddSpan(Spans& spans, uint64_t from, uint64_t to) {
+    if (from >= to) return;
+    auto it = spans.upper_bound(from);
+    if (it != spans.begin() && std::prev(it)->second >= from) {
+        --it;
+        from = it->first;
+        to = std::max(to, it->second);
+        it = spans.erase(it);
+    }
+    while (it != spans.end() && it->first <= to) {
+        to = std::max(to, it->second);
+        it = spans.erase(it);
+    }
+    spans.emplace_hint(it, from, to);
+}
+
+void RemoveSpan(Spans& spans, uint64_t from, uint64_t to) {
+    if (from >= to || spans.empty()) return;
+    auto it = spans.upper_bound(from);
+    if (it != spans.begin()) {
+        auto before = std::prev(it);
+        if (before->second > from) {
+            const uint64_t end = before->second;
+            if (before->first == from)
+                spans.erase(before);
+            else
+                before->second = from;
+            if (end > to) {
+                spans.emplace(to, end);
+                return;
+            }
+        }
+    }
+    while (it != spans.end() && it->first < to) {
+        if (it->second > to) {
+            const uint64_t end = it->second;
+            spans.erase(it);
+            spans.emplace(to, end);
+            return;
+        }
+        it = spans.erase(it);
+    }
+}
+
+// Calls f(from, to) for each stretch of [from, to) that none of the spans of `sets` covers, in
+// ascending order.
+template <class F>
+void ForEachGap(std::initializer_list<const Spans*> sets, uint64_t from, uint64_t to, F&& f) {
+    uint64_t pos = from;
+    while (pos < to) {
+        uint64_t covered = pos;
+        uint64_t next = to;
+        for (const Spans* spans : sets) {
+            auto it = spans->upper_bound(pos);
+            if (it != spans->end()) next = std::min(next, it->first);
+            if (it != spans->begin() && std::prev(it)->second > pos)
+                covered = std::max(covered, std::prev(it)->second);
+        }
+        if (covered > pos) {
+            pos = covered;
+            continue;
+        }
+        f(pos, next);
+        pos = next;
+    }
+}
+
+bool Overlaps(const Spans& spans, uint64_t from, uint64_t to) {
+    auto it = spans.lower_bound(to);
+    return it != spans.begin() && std::prev(it)->second > from;
+}
+
 // Copies the whole content of `from` into `to` from offset 0 with positioned I/O.
 void CopyFd(int from, int to, Op op) {
     constexpr size_t kChunk = 1 << 20;
@@ -167,6 +260,43 @@ void CopyFd(int from, int to, Op op) {
 
 // ---- life --------------------------------------------------------------------------------------
 
+CFMStreamExcp::Buffer::Buffer(Buffer&& other) noexcept : data(other.data), capacity(other.capacity) {
+    other.data = nullptr;
+    other.capacity = 0;
+}
+
+CFMStreamExcp::Buffer& CFMStreamExcp::Buffer::operator=(Buffer&& other) noexcept {
+    if (this != &other) {
+        std::free(data);
+        data = other.data;
+        capacity = other.capacity;
+        other.data = nullptr;
+        other.capacity = 0;
+    }
+    return *this;
+}
+
+CFMStreamExcp::Buffer::~Buffer() { std::free(data); }
+
+void CFMStreamExcp::Buffer::Reserve(size_t size) {
+    if (size <= capacity) return;
+    size_t grown = std::max(size, capacity + capacity / 2);
+    void* block = std::realloc(data, grown);
+    if (!block) {
+        grown = size;
+        block = std::realloc(data, grown);
+        if (!block) throw std::bad_alloc();
+    }
+    data = static_cast<char*>(block);
+    capacity = grown;
+}
+
+void CFMStreamExcp::Buffer::Release() noexcept {
+    std::free(data);
+    data = nullptr;
+    capacity = 0;
+}
+
 CFMStreamExcp::~CFMStreamExcp() {
     if (m_temporary) {
         Discard();
@@ -178,8 +308,11 @@ CFMStreamExcp::~CFMStreamExcp() {
 
 CFMStreamExcp::CFMStreamExcp(CFMStreamExcp&& other) noexcept
     : m_fd(other.m_fd), m_pos(other.m_pos), m_pending(std::move(other.m_pending)),
-      m_pendingAt(other.m_pendingAt), m_pendingLength(other.m_pendingLength), m_readOnly(other.m_readOnly),
-      m_temporary(other.m_temporary), m_path8(std::move(other.m_path8)), m_name(std::move(other.m_name)) {
+      m_pendingAt(other.m_pendingAt), m_pendingLength(other.m_pendingLength), m_copyFd(other.m_copyFd),
+      m_copySize(other.m_copySize), m_held(std::move(other.m_held)), m_dropped(std::move(other.m_dropped)),
+      m_onFile(std::move(other.m_onFile)), m_readOnly(other.m_readOnly), m_temporary(other.m_temporary),
+      m_path8(std::move(other.m_path8)), m_name(std::move(other.m_name)) {
+    other.m_copyFd = -1;
     other.Reset();
 }
 
@@ -196,6 +329,12 @@ CFMStreamExcp& CFMStreamExcp::operator=(CFMStreamExcp&& other) noexcept {
         m_pending = std::move(other.m_pending);
         m_pendingAt = other.m_pendingAt;
         m_pendingLength = other.m_pendingLength;
+        m_copyFd = other.m_copyFd;
+        m_copySize = other.m_copySize;
+        m_held = std::move(other.m_held);
+        m_dropped = std::move(other.m_dropped);
+        m_onFile = std::move(other.m_onFile);
+        other.m_copyFd = -1;
         m_readOnly = other.m_readOnly;
         m_temporary = other.m_temporary;
         m_path8 = std::move(other.m_path8);
@@ -206,6 +345,7 @@ CFMStreamExcp& CFMStreamExcp::operator=(CFMStreamExcp&& other) noexcept {
 }
 
 void CFMStreamExcp::Reset() noexcept {
+    EndCopy();
     m_fd = -1;
     m_pos = 0;
     m_pendingAt = 0;
@@ -217,6 +357,7 @@ void CFMStreamExcp::Reset() noexcept {
 }
 
 void CFMStreamExcp::CloseFd() noexcept {
+    EndCopy();
     if (m_fd < 0) return;
     ::close(m_fd);
     --g_openStreams;
@@ -226,11 +367,16 @@ void CFMStreamExcp::CloseFd() noexcept {
 // ---- the pending run ----------------------------------------------------------------------------
 
 void CFMStreamExcp::Flush() {
-    if (m_pendingLength == 0) return;
-    PWriteAll(m_fd, m_pending.data(), m_pendingLength, m_pendingAt, Op::Write, "write");
+    if (m_copyFd >= 0)
+        FlushCopy();
+    else if (m_pendingLength == 0)
+        return;
+    else
+        PWriteAll(m_fd, m_pending.data, m_pendingLength, m_pendingAt, Op::Write, "write");
+    EndCopy();
     m_pendingLength = 0;
     // A file that stays keeps no buffer it no longer needs.
-    if (!m_temporary) std::vector<char>().swap(m_pending);
+    if (!m_temporary) m_pending.Release();
 }
 
 void CFMStreamExcp::FlushQuietly() noexcept {
@@ -238,12 +384,114 @@ void CFMStreamExcp::FlushQuietly() noexcept {
         if (m_fd >= 0) Flush();
     } catch (...) {
     }
-    m_pendingLength = 0;
+}
+
+void CFMStreamExcp::EndCopy() noexcept {
+    if (m_copyFd >= 0) ::close(m_copyFd);
+    m_copyFd = -1;
+    m_copySize = 0;
+    m_held.clear();
+    m_dropped.clear();
+    m_onFile.clear();
+}
+
+void CFMStreamExcp::FetchCopied(uint64_t from, uint64_t to, bool zeroDropped) {
+    // A copy's run starts at 0 and ends at m_pendingLength.
+    to = std::min<uint64_t>(to, m_pendingLength);
+    std::vector<std::pair<uint64_t, uint64_t>> gaps;
+    auto note = [&](uint64_t b, uint64_t e) { gaps.emplace_back(b, e); };
+    if (zeroDropped) {
+        for (const auto& [b, e] : m_dropped) {
+            if (e <= from || b >= to) continue;
+            ForEachGap({&m_held, &m_onFile}, std::max(b, from), std::min(e, to), note);
+        }
+        for (const auto& [b, e] : gaps) {
+            std::memset(m_pending.data + b, 0, static_cast<size_t>(e - b));
+            AddSpan(m_held, b, e);
+        }
+        gaps.clear();
+    }
+    // What lies beyond the source was written (the run only grows by writes that go on from it):
+    // anything else there reads as zeros, as in a file.
+    const uint64_t copied = std::min(to, m_copySize);
+    ForEachGap({&m_held, &m_dropped, &m_onFile}, std::max(from, copied), to, note);
+    for (const auto& [b, e] : gaps) {
+        std::memset(m_pending.data + b, 0, static_cast<size_t>(e - b));
+        AddSpan(m_held, b, e);
+    }
+    gaps.clear();
+    ForEachGap({&m_held, &m_dropped, &m_onFile}, from, copied, note);
+    // A large stretch comes in with a read of its own. Small stretches that lie close together
+    // come in with one read (through a scratch chunk, since the bytes between them are held
+    // already), so that the reads follow the size of the content, not the number of writes
+    // between its stretches.
+    constexpr uint64_t kNear = uint64_t{64} << 10;
+    constexpr size_t kChunk = size_t{1} << 20;
+    auto small = [&](size_t k) { return gaps[k].second - gaps[k].first < kNear; };
+    std::unique_ptr<char[]> scratch;
+    for (size_t i = 0; i < gaps.size();) {
+        size_t last = i;
+        if (small(i))
+            while (last + 1 < gaps.size() && small(last + 1) &&
+                   gaps[last + 1].first - gaps[last].second < kNear)
+                ++last;
+        if (last == i) {
+            PReadAll(m_copyFd, m_pending.data + gaps[i].first,
+                     static_cast<size_t>(gaps[i].second - gaps[i].first), gaps[i].first);
+        } else {
+            if (!scratch) scratch.reset(new char[kChunk]);
+            size_t g = i;
+            for (uint64_t at = gaps[i].first; at < gaps[last].second;) {
+                const size_t n = static_cast<size_t>(std::min<uint64_t>(kChunk, gaps[last].second - at));
+                PReadAll(m_copyFd, scratch.get(), n, at);
+                for (size_t k = g; k <= last && gaps[k].first < at + n; ++k) {
+                    const uint64_t b = std::max(gaps[k].first, at);
+                    const uint64_t e = std::min(gaps[k].second, at + n);
+                    if (b < e)
+                        std::memcpy(m_pending.data + b, scratch.get() + (b - at), static_cast<size_t>(e - b));
+                }
+                at += n;
+                while (g <= last && gaps[g].second <= at) ++g;
+            }
+        }
+        for (size_t k = i; k <= last; ++k) AddSpan(m_held, gaps[k].first, gaps[k].second);
+        i = last + 1;
+    }
+}
+
+void CFMStreamExcp::FlushCopy() {
+    const uint64_t end = m_pendingLength;
+    FetchCopied(0, end, false);
+    // The dropped stretches are left out: the file gets its length first, so that they read as
+    // zeros wherever they lie. The stretches written straight to the file are there already.
+    if (!m_dropped.empty() && ::ftruncate(m_fd, static_cast<off_t>(end)) != 0)
+        Throw(Op::Write, errno, "write");
+    Spans skip = m_dropped;
+    for (const auto& [b, e] : m_onFile) AddSpan(skip, b, e);
+    ForEachGap({&skip}, 0, end, [&](uint64_t b, uint64_t e) {
+        PWriteAll(m_fd, m_pending.data + b, static_cast<size_t>(e - b), b, Op::Write, "write");
+    });
+}
+
+void CFMStreamExcp::DropContent(uint64_t offset, uint64_t count) {
+    if (m_copyFd < 0 || count < kDropMinimum || offset >= m_pendingLength) return;
+    AddSpan(m_dropped, offset, std::min<uint64_t>(offset + count, m_pendingLength));
 }
 
 void CFMStreamExcp::Put(const char* bytes, size_t count) {
     if (count == 0) return;
     const uint64_t end = m_pendingAt + m_pendingLength;
+    // A large write into a copy goes straight to its place in the file: the buffer would only
+    // pass it on.
+    if (m_copyFd >= 0 && count >= kDirectWrite && m_pos <= end) {
+        PWriteAll(m_fd, bytes, count, m_pos, Op::Write, "write");
+        AddSpan(m_onFile, m_pos, m_pos + count);
+        RemoveSpan(m_held, m_pos, m_pos + count);
+        RemoveSpan(m_dropped, m_pos, m_pos + count);
+        m_pendingLength = static_cast<size_t>(std::max(end, m_pos + count));
+        m_pos += count;
+        return;
+    }
     // The bytes join the run when they start inside it or right behind it and the run stays
     // within the buffer.
     const bool joins = m_pendingLength > 0 && m_pos >= m_pendingAt && m_pos <= end &&
@@ -259,9 +507,14 @@ void CFMStreamExcp::Put(const char* bytes, size_t count) {
         m_pendingAt = m_pos;
     }
     const size_t at = static_cast<size_t>(m_pos - m_pendingAt);
-    if (m_pending.size() < at + count) m_pending.resize(at + count);
-    std::memcpy(m_pending.data() + at, bytes, count);
+    m_pending.Reserve(at + count);
+    std::memcpy(m_pending.data + at, bytes, count);
     m_pendingLength = std::max(m_pendingLength, at + count);
+    if (m_copyFd >= 0) {
+        AddSpan(m_held, m_pos, m_pos + count);
+        RemoveSpan(m_dropped, m_pos, m_pos + count);
+        RemoveSpan(m_onFile, m_pos, m_pos + count);
+    }
     m_pos += count;
 }
 
@@ -379,8 +632,10 @@ void CFMStreamExcp::Read(void* buffer, size_t count) {
     // Bytes that are all pending come from the buffer; bytes partly pending are read from the file
     // once they are in it.
     if (m_pendingLength > 0 && m_pos < m_pendingAt + m_pendingLength && m_pos + count > m_pendingAt) {
-        if (m_pos >= m_pendingAt && m_pos + count <= m_pendingAt + m_pendingLength) {
-            std::memcpy(buffer, m_pending.data() + (m_pos - m_pendingAt), count);
+        if (m_pos >= m_pendingAt && m_pos + count <= m_pendingAt + m_pendingLength &&
+            !(m_copyFd >= 0 && Overlaps(m_onFile, m_pos, m_pos + count))) {
+            if (m_copyFd >= 0) FetchCopied(m_pos, m_pos + count, true);
+            std::memcpy(buffer, m_pending.data + (m_pos - m_pendingAt), count);
             m_pos += count;
             return;
         }
@@ -545,50 +800,38 @@ void CFMStreamExcp::CopyContentFrom(CFMStreamExcp& source) {
     if (m_readOnly) throw StreamError(Op::Copy, EBADF, "copy: read-only stream");
     source.Flush();
     // The whole content is replaced: what was pending here is stale.
+    EndCopy();
     m_pendingLength = 0;
     m_pos = 0;
     struct stat st;
     ++g_systemSizes;
     if (::fstat(source.m_fd, &st) != 0) Throw(Op::Copy, errno, "copy size");
-    if (!m_temporary || static_cast<uint64_t>(st.st_size) > kPendingCapacity / 2) {
+    const uint64_t size = static_cast<uint64_t>(st.st_size);
+    if (!m_temporary || size > kPendingCapacity / 2) {
         CopyFd(source.m_fd, m_fd, Op::Copy);
         return;
     }
     // The copy is made in memory, with the reads, writes and failures of the chunks that a copy
-    // on disk makes, and reaches the file with the rest of the save.
+    // on disk makes; its bytes come from the source as they are needed and reach the file with
+    // the rest of the save.
     if (::ftruncate(m_fd, 0) != 0) Throw(Op::Copy, errno, "copy size");
-    constexpr size_t kChunk = 1 << 20;
-    size_t at = 0;
-    for (;;) {
+    constexpr uint64_t kChunk = 1 << 20;
+    for (uint64_t at = 0;;) {
         ++g_reads;
         if (g_failRead.Hit()) Throw(Op::Copy, EIO, "copy read (injected)");
-        // Room for the rest of the file as it was measured and one byte more, which tells a
-        // source that grew.
-        const uint64_t left =
-            static_cast<uint64_t>(st.st_size) > at ? static_cast<uint64_t>(st.st_size) - at : 0;
-        const size_t room = static_cast<size_t>(std::min<uint64_t>(kChunk, left + 1));
-        if (m_pending.size() < at + room) m_pending.resize(at + room);
-        ++g_systemReads;
-        ssize_t n = ::pread(source.m_fd, m_pending.data() + at, room, static_cast<off_t>(at));
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            Throw(Op::Copy, errno, "copy read");
-        }
-        if (n == 0) break;
+        if (at >= size) break;
         ++g_writes;
         if (g_failWrite.Hit()) Throw(Op::Copy, EIO, "copy write (injected)");
-        at += static_cast<size_t>(n);
-        // A source that grows meanwhile is copied on disk instead.
-        if (at > kPendingCapacity / 2) {
-            m_pendingAt = 0;
-            m_pendingLength = at;
-            Flush();
-            CopyFd(source.m_fd, m_fd, Op::Copy);
-            return;
-        }
+        at += std::min(kChunk, size - at);
     }
+    // Room for records that move to the end: the buffer's pages are taken only where bytes go.
+    m_pending.Reserve(static_cast<size_t>(size + size / 2));
+    const int fd = ::fcntl(source.m_fd, F_DUPFD_CLOEXEC, 0);
+    if (fd < 0) Throw(Op::Copy, errno, "copy");
+    m_copyFd = fd;
+    m_copySize = size;
     m_pendingAt = 0;
-    m_pendingLength = at;
+    m_pendingLength = static_cast<size_t>(size);
 }
 
 void CFMStreamExcp::ReplaceFile(const char16_t* target) {
@@ -602,7 +845,7 @@ void CFMStreamExcp::ReplaceFile(const char16_t* target) {
     if (g_recording.load()) Note("rename " + m_path8 + " " + target8);
     SyncFolder(target8);
     m_temporary = false;
-    std::vector<char>().swap(m_pending);
+    m_pending.Release();
     m_path8 = target8;
     m_name = FullName(target8);
 }

@@ -400,6 +400,100 @@ TEST_F(VantuFileTest, SavesGiveTheSameBytesWithOrWithoutACopy) {
     EXPECT_EQ(FilesIn(dir.path()), 1u);
 }
 
+// A save through a copy writes each live byte once: a large free block keeps its head, and its
+// stale bytes are left out of the file (it reads them as zeros) instead of being copied. Apart
+// from them the bytes are the in-place algorithm's, through every kind of change, and a save that
+// fails at any step keeps the last good file and is completed by the next one.
+TEST_F(VantuFileTest, ASaveCopyLeavesOutLargeFreeBlocksAndKeepsTheLastGoodFile) {
+    const size_t big = 300000; // past the sizes that a copy leaves out and writes at once
+    struct Result {
+        std::string first, second, third;
+        std::vector<VantuFreeBlock> freeAfterSecond;
+        uint32_t deletedAt = 0;
+        korvi::test::StreamCounters counted;
+    };
+    // Saves 1..3: a file with two large records; the first one grows (to the end, its block
+    // freed) and a small one changes; then a new large record fills part of the freed block (the
+    // rest stays free) and the second large one is deleted. `fail` arms a failure of save 2.
+    auto run = [&](bool inPlace, const std::function<void()>& fail, Failure* failed) {
+        std::filesystem::remove(Path());
+        Result r;
+        FakeTable t;
+        CVantuFile f(WPath());
+        f.Create(&t, 0);
+        t.Add(2, "header object");
+        f.SetHeaderObject(1, 2);
+        t.Add(5, std::string(big, 'a'), 1);
+        t.Add(5, "small", 1);
+        t.Add(5, std::string(big, 'c'), 1);
+        t.Save(f);
+        r.first = Slurp(Path());
+        t.Change(2, std::string(big + 100, 'A'));
+        t.Change(3, "SMALL");
+        if (inPlace) korvi::test::FailTempAt(1);
+        korvi::test::ResetStreamCounters();
+        if (fail) fail();
+        Failure e = Catch([&] { t.Save(f); });
+        korvi::test::ClearStreamFailures();
+        if (failed) {
+            *failed = e;
+            return r;
+        }
+        EXPECT_EQ(e.code, L_OK);
+        r.counted = korvi::test::GetStreamCounters();
+        r.second = Slurp(Path());
+        r.freeAfterSecond = f.GetFreeBlocks();
+        std::map<uint32_t, std::tuple<uint32_t, uint32_t, std::string>> content;
+        EXPECT_EQ(Reopen(&content).code, L_OK);
+        EXPECT_EQ(content, t.Content());
+        t.Add(5, std::string(big / 2, 'n'), 3);
+        r.deletedAt = t.objects.at(4).offset;
+        t.Delete(4);
+        if (inPlace) korvi::test::FailTempAt(1);
+        t.Save(f);
+        korvi::test::ClearStreamFailures();
+        r.third = Slurp(Path());
+        EXPECT_EQ(Reopen(&content).code, L_OK);
+        EXPECT_EQ(content, t.Content());
+        return r;
+    };
+    const Result copy = run(false, nullptr, nullptr), inPlace = run(true, nullptr, nullptr);
+    ASSERT_EQ(copy.freeAfterSecond.size(), 1u);
+    const VantuFreeBlock freed = copy.freeAfterSecond[0];
+    EXPECT_EQ(freed.size, big + 8);
+    // The in-place file keeps the stale bytes in its free blocks; the copy has zeros there.
+    auto zeroStale = [](std::string bytes, uint64_t from, uint64_t to) {
+        EXPECT_LE(to, bytes.size());
+        std::fill(bytes.begin() + static_cast<std::ptrdiff_t>(from),
+                  bytes.begin() + static_cast<std::ptrdiff_t>(to), '\0');
+        return bytes;
+    };
+    const uint64_t staleTo = uint64_t{freed.offset} + 8 + freed.size;
+    EXPECT_TRUE(inPlace.second.substr(freed.offset + 16, 16) == std::string(16, 'a'));
+    EXPECT_TRUE(copy.second == zeroStale(inPlace.second, freed.offset + 8, staleTo));
+    // Save 3 put the new record at the free block's front, left the rest of it free, and freed the
+    // second large record: both stale stretches are left out.
+    ASSERT_EQ(copy.third.size(), inPlace.third.size());
+    const uint64_t restFrom = uint64_t{freed.offset} + 16 + big / 2 + 8; // behind the rest's head
+    const std::string expected = zeroStale(zeroStale(inPlace.third, restFrom, staleTo), copy.deletedAt + 8,
+                                           copy.deletedAt + 8 + big + 8);
+    EXPECT_TRUE(copy.third == expected);
+    // The copy costs a few system calls for its bytes.
+    EXPECT_LE(copy.counted.systemWrites + copy.counted.systemReads, 6);
+
+    ASSERT_GT(copy.counted.writes, 3);
+    for (const vtest::StreamFailure& step : vtest::EveryStreamFailure(copy.counted)) {
+        SCOPED_TRACE(std::string(step.kind) + " " + std::to_string(step.n));
+        Failure e;
+        run(false, step.arm, &e);
+        EXPECT_NE(e.code, L_OK);
+        const std::string now = Slurp(Path());
+        EXPECT_TRUE(now == copy.first || (now == copy.second && std::string(step.kind) == "sync"));
+        EXPECT_EQ(Reopen().code, L_OK);
+        EXPECT_EQ(FilesIn(dir.path()), 1u);
+    }
+}
+
 // ---- placement ----------------------------------------------------------------------------------
 
 TEST_F(VantuFileTest, FirstFitThresholds) {

@@ -263,6 +263,65 @@ TEST_F(FMStreamTest, CopyContentFromMirrorsTheSource) {
     EXPECT_EQ(std::string(buf, 12), "source bytes");
 }
 
+// A copy in memory takes the source's bytes only as they are needed: reads and the flush see the
+// source under the writes, dropped stretches read as zeros and are left out, a drop too small for
+// a hole changes nothing, a large write goes to the file at once and smaller ones over it still
+// win, and the bytes come in and go out with a few system calls however many writes lie between
+// them.
+TEST_F(FMStreamTest, ACopyFetchesWhatItNeedsAndLeavesOutWhatWasDropped) {
+    const size_t size = 700000;
+    std::string source(size, '\0');
+    for (size_t i = 0; i < size; ++i) source[i] = static_cast<char>('a' + i % 23);
+    Spit(dir.file("s.bin"), source);
+    CFMStreamExcp src, tmp;
+    src.Open(dir.wfile("s.bin").c_str(), 0x106, 0x2000000);
+    tmp.CreateTempBeside(dir.wfile("s.bin").c_str());
+    korvi::test::ResetStreamCounters();
+    tmp.CopyContentFrom(src);
+    std::string expected = source;
+    auto write = [&](size_t at, const std::string& bytes) {
+        tmp.Seek(static_cast<int64_t>(at), 0);
+        tmp.Write(bytes.data(), bytes.size());
+        expected.replace(at, bytes.size(), bytes);
+    };
+    auto drop = [&](size_t at, size_t count) {
+        tmp.DropContent(at, count);
+        if (count >= CFMStreamExcp::kDropMinimum)
+            std::fill_n(expected.begin() + static_cast<std::ptrdiff_t>(at), count, '\0');
+    };
+    // Many small writes close together, a large drop with a write inside it, a large write over
+    // the drop's end with a small one inside, a drop too small to matter, and a write that makes
+    // the file longer.
+    for (size_t at = 1000; at < 200000; at += 200) write(at, "0123456789");
+    drop(300000, 200000);
+    write(350000, std::string(5000, 'W'));
+    write(400000, std::string(280000, 'L'));
+    write(460000, "inside");
+    drop(600000, 1000);
+    write(size - 10, std::string(30, 'E'));
+    // The last read touches the large write, which is in the file only.
+    struct Read {
+        size_t at, count;
+    } reads[] = {{0, 50},        {995, 30},      {299990, 20},    {349990, 5020},
+                 {380000, 1000}, {690000, 3000}, {size - 20, 40}, {459990, 20}};
+    for (const Read& r : reads) {
+        SCOPED_TRACE(r.at);
+        std::string got(r.count, '?');
+        tmp.Seek(static_cast<int64_t>(r.at), 0);
+        tmp.Read(got.data(), got.size());
+        EXPECT_TRUE(got == expected.substr(r.at, r.count));
+    }
+    tmp.Commit();
+    const korvi::test::StreamCounters n = korvi::test::GetStreamCounters();
+    EXPECT_LE(n.systemReads, 12);
+    EXPECT_LE(n.systemWrites, 6);
+    EXPECT_EQ(n.syncs, 1);
+    tmp.ReplaceFile(dir.wfile("t.bin").c_str());
+    tmp.Close();
+    EXPECT_TRUE(Slurp(dir.file("t.bin")) == expected);
+    EXPECT_TRUE(Slurp(dir.file("s.bin")) == source);
+}
+
 TEST_F(FMStreamTest, HooksFailTheChosenOperationAndCountAll) {
     CFMStreamExcp s;
     s.Open(dir.wfile("h.bin").c_str(), 0x126, 0x2000000);

@@ -22,10 +22,13 @@
 // through a write-behind buffer: a run of writes that follow one another (or land inside the
 // bytes already pending) is kept in memory and reaches the file with one system call when the run
 // breaks, the buffer is full (64 MiB), or anything else needs the file (a size change, a sync, a
-// copy, a rename, a close). CopyContentFrom of a file that fits puts its whole content in the run,
-// so every later write and read of the copy stays in memory until it is synced. No one reads such
-// a file before it is synced and renamed, so saving a file costs a few system calls for its bytes
-// instead of a seek and a write per record. A
+// copy, a rename, a close). CopyContentFrom of a file that fits makes its whole content the run,
+// so every later write and read of the copy stays in memory until it is synced. The run takes the
+// source's bytes when they are needed: a read fetches the bytes it asks for, and the flush fetches
+// the rest, in large reads, except the bytes that writes replaced and the bytes that DropContent
+// gave up (left out of the file, which reads them as zeros). No one reads such a file before it
+// is synced and renamed, so saving a file costs a few system calls for its bytes instead of a seek
+// and a write per record, and each of its bytes is read and written once. A
 // failure of a pending write surfaces at the operation that flushes it, and the bytes stay
 // pending, so a later flush writes them again; a sync covers every byte written before it.
 // Writes to any other file reach it at once.
@@ -37,6 +40,7 @@
 #include <cerrno>
 #include <cstddef>
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -120,8 +124,16 @@ public:
     // be made there.
     void CreateTempBeside(const char16_t* target);
     // Makes this stream's content an exact copy of `source`'s whole content; positions of both
-    // streams end at 0 (this one) and unchanged (source).
+    // streams end at 0 (this one) and unchanged (source). A temporary takes the source's bytes
+    // as they are needed (see the top): nothing may write the source while the copy is pending.
     void CopyContentFrom(CFMStreamExcp& source);
+    // The bytes [offset, offset + count) of this temporary's copied content are stale: they are
+    // never read before they are written again. A flush leaves out the ones still pending (the
+    // file reads them as zeros) instead of fetching and writing them; a read of them gives
+    // zeros. Only a stretch of the copy of at least kDropMinimum bytes is worth the hole; any
+    // other call changes nothing.
+    void DropContent(uint64_t offset, uint64_t count);
+    static constexpr uint64_t kDropMinimum = uint64_t{64} << 10;
     // Renames this stream's file over `target` (atomically replacing it) and syncs the folder, at
     // once or, inside a FolderSyncBatch, at the batch's end.
     // The stream stays open, now on the file named `target`.
@@ -135,20 +147,51 @@ private:
     void CheckOpen(korvi::StreamError::Op op) const;
     void Reset() noexcept;
     // Puts `count` bytes at the position into the pending run (or straight into the file when
-    // they do not fit in the buffer) and moves the position past them.
+    // they do not fit in the buffer, or are kDirectWrite bytes or more for a copy's run) and moves
+    // the position past them.
     void Put(const char* bytes, size_t count);
     // Writes the pending run to the file. On failure the run stays pending and the call throws.
     void Flush();
-    // Best effort for a closing stream whose file stays: the pending run is written, a failure
-    // is swallowed.
+    // Best effort for a closing stream whose file stays, and before a sync failed on purpose: the
+    // pending run is written; a failure is swallowed and leaves it pending.
     void FlushQuietly() noexcept;
     void CloseFd() noexcept;
+    // A copy's run: fetches from the source every byte of [from, to) that is not held, dropped or
+    // in the file (with `zeroDropped`, dropped bytes that are not held become zeros and held).
+    void FetchCopied(uint64_t from, uint64_t to, bool zeroDropped);
+    // Writes the run of a copy to the file: every byte but the dropped ones.
+    void FlushCopy();
+    void EndCopy() noexcept;
+
+    // The pending run's bytes; only bytes that were written (or fetched) are ever read.
+    struct Buffer {
+        char* data = nullptr;
+        size_t capacity = 0;
+        Buffer() = default;
+        Buffer(Buffer&& other) noexcept;
+        Buffer& operator=(Buffer&& other) noexcept;
+        ~Buffer();
+        // Room for at least `size` bytes, the ones held kept (std::bad_alloc when there is none).
+        void Reserve(size_t size);
+        void Release() noexcept;
+    };
+    // Byte ranges [first, second) of a copy's run, disjoint and not touching.
+    using Spans = std::map<uint64_t, uint64_t>;
 
     int m_fd = -1;
-    uint64_t m_pos = 0;          // the position of the next read or write
-    std::vector<char> m_pending; // the buffer of the pending run (at least its length)
-    uint64_t m_pendingAt = 0;    // the file offset of the run's first byte
-    size_t m_pendingLength = 0;  // the run's bytes (0: nothing pending)
+    uint64_t m_pos = 0;         // the position of the next read or write
+    Buffer m_pending;           // the buffer of the pending run (at least its length)
+    uint64_t m_pendingAt = 0;   // the file offset of the run's first byte
+    size_t m_pendingLength = 0; // the run's bytes (0: nothing pending)
+    // A copy whose source bytes are fetched when needed: the source's own descriptor, its
+    // length, the bytes of the run that the buffer holds, the stale bytes given up, and the bytes
+    // that the file holds already.
+    int m_copyFd = -1;
+    uint64_t m_copySize = 0;
+    Spans m_held;
+    Spans m_dropped;
+    Spans m_onFile; // written straight to the file (writes of at least kDirectWrite bytes)
+    static constexpr size_t kDirectWrite = size_t{256} << 10;
     bool m_readOnly = false;
     bool m_temporary = false;
     std::string m_path8;   // the path the file was opened or made under (UTF-8)
