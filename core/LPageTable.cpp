@@ -446,10 +446,7 @@ bool CLPageTable::NextPage(uint16_t* page, uint32_t* headerId, const VWCHAR** pa
 CVantuObjList* CLPageTable::OpenPage(uint16_t page) {
     // An open page answers at once, outside the guard: nothing here can fail, and every call on
     // one of the page's objects comes this way.
-    if (page < m_index.size()) {
-        const auto at = m_index[page];
-        if (at != m_entries.end() && at->table) return at->table;
-    }
+    if (CVantuObjList* open = FindOpenPageList(page)) return open;
     return V_GUARD_LIST({
         auto it = Find(page);
         if (it == m_entries.end()) {

@@ -177,6 +177,11 @@ public:
     void CloseCachedPages(bool noSave) override;
     void CloseOpenPages(bool noSave) override;
     CVantuObjList* GetPageList(uint16_t page) override { return OpenPage(page); }
+    CVantuObjList* FindOpenPageList(uint16_t page) noexcept override {
+        if (page >= m_index.size()) return nullptr;
+        const auto at = m_index[page];
+        return at != m_entries.end() ? at->table : nullptr;
+    }
     void ForgetPageList(uint16_t page) override;
     void ForgetPageList(uint16_t page, CVantuObjList* table) override;
 

@@ -371,6 +371,9 @@ CVantuObjList* CVantuObjList::Route(_LS_OBJID id, bool* viaPage) {
     if (page == m_page) return this;
     if (m_parent) return m_parent->Route(id, viaPage);
     if (viaPage) *viaPage = true;
+    // A page of the page table that is open already: the lookup of nearly every call.
+    if (m_pageTable && page != m_outputDoc.page && page != m_virtualPage.page)
+        if (CVantuObjList* open = m_pageTable->FindOpenPageList(page)) return open;
     return GetPageList(page);
 }
 

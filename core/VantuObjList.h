@@ -69,6 +69,12 @@ public:
     virtual void CloseOpenPages(bool noSave) = 0;
     // The open table of `page`, opened when needed; null when the page is not in the page table.
     virtual CVantuObjList* GetPageList(uint16_t page) = 0;
+    // The table of `page` when it is open already, else null; nothing is opened or moved, and
+    // nothing can fail (the common case of GetPageList, for the lookups of every call).
+    virtual CVantuObjList* FindOpenPageList(uint16_t page) noexcept {
+        (void)page;
+        return nullptr;
+    }
     // The table of `page` is going away: its entry forgets it. L_ERROR_OBJID "Id not found" when
     // the page has no entry.
     virtual void ForgetPageList(uint16_t page) = 0;
