@@ -309,10 +309,6 @@ CVantuObjList* CVantuManager::TableOf(_LS_OBJID id) const {
     return slot < kSlotCount ? m_slots[slot].table : nullptr;
 }
 
-CLAbsentIdSets* CVantuManager::GetAbsentIdSets(uint16_t slot) {
-    Hold hold(*this);
-    return slot != 0 && slot < kSlotCount ? &m_slots[slot].absent : nullptr;
-}
 
 CVantuObject* CVantuManager::GetObject(_LS_OBJID id) {
     Hold hold(*this);

@@ -50,7 +50,11 @@ public:
     CVantuObjList* GetSlotTable(uint16_t slot);
     HANDLE GetSlotMutex(uint16_t slot);
     // The absent-identifier sets of a slot from 1 to 239; null for slot 0 and numbers outside.
-    CLAbsentIdSets* GetAbsentIdSets(uint16_t slot);
+    // The sets live as long as the manager, in a place of their own per slot: finding them takes
+    // no lock (using them does, as every use of the tables).
+    CLAbsentIdSets* GetAbsentIdSets(uint16_t slot) {
+        return slot != 0 && slot < kSlotCount ? &m_slots[slot].absent : nullptr;
+    }
 
     // ---- objects by identifier, answered by the table of the identifier's slot -----------------
     // The object, loaded when needed and locked once more; null when the id names no live object.
