@@ -27,6 +27,16 @@ constexpr bool IsConstant(uint32_t localId) { return localId > kLastLocalId; }
 // Errors about one entry carry its local id in the identifier's local part.
 constexpr _LS_OBJID LocalErr(uint32_t localId) { return static_cast<_LS_OBJID>(localId) << 32; }
 
+// The load form of a record's type; the types that name no object and those without a class here
+// (unknown ones among them) are refused alike.
+vantu::ObjectLoader LoaderOf(uint32_t type, uint32_t local) {
+    if (type == OBJTYP_NOOBJ) V_RAISE(L_ERROR_OBJTYPE, "OBJTYP_NOOBJ", LocalErr(local));
+    if (type == OBJTYP_CONST_TAB || type == OBJTYP_CONST_NEWLINE) V_RAISE(L_ERROR_OBJTYPE, "Impossible!!", 0);
+    vantu::ObjectLoader load = vantu::ObjectFactory::Get().Loader(type);
+    if (!load) V_RAISE(L_ERROR_OBJTYPE, "", LocalErr(local));
+    return load;
+}
+
 CLLog* TableLog() { return g_pVantuManager ? g_pVantuManager->GetLog() : nullptr; }
 
 // The log formats lines only when a test reads them; otherwise nothing is built at all.
@@ -814,11 +824,7 @@ CVantuObject* CVantuObjList::CreateObject(CLObjData& record) {
     const uint32_t type = record.GetType();
     const uint32_t local = record.GetLocalId();
     Note("Create ObjId: (%d,%d,%u)", static_cast<int>(m_slot), static_cast<int>(m_page), local);
-    if (type == OBJTYP_NOOBJ) V_RAISE(L_ERROR_OBJTYPE, "OBJTYP_NOOBJ", LocalErr(local));
-    if (type == OBJTYP_CONST_TAB || type == OBJTYP_CONST_NEWLINE) V_RAISE(L_ERROR_OBJTYPE, "Impossible!!", 0);
-    // An unknown type and a type whose family has no class here are refused alike.
-    vantu::ObjectLoader load = vantu::ObjectFactory::Get().Loader(type);
-    if (!load) V_RAISE(L_ERROR_OBJTYPE, "", LocalErr(local));
+    vantu::ObjectLoader load = LoaderOf(type, local);
     try {
         return load(*this, record);
     } catch (CLError* e) {
@@ -1365,9 +1371,7 @@ void CVantuObjList::AddScannedRecord(CLObjData& record, uint32_t offset, uint32_
         const bool ascending = m_index.empty() || std::prev(m_index.end())->first < localId;
         if (!ascending && m_index.count(localId)) V_RAISE(L_ERROR_OBJID, "Duplicated Object Id", LocalErr(localId));
         // Refused at opening as the build would refuse it: a type without a class here.
-        if (type == OBJTYP_NOOBJ) V_RAISE(L_ERROR_OBJTYPE, "OBJTYP_NOOBJ", LocalErr(localId));
-        if (type == OBJTYP_CONST_TAB || type == OBJTYP_CONST_NEWLINE) V_RAISE(L_ERROR_OBJTYPE, "Impossible!!", 0);
-        if (!vantu::ObjectFactory::Get().Loader(type)) V_RAISE(L_ERROR_OBJTYPE, "", LocalErr(localId));
+        LoaderOf(type, localId);
         Note("Insert ObjId: (%d,%d,%u)", static_cast<int>(m_slot), static_cast<int>(m_page), localId);
         auto it = m_index.emplace_hint(ascending ? m_index.end() : m_index.lower_bound(localId), localId,
                                        Entry{localId, type, nullptr, offset, kLive | kInMemory, size, 0});
