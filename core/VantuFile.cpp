@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <bit>
 #include <cstddef>
+#include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <type_traits>
@@ -16,6 +17,7 @@
 #include "codec/LObjData.h"
 #include "core/AbsentIdSets.h"
 #include "core/VantuMgr.h"
+#include "korvi/SpareBlocks.h"
 
 using korvi::StreamError;
 
@@ -113,14 +115,17 @@ constexpr size_t kScanWindow = size_t{1} << 20;
 // up to this size; a larger file is scanned through the window and its records read one by one.
 constexpr uint64_t kImageLimit = uint64_t{32} << 20;
 
-// The block of the last kept block area that went away, for the next scan on this thread: opening
-// page after page then costs no fresh memory from the system each time. Kept up to this size.
+// The blocks of kept block areas that went away, for the next scans on this thread: opening page
+// after page (and the few pages the closed-page cache keeps) then costs no fresh memory from the
+// system each time. Each is kept up to this size.
 constexpr size_t kSpareLimit = size_t{4} << 20;
-struct SpareBlock {
-    std::unique_ptr<uint8_t[]> block;
-    size_t capacity = 0;
-};
-thread_local SpareBlock t_spare;
+thread_local korvi::SpareBlocks<8, kSpareLimit, (size_t{16} << 20)> t_spare;
+// The size of a block for `n` bytes: an eighth more, in whole pages of memory.
+constexpr size_t RoomFor(size_t n) {
+    constexpr size_t kPage = 4096;
+    const size_t wanted = n + n / 8;
+    return wanted < n ? n : (wanted + kPage - 1) / kPage * kPage;
+}
 
 // Reads bytes of the block area for ReadRecordAt and the scan. Without a window, every request is
 // a read of its own (with a seek unless it goes on from the previous one), as reading one record
@@ -138,6 +143,7 @@ public:
         : m_s(s), m_available(available), m_window(window) {}
     BlockReader(const BlockReader&) = delete;
     BlockReader& operator=(const BlockReader&) = delete;
+    ~BlockReader() { GiveBack(); }
 
     // `count` bytes at `offset`, valid until the next call. Stream failures pass on.
     // Serves the bytes [at, at + held) from `data` (owned elsewhere); other requests are reads.
@@ -153,14 +159,18 @@ public:
                 m_data = nullptr;
                 // The spare serves when it fits without much to spare; otherwise it goes first, so
                 // that it never stands beside the new block.
-                if (t_spare.capacity >= n && t_spare.capacity - n <= n / 2) {
-                    m_chunk = std::move(t_spare.block);
-                    m_capacity = std::exchange(t_spare.capacity, 0);
-                } else {
-                    t_spare = SpareBlock{};
-                    m_chunk.reset(new uint8_t[n]);
-                    m_capacity = n;
+                // A kept block serves when it fits without much to spare.
+                GiveBack();
+                size_t room = 0;
+                m_chunk.reset(static_cast<uint8_t*>(t_spare.Take(n, n + n / 2, room)));
+                if (!m_chunk) {
+                    // A little room to spare, so that the next page's area, a little larger or
+                    // smaller, still fits in this block.
+                    room = RoomFor(n);
+                    m_chunk.reset(static_cast<uint8_t*>(std::malloc(room)));
+                    if (!m_chunk) throw std::bad_alloc();
                 }
+                m_capacity = room;
             }
             m_data = m_chunk.get();
             m_held = 0;
@@ -190,7 +200,7 @@ public:
     void Forget() { m_next = kNowhere; }
     // The chunk when it holds exactly the bytes [at, at + count), else null; `capacity` comes back
     // as the size of its block.
-    std::unique_ptr<uint8_t[]> TakeChunk(uint64_t at, uint64_t count, size_t& capacity) {
+    Block TakeChunk(uint64_t at, uint64_t count, size_t& capacity) {
         if (!m_chunk || m_data != m_chunk.get() || m_at != at || m_held != count) return nullptr;
         m_data = nullptr;
         m_held = 0;
@@ -199,11 +209,17 @@ public:
     }
 
 private:
+    // The chunk's block goes to the kept blocks.
+    void GiveBack() noexcept {
+        if (m_data == m_chunk.get()) m_data = nullptr;
+        t_spare.Give(m_chunk.release(), std::exchange(m_capacity, 0));
+    }
+
     static constexpr uint64_t kNowhere = ~uint64_t{0};
     CFMStreamExcp& m_s;
     uint64_t m_available = 0;
     size_t m_window = 0;
-    std::unique_ptr<uint8_t[]> m_chunk;
+    Block m_chunk;
     const uint8_t* m_data = nullptr; // the bytes held: the chunk, or memory owned elsewhere
     size_t m_capacity = 0;
     uint64_t m_at = 0;          // the file offset of the chunk's first byte
@@ -686,11 +702,7 @@ void CVantuFile::RebuildIndex() {
 }
 
 void CVantuFile::DropStoredImage() noexcept {
-    if (m_image && m_imageCapacity <= kSpareLimit && m_imageCapacity > t_spare.capacity) {
-        t_spare.block = std::move(m_image);
-        t_spare.capacity = m_imageCapacity;
-    }
-    m_image.reset();
+    t_spare.Give(m_image.release(), m_imageCapacity);
     m_imageCapacity = 0;
     m_imageAt = 0;
     m_imageSize = 0;

@@ -42,6 +42,7 @@
 #include "VantuError.h"
 #include "VantuTypes.h"
 #include "korvi/FMStream.h"
+#include "korvi/SpareBlocks.h"
 
 class CLObjData;
 class CLAbsentIdSets;
@@ -131,6 +132,8 @@ private:
 
 class CVantuFile {
 public:
+    // A block of bytes from std::malloc.
+    using Block = std::unique_ptr<uint8_t[], korvi::BlockFree>;
     static constexpr uint32_t kHeaderSize = 24;
     static constexpr uint32_t kObjectsStart = 24;
     static constexpr uint32_t kBlockHeadSize = 8;
@@ -293,7 +296,7 @@ private:
     // The block area as the scan that opened the file read it, for an owner that builds on first
     // use: bytes [m_imageAt, m_imageAt + m_imageSize). Records the owner writes later lie
     // elsewhere or are never read from here again; a rewrite, a new file and closing drop it.
-    std::unique_ptr<uint8_t[]> m_image;
+    Block m_image;
     uint64_t m_imageAt = 0;
     size_t m_imageSize = 0;
     size_t m_imageCapacity = 0;

@@ -1,6 +1,7 @@
 // The file stream over POSIX descriptors, with the failure injection that lets the file layer's
 // error paths be tested at every step.
 #include "korvi/FMStream.h"
+#include "korvi/SpareBlocks.h"
 
 #include <fcntl.h>
 #include <limits.h>
@@ -260,6 +261,15 @@ void CopyFd(int from, int to, Op op) {
 
 // ---- life --------------------------------------------------------------------------------------
 
+namespace {
+
+// The blocks of pending runs that went, kept for the next files on this thread: a save writes file
+// after file (a batch of them side by side), and a fresh block costs the system's pages anew every
+// time its bytes are first written.
+thread_local korvi::SpareBlocks<8, (size_t{8} << 20), (size_t{16} << 20)> t_spareBlocks;
+
+} // namespace
+
 CFMStreamExcp::Buffer::Buffer(Buffer&& other) noexcept : data(other.data), capacity(other.capacity) {
     other.data = nullptr;
     other.capacity = 0;
@@ -267,7 +277,7 @@ CFMStreamExcp::Buffer::Buffer(Buffer&& other) noexcept : data(other.data), capac
 
 CFMStreamExcp::Buffer& CFMStreamExcp::Buffer::operator=(Buffer&& other) noexcept {
     if (this != &other) {
-        std::free(data);
+        Release();
         data = other.data;
         capacity = other.capacity;
         other.data = nullptr;
@@ -276,10 +286,15 @@ CFMStreamExcp::Buffer& CFMStreamExcp::Buffer::operator=(Buffer&& other) noexcept
     return *this;
 }
 
-CFMStreamExcp::Buffer::~Buffer() { std::free(data); }
+CFMStreamExcp::Buffer::~Buffer() { Release(); }
 
 void CFMStreamExcp::Buffer::Reserve(size_t size) {
     if (size <= capacity) return;
+    if (!data) {
+        // The largest kept block; a smaller one grows as any other.
+        data = static_cast<char*>(t_spareBlocks.Take(0, SIZE_MAX, capacity));
+        if (size <= capacity) return;
+    }
     size_t grown = std::max(size, capacity + capacity / 2);
     void* block = std::realloc(data, grown);
     if (!block) {
@@ -292,7 +307,7 @@ void CFMStreamExcp::Buffer::Reserve(size_t size) {
 }
 
 void CFMStreamExcp::Buffer::Release() noexcept {
-    std::free(data);
+    t_spareBlocks.Give(data, capacity);
     data = nullptr;
     capacity = 0;
 }

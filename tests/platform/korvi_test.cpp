@@ -1,6 +1,7 @@
 // Runtime support stand-in: conversions, paths, synchronisation, limits, allocation and the
 // bounded string helpers.
 #include "korvi/korvi.h"
+#include "korvi/SpareBlocks.h"
 
 #include <gtest/gtest.h>
 #include <sys/resource.h>
@@ -11,6 +12,8 @@
 #include <cerrno>
 #include <climits>
 #include <cstdarg>
+#include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <thread>
@@ -523,3 +526,42 @@ TEST(KorviDiagnostics, ModulesStayNullSoNothingIsFormatted) {
 }
 
 } // namespace
+
+// Kept blocks: the largest fitting block is handed out (else the smallest larger one), a full
+// keeper makes room by freeing its smallest block, and nothing beyond a block's limit or the total
+// is kept.
+TEST(KorviSpareBlocks, KeepsTheLargestFittingBlocksWithinTheLimits) {
+    korvi::SpareBlocks<3, 1000, 1500> spare;
+    auto give = [&](size_t size) { spare.Give(std::malloc(size), size); };
+    auto take = [&](size_t need, size_t most) {
+        size_t capacity = 0;
+        void* block = spare.Take(need, most, capacity);
+        std::free(block);
+        return block ? capacity : 0;
+    };
+    give(100);
+    give(400);
+    give(700);
+    EXPECT_EQ(take(50, 500), 400u);  // the largest that fits
+    EXPECT_EQ(take(50, 90), 100u);   // none fits: the smallest larger one
+    EXPECT_EQ(take(800, 900), 0u);   // all too small
+    EXPECT_EQ(take(700, 700), 700u); // a size at both bounds fits
+    EXPECT_EQ(take(0, SIZE_MAX), 0u);
+
+    give(2000);                      // beyond a block's limit: freed
+    EXPECT_EQ(take(0, SIZE_MAX), 0u);
+    give(300);
+    give(200);
+    give(250);
+    give(900);                       // three slots: the smallest, 200, goes for it
+    EXPECT_EQ(take(0, SIZE_MAX), 900u);
+    EXPECT_EQ(take(0, SIZE_MAX), 300u);
+    EXPECT_EQ(take(0, SIZE_MAX), 250u);
+    EXPECT_EQ(take(0, SIZE_MAX), 0u);
+    give(800);
+    give(700);
+    give(100);                       // over 1,500 in all, and no smaller block to free: freed
+    EXPECT_EQ(take(0, SIZE_MAX), 800u);
+    EXPECT_EQ(take(0, SIZE_MAX), 700u);
+    EXPECT_EQ(take(0, SIZE_MAX), 0u);
+}
