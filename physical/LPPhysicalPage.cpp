@@ -80,7 +80,7 @@ void Unlocked(CVantuObjList* table, uint32_t id) noexcept {
 template <class T, int Which> class CLPPhysicalPage::Use {
 public:
     explicit Use(const CLPPhysicalPage& page) : m_page(page) {
-        if (CVantuObject* held = page.m_held[Which]) {
+        if (CVantuObject* held = page.Held(Which)) {
             m_object = static_cast<T*>(held);
         } else if (page.SubId(Which) != 0) {
             m_object = static_cast<T*>(page.FetchSub(Which));
@@ -180,6 +180,7 @@ void CLPPhysicalPage::DiscardSubObjects() noexcept {
     for (int which = 0; which < kSubCount; ++which) {
         uint32_t& id = SubId(which);
         m_held[which] = nullptr;
+        m_unbuilt &= static_cast<uint8_t>(~Bit(which));
         if (id == 0 || !m_owner) continue;
         try {
             m_owner->DeleteObject(id);
@@ -228,14 +229,47 @@ bool CLPPhysicalPage::ReleaseSub(uint32_t id) const noexcept {
     return true;
 }
 
-CLOffsetList* CLPPhysicalPage::GetOffsetList() { return static_cast<CLOffsetList*>(m_held[kOffsetSub]); }
+bool CLPPhysicalPage::LockUnbuilt(int which) {
+    const uint32_t id = SubId(which);
+    // Only an entry of the sub-object's own type is counted: FetchSub refuses any other.
+    const CVantuObjList::Entry* entry = m_owner && id != m_localId ? m_owner->FindEntry(id) : nullptr;
+    if (!entry || entry->status == CVantuObjList::kDeleted || entry->type != kSubTypes[which]) return false;
+    // The sub-objects take no lock hooks of their own, so a lock needs no object to run them on.
+    if (!m_owner->LockUnbuilt(id)) return false;
+    m_unbuilt |= Bit(which);
+    return true;
+}
+
+bool CLPPhysicalPage::UnlockUnbuilt(int which) const noexcept {
+    try {
+        return m_owner->UnlockUnbuilt(SubId(which)) == 0;
+    } catch (CLError* e) {
+        e->Erase();
+    } catch (...) {
+    }
+    return true;
+}
+
+CVantuObject* CLPPhysicalPage::Held(int which) const {
+    if (m_held[which] || !(m_unbuilt & Bit(which))) return m_held[which];
+    // The page's locks are on the entry already: the object is built without another lock. A
+    // damaged record fails here, on the first use, as the lock that built it would have failed.
+    CVantuObject* object = m_owner->Resident(SubId(which));
+    if (object) {
+        m_held[which] = object;
+        m_unbuilt &= static_cast<uint8_t>(~Bit(which));
+    }
+    return object;
+}
+
+CLOffsetList* CLPPhysicalPage::GetOffsetList() { return static_cast<CLOffsetList*>(Held(kOffsetSub)); }
 CLLetterArray* CLPPhysicalPage::GetLetterArray() const {
-    return static_cast<CLLetterArray*>(m_held[kLetterSub]);
+    return static_cast<CLLetterArray*>(Held(kLetterSub));
 }
 CLWordInfoList* CLPPhysicalPage::GetWordInfoList() const {
-    return static_cast<CLWordInfoList*>(m_held[kWordSub]);
+    return static_cast<CLWordInfoList*>(Held(kWordSub));
 }
-CLRangeList* CLPPhysicalPage::GetRangeList() const { return static_cast<CLRangeList*>(m_held[kRangeSub]); }
+CLRangeList* CLPPhysicalPage::GetRangeList() const { return static_cast<CLRangeList*>(Held(kRangeSub)); }
 
 int32_t CLPPhysicalPage::LetterCountNow() const {
     Use<CLLetterArray, kLetterSub> array(*this);
@@ -259,6 +293,8 @@ void CLPPhysicalPage::OnOpen() {
         uint32_t taken[kSubCount] = {};
         CVantuObject* before[kSubCount];
         std::copy(std::begin(m_held), std::end(m_held), before);
+        const uint8_t unbuiltBefore = m_unbuilt;
+        uint8_t counted = 0;
         try {
             for (int which = 0; which < kSubCount; ++which) {
                 if (SubId(which) == 0) {
@@ -267,15 +303,24 @@ void CLPPhysicalPage::OnOpen() {
                 }
                 // A sub-object still held from an earlier lock is locked again as it is.
                 CVantuObject* again = m_owner ? m_owner->Relock(SubId(which), before[which]) : nullptr;
+                // One not built yet stays so: its lock is counted, and Held builds it when used.
+                if (!again && LockUnbuilt(which)) {
+                    m_held[which] = nullptr;
+                    counted |= Bit(which);
+                    continue;
+                }
                 m_held[which] = again ? again : FetchSub(which);
+                m_unbuilt &= static_cast<uint8_t>(~Bit(which));
                 taken[which] = SubId(which);
             }
         } catch (...) {
             // The lock of the page fails: the locks taken for it go back, and so do the pointers.
             for (int which = 0; which < kSubCount; ++which) {
                 if (taken[which]) ReleaseSub(taken[which]);
+                if (counted & Bit(which)) UnlockUnbuilt(which);
                 m_held[which] = before[which];
             }
+            m_unbuilt = unbuiltBefore;
             throw;
         }
     });
@@ -285,7 +330,11 @@ void CLPPhysicalPage::OnClose() {
     // The page's last lock goes: it no longer holds pointers that an uncached table may free.
     const bool lastLock = !m_owner || m_owner->GetLockCount(m_localId) <= 1;
     for (int which = 0; which < kSubCount; ++which) {
-        if (!m_held[which]) continue;
+        if (!m_held[which]) {
+            if ((m_unbuilt & Bit(which)) && (UnlockUnbuilt(which) || lastLock))
+                m_unbuilt &= static_cast<uint8_t>(~Bit(which));
+            continue;
+        }
         if (ReleaseSub(SubId(which)) || lastLock) m_held[which] = nullptr;
     }
 }
@@ -365,6 +414,7 @@ void CLPPhysicalPage::DeleteSub(int which) {
     DeleteOwned(id, kSubTypes[which]);
     id = 0;
     m_held[which] = nullptr;
+    m_unbuilt &= static_cast<uint8_t>(~Bit(which));
 }
 
 void CLPPhysicalPage::DeleteWordInfos() {

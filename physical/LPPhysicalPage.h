@@ -291,6 +291,16 @@ private:
     CVantuObject* FetchSub(int which) const;
     // Gives back the lock of a sub-object; true when it has none left. Never throws.
     bool ReleaseSub(uint32_t id) const noexcept;
+    static constexpr uint8_t Bit(int which) { return static_cast<uint8_t>(1u << which); }
+    // The lock of a page lock on a sub-object that its cached table has not built yet, counted on
+    // its entry without building it; false (nothing done) when the entry is not one of the
+    // sub-object's type or is built already, and FetchSub must take the lock.
+    bool LockUnbuilt(int which);
+    // Gives back a lock that LockUnbuilt took; true when the sub-object has none left. Never throws.
+    bool UnlockUnbuilt(int which) const noexcept;
+    // The held sub-object, built on its first use when the page's locks on it are only counted;
+    // null while the page is not open (or has none). A record that cannot be built fails here.
+    CVantuObject* Held(int which) const;
     // Deletes a sub-object through its Delete (a missing one is skipped) and clears id and pointer.
     void DeleteSub(int which);
     void DeleteWordInfos();
@@ -321,8 +331,12 @@ private:
     _LE_ROTATION m_rotation = static_cast<_LE_ROTATION>(0);
     std::vector<uint16_t> m_alternatives;
 
-    // Held while the page is open and the sub-object has locks from it; never stored.
-    CVantuObject* m_held[kSubCount] = {};
+    // Held while the page is open and the sub-object has locks from it; never stored. A
+    // sub-object whose page locks are only counted (Bit(which) set in m_unbuilt) is null here
+    // until Held builds it: a reader that never asks for the word infos or the anchors never
+    // builds their lists.
+    mutable CVantuObject* m_held[kSubCount] = {};
+    mutable uint8_t m_unbuilt = 0;
     // Set while DeleteChildren runs: a damaged file whose children name the page again must not
     // recurse for ever.
     bool m_deleting = false;
