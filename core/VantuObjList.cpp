@@ -495,11 +495,12 @@ CVantuObject* CVantuObjList::Load(Entry& e) {
     return e.object;
 }
 
-bool CVantuObjList::LockUnbuilt(uint32_t localId) {
+bool CVantuObjList::LockUnbuilt(uint32_t localId, uint32_t type) {
     if (!m_cache || IsConstant(localId)) return false;
     auto it = m_index.find(localId);
-    if (it == m_index.end() || it->second.status == kDeleted || it->second.object) return false;
+    if (it == m_index.end()) return false;
     Entry& e = it->second;
+    if (e.status == kDeleted || e.object || e.type != type) return false;
     if (e.lockCount <= 0) {
         e.lockCount = 0;
         ++m_useCount;

@@ -231,11 +231,9 @@ bool CLPPhysicalPage::ReleaseSub(uint32_t id) const noexcept {
 
 bool CLPPhysicalPage::LockUnbuilt(int which) {
     const uint32_t id = SubId(which);
-    // Only an entry of the sub-object's own type is counted: FetchSub refuses any other.
-    const CVantuObjList::Entry* entry = m_owner && id != m_localId ? m_owner->FindEntry(id) : nullptr;
-    if (!entry || entry->status == CVantuObjList::kDeleted || entry->type != kSubTypes[which]) return false;
-    // The sub-objects take no lock hooks of their own, so a lock needs no object to run them on.
-    if (!m_owner->LockUnbuilt(id)) return false;
+    // Only an entry of the sub-object's own type is counted: FetchSub refuses any other. The
+    // sub-objects take no lock hooks of their own, so a lock needs no object to run them on.
+    if (!m_owner || id == m_localId || !m_owner->LockUnbuilt(id, kSubTypes[which])) return false;
     m_unbuilt |= Bit(which);
     return true;
 }
