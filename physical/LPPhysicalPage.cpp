@@ -7,6 +7,7 @@
 #include <limits>
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "VantuDump.h"
 #include "VantuNames.h"
@@ -701,7 +702,9 @@ void CLPPhysicalPage::GetLetters(const _LS_LETTER** letters, uint32_t* count) {
         CVantuManager& m = Manager();
         m.ResetResultBuffer();
         const int32_t c = array ? array->GetNumberOfLetters() : 0;
-        *letters = c > 0 ? m.AppendLettersToResultBuffer(array->GetLetters(), c) : nullptr;
+        // The array itself is handed out, shared: it is copied only if it changes while shared.
+        const CLLetterArray* source = array.get();
+        *letters = c > 0 ? m.ShareLettersInResultBuffer(source->Share(), source->GetLetters(), c) : nullptr;
         *count = static_cast<uint32_t>(c);
     });
 }
@@ -729,7 +732,8 @@ void CLPPhysicalPage::GetLettersRange(_LS_COUNTRANGE range, const _LS_LETTER** l
         if (range.first < 0 || range.first > range.last || range.first >= c || range.last > c)
             WrongRange(__LINE__);
         const int32_t n = range.last - range.first;
-        *letters = m.AppendLettersToResultBuffer(array->GetLetters() + range.first, n);
+        const CLLetterArray* source = array.get();
+        *letters = m.ShareLettersInResultBuffer(source->Share(), source->GetLetters() + range.first, n);
         *count = static_cast<uint32_t>(n);
     });
 }
@@ -759,7 +763,7 @@ void CLPPhysicalPage::GetMakeUpBits(int32_t position, uint32_t* bits) const {
         Use<CLLetterArray, kLetterSub> array(*this);
         CheckPosition(position, array ? array->GetNumberOfLetters() : 0);
         if (!bits) V_RAISE(L_ERROR_PARAMETER, kNullArgument, GetObjId());
-        *bits = array->GetLetters()[position].makeUp;
+        *bits = std::as_const(*array.get()).GetLetters()[position].makeUp;
     });
 }
 
@@ -874,7 +878,7 @@ const VWCHAR* CLPPhysicalPage::GetText(_LS_COUNTRANGE range) {
             static const VWCHAR empty[] = {0};
             return static_cast<const VWCHAR*>(m.AppendToResultBuffer(empty, sizeof empty));
         }
-        const _LS_LETTER* letters = array->GetLetters();
+        const _LS_LETTER* letters = std::as_const(*array.get()).GetLetters();
         std::u16string text;
         text.reserve(static_cast<size_t>(range.last - range.first) + 1);
         for (int32_t i = range.first; i < range.last; ++i)
@@ -891,7 +895,7 @@ uint32_t CLPPhysicalPage::FindNextMakeUp(int32_t start, uint32_t mask, int32_t* 
         const int32_t end = std::clamp(limit, 0, c);
         if (found) *found = c;
         if (start >= c || mask == 0 || end == 0) return uint32_t{0};
-        const _LS_LETTER* letters = array->GetLetters();
+        const _LS_LETTER* letters = std::as_const(*array.get()).GetLetters();
         for (int32_t i = std::max(start, 0); i < end; ++i) {
             if (letters[i].makeUp & mask) {
                 if (found) *found = i;
@@ -910,7 +914,7 @@ int32_t CLPPhysicalPage::FindNextTab(int32_t start, int32_t* found, int32_t limi
         int32_t at = c;
         const int32_t end = std::clamp(limit, 0, c);
         if (start < c) {
-            const _LS_LETTER* letters = array->GetLetters();
+            const _LS_LETTER* letters = std::as_const(*array.get()).GetLetters();
             for (int32_t i = std::max(start, 0); i < end; ++i) {
                 if (letters[i].code == kTab) {
                     at = i;
