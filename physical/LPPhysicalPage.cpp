@@ -234,23 +234,30 @@ bool CLPPhysicalPage::LockUnbuilt(int which) {
     const uint32_t id = SubId(which);
     // Only an entry of the sub-object's own type is counted: FetchSub refuses any other. The
     // sub-objects take no lock hooks of their own, so a lock needs no object to run them on.
-    if (!m_owner || id == m_localId || !m_owner->LockUnbuilt(id, kSubTypes[which])) return false;
+    if (!m_owner || id == m_localId || !m_owner->LockUnbuilt(id, kSubTypes[which])) {
+        // FetchSub takes the lock: what the page counted before is an object's lock from now on.
+        m_unbuilt &= static_cast<uint8_t>(~Bit(which));
+        return false;
+    }
     m_unbuilt |= Bit(which);
     return true;
 }
 
-bool CLPPhysicalPage::UnlockUnbuilt(int which) const noexcept {
-    try {
-        return m_owner->UnlockUnbuilt(SubId(which)) == 0;
-    } catch (CLError* e) {
-        e->Erase();
-    } catch (...) {
+void CLPPhysicalPage::UnlockUnbuilt(uint8_t subs, bool last) const noexcept {
+    for (int which = 0; which < kSubCount; ++which) {
+        if (!(subs & Bit(which))) continue;
+        bool none = true;
+        try {
+            none = m_owner->UnlockUnbuilt(SubId(which)) == 0;
+        } catch (CLError* e) {
+            e->Erase();
+        } catch (...) {
+        }
+        if (none || last) m_unbuilt &= static_cast<uint8_t>(~Bit(which));
     }
-    return true;
 }
 
-CVantuObject* CLPPhysicalPage::Held(int which) const {
-    if (m_held[which] || !(m_unbuilt & Bit(which))) return m_held[which];
+CVantuObject* CLPPhysicalPage::BuildHeld(int which) const {
     // The page's locks are on the entry already: the object is built without another lock. A
     // damaged record fails here, on the first use, as the lock that built it would have failed.
     CVantuObject* object = m_owner->Resident(SubId(which));
@@ -309,16 +316,15 @@ void CLPPhysicalPage::OnOpen() {
                     continue;
                 }
                 m_held[which] = again ? again : FetchSub(which);
-                m_unbuilt &= static_cast<uint8_t>(~Bit(which));
                 taken[which] = SubId(which);
             }
         } catch (...) {
             // The lock of the page fails: the locks taken for it go back, and so do the pointers.
             for (int which = 0; which < kSubCount; ++which) {
                 if (taken[which]) ReleaseSub(taken[which]);
-                if (counted & Bit(which)) UnlockUnbuilt(which);
                 m_held[which] = before[which];
             }
+            UnlockUnbuilt(counted, false);
             m_unbuilt = unbuiltBefore;
             throw;
         }
@@ -329,13 +335,10 @@ void CLPPhysicalPage::OnClose() {
     // The page's last lock goes: it no longer holds pointers that an uncached table may free.
     const bool lastLock = !m_owner || m_owner->GetLockCount(m_localId) <= 1;
     for (int which = 0; which < kSubCount; ++which) {
-        if (!m_held[which]) {
-            if ((m_unbuilt & Bit(which)) && (UnlockUnbuilt(which) || lastLock))
-                m_unbuilt &= static_cast<uint8_t>(~Bit(which));
-            continue;
-        }
+        if (!m_held[which]) continue;
         if (ReleaseSub(SubId(which)) || lastLock) m_held[which] = nullptr;
     }
+    if (m_unbuilt) UnlockUnbuilt(m_unbuilt, lastLock);
 }
 
 void CLPPhysicalPage::SetId(uint32_t localId) {

@@ -296,11 +296,15 @@ private:
     // its entry without building it; false (nothing done) when the entry is not one of the
     // sub-object's type or is built already, and FetchSub must take the lock.
     bool LockUnbuilt(int which);
-    // Gives back a lock that LockUnbuilt took; true when the sub-object has none left. Never throws.
-    bool UnlockUnbuilt(int which) const noexcept;
+    // Gives back one lock that LockUnbuilt took on each sub-object of `subs` (a set of Bit values);
+    // one left without locks, or every one when `last`, is no longer counted. Never throws.
+    void UnlockUnbuilt(uint8_t subs, bool last) const noexcept;
     // The held sub-object, built on its first use when the page's locks on it are only counted;
     // null while the page is not open (or has none). A record that cannot be built fails here.
-    CVantuObject* Held(int which) const;
+    CVantuObject* Held(int which) const {
+        return m_held[which] || !(m_unbuilt & Bit(which)) ? m_held[which] : BuildHeld(which);
+    }
+    CVantuObject* BuildHeld(int which) const;
     // Deletes a sub-object through its Delete (a missing one is skipped) and clears id and pointer.
     void DeleteSub(int which);
     void DeleteWordInfos();
