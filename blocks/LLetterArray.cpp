@@ -107,6 +107,17 @@ _LS_LETTER GetOld(const uint8_t* p, Layout layout) {
     return l;
 }
 
+// A caller's array under a shared owner. Only making the owner can fail, and then the caller still
+// owns the array.
+std::shared_ptr<_LS_LETTER[]> Adopt(_LS_LETTER* letters) {
+    struct Owner {
+        std::unique_ptr<_LS_LETTER[]> letters;
+    };
+    auto owner = std::make_shared<Owner>();
+    owner->letters.reset(letters);
+    return std::shared_ptr<_LS_LETTER[]>(owner, letters);
+}
+
 } // namespace
 
 CLLetterArray::CLLetterArray(CVantuObjList* table, uint32_t parentLocalId, int32_t count,
@@ -135,7 +146,7 @@ CLLetterArray::CLLetterArray(CVantuObjList* table, uint32_t expectedType, CLObjD
             static_cast<uint64_t>(n) * width > record.GetRemaining())
             V_RAISE(L_FERROR_INTERNAL, "Object Data Length", GetObjId());
         if (n == 0) return;
-        std::unique_ptr<_LS_LETTER[]> letters(new _LS_LETTER[n]);
+        std::shared_ptr<_LS_LETTER[]> letters(new _LS_LETTER[n]);
         if (layout == Layout::Current) {
             record.Read(letters.get(), static_cast<uint32_t>(n * width));
         } else {
@@ -153,14 +164,25 @@ CLLetterArray::CLLetterArray(CVantuObjList* table, uint32_t expectedType, CLObjD
 
 CLLetterArray::~CLLetterArray() = default;
 
+void CLLetterArray::Unshare() {
+    if (!m_letters || m_letters.use_count() <= 1) return;
+    std::shared_ptr<_LS_LETTER[]> own(new _LS_LETTER[m_capacity]);
+    std::memcpy(own.get(), m_letters.get(), sizeof(_LS_LETTER) * static_cast<size_t>(m_count));
+    m_letters = std::move(own);
+}
+
 void CLLetterArray::SetLetters(_LS_LETTER* letters, int32_t count) {
     V_GUARD(GetObjId(), {
         if (count < 0 || (count > 0 && letters == nullptr)) V_RAISE(L_ERROR_PARAMETER, "", GetObjId());
         // Marked first: a read-only file refuses before the array is touched.
         MarkModified();
         if (letters != m_letters.get()) {
-            m_letters.reset(count > 0 ? letters : nullptr);
-            if (count == 0) delete[] letters;
+            if (count > 0) {
+                m_letters = Adopt(letters);
+            } else {
+                m_letters.reset();
+                delete[] letters;
+            }
         }
         m_count = count;
         m_capacity = static_cast<size_t>(count);
@@ -184,7 +206,7 @@ void CLLetterArray::InsertLetters(int32_t at, const _LS_LETTER* letters, int32_t
         if (count + add > m_capacity) {
             // Grows by half at least, so that many small insertions stay linear overall.
             size_t capacity = std::max(count + add, m_capacity + m_capacity / 2);
-            std::unique_ptr<_LS_LETTER[]> grown(new _LS_LETTER[capacity]);
+            std::shared_ptr<_LS_LETTER[]> grown(new _LS_LETTER[capacity]);
             if (at > 0) std::memcpy(grown.get(), m_letters.get(), sizeof(_LS_LETTER) * at);
             std::memcpy(grown.get() + at, letters, sizeof(_LS_LETTER) * add);
             if (count > static_cast<size_t>(at))
@@ -192,6 +214,8 @@ void CLLetterArray::InsertLetters(int32_t at, const _LS_LETTER* letters, int32_t
             m_letters = std::move(grown);
             m_capacity = capacity;
         } else {
+            // Letters taken from a share of the array stay in the shared one, which does not change.
+            Unshare();
             std::memmove(m_letters.get() + at + add, m_letters.get() + at, sizeof(_LS_LETTER) * (count - at));
             std::memmove(m_letters.get() + at, letters, sizeof(_LS_LETTER) * add);
         }
@@ -205,6 +229,7 @@ void CLLetterArray::DeleteLetters(_LS_COUNTRANGE range) {
             V_RAISE(L_ERROR_PARAMETER, "Wrong range", GetObjId());
         MarkModified();
         const size_t tail = static_cast<size_t>(m_count - range.last);
+        if (tail > 0) Unshare();
         if (tail > 0)
             std::memmove(m_letters.get() + range.first, m_letters.get() + range.last,
                          sizeof(_LS_LETTER) * tail);

@@ -4,7 +4,9 @@
 // The physical page owns one and does the letter editing; positions in the rest of the system (text
 // ranges, offset anchors, paragraph text) are indices into this array. The array is given out
 // as it stands (the object keeps ownership); it grows by at least half its size when letters are
-// inserted in place, so that letter-by-letter growth stays linear.
+// inserted in place, so that letter-by-letter growth stays linear. The array can also be shared
+// (Share): a holder of a share sees the letters as they were when it took it, because the object
+// copies a shared array before it changes it in place.
 //
 // Every change marks the object modified in its table first, so a read-only file refuses the call
 // (L_ERROR_READONLY "Cant Modify object") before anything changes; a refused SetLetters leaves the
@@ -38,9 +40,17 @@ public:
     CLLetterArray(CVantuObjList* table, uint32_t expectedType, CLObjData& record);
     ~CLLetterArray() override;
 
-    // The letters (null when there are none); valid until the next change of the array.
-    _LS_LETTER* GetLetters() { return m_letters.get(); }
+    // The letters (null when there are none); valid until the next change of the array. The
+    // writable form first takes the array back from any share (see Share), so that what is written
+    // through it reaches no holder of one; readers use the const form.
+    _LS_LETTER* GetLetters() {
+        Unshare();
+        return m_letters.get();
+    }
     const _LS_LETTER* GetLetters() const { return m_letters.get(); }
+    // The array as it stands, kept alive for the holder of the result and never changed under it:
+    // a change of the object goes to a copy while a share is held. Null when there are no letters.
+    std::shared_ptr<const void> Share() const { return std::shared_ptr<const void>(m_letters, m_letters.get()); }
     int32_t GetNumberOfLetters() const { return m_count; }
     // Takes ownership of `letters` (allocated with new[], or null for none) and frees the array held
     // so far. On failure nothing changes and the caller still owns `letters`.
@@ -60,7 +70,11 @@ public:
     size_t GetCapacity() const { return m_capacity; }
 
 private:
-    std::unique_ptr<_LS_LETTER[]> m_letters;
+    // A shared array is copied before it is changed in place; a new array leaves the old one to
+    // its holders.
+    void Unshare();
+
+    std::shared_ptr<_LS_LETTER[]> m_letters;
     int32_t m_count = 0;
     size_t m_capacity = 0;
 };

@@ -58,7 +58,9 @@ CLRangeList::CLRangeList(CVantuObjList* table, uint32_t expectedType, CLObjData&
         bool more = record.ReadSpareList(
             RangeCodec{}, m_spare,
             [&](const RangeCodec::Entry& e) {
-                m_ranges[e.first] = e.second;
+                // Stored lists come in ascending id: each id goes straight to the end. Of an id
+                // stored twice the later entry holds.
+                m_ranges.insert_or_assign(m_ranges.end(), e.first, e.second);
                 if (e.first > highest) highest = e.first;
             },
             SpareOrder::Last);

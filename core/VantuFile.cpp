@@ -670,7 +670,8 @@ void CVantuFile::RebuildIndex() {
         ReadWords(s, m_indexOffset, words, 3);
         const uint32_t storedFree = words[1];
         uint32_t maxId = words[2];
-        std::sort(found.begin(), found.end());
+        // Blocks usually lie in ascending id already: then there is nothing to sort.
+        if (!std::is_sorted(found.begin(), found.end())) std::sort(found.begin(), found.end());
         if (!found.empty()) maxId = std::max(maxId, found.back());
         if (maxId >= kIdLimit) FAIL(L_FERROR_INDEX, "Too many Index");
 

@@ -225,7 +225,11 @@ CVantuManager::ResultBuffer& CVantuManager::ThreadBuffer() { return m_resultBuff
 
 void CVantuManager::ResetResultBuffer() {
     Hold hold(*this);
-    V_GUARD_LIST(ThreadBuffer().used = 0;);
+    V_GUARD_LIST({
+        ResultBuffer& b = ThreadBuffer();
+        b.used = 0;
+        b.shared.reset();
+    });
 }
 
 void* CVantuManager::AppendToResultBuffer(const void* data, uint64_t n) {
@@ -263,6 +267,14 @@ const char* CVantuManager::AppendStringToResultBuffer(const char* text) {
 const _LS_LETTER* CVantuManager::AppendLettersToResultBuffer(const _LS_LETTER* letters, int32_t n) {
     if (n < 1 || !letters) return nullptr;
     return static_cast<const _LS_LETTER*>(AppendToResultBuffer(letters, uint64_t(n) * sizeof(_LS_LETTER)));
+}
+
+const _LS_LETTER* CVantuManager::ShareLettersInResultBuffer(std::shared_ptr<const void> block,
+                                                            const _LS_LETTER* letters, int32_t n) {
+    if (n < 1 || !letters || !block) return nullptr;
+    Hold hold(*this);
+    V_GUARD_LIST({ ThreadBuffer().shared = std::move(block); });
+    return letters;
 }
 
 void* CVantuManager::ResultData() {

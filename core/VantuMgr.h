@@ -87,6 +87,12 @@ public:
     const char* AppendStringToResultBuffer(const char* text);
     // n records of 40 bytes; n below 1 appends nothing and gives null.
     const _LS_LETTER* AppendLettersToResultBuffer(const _LS_LETTER* letters, int32_t n);
+    // The same answer without the copy, for letters that lie in `block`, an array whose owner never
+    // changes it while it is shared (CLLetterArray::Share): the buffer keeps the block until it is
+    // reset, so the letters stay valid and unchanged exactly as long as a copy in the buffer would.
+    // Appends nothing; n below 1 gives null.
+    const _LS_LETTER* ShareLettersInResultBuffer(std::shared_ptr<const void> block, const _LS_LETTER* letters,
+                                                 int32_t n);
     void* ResultData();
     uint64_t ResultCapacity();
     uint64_t ResultLength();
@@ -200,6 +206,7 @@ private:
         std::unique_ptr<uint64_t[]> data; // 8-byte units keep 16-bit text and records aligned
         uint64_t used = 0;
         uint64_t capacity = 0;
+        std::shared_ptr<const void> shared; // the letters given out in place of a copy, until reset
     };
     struct LastErrorCopy {
         std::string message;

@@ -479,18 +479,47 @@ CVantuObject* CVantuObjList::Load(Entry& e) {
     e.object = object.release();
     e.status = (e.status & kModified) | kLive | kInMemory;
     e.size = static_cast<uint32_t>(size);
-    e.lockCount = 1;
-    ++m_useCount;
+    // An entry not built yet has no locks, unless LockUnbuilt counted some: they stay.
+    const bool firstLock = e.lockCount <= 0;
+    e.lockCount = firstLock ? 1 : e.lockCount + 1;
+    if (firstLock) ++m_useCount;
     try {
         e.object->OnOpen();
     } catch (...) {
         delete e.object;
         e = before;
-        --m_useCount;
+        if (firstLock) --m_useCount;
         throw;
     }
     StopWaiting(e);
     return e.object;
+}
+
+bool CVantuObjList::LockUnbuilt(uint32_t localId, uint32_t type) {
+    if (!m_cache || IsConstant(localId)) return false;
+    auto it = m_index.find(localId);
+    if (it == m_index.end()) return false;
+    Entry& e = it->second;
+    if (e.status == kDeleted || e.object || e.type != type) return false;
+    if (e.lockCount <= 0) {
+        e.lockCount = 0;
+        ++m_useCount;
+    }
+    ++e.lockCount;
+    return true;
+}
+
+int32_t CVantuObjList::UnlockUnbuilt(uint32_t localId) {
+    return V_GUARD(LocalErr(localId), {
+        auto it = IsConstant(localId) ? m_index.end() : m_index.find(localId);
+        if (it == m_index.end() || it->second.status == kDeleted || it->second.object) return Unlock(localId);
+        Entry& e = it->second;
+        if (e.lockCount <= 0) return 0;
+        if (--e.lockCount > 0) return e.lockCount;
+        // May close and free this table: nothing of it is used after.
+        ReleaseUse();
+        return 0;
+    });
 }
 
 CVantuObject* CVantuObjList::Relock(uint32_t localId, CVantuObject* held) {

@@ -331,6 +331,17 @@ public:
     // The object of a live entry without a lock, built when a cached table has not built it yet;
     // null for a missing or deleted id and for an object an uncached table does not hold.
     CVantuObject* Resident(uint32_t localId);
+    // One more lock on a cached table's entry whose object is not built yet, counted without
+    // building it: the holder builds the object through Resident when it first needs it, and the
+    // lock count, the status and the table's use are those a built object would show. False, and
+    // nothing done, for an uncached table and for a missing, deleted or built entry and one of
+    // another type than `type`. Meant for objects without lock hooks of their own (OnOpen and
+    // OnClose do nothing).
+    bool LockUnbuilt(uint32_t localId, uint32_t type);
+    // Gives back a lock that LockUnbuilt took: as Unlock does once the object has been built
+    // meanwhile; otherwise one lock less, and the table's use goes with the last one. The lock count
+    // left; the errors of Unlock for a missing or deleted entry.
+    int32_t UnlockUnbuilt(uint32_t localId);
     CVantuFile& GetFile() { return m_file; }
     // Made on first use.
     RawState& GetRawState();

@@ -7,6 +7,7 @@
 #include <limits>
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "VantuDump.h"
 #include "VantuNames.h"
@@ -80,7 +81,7 @@ void Unlocked(CVantuObjList* table, uint32_t id) noexcept {
 template <class T, int Which> class CLPPhysicalPage::Use {
 public:
     explicit Use(const CLPPhysicalPage& page) : m_page(page) {
-        if (CVantuObject* held = page.m_held[Which]) {
+        if (CVantuObject* held = page.Held(Which)) {
             m_object = static_cast<T*>(held);
         } else if (page.SubId(Which) != 0) {
             m_object = static_cast<T*>(page.FetchSub(Which));
@@ -180,6 +181,7 @@ void CLPPhysicalPage::DiscardSubObjects() noexcept {
     for (int which = 0; which < kSubCount; ++which) {
         uint32_t& id = SubId(which);
         m_held[which] = nullptr;
+        m_unbuilt &= static_cast<uint8_t>(~Bit(which));
         if (id == 0 || !m_owner) continue;
         try {
             m_owner->DeleteObject(id);
@@ -228,14 +230,52 @@ bool CLPPhysicalPage::ReleaseSub(uint32_t id) const noexcept {
     return true;
 }
 
-CLOffsetList* CLPPhysicalPage::GetOffsetList() { return static_cast<CLOffsetList*>(m_held[kOffsetSub]); }
+bool CLPPhysicalPage::LockUnbuilt(int which) {
+    const uint32_t id = SubId(which);
+    // Only an entry of the sub-object's own type is counted: FetchSub refuses any other. The
+    // sub-objects take no lock hooks of their own, so a lock needs no object to run them on.
+    if (!m_owner || id == m_localId || !m_owner->LockUnbuilt(id, kSubTypes[which])) {
+        // FetchSub takes the lock: what the page counted before is an object's lock from now on.
+        m_unbuilt &= static_cast<uint8_t>(~Bit(which));
+        return false;
+    }
+    m_unbuilt |= Bit(which);
+    return true;
+}
+
+void CLPPhysicalPage::UnlockUnbuilt(uint8_t subs, bool last) const noexcept {
+    for (int which = 0; which < kSubCount; ++which) {
+        if (!(subs & Bit(which))) continue;
+        bool none = true;
+        try {
+            none = m_owner->UnlockUnbuilt(SubId(which)) == 0;
+        } catch (CLError* e) {
+            e->Erase();
+        } catch (...) {
+        }
+        if (none || last) m_unbuilt &= static_cast<uint8_t>(~Bit(which));
+    }
+}
+
+CVantuObject* CLPPhysicalPage::BuildHeld(int which) const {
+    // The page's locks are on the entry already: the object is built without another lock. A
+    // damaged record fails here, on the first use, as the lock that built it would have failed.
+    CVantuObject* object = m_owner->Resident(SubId(which));
+    if (object) {
+        m_held[which] = object;
+        m_unbuilt &= static_cast<uint8_t>(~Bit(which));
+    }
+    return object;
+}
+
+CLOffsetList* CLPPhysicalPage::GetOffsetList() { return static_cast<CLOffsetList*>(Held(kOffsetSub)); }
 CLLetterArray* CLPPhysicalPage::GetLetterArray() const {
-    return static_cast<CLLetterArray*>(m_held[kLetterSub]);
+    return static_cast<CLLetterArray*>(Held(kLetterSub));
 }
 CLWordInfoList* CLPPhysicalPage::GetWordInfoList() const {
-    return static_cast<CLWordInfoList*>(m_held[kWordSub]);
+    return static_cast<CLWordInfoList*>(Held(kWordSub));
 }
-CLRangeList* CLPPhysicalPage::GetRangeList() const { return static_cast<CLRangeList*>(m_held[kRangeSub]); }
+CLRangeList* CLPPhysicalPage::GetRangeList() const { return static_cast<CLRangeList*>(Held(kRangeSub)); }
 
 int32_t CLPPhysicalPage::LetterCountNow() const {
     Use<CLLetterArray, kLetterSub> array(*this);
@@ -259,6 +299,8 @@ void CLPPhysicalPage::OnOpen() {
         uint32_t taken[kSubCount] = {};
         CVantuObject* before[kSubCount];
         std::copy(std::begin(m_held), std::end(m_held), before);
+        const uint8_t unbuiltBefore = m_unbuilt;
+        uint8_t counted = 0;
         try {
             for (int which = 0; which < kSubCount; ++which) {
                 if (SubId(which) == 0) {
@@ -267,6 +309,12 @@ void CLPPhysicalPage::OnOpen() {
                 }
                 // A sub-object still held from an earlier lock is locked again as it is.
                 CVantuObject* again = m_owner ? m_owner->Relock(SubId(which), before[which]) : nullptr;
+                // One not built yet stays so: its lock is counted, and Held builds it when used.
+                if (!again && LockUnbuilt(which)) {
+                    m_held[which] = nullptr;
+                    counted |= Bit(which);
+                    continue;
+                }
                 m_held[which] = again ? again : FetchSub(which);
                 taken[which] = SubId(which);
             }
@@ -276,6 +324,8 @@ void CLPPhysicalPage::OnOpen() {
                 if (taken[which]) ReleaseSub(taken[which]);
                 m_held[which] = before[which];
             }
+            UnlockUnbuilt(counted, false);
+            m_unbuilt = unbuiltBefore;
             throw;
         }
     });
@@ -288,6 +338,7 @@ void CLPPhysicalPage::OnClose() {
         if (!m_held[which]) continue;
         if (ReleaseSub(SubId(which)) || lastLock) m_held[which] = nullptr;
     }
+    if (m_unbuilt) UnlockUnbuilt(m_unbuilt, lastLock);
 }
 
 void CLPPhysicalPage::SetId(uint32_t localId) {
@@ -365,6 +416,7 @@ void CLPPhysicalPage::DeleteSub(int which) {
     DeleteOwned(id, kSubTypes[which]);
     id = 0;
     m_held[which] = nullptr;
+    m_unbuilt &= static_cast<uint8_t>(~Bit(which));
 }
 
 void CLPPhysicalPage::DeleteWordInfos() {
@@ -653,7 +705,9 @@ void CLPPhysicalPage::GetLetters(const _LS_LETTER** letters, uint32_t* count) {
         CVantuManager& m = Manager();
         m.ResetResultBuffer();
         const int32_t c = array ? array->GetNumberOfLetters() : 0;
-        *letters = c > 0 ? m.AppendLettersToResultBuffer(array->GetLetters(), c) : nullptr;
+        // The array itself is handed out, shared: it is copied only if it changes while shared.
+        const CLLetterArray* source = array.get();
+        *letters = c > 0 ? m.ShareLettersInResultBuffer(source->Share(), source->GetLetters(), c) : nullptr;
         *count = static_cast<uint32_t>(c);
     });
 }
@@ -681,7 +735,8 @@ void CLPPhysicalPage::GetLettersRange(_LS_COUNTRANGE range, const _LS_LETTER** l
         if (range.first < 0 || range.first > range.last || range.first >= c || range.last > c)
             WrongRange(__LINE__);
         const int32_t n = range.last - range.first;
-        *letters = m.AppendLettersToResultBuffer(array->GetLetters() + range.first, n);
+        const CLLetterArray* source = array.get();
+        *letters = m.ShareLettersInResultBuffer(source->Share(), source->GetLetters() + range.first, n);
         *count = static_cast<uint32_t>(n);
     });
 }
@@ -711,7 +766,7 @@ void CLPPhysicalPage::GetMakeUpBits(int32_t position, uint32_t* bits) const {
         Use<CLLetterArray, kLetterSub> array(*this);
         CheckPosition(position, array ? array->GetNumberOfLetters() : 0);
         if (!bits) V_RAISE(L_ERROR_PARAMETER, kNullArgument, GetObjId());
-        *bits = array->GetLetters()[position].makeUp;
+        *bits = std::as_const(*array.get()).GetLetters()[position].makeUp;
     });
 }
 
@@ -826,7 +881,7 @@ const VWCHAR* CLPPhysicalPage::GetText(_LS_COUNTRANGE range) {
             static const VWCHAR empty[] = {0};
             return static_cast<const VWCHAR*>(m.AppendToResultBuffer(empty, sizeof empty));
         }
-        const _LS_LETTER* letters = array->GetLetters();
+        const _LS_LETTER* letters = std::as_const(*array.get()).GetLetters();
         std::u16string text;
         text.reserve(static_cast<size_t>(range.last - range.first) + 1);
         for (int32_t i = range.first; i < range.last; ++i)
@@ -843,7 +898,7 @@ uint32_t CLPPhysicalPage::FindNextMakeUp(int32_t start, uint32_t mask, int32_t* 
         const int32_t end = std::clamp(limit, 0, c);
         if (found) *found = c;
         if (start >= c || mask == 0 || end == 0) return uint32_t{0};
-        const _LS_LETTER* letters = array->GetLetters();
+        const _LS_LETTER* letters = std::as_const(*array.get()).GetLetters();
         for (int32_t i = std::max(start, 0); i < end; ++i) {
             if (letters[i].makeUp & mask) {
                 if (found) *found = i;
@@ -862,7 +917,7 @@ int32_t CLPPhysicalPage::FindNextTab(int32_t start, int32_t* found, int32_t limi
         int32_t at = c;
         const int32_t end = std::clamp(limit, 0, c);
         if (start < c) {
-            const _LS_LETTER* letters = array->GetLetters();
+            const _LS_LETTER* letters = std::as_const(*array.get()).GetLetters();
             for (int32_t i = std::max(start, 0); i < end; ++i) {
                 if (letters[i].code == kTab) {
                     at = i;

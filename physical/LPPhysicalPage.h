@@ -17,8 +17,11 @@
 //
 // Locks. Each lock of the page (OnOpen) adds one lock to each of its sub-objects and each unlock
 // (OnClose) gives one back; the page holds a pointer to a sub-object while that sub-object has locks,
-// so letters and anchors are reached without a table lookup. Methods called while the page holds no
-// pointer fetch the sub-object for the length of the call.
+// so letters and anchors are reached without a table lookup. A sub-object that its cached table has
+// not built from its record yet is not built by the lock: the lock is counted on its entry, and the
+// object is built on its first use while the page is open (a damaged record fails that use, with the
+// error of the build). Methods called while the page holds no pointer fetch the sub-object for the
+// length of the call.
 //
 // Errors. Changes refuse a read-only file with L_ERROR_READONLY "Can't Modify object" before they
 // change anything; every validation failure is raised before anything changes. Letter positions
@@ -72,8 +75,8 @@ public:
 
     // ---- hooks -------------------------------------------------------------------------------------
     // Fetches (and locks once more) the letter array, the word-info list, the range list and the
-    // offset list; "Bad localId" when a non-zero id names none of them. A failed OnOpen gives back
-    // the locks it took.
+    // offset list, or counts the lock on one not built yet; "Bad localId" when a non-zero id names
+    // none of them. A failed OnOpen gives back the locks it took.
     void OnOpen() override;
     // Gives back one lock of each held sub-object; one that is left without locks is no longer held.
     // Never throws: a sub-object that cannot be unlocked is dropped.
@@ -136,12 +139,15 @@ public:
     // Replaces every letter by a copy of `count` letters; ranges and anchors keep their values, also
     // past the new end. A negative count is L_ERROR_PARAMETER "Negative letter number".
     void SetLetters(const _LS_LETTER* letters, int32_t count);
-    // A copy of all letters in the calling thread's result buffer (null for none) and their count.
+    // All letters (null for none) and their count, held by the calling thread's result buffer as
+    // the buffer holds a copy: valid and unchanged until the thread's next call that fills it. The
+    // buffer shares the letter array for this instead of copying it; the array copies itself when
+    // it changes while shared.
     void GetLetters(const _LS_LETTER** letters, uint32_t* count);
     // Stores the count through the pointer when it is given, and returns it.
     uint32_t GetNumberOfLetters(uint32_t* count) const;
     // An empty range gives null and 0 at once; otherwise the range is checked as DeleteLetters does
-    // and its letters are copied into the result buffer.
+    // and its letters are handed out through the result buffer as GetLetters hands them out.
     void GetLettersRange(_LS_COUNTRANGE range, const _LS_LETTER** letters, uint32_t* count);
     // The make-up bits of the letter at 0 <= position < letter count: replaced / ORed in / read.
     void SetMakeUpBits(int32_t position, uint32_t bits);
@@ -259,7 +265,7 @@ public:
     uint32_t GetWordInfoListId() const { return m_wordInfoListId; }
     uint32_t GetRangeListId() const { return m_rangeListId; }
     uint32_t GetOffsetListId() const { return m_offsetListId; }
-    // The held sub-objects; null while the page is not open (or has none).
+    // The held sub-objects, built on their first use; null while the page is not open (or has none).
     CLLetterArray* GetLetterArray() const;
     CLWordInfoList* GetWordInfoList() const;
     CLRangeList* GetRangeList() const;
@@ -291,6 +297,20 @@ private:
     CVantuObject* FetchSub(int which) const;
     // Gives back the lock of a sub-object; true when it has none left. Never throws.
     bool ReleaseSub(uint32_t id) const noexcept;
+    static constexpr uint8_t Bit(int which) { return static_cast<uint8_t>(1u << which); }
+    // The lock of a page lock on a sub-object that its cached table has not built yet, counted on
+    // its entry without building it; false (nothing done) when the entry is not one of the
+    // sub-object's type or is built already, and FetchSub must take the lock.
+    bool LockUnbuilt(int which);
+    // Gives back one lock that LockUnbuilt took on each sub-object of `subs` (a set of Bit values);
+    // one left without locks, or every one when `last`, is no longer counted. Never throws.
+    void UnlockUnbuilt(uint8_t subs, bool last) const noexcept;
+    // The held sub-object, built on its first use when the page's locks on it are only counted;
+    // null while the page is not open (or has none). A record that cannot be built fails here.
+    CVantuObject* Held(int which) const {
+        return m_held[which] || !(m_unbuilt & Bit(which)) ? m_held[which] : BuildHeld(which);
+    }
+    CVantuObject* BuildHeld(int which) const;
     // Deletes a sub-object through its Delete (a missing one is skipped) and clears id and pointer.
     void DeleteSub(int which);
     void DeleteWordInfos();
@@ -321,8 +341,12 @@ private:
     _LE_ROTATION m_rotation = static_cast<_LE_ROTATION>(0);
     std::vector<uint16_t> m_alternatives;
 
-    // Held while the page is open and the sub-object has locks from it; never stored.
-    CVantuObject* m_held[kSubCount] = {};
+    // Held while the page is open and the sub-object has locks from it; never stored. A
+    // sub-object whose page locks are only counted (Bit(which) set in m_unbuilt) is null here
+    // until Held builds it: a reader that never asks for the word infos or the anchors never
+    // builds their lists.
+    mutable CVantuObject* m_held[kSubCount] = {};
+    mutable uint8_t m_unbuilt = 0;
     // Set while DeleteChildren runs: a damaged file whose children name the page again must not
     // recurse for ever.
     bool m_deleting = false;

@@ -224,6 +224,55 @@ TEST_F(PhysLetters, MakeUpBitsAndRectangles) {
     }
 }
 
+TEST_F(PhysLetters, LettersHandedOutStayAsTheyWereUntilTheNextAnswer) {
+    const std::vector<_LS_LETTER> xy = Text(u"xy");
+    const _LS_LETTER* out = nullptr;
+    const tagRECT rect{-1, -2, 30, 40};
+    const int16_t baseline = 77;
+    // Each edit, made while the letters handed out before it are still in use (some of them take
+    // those very letters), and the letters that the page has afterwards.
+    const struct Case {
+        const char* name;
+        std::function<RECERR()> edit;
+        std::u16string after;
+    } cases[] = {
+        {"modify", [&] { return L_PPGModifyLetters(page, 0, xy.data(), 2); }, u"xycdefghi"},
+        {"modify with them", [&] { return L_PPGModifyLetters(page, 0, out + 2, 1); }, u"cbcdefghi"},
+        {"make-up bits", [&] { return L_PPGSetMakeUpBits(page, 1, 8); }, u"abcdefghi"},
+        {"more make-up bits", [&] { return L_PPGAddMakeUpBits(page, 2, 4); }, u"abcdefghi"},
+        {"rectangle", [&] { return L_PPGSetRect(page, _LS_COUNTRANGE{0, 3}, rect, &baseline); }, u"abcdefghi"},
+        {"insert in place", [&] { return L_PPGInsertBeforeLetters(page, 1, xy.data(), 2); }, u"axybcdefghi"},
+        {"insert them", [&] { return L_PPGInsertBeforeLetters(page, 0, out + 7, 2); }, u"hiabcdefghi"},
+        {"insert them after", [&] { return L_PPGInsertAfterLetters(page, 8, out, 3); }, u"abcdefghiabc"},
+        {"delete", [&] { return L_PPGDeleteLetters(page, _LS_COUNTRANGE{0, 2}); }, u"cdefghi"},
+        {"replace", [&] { return L_PPGSetLetters(page, xy.data(), 2); }, u"xy"},
+        {"replace with them", [&] { return L_PPGSetLetters(page, out + 4, 2); }, u"ef"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Reset(u"abcdefgh");
+        // One letter more grows the array with room to spare, so that an insertion can stay in place.
+        const _LS_LETTER i = Letter('i');
+        ASSERT_EQ(L_PPGAddLetters(page, &i, 1), L_OK);
+        uint32_t n = 0;
+        ASSERT_EQ(L_PPGGetLetters(page, &out, &n), L_OK);
+        ASSERT_EQ(n, 9u);
+        const std::vector<_LS_LETTER> before(out, out + n);
+        ASSERT_EQ(c.edit(), L_OK) << LastError();
+        EXPECT_EQ(std::memcmp(out, before.data(), n * sizeof(_LS_LETTER)), 0);
+        EXPECT_EQ(PageText(page), c.after);
+    }
+    // A part of the letters as well; and the letters outlive the page's file until the next answer.
+    uint32_t n = 0;
+    ASSERT_EQ(L_PPGGetLettersRange(page, _LS_COUNTRANGE{0, 2}, &out, &n), L_OK);
+    ASSERT_EQ(L_PPGModifyLetters(page, 0, xy.data() + 1, 1), L_OK);
+    EXPECT_EQ(Codes(out, n), u"ef");
+    ASSERT_EQ(L_PPGGetLetters(page, &out, &n), L_OK);
+    ClosePage(page);
+    EXPECT_EQ(Codes(out, n), u"yf");
+    EXPECT_EQ(out[1].aux32b, 0xC0DE0000u + 'f');
+}
+
 TEST_F(PhysLetters, EachEditMarksWhatItChanges) {
     CVantuObjList* table = TableOf(page);
     const _LS_LETTER one = Letter('z');

@@ -1,7 +1,9 @@
 // The physical page object: a new page and its four sub-objects, its own fields and their refusals,
 // the locks it passes on to its sub-objects, removing and deleting what it owns, its dump, its
 // record at every file version (byte by byte and through real files) and damaged records.
+#include <fstream>
 #include <functional>
+#include <iterator>
 #include <limits>
 
 #include "PhysPageTest.h"
@@ -336,6 +338,151 @@ TEST_F(PhysPage, ASubObjectThatIsMissingFailsTheOpenAndGivesBackItsLocks) {
             before);
         EXPECT_EQ(loaded.GetLetterArray(), nullptr);
     }
+}
+
+// ---- the lists of a page read from its file ------------------------------------------------------
+
+// A page file with letters, a text range and an anchor, saved and opened again: its lists are entries
+// whose objects are not built yet.
+class ReadPage : public PhysPageTest {
+protected:
+    static constexpr uint32_t kPage = 6;
+    static constexpr uint32_t kLetters = 2, kWords = 3, kRanges = 4, kOffsets = 5;
+
+    void SetUp() override {
+        PhysPageTest::SetUp();
+        _LS_OBJID page = NewPage(Text(u"abc"));
+        {
+            PagePtr p(page);
+            range = p->AddTextRange(_LS_COUNTRANGE{1, 3});
+            anchor = p->AddOffset(2);
+        }
+        ClosePage(page);
+    }
+    // The page file opened again, with its physical page; no lock taken by the test yet.
+    void Open() {
+        header = OpenFile();
+        table = TableOf(header);
+        page = table->MakeObjId(kPage);
+    }
+    bool Built(uint32_t localId) { return table->FindEntry(localId)->object != nullptr; }
+    // The lock count of the page and of each of its lists.
+    std::vector<int32_t> Locks() {
+        std::vector<int32_t> out{table->GetLockCount(kPage)};
+        for (uint32_t id = kLetters; id <= kOffsets; ++id) out.push_back(table->GetLockCount(id));
+        return out;
+    }
+    static std::vector<int32_t> All(int32_t n) { return std::vector<int32_t>(5, n); }
+
+    uint32_t range = 0, anchor = 0;
+    _LS_OBJID header = 0, page = 0;
+    CVantuObjList* table = nullptr;
+};
+
+TEST_F(ReadPage, ALockOfThePageCountsOnListsNotBuiltAndEachIsBuiltOnItsFirstUse) {
+    // What builds the offset list while the page is open twice: nothing, the page's own use, the
+    // table on its own, a lock of the list's own.
+    const struct Case {
+        const char* name;
+        std::function<void()> build;
+    } cases[] = {
+        {"nothing", [] {}},
+        {"the page", [this] { EXPECT_EQ(PagePtr(page)->GetOffsetPos(anchor, nullptr), 2); }},
+        {"the table", [this] { EXPECT_NE(table->Resident(kOffsets), nullptr); }},
+        {"a lock of its own",
+         [this] {
+             ASSERT_NE(table->GetObject(kOffsets), nullptr);
+             EXPECT_EQ(table->GetLockCount(kOffsets), 3);
+             EXPECT_EQ(table->Unlock(kOffsets), 2);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Open();
+        const int32_t uses = table->GetUseCount();
+        ASSERT_EQ(L_PPGOpenLPhysicalPage(page), L_OK);
+        ASSERT_EQ(L_PPGOpenLPhysicalPage(page), L_OK);
+        EXPECT_EQ(Locks(), All(2));
+        for (uint32_t id = kLetters; id <= kOffsets; ++id) {
+            EXPECT_FALSE(Built(id)) << id;
+            // Locked, they look as built ones do.
+            EXPECT_EQ(table->GetStatus(id) & CVantuObjList::kInMemory, CVantuObjList::kInMemory) << id;
+        }
+        c.build();
+        // The letters build the letter array alone; the word-info list is never asked for.
+        EXPECT_EQ(PageText(page), u"abc");
+        EXPECT_TRUE(Built(kLetters));
+        EXPECT_FALSE(Built(kWords));
+        EXPECT_EQ(Locks(), All(2));
+        {
+            PagePtr p(page);
+            _LS_COUNTRANGE r{};
+            p->GetTextRange(range, &r);
+            EXPECT_EQ(r.last, 3);
+            EXPECT_EQ(p->GetOffsetPos(anchor, nullptr), 2);
+        }
+        EXPECT_EQ(Locks(), All(2));
+        EXPECT_EQ(L_PPGCloseLPhysicalPage(page), L_OK);
+        EXPECT_EQ(Locks(), All(1));
+        EXPECT_EQ(L_PPGCloseLPhysicalPage(page), L_OK);
+        EXPECT_EQ(Locks(), All(0));
+        EXPECT_EQ(table->GetUseCount(), uses) << "every lock counted gave back the table's use";
+        // The closed page holds none of its lists, built or not, and builds none.
+        auto* p = static_cast<CLPPhysicalPage*>(table->Resident(kPage));
+        EXPECT_EQ(p->GetWordInfoList(), nullptr);
+        EXPECT_EQ(p->GetOffsetList(), nullptr);
+        EXPECT_FALSE(Built(kWords));
+        CloseFile(header);
+    }
+}
+
+TEST_F(ReadPage, ADamagedListFailsOnItsFirstUseWithTheErrorOfItsBuild) {
+    // The letter array's count, in its record, made larger than the record can hold.
+    Open();
+    const uint32_t offset = table->FindEntry(kLetters)->offset;
+    CLObjData record;
+    static_cast<CLLetterArray*>(table->Resident(kLetters))->Write(record);
+    const uint32_t countAt = 16 + record.GetLength() - 3 * sizeof(_LS_LETTER) - 4;
+    CloseFile(header);
+    const std::string path = dir.file("p.qzt");
+    Bytes bytes;
+    {
+        std::ifstream in(path, std::ios::binary);
+        bytes.assign(std::istreambuf_iterator<char>(in), {});
+    }
+    ASSERT_EQ(bytes[offset + countAt], 3);
+    bytes[offset + countAt + 3] = 0x7F;
+    {
+        std::ofstream out(path, std::ios::binary | std::ios::trunc);
+        out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    }
+
+    Open();
+    const Failure damaged{L_FERROR_INTERNAL, "Object Data Length"};
+    // The page opens; every use of the letters meets the build's refusal, again and again.
+    ASSERT_EQ(L_PPGOpenLPhysicalPage(page), L_OK) << LastError();
+    EXPECT_EQ(Locks(), All(1));
+    for (int round = 0; round < 2; ++round) {
+        const _LS_LETTER* letters = nullptr;
+        uint32_t n = 7;
+        EXPECT_EQ(L_PPGGetLetters(page, &letters, &n), L_FERROR_INTERNAL);
+        EXPECT_EQ(LastError(), damaged);
+        EXPECT_EQ(L_PPGGetNumberOfLetters(page, &n), L_FERROR_INTERNAL);
+        EXPECT_EQ(LastError(), damaged);
+    }
+    EXPECT_EQ(Catch([&] { table->Resident(kLetters); }), damaged) << "the refusal is the build's own";
+    // The other lists are sound and read as before.
+    {
+        PagePtr p(page);
+        EXPECT_EQ(p->GetOffsetPos(anchor, nullptr), 2);
+    }
+    EXPECT_EQ(Locks(), All(1));
+    EXPECT_EQ(L_PPGCloseLPhysicalPage(page), L_OK);
+    EXPECT_EQ(Locks(), All(0));
+    CloseFile(header);
+    // Nothing was saved over the file: it is as it was.
+    std::ifstream in(path, std::ios::binary);
+    EXPECT_EQ(Bytes(std::istreambuf_iterator<char>(in), {}), bytes);
 }
 
 TEST_F(PhysPage, RemoveChildTakesOutOfTheListOfTheTypeAndMarksThePage) {
