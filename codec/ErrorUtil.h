@@ -8,6 +8,8 @@
 //   V_GUARD(id, body...)             runs body; a CLError passes on stamped with this unit and
 //                                    line (keeping its id), anything else becomes
 //                                    L_FERROR_INTERNAL with an empty message and `id`
+//   V_GUARD_SELF(body...)            V_GUARD(GetObjId(), body...) in a stored object's member,
+//                                    the identifier made only when a failure reports it
 //   V_GUARD_LIST(body...)            the same for classes that are not stored objects: anything
 //                                    else becomes L_FERROR_INTERNAL with the null id and the
 //                                    container-failure message (also _WSTR and _STR forms)
@@ -41,8 +43,14 @@ inline constexpr const char kStringFailure[] = "String container failure";
     CLError::Create(code, message ? message : empty, id, unit, line, g_pVantuManager);
 }
 
-template <class F>
-decltype(auto) Guard(const char* unit, int line, _LS_OBJID id, const char* otherMessage, F&& f) {
+// The identifier a guard reports: given as it is, or made by a function only when it is needed.
+inline _LS_OBJID GuardId(_LS_OBJID id) { return id; }
+template <class Id, class = decltype(std::declval<const Id&>()())> _LS_OBJID GuardId(const Id& makeId) {
+    return makeId();
+}
+
+template <class Id, class F>
+decltype(auto) Guard(const char* unit, int line, Id id, const char* otherMessage, F&& f) {
     try {
         return f();
     } catch (CLError* e) {
@@ -50,7 +58,7 @@ decltype(auto) Guard(const char* unit, int line, _LS_OBJID id, const char* other
     } catch (abi::__forced_unwind&) {
         throw;
     } catch (...) {
-        Raise(L_FERROR_INTERNAL, otherMessage, id, unit, line);
+        Raise(L_FERROR_INTERNAL, otherMessage, GuardId(id), unit, line);
     }
 }
 
@@ -59,6 +67,9 @@ decltype(auto) Guard(const char* unit, int line, _LS_OBJID id, const char* other
 #define V_RAISE(code, message, id) ::vantu::Raise((code), (message), (_LS_OBJID)(id), VANTU_UNIT, __LINE__)
 #define V_RAISEW(code, message, id) ::vantu::RaiseW((code), (message), (_LS_OBJID)(id), VANTU_UNIT, __LINE__)
 #define V_GUARD(id, ...) ::vantu::Guard(VANTU_UNIT, __LINE__, (_LS_OBJID)(id), "", [&]() { __VA_ARGS__ })
+// V_GUARD with the object's own identifier, made only on the way out of a failure (for the hot
+// paths of member functions of stored objects).
+#define V_GUARD_SELF(...) ::vantu::Guard(VANTU_UNIT, __LINE__, [this] { return GetObjId(); }, "", [&]() { __VA_ARGS__ })
 #define V_GUARD_LIST(...) ::vantu::Guard(VANTU_UNIT, __LINE__, (_LS_OBJID)0, ::vantu::kListFailure, [&]() { __VA_ARGS__ })
 #define V_GUARD_WSTR(...) ::vantu::Guard(VANTU_UNIT, __LINE__, (_LS_OBJID)0, ::vantu::kWStringFailure, [&]() { __VA_ARGS__ })
 #define V_GUARD_STR(...) ::vantu::Guard(VANTU_UNIT, __LINE__, (_LS_OBJID)0, ::vantu::kStringFailure, [&]() { __VA_ARGS__ })

@@ -81,25 +81,15 @@ void CVantuManager::DestroyTables() noexcept {
     }
 }
 
-namespace {
-// The manager whose section this thread holds through Enter, and how deep: every exported call
-// enters it once and then again for each lookup on the way, and those inner entries cost a
-// counter only.
-thread_local const CVantuManager* t_holder = nullptr;
-thread_local uint32_t t_depth = 0;
-} // namespace
-
-void CVantuManager::Enter() {
-    if (t_holder == this) {
-        ++t_depth;
-        return;
-    }
+// Every exported call enters the section once and then again for each lookup on the way; those
+// inner entries cost a counter only (Enter and Leave, inline).
+void CVantuManager::EnterSection() {
     nsW32_EnterCriticalSection(&m_cs);
     t_holder = this;
     t_depth = 1;
 }
 
-void CVantuManager::Leave() {
+void CVantuManager::LeaveSection() {
     if (t_holder == this) {
         if (--t_depth > 0) return;
         t_holder = nullptr;
@@ -157,11 +147,6 @@ void CVantuManager::ReleaseSlot(uint16_t slot) {
     m_slots[slot].mutex = nullptr;
     m_slots[slot].absent.Clear();
     m_slots[slot].stream = false;
-}
-
-CVantuObjList* CVantuManager::GetSlotTable(uint16_t slot) {
-    Hold hold(*this);
-    return slot < kSlotCount ? m_slots[slot].table : nullptr;
 }
 
 HANDLE CVantuManager::GetSlotMutex(uint16_t slot) {

@@ -33,9 +33,22 @@ public:
     CLLog* GetLog() const { return m_log; }
     CLLog* GetDummyLog() const { return m_log ? m_log->GetDummy() : nullptr; }
 
-    // The critical section of the exported calls.
-    void Enter();
-    void Leave();
+    // The critical section of the exported calls. A thread that holds it already (every lookup
+    // inside an exported call) only counts one entry more or less, inline.
+    void Enter() {
+        if (t_holder == this) {
+            ++t_depth;
+            return;
+        }
+        EnterSection();
+    }
+    void Leave() {
+        if (t_holder == this && t_depth > 1) {
+            --t_depth;
+            return;
+        }
+        LeaveSection();
+    }
     bool IsHeldByThisThread();
     // The section itself, at a stable address for the manager's life (handed to callers who hold
     // it over several calls of the document interface).
@@ -47,7 +60,12 @@ public:
     void FreeSlot(_LS_OBJID id);
     void ReleaseSlot(uint16_t slot);
     // The table of a slot, null for a free slot or a number outside the slots.
-    CVantuObjList* GetSlotTable(uint16_t slot);
+    CVantuObjList* GetSlotTable(uint16_t slot) {
+        Enter();
+        CVantuObjList* table = slot < kSlotCount ? m_slots[slot].table : nullptr;
+        Leave();
+        return table;
+    }
     HANDLE GetSlotMutex(uint16_t slot);
     // The absent-identifier sets of a slot from 1 to 239; null for slot 0 and numbers outside.
     // The sets live as long as the manager, in a place of their own per slot: finding them takes
@@ -213,6 +231,9 @@ private:
         std::string sourceFile;
     };
 
+    // The section taken by a thread that does not hold it yet, and given back by its last leave.
+    void EnterSection();
+    void LeaveSection();
     HANDLE CreateSlotMutex(uint16_t slot);
     ResultBuffer& ThreadBuffer();
     void DestroyTables() noexcept;
@@ -228,6 +249,9 @@ private:
     std::map<uint32_t, ResultBuffer> m_resultBuffers;
     std::map<uint32_t, LastErrorCopy> m_lastErrorCopies;
     CRITICAL_SECTION m_cs;
+    // The manager whose section this thread holds through Enter, and how deep.
+    static inline thread_local const CVantuManager* t_holder = nullptr;
+    static inline thread_local uint32_t t_depth = 0;
     CImageCache m_images; // image-block callbacks and released page images
 };
 

@@ -564,35 +564,39 @@ int32_t CVantuObjList::Unlock(uint32_t localId) {
         if (it == m_index.end()) V_RAISE(L_ERROR_OBJID, "Not found", LocalErr(localId));
         Entry& e = it->second;
         if (e.status == kDeleted) V_RAISE(L_ERROR_OBJID, "Object is deleted", LocalErr(localId));
-        if (!e.object) {
-            e.lockCount = 0;
-            return 0;
-        }
-        if (e.lockCount <= 0) return 0;
-        e.object->OnClose();
-        if (--e.lockCount > 0) return e.lockCount;
-        if (!m_cache) {
-            // The last lock of an uncached table: the object goes back to its record.
-            if (e.status & kModified) {
-                try {
-                    if (IsReadOnly()) V_RAISE(L_ERROR_READONLY, "Cant Modify object", LocalErr(localId));
-                    CLObjData buffer;
-                    WriteEntry(e, buffer);
-                } catch (...) {
-                    // Not written: the object stays loaded and locked as before the call.
-                    e.lockCount = 1;
-                    throw;
-                }
-            }
-            CVantuObject* object = e.object;
-            e.object = nullptr;
-            e.status &= ~kInMemory;
-            delete object;
-        }
-        // May close and free this table: nothing of it is used after.
-        ReleaseUse();
-        return 0;
+        return UnlockLive(e, localId);
     });
+}
+
+int32_t CVantuObjList::UnlockLive(Entry& e, uint32_t localId) {
+    if (!e.object) {
+        e.lockCount = 0;
+        return 0;
+    }
+    if (e.lockCount <= 0) return 0;
+    e.object->OnClose();
+    if (--e.lockCount > 0) return e.lockCount;
+    if (!m_cache) {
+        // The last lock of an uncached table: the object goes back to its record.
+        if (e.status & kModified) {
+            try {
+                if (IsReadOnly()) V_RAISE(L_ERROR_READONLY, "Cant Modify object", LocalErr(localId));
+                CLObjData buffer;
+                WriteEntry(e, buffer);
+            } catch (...) {
+                // Not written: the object stays loaded and locked as before the call.
+                e.lockCount = 1;
+                throw;
+            }
+        }
+        CVantuObject* object = e.object;
+        e.object = nullptr;
+        e.status &= ~kInMemory;
+        delete object;
+    }
+    // May close and free this table: nothing of it is used after.
+    ReleaseUse();
+    return 0;
 }
 
 void CVantuObjList::SetModified(uint32_t localId) {
@@ -670,32 +674,30 @@ bool CVantuObjList::Exists(uint32_t localId) {
     return (e->status & kLive) != 0;
 }
 
+CVantuObjList::Entry* CVantuObjList::FindLive(uint32_t localId) {
+    auto it = m_index.find(localId);
+    if (it == m_index.end()) {
+        Note("%s%u", "Object Not found: ", localId);
+        return nullptr;
+    }
+    if (it->second.status == kDeleted) {
+        Note("%s%u", "Object was deleted: ", localId);
+        return nullptr;
+    }
+    return &it->second;
+}
+
 uint32_t CVantuObjList::GetStatus(uint32_t localId) {
     if (IsConstant(localId)) return kLive;
-    const Entry* e = FindEntry(localId);
-    if (!e) {
-        Note("%s%u", "Object Not found: ", localId);
-        return 0;
-    }
-    if (e->status == kDeleted) {
-        Note("%s%u", "Object was deleted: ", localId);
-        return 0;
-    }
+    const Entry* e = FindLive(localId);
+    if (!e) return 0;
     return e->status | kLive | (e->lockCount >= 1 ? kInMemory : 0);
 }
 
 int32_t CVantuObjList::GetLockCount(uint32_t localId) {
     if (IsConstant(localId)) return 0;
-    const Entry* e = FindEntry(localId);
-    if (!e) {
-        Note("%s%u", "Object Not found: ", localId);
-        return 0;
-    }
-    if (e->status == kDeleted) {
-        Note("%s%u", "Object was deleted: ", localId);
-        return 0;
-    }
-    return e->lockCount;
+    const Entry* e = FindLive(localId);
+    return e ? e->lockCount : 0;
 }
 
 L_OBJTYPE CVantuObjList::GetObjType(uint32_t localId) {
@@ -745,10 +747,13 @@ bool CVantuObjList::GiveBack(_LS_OBJID id, bool held) {
         // A text constant is live and never in memory.
         if (IsConstant(local)) return false;
         CVantuObjList* table = Route(id);
-        const uint32_t status = table ? table->GetStatus(local) : 0u;
-        if (!(status & kLive)) return true;
-        if (!(status & kInMemory)) return false;
-        if (held) table->Unlock(local);
+        if (!table) return true;
+        // The checks of GetStatus and Unlock on the entry found once: a missing or deleted entry is
+        // not live (nothing to give back), a live one counts as in memory while it has a lock.
+        Entry* e = table->FindLive(local);
+        if (!e) return true;
+        if (!(e->status & kInMemory) && e->lockCount < 1) return false;
+        if (held) V_GUARD(LocalErr(local), { table->UnlockLive(*e, local); });
         return true;
     });
 }

@@ -417,6 +417,11 @@ private:
     CVantuObjList* Route(_LS_OBJID id, bool* viaPage = nullptr);
     CVantuObjList& RouteOrFail(_LS_OBJID id);
     bool IsAbsent(_LS_OBJID id);
+    // The entry of a local id that is not deleted; null (noted on the log) for a missing or deleted
+    // one, as the status questions answer them.
+    Entry* FindLive(uint32_t localId);
+    // Unlock's steps once the entry is known to be live; runs under the caller's guard.
+    int32_t UnlockLive(Entry& entry, uint32_t localId);
     CVantuObject* Load(Entry& entry);
     // Builds the entry's object from its record without locking it (a cached table's entry).
     CVantuObject* Build(Entry& entry);

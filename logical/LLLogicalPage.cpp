@@ -90,7 +90,7 @@ void CLLLogicalPage::SetId(uint32_t localId) {
 // ---- holding the runs and the physical page ----------------------------------------------------------
 
 void CLLLogicalPage::OnOpen() {
-    V_GUARD(GetObjId(), {
+    V_GUARD_SELF({
         if (!m_owner) return;
         CVantuObjList& table = *m_owner;
         if (m_physicalPageId == 0) {
@@ -138,7 +138,7 @@ void CLLLogicalPage::OnOpen() {
 }
 
 void CLLLogicalPage::OnClose() {
-    V_GUARD(GetObjId(), {
+    V_GUARD_SELF({
         if (m_runsLocks > 0 && StillHeld(m_owner, m_textRangesId, m_textRanges)) {
             // The reference stays while a lock is left; the object may be unloaded with the last one.
             if (--m_runsLocks == 0) m_textRanges = nullptr;

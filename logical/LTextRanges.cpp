@@ -85,7 +85,7 @@ uint32_t CLTextRanges::NextPriority() {
 // ---- the physical page -------------------------------------------------------------------------------
 
 void CLTextRanges::OnOpen() {
-    V_GUARD(GetObjId(), {
+    V_GUARD_SELF({
         if (!m_owner) return;
         CVantuObjList& table = *m_owner;
         if (m_physicalPageId == 0) {
@@ -116,7 +116,7 @@ void CLTextRanges::OnOpen() {
 }
 
 void CLTextRanges::OnClose() {
-    V_GUARD(GetObjId(), {
+    V_GUARD_SELF({
         if (m_pageLocks <= 0 || !m_physicalPage) return;
         if (!StillHeld(m_owner, m_physicalPageId, m_physicalPage)) {
             m_physicalPage = nullptr;

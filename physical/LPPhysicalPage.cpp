@@ -295,7 +295,7 @@ int32_t CLPPhysicalPage::LetterCount() const {
 // ---- hooks ------------------------------------------------------------------------------------------------
 
 void CLPPhysicalPage::OnOpen() {
-    V_GUARD(GetObjId(), {
+    V_GUARD_SELF({
         uint32_t taken[kSubCount] = {};
         CVantuObject* before[kSubCount];
         std::copy(std::begin(m_held), std::end(m_held), before);
@@ -303,12 +303,13 @@ void CLPPhysicalPage::OnOpen() {
         uint8_t counted = 0;
         try {
             for (int which = 0; which < kSubCount; ++which) {
-                if (SubId(which) == 0) {
+                const uint32_t id = SubId(which);
+                if (id == 0) {
                     m_held[which] = nullptr;
                     continue;
                 }
                 // A sub-object still held from an earlier lock is locked again as it is.
-                CVantuObject* again = m_owner ? m_owner->Relock(SubId(which), before[which]) : nullptr;
+                CVantuObject* again = m_owner ? m_owner->Relock(id, before[which]) : nullptr;
                 // One not built yet stays so: its lock is counted, and Held builds it when used.
                 if (!again && LockUnbuilt(which)) {
                     m_held[which] = nullptr;
@@ -316,7 +317,7 @@ void CLPPhysicalPage::OnOpen() {
                     continue;
                 }
                 m_held[which] = again ? again : FetchSub(which);
-                taken[which] = SubId(which);
+                taken[which] = id;
             }
         } catch (...) {
             // The lock of the page fails: the locks taken for it go back, and so do the pointers.
