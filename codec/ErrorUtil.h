@@ -49,8 +49,10 @@ template <class Id, class = decltype(std::declval<const Id&>()())> _LS_OBJID Gua
     return makeId();
 }
 
+// Always inline: on the way without failure a guard costs its caller nothing but the body.
 template <class Id, class F>
-decltype(auto) Guard(const char* unit, int line, Id id, const char* otherMessage, F&& f) {
+[[gnu::always_inline]] inline decltype(auto) Guard(const char* unit, int line, Id id, const char* otherMessage,
+                                                   F&& f) {
     try {
         return f();
     } catch (CLError* e) {

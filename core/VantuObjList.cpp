@@ -568,7 +568,7 @@ int32_t CVantuObjList::Unlock(uint32_t localId) {
     });
 }
 
-int32_t CVantuObjList::UnlockLive(Entry& e, uint32_t localId) {
+inline int32_t CVantuObjList::UnlockLive(Entry& e, uint32_t localId) {
     if (!e.object) {
         e.lockCount = 0;
         return 0;
@@ -576,6 +576,11 @@ int32_t CVantuObjList::UnlockLive(Entry& e, uint32_t localId) {
     if (e.lockCount <= 0) return 0;
     e.object->OnClose();
     if (--e.lockCount > 0) return e.lockCount;
+    ReleaseLastLock(e, localId);
+    return 0;
+}
+
+void CVantuObjList::ReleaseLastLock(Entry& e, uint32_t localId) {
     if (!m_cache) {
         // The last lock of an uncached table: the object goes back to its record.
         if (e.status & kModified) {
@@ -596,22 +601,28 @@ int32_t CVantuObjList::UnlockLive(Entry& e, uint32_t localId) {
     }
     // May close and free this table: nothing of it is used after.
     ReleaseUse();
-    return 0;
 }
 
 void CVantuObjList::SetModified(uint32_t localId) {
-    V_GUARD(LocalErr(localId), {
-        if (IsConstant(localId)) return;
-        if (IsReadOnly()) V_RAISE(L_ERROR_READONLY, "Cant Modify object", LocalErr(localId));
+    if (IsConstant(localId)) return;
+    Entry* e = nullptr;
+    if (!IsReadOnly()) {
         auto it = m_index.find(localId);
         if (it == m_index.end() || it->second.status == kDeleted) return;
-        // A modified record is written from its object: a cached table builds it first.
-        if (!it->second.object && m_cache) Build(it->second);
-        if (!(it->second.status & kModified)) {
-            it->second.status |= kModified;
-            ++m_dirtyCount;
-        }
-    });
+        e = &it->second;
+    }
+    // Only a read-only table and the building of the object can fail; the rest is a status change.
+    if (!e || (!e->object && m_cache)) {
+        V_GUARD(LocalErr(localId), {
+            if (!e) V_RAISE(L_ERROR_READONLY, "Cant Modify object", LocalErr(localId));
+            // A modified record is written from its object: a cached table builds it first.
+            Build(*e);
+        });
+    }
+    if (!(e->status & kModified)) {
+        e->status |= kModified;
+        ++m_dirtyCount;
+    }
 }
 
 bool CVantuObjList::CanModify(uint32_t localId) {

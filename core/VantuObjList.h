@@ -422,6 +422,9 @@ private:
     Entry* FindLive(uint32_t localId);
     // Unlock's steps once the entry is known to be live; runs under the caller's guard.
     int32_t UnlockLive(Entry& entry, uint32_t localId);
+    // The entry's last lock went: an uncached table writes the object back and drops it, and the
+    // table loses one use (which may close and free it).
+    void ReleaseLastLock(Entry& entry, uint32_t localId);
     CVantuObject* Load(Entry& entry);
     // Builds the entry's object from its record without locking it (a cached table's entry).
     CVantuObject* Build(Entry& entry);

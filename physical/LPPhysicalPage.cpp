@@ -296,13 +296,21 @@ int32_t CLPPhysicalPage::LetterCount() const {
 
 void CLPPhysicalPage::OnOpen() {
     V_GUARD_SELF({
+        // The common case first: each sub-object is still held from an earlier lock and is locked
+        // again as it is, its pointer unchanged.
+        int relocked = 0;
+        if (m_owner)
+            while (relocked < kSubCount && SubId(relocked) != 0 && m_owner->Relock(SubId(relocked), m_held[relocked]))
+                ++relocked;
+        if (relocked == kSubCount) return;
         uint32_t taken[kSubCount] = {};
+        for (int which = 0; which < relocked; ++which) taken[which] = SubId(which);
         CVantuObject* before[kSubCount];
         std::copy(std::begin(m_held), std::end(m_held), before);
         const uint8_t unbuiltBefore = m_unbuilt;
         uint8_t counted = 0;
         try {
-            for (int which = 0; which < kSubCount; ++which) {
+            for (int which = relocked; which < kSubCount; ++which) {
                 const uint32_t id = SubId(which);
                 if (id == 0) {
                     m_held[which] = nullptr;
