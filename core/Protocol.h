@@ -51,18 +51,14 @@ enum class Trace {
     None,
 };
 
+// Writes the trace line of a call on the dummy log, which formats it.
+void WriteTrace(CLLog& dummy, Trace trace, const char* function, _LS_OBJID id) noexcept;
+
 inline void TraceCall(CVantuManager& m, Trace trace, const char* function, _LS_OBJID id) noexcept {
     if (trace == Trace::None) return;
-    try {
-        CLLog* dummy = m.GetDummyLog();
-        // The dummy log formats nothing; skip building the line it would drop anyway.
-        if (!dummy || !dummy->Formats()) return;
-        std::string line = std::string("BEGIN ") + function;
-        if (trace != Trace::NameOnly) line += ": ";
-        dummy->Write("%s", line.c_str());
-        if (trace == Trace::Id) dummy->WriteObjId(id);
-    } catch (...) {
-    }
+    CLLog* dummy = m.GetDummyLog();
+    // The dummy log formats nothing; skip building the line it would drop anyway.
+    if (dummy && dummy->Formats()) WriteTrace(*dummy, trace, function, id);
 }
 
 inline void LogTop(CVantuManager& m, const char* unit, int line, CLError* e) noexcept {
@@ -73,9 +69,20 @@ inline void LogTop(CVantuManager& m, const char* unit, int line, CLError* e) noe
     }
 }
 
-// Enters the critical section; on failure returns the code of the error that reports it (logged
-// and erased here), or 0 when the section was entered.
-RECERR EnterCs(CVantuManager& m, const char* unit, int line) noexcept;
+// For a failure to enter the critical section, called from the handler that caught it: returns the
+// code of the error that reports it (logged and erased here).
+RECERR EnterFailed(CVantuManager& m, const char* unit, int line) noexcept;
+
+// Enters the critical section; on failure returns the code of the error that reports it, or 0 when
+// the section was entered.
+inline RECERR EnterCs(CVantuManager& m, const char* unit, int line) noexcept {
+    try {
+        m.Enter();
+        return 0;
+    } catch (...) {
+        return EnterFailed(m, unit, line);
+    }
+}
 
 template <class R, class F>
 R Run(const char* function, const char* unit, int line, Trace trace, _LS_OBJID id, bool takeCs, F&& work) {

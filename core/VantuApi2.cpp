@@ -53,11 +53,20 @@ public:
 
 } // namespace
 
-RECERR vantu::proto::EnterCs(CVantuManager& m, const char* unit, int line) noexcept {
+void vantu::proto::WriteTrace(CLLog& dummy, Trace trace, const char* function, _LS_OBJID id) noexcept {
+    try {
+        std::string line = std::string("BEGIN ") + function;
+        if (trace != Trace::NameOnly) line += ": ";
+        dummy.Write("%s", line.c_str());
+        if (trace == Trace::Id) dummy.WriteObjId(id);
+    } catch (...) {
+    }
+}
+
+RECERR vantu::proto::EnterFailed(CVantuManager& m, const char* unit, int line) noexcept {
     try {
         try {
-            m.Enter();
-            return 0;
+            throw;
         } catch (CLError* e) {
             e->PassError(static_cast<_LS_OBJID>(0), "VantuMgr", 35, &m);
         } catch (...) {

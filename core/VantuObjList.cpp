@@ -404,11 +404,6 @@ CLAbsentIdSets* CVantuObjList::GetAbsentIdSets() {
 
 // ---- objects by local id ----------------------------------------------------------------------------
 
-const CVantuObjList::Entry* CVantuObjList::FindEntry(uint32_t localId) const {
-    auto it = m_index.find(localId);
-    return it == m_index.end() ? nullptr : &it->second;
-}
-
 CVantuObject* CVantuObjList::GetObject(uint32_t localId) {
     return V_GUARD(LocalErr(localId), {
         if (IsConstant(localId)) return static_cast<CVantuObject*>(nullptr);

@@ -327,7 +327,10 @@ public:
     uint32_t GetDirtyCount() const { return m_dirtyCount; }
     size_t GetEntryCount() const { return m_index.size(); }
     // The entry of a local id, null when there is none. Its object may not be built yet.
-    const Entry* FindEntry(uint32_t localId) const;
+    const Entry* FindEntry(uint32_t localId) const {
+        auto it = m_index.find(localId);
+        return it == m_index.end() ? nullptr : &it->second;
+    }
     // The object of a live entry without a lock, built when a cached table has not built it yet;
     // null for a missing or deleted id and for an object an uncached table does not hold.
     CVantuObject* Resident(uint32_t localId);

@@ -341,11 +341,14 @@ void CLPPhysicalPage::OnOpen() {
 }
 
 void CLPPhysicalPage::OnClose() {
-    // The page's last lock goes: it no longer holds pointers that an uncached table may free.
-    const bool lastLock = !m_owner || m_owner->GetLockCount(m_localId) <= 1;
+    // The page's last lock goes: it no longer holds pointers that an uncached table may free. The
+    // table calls this hook for a live entry only, whose lock count is still the one before.
+    const CVantuObjList::Entry* own = m_owner ? m_owner->FindEntry(m_localId) : nullptr;
+    const bool lastLock = !own || own->status == CVantuObjList::kDeleted || own->lockCount <= 1;
+    const uint32_t ids[kSubCount] = {SubId(kLetterSub), SubId(kWordSub), SubId(kRangeSub), SubId(kOffsetSub)};
     for (int which = 0; which < kSubCount; ++which) {
         if (!m_held[which]) continue;
-        if (ReleaseSub(SubId(which)) || lastLock) m_held[which] = nullptr;
+        if (ReleaseSub(ids[which]) || lastLock) m_held[which] = nullptr;
     }
     if (m_unbuilt) UnlockUnbuilt(m_unbuilt, lastLock);
 }
