@@ -517,7 +517,8 @@ int32_t CVantuObjList::UnlockUnbuilt(uint32_t localId) {
     });
 }
 
-CVantuObject* CVantuObjList::Relock(uint32_t localId, CVantuObject* held) {
+// Written once for Relock and RelockEach, and inline in both.
+[[gnu::always_inline]] inline CVantuObject* CVantuObjList::RelockHeld(uint32_t localId, CVantuObject* held) {
     if (!held) return nullptr;
     auto it = m_index.find(localId);
     if (it == m_index.end() || it->second.status == kDeleted || it->second.object != held) return nullptr;
@@ -529,6 +530,14 @@ CVantuObject* CVantuObjList::Relock(uint32_t localId, CVantuObject* held) {
     }
     ++e.lockCount;
     return held;
+}
+
+CVantuObject* CVantuObjList::Relock(uint32_t localId, CVantuObject* held) { return RelockHeld(localId, held); }
+
+int CVantuObjList::RelockEach(const uint32_t* ids, CVantuObject* const* held, int count) {
+    int locked = 0;
+    while (locked < count && ids[locked] != 0 && RelockHeld(ids[locked], held[locked])) ++locked;
+    return locked;
 }
 
 int32_t CVantuObjList::Lock(uint32_t localId) {

@@ -199,6 +199,9 @@ public:
     // it); null, and nothing done, otherwise. A holder that keeps a pointer takes its further
     // locks this way without asking type and place again.
     CVantuObject* Relock(uint32_t localId, CVantuObject* held);
+    // Relock along a row of ids whose objects a holder keeps: ids[i] with held[i] in order, up to the
+    // first id that is 0 or whose object is no longer the held one; returns how many were locked.
+    int RelockEach(const uint32_t* ids, CVantuObject* const* held, int count);
     int32_t Lock(_LS_OBJID id);
     int32_t Unlock(uint32_t localId);
     int32_t Unlock(_LS_OBJID id);
@@ -423,6 +426,8 @@ private:
     // The entry of a local id that is not deleted; null (noted on the log) for a missing or deleted
     // one, as the status questions answer them.
     Entry* FindLive(uint32_t localId);
+    // Relock's steps.
+    CVantuObject* RelockHeld(uint32_t localId, CVantuObject* held);
     // Unlock's steps once the entry is known to be live; runs under the caller's guard.
     int32_t UnlockLive(Entry& entry, uint32_t localId);
     // The entry's last lock went: an uncached table writes the object back and drops it, and the

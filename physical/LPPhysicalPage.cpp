@@ -298,10 +298,8 @@ void CLPPhysicalPage::OnOpen() {
     V_GUARD_SELF({
         // The common case first: each sub-object is still held from an earlier lock and is locked
         // again as it is, its pointer unchanged.
-        int relocked = 0;
-        if (m_owner)
-            while (relocked < kSubCount && SubId(relocked) != 0 && m_owner->Relock(SubId(relocked), m_held[relocked]))
-                ++relocked;
+        const uint32_t ids[kSubCount] = {SubId(kLetterSub), SubId(kWordSub), SubId(kRangeSub), SubId(kOffsetSub)};
+        const int relocked = m_owner ? m_owner->RelockEach(ids, m_held, kSubCount) : 0;
         if (relocked == kSubCount) return;
         uint32_t taken[kSubCount] = {};
         for (int which = 0; which < relocked; ++which) taken[which] = SubId(which);

@@ -244,6 +244,43 @@ TEST_F(Table, LockAndUseCountsAndTheRootTableClosingItself) {
     EXPECT_EQ(owned.GetEntryCount(), 1u);
 }
 
+TEST_F(Table, AHolderRelocksOnlyTheObjectsItStillHolds) {
+    CVantuObjList* t = NewStorage();
+    Item* items[3] = {NewItem(t, 1), NewItem(t, 2), NewItem(t, 3)};
+    uint32_t ids[4] = {};
+    CVantuObject* held[4] = {};
+    for (int i = 0; i < 3; ++i) {
+        ids[i] = items[i]->GetLocalId();
+        ASSERT_EQ(t->GetObject(ids[i]), items[i]);
+        held[i] = items[i];
+    }
+    auto locks = [&] {
+        std::vector<int> v;
+        for (int i = 0; i < 3; ++i) v.push_back(t->GetLockCount(ids[i]));
+        return v;
+    };
+
+    // The whole row, then a row that stops at an id of 0 and at a pointer that is not the object.
+    EXPECT_EQ(t->RelockEach(ids, held, 3), 3);
+    EXPECT_EQ(locks(), (std::vector<int>{2, 2, 2}));
+    const uint32_t withZero[3] = {ids[0], 0, ids[2]};
+    EXPECT_EQ(t->RelockEach(withZero, held, 3), 1);
+    CVantuObject* wrong[3] = {items[0], items[2], items[2]};
+    EXPECT_EQ(t->RelockEach(ids, wrong, 3), 1);
+    EXPECT_EQ(locks(), (std::vector<int>{4, 2, 2}));
+    EXPECT_EQ(items[0]->opens, 4);
+    EXPECT_EQ(items[1]->opens, 2);
+
+    // A deleted object is held no longer: neither Relock nor the row takes a lock on it.
+    t->DeleteObject(ids[1]);
+    EXPECT_EQ(t->Relock(ids[1], held[1]), nullptr);
+    EXPECT_EQ(t->RelockEach(ids, held, 3), 1);
+    EXPECT_EQ(t->Relock(ids[2], nullptr), nullptr);
+    EXPECT_EQ(t->GetLockCount(ids[0]), 5);
+    EXPECT_EQ(t->GetLockCount(ids[2]), 2);
+    Release(t);
+}
+
 TEST_F(Table, LockAndUnlockRefuseMissingAndDeletedIds) {
     CVantuObjList* t = NewStorage();
     uint32_t id = NewItem(t, 1)->GetLocalId();
