@@ -315,7 +315,7 @@ void CLPPhysicalPage::OnOpen() {
                     continue;
                 }
                 // A sub-object still held from an earlier lock is locked again as it is.
-                CVantuObject* again = m_owner ? m_owner->Relock(id, before[which]) : nullptr;
+                CVantuObject* again = m_owner && before[which] ? m_owner->Relock(id, before[which]) : nullptr;
                 // One not built yet stays so: its lock is counted, and Held builds it when used.
                 if (!again && LockUnbuilt(which)) {
                     m_held[which] = nullptr;
