@@ -830,15 +830,26 @@ void CVantuFile::WriteFreeHead(CFMStreamExcp& s, uint32_t offset, uint32_t size)
 }
 
 void CVantuFile::WriteRecordAt(CFMStreamExcp& s, const CLObjData& buffer, uint32_t offset, uint32_t need) {
-    uint8_t head[kRecordHeadSize];
-    PutU32(head, buffer.GetType());
-    PutU32(head + 4, need);
-    PutU32(head + 8, buffer.GetLocalId());
-    PutU32(head + 12, buffer.GetParentId());
+    // A record of up to this many data bytes goes to the stream with its head in one write (most
+    // records are a few dozen bytes, and a write costs more than the copy); a larger one is written
+    // as head and data.
+    constexpr uint32_t kJoinedData = 1024;
+    uint8_t record[kRecordHeadSize + kJoinedData];
+    PutU32(record, buffer.GetType());
+    PutU32(record + 4, need);
+    PutU32(record + 8, buffer.GetLocalId());
+    PutU32(record + 12, buffer.GetParentId());
+    const uint32_t length = buffer.GetLength();
+    const bool joined = length <= kJoinedData;
+    if (joined && length) std::memcpy(record + kRecordHeadSize, buffer.GetData(), length);
     STREAM_STEP(L_ERROR_FILE_WRITE, "Objects Stream", {
         s.Seek(offset, 0);
-        s.Write(head, sizeof head);
-        if (buffer.GetLength()) s.Write(buffer.GetData(), buffer.GetLength());
+        if (joined) {
+            s.Write(record, kRecordHeadSize + length);
+        } else {
+            s.Write(record, kRecordHeadSize);
+            s.Write(buffer.GetData(), length);
+        }
     });
 }
 
