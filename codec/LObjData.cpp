@@ -340,10 +340,12 @@ void CLObjData::WriteWString(const VWCHAR* text) {
     });
 }
 
-void CLObjData::WriteWString(const std::u16string& text) {
+void CLObjData::WriteWString(const std::u16string& text) { WriteWString(std::u16string_view(text)); }
+
+void CLObjData::WriteWString(std::u16string_view text) {
     size_t end = text.find(u'\0');
     V_GUARD_WSTR({
-        uint64_t count = end == std::u16string::npos ? text.size() : end;
+        uint64_t count = end == std::u16string_view::npos ? text.size() : end;
         if (count * 2 > 0xFFFFFFFFu) V_RAISE(L_FERROR_MEMORY, kNoMemory, 0);
         WriteU32(static_cast<uint32_t>(count));
         Append(text.data(), static_cast<uint32_t>(count * 2));

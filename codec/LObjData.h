@@ -27,6 +27,7 @@
 #include <cstdint>
 #include <cstring>
 #include <string>
+#include <string_view>
 #include <utility>
 
 #include "VantuError.h"
@@ -125,6 +126,7 @@ public:
     // u32 count of units up to the first zero unit, then those units. A null text is empty.
     void WriteWString(const VWCHAR* text);
     void WriteWString(const std::u16string& text);
+    void WriteWString(std::u16string_view text);
     // The result is cut at the first zero unit.
     bool ReadWString(std::u16string& text);
     // u32 count of bytes up to the first zero byte, then those bytes (UTF-8 where they carry names).
@@ -154,8 +156,8 @@ public:
                        SpareOrder order = SpareOrder::Anywhere);
 
     // String lists: u32 count, then each string as a 16-bit string; no spare entries. `walk(emit)`
-    // calls emit(const std::u16string&) once per string; add(std::u16string&&) receives every string
-    // read, empty ones included.
+    // calls emit(text) once per string, with a std::u16string or a std::u16string_view;
+    // add(std::u16string&&) receives every string read, empty ones included.
     template <class Walk> void WriteStringList(uint32_t count, Walk&& walk);
     template <class Add> bool ReadStringList(Add&& add);
     // The same; `expect(count)` is called first with the number of strings that can follow (the
@@ -454,7 +456,7 @@ template <class Walk> void CLObjData::WriteStringList(uint32_t count, Walk&& wal
     ::vantu::Guard(::vantu::kObjDataUnit, __LINE__, 0, "objectId list", [&]() {
         WriteU32(count);
         uint32_t written = 0;
-        walk([&](const std::u16string& text) {
+        walk([&](const auto& text) {
             WriteWString(text);
             ++written;
         });
