@@ -312,7 +312,6 @@ void CLObjData::CheckEntries(uint64_t count, uint64_t width, int line) const {
 
 void CLObjData::WriteU32Grow(uint32_t v) { V_GUARD_WSTR(Append(&v, 4);); }
 bool CLObjData::ReadU32Short(uint32_t& v) { return V_GUARD_WSTR(return Read(&v, 4);); }
-void CLObjData::WriteI32(int32_t v) { V_GUARD_WSTR(Append(&v, 4);); }
 bool CLObjData::ReadI32(int32_t& v) { return V_GUARD_WSTR(return Read(&v, 4);); }
 void CLObjData::WriteU16(uint16_t v) { V_GUARD_WSTR(Append(&v, 2);); }
 bool CLObjData::ReadU16(uint16_t& v) { return V_GUARD_WSTR(return Read(&v, 2);); }

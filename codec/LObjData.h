@@ -114,7 +114,7 @@ public:
         }
         return ReadU32Short(v);
     }
-    void WriteI32(int32_t v);
+    void WriteI32(int32_t v) { WriteU32(static_cast<uint32_t>(v)); }
     bool ReadI32(int32_t& v);
     void WriteU16(uint16_t v);
     bool ReadU16(uint16_t& v);
