@@ -27,8 +27,7 @@ CLStrList::~CLStrList() = default;
 
 void CLStrList::Clear() { V_GUARD_LIST(m_units.clear(); m_count = 0; m_cursor = kEnd;); }
 
-void CLStrList::Append(std::u16string_view text) {
-    const std::u16string_view cut = CutAtZero(text);
+void CLStrList::Append(std::u16string_view cut) {
     if (cut.size() > 0xFFFFFFFFu || m_count == 0xFFFFFFFFu) throw std::length_error("string list");
     // The room is made first, so that nothing after it can fail halfway through the entry. A list
     // that outgrows the string's own room takes enough for a few words at once.
@@ -43,11 +42,12 @@ void CLStrList::Append(std::u16string_view text) {
 
 void CLStrList::Add(const VWCHAR* text) {
     if (text == nullptr) V_RAISE(L_ERROR_PARAMETER, "", 0);
-    Add(std::u16string_view(text));
+    // A terminated text holds no zero unit before its end: there is nothing to cut.
+    V_GUARD_LIST({ Append(std::u16string_view(text)); });
 }
 
 void CLStrList::Add(std::u16string_view text) {
-    V_GUARD_LIST({ Append(text); });
+    V_GUARD_LIST({ Append(CutAtZero(text)); });
 }
 
 void CLStrList::Remove(const VWCHAR* text) {
@@ -101,7 +101,7 @@ bool CLStrList::Read(CLObjData& buffer) {
                 m_units.reserve(m_units.size() + kCountUnits * static_cast<size_t>(count));
             },
             // The string read is kept as it is (cut at a zero unit like any added one).
-            [&](std::u16string&& text) { Append(text); });
+            [&](std::u16string&& text) { Append(CutAtZero(text)); });
         InitIterator();
         return more;
     });

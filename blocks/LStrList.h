@@ -67,8 +67,8 @@ private:
     size_t NextAt(size_t at) const { return at + kCountUnits + LengthAt(at); }
     // `at`, or kEnd when no entry stands there.
     size_t At(size_t at) const { return at < m_units.size() ? at : kEnd; }
-    // Appends an entry of the units before the first zero unit; on failure the list is unchanged.
-    void Append(std::u16string_view text);
+    // Appends an entry of `cut`, which holds no zero unit; on failure the list is unchanged.
+    void Append(std::u16string_view cut);
 
     // Every string in one block: a word's few alternatives cost one allocation at most, and a
     // short one none.
