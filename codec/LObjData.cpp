@@ -273,7 +273,7 @@ void CLObjData::AppendZeros(uint64_t n) {
     m_length = static_cast<uint32_t>(need);
 }
 
-void CLObjData::Append(const void* bytes, uint32_t n) {
+void CLObjData::AppendGrow(const void* bytes, uint32_t n) {
     if (n == 0) return;
     if (!bytes) V_RAISE(L_FERROR_INTERNAL, "", 0);
     const uint32_t at = m_length;

@@ -89,7 +89,15 @@ public:
     void Borrow(const void* bytes, uint32_t n);
 
     // Appends n bytes at the write position, growing the block by at least 256 bytes when needed.
-    void Append(const void* bytes, uint32_t n);
+    void Append(const void* bytes, uint32_t n) {
+        // The common case inline: bytes that fit in the block (a save appends thousands of fields).
+        if (n != 0 && bytes && n <= m_capacity - m_length) {
+            std::memcpy(m_data + m_length, bytes, n);
+            m_length += n;
+            return;
+        }
+        AppendGrow(bytes, n);
+    }
     // Copies the next n bytes to `destination` and advances; returns the data-remains flag.
     bool Read(void* destination, uint32_t n);
     // Passes over the next n bytes as Read does, without copying them.
@@ -337,6 +345,8 @@ private:
     bool ReadU32Short(uint32_t& v);
     // WriteU32 when the block is full: it grows first.
     void WriteU32Grow(uint32_t v);
+    // Append of what the inline path leaves: nothing, a null pointer, or bytes that need growth.
+    void AppendGrow(const void* bytes, uint32_t n);
     // Makes the block hold at least `need` bytes, growing it as an append of n bytes does; the
     // bytes from the old capacity on are left for the caller to set. On failure nothing changes.
     void Grow(uint64_t need, uint64_t n);
