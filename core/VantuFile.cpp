@@ -951,15 +951,30 @@ void CVantuFile::WriteImage(CFMStreamExcp& s, std::vector<VantuIndexEntry>& plac
     // The index lists the owner's live entries with the places they have in the new image.
     std::vector<VantuIndexEntry> entries;
     m_owner->GetIndexEntries(entries);
-    std::vector<VantuIndexEntry> sorted = places;
-    std::sort(sorted.begin(), sorted.end(),
-              [](const VantuIndexEntry& a, const VantuIndexEntry& b) { return a.localId < b.localId; });
+    // A table writes its records and lists its entries in ascending local id: the places are then
+    // used as they are and walked once along the entries. Any other order is sorted and searched.
+    const auto byId = [](const VantuIndexEntry& a, const VantuIndexEntry& b) { return a.localId < b.localId; };
+    std::vector<VantuIndexEntry> sortedCopy;
+    const std::vector<VantuIndexEntry>* sorted = &places;
+    if (!std::is_sorted(places.begin(), places.end(), byId)) {
+        sortedCopy = places;
+        std::sort(sortedCopy.begin(), sortedCopy.end(), byId);
+        sorted = &sortedCopy;
+    }
+    auto at = sorted->begin();
+    uint32_t previous = 0;
     for (VantuIndexEntry& e : entries) {
-        auto it = std::lower_bound(sorted.begin(), sorted.end(), e.localId,
-                                   [](const VantuIndexEntry& a, uint32_t id) { return a.localId < id; });
-        if (it != sorted.end() && it->localId == e.localId) {
-            e.offset = it->offset;
-            e.size = it->size;
+        // The first place whose id is not below the entry's.
+        if (e.localId < previous) {
+            at = std::lower_bound(sorted->begin(), sorted->end(), e.localId,
+                                  [](const VantuIndexEntry& a, uint32_t id) { return a.localId < id; });
+        } else {
+            while (at != sorted->end() && at->localId < e.localId) ++at;
+        }
+        previous = e.localId;
+        if (at != sorted->end() && at->localId == e.localId) {
+            e.offset = at->offset;
+            e.size = at->size;
         }
     }
     WriteIndexTo(s, entries);
