@@ -2,10 +2,16 @@
 
 #include "blocks/LStrList.h"
 
+#include <algorithm>
+#include <stdexcept>
+
 #include "codec/ErrorUtil.h"
 #include "codec/LObjData.h"
 
 namespace {
+
+// The units a list takes when it first needs a block of its own: room for a few words.
+constexpr size_t kFirstBlock = 32;
 
 std::u16string_view CutAtZero(std::u16string_view text) {
     size_t zero = text.find(u'\0');
@@ -19,19 +25,29 @@ CLStrList::CLStrList() = default;
 
 CLStrList::~CLStrList() = default;
 
-void CLStrList::Clear() { V_GUARD_LIST(m_entries.clear(); m_cursor = kEnd;); }
+void CLStrList::Clear() { V_GUARD_LIST(m_units.clear(); m_count = 0; m_cursor = kEnd;); }
+
+void CLStrList::Append(std::u16string_view cut) {
+    if (cut.size() > 0xFFFFFFFFu || m_count == 0xFFFFFFFFu) throw std::length_error("string list");
+    // The room is made first, so that nothing after it can fail halfway through the entry. A list
+    // that outgrows the string's own room takes enough for a few words at once.
+    const size_t need = m_units.size() + kCountUnits + cut.size();
+    if (need > m_units.capacity()) m_units.reserve(std::max(need, kFirstBlock));
+    const uint32_t length = static_cast<uint32_t>(cut.size());
+    m_units.push_back(static_cast<char16_t>(length & 0xFFFFu));
+    m_units.push_back(static_cast<char16_t>(length >> 16));
+    m_units.append(cut);
+    ++m_count;
+}
 
 void CLStrList::Add(const VWCHAR* text) {
     if (text == nullptr) V_RAISE(L_ERROR_PARAMETER, "", 0);
-    Add(std::u16string_view(text));
+    // A terminated text holds no zero unit before its end: there is nothing to cut.
+    V_GUARD_LIST({ Append(std::u16string_view(text)); });
 }
 
 void CLStrList::Add(std::u16string_view text) {
-    V_GUARD_LIST({
-        // Room for two at once: most lists get a word or two, and the second costs no move then.
-        if (m_entries.capacity() == 0) m_entries.reserve(2);
-        m_entries.emplace_back(CutAtZero(text));
-    });
+    V_GUARD_LIST({ Append(CutAtZero(text)); });
 }
 
 void CLStrList::Remove(const VWCHAR* text) {
@@ -44,13 +60,14 @@ void CLStrList::Remove(std::u16string_view text) {
         std::u16string_view sought = CutAtZero(text);
         // The entry under the walk goes first, so a walk that stands on a later copy of a
         // duplicate removes that copy.
-        if (m_cursor == kEnd || m_entries[m_cursor] != sought) {
+        if (m_cursor == kEnd || EntryAt(m_cursor) != sought) {
             m_cursor = 0;
-            while (m_cursor < m_entries.size() && m_entries[m_cursor] != sought) ++m_cursor;
+            while (m_cursor < m_units.size() && EntryAt(m_cursor) != sought) m_cursor = NextAt(m_cursor);
             m_cursor = At(m_cursor);
         }
         if (m_cursor == kEnd) V_RAISE(L_ERROR_OBJID, "String not found", 0);
-        m_entries.erase(m_entries.begin() + static_cast<std::ptrdiff_t>(m_cursor));
+        m_units.erase(m_cursor, NextAt(m_cursor) - m_cursor);
+        --m_count;
         m_cursor = At(m_cursor);
     });
 }
@@ -60,8 +77,8 @@ void CLStrList::InitIterator() { m_cursor = At(0); }
 int32_t CLStrList::Next(std::u16string& out) {
     return V_GUARD_LIST({
         if (m_cursor == kEnd) return 0;
-        out = m_entries[m_cursor];
-        m_cursor = At(m_cursor + 1);
+        out.assign(EntryAt(m_cursor));
+        m_cursor = At(NextAt(m_cursor));
         return 1;
     });
 }
@@ -71,22 +88,20 @@ void CLStrList::Write(CLObjData& buffer) {
         buffer.WriteStringList(GetCount(), [&](auto&& emit) {
             // Straight from the entries; the walk ends at the end, as a walk over them would.
             m_cursor = kEnd;
-            for (const std::u16string& text : m_entries) emit(text);
+            for (size_t at = 0; at < m_units.size(); at = NextAt(at)) emit(EntryAt(at));
         });
     });
 }
 
 bool CLStrList::Read(CLObjData& buffer) {
     return V_GUARD_LIST({
-        bool more =
-            buffer.ReadStringList([&](uint32_t count) { m_entries.reserve(m_entries.size() + count); },
-                                  [&](std::u16string&& text) {
-                                      // The string read is kept as it is (cut at a zero unit like any added
-                                      // one).
-                                      const size_t zero = text.find(u'\0');
-                                      if (zero != std::u16string::npos) text.resize(zero);
-                                      m_entries.push_back(std::move(text));
-                                  });
+        bool more = buffer.ReadStringList(
+            // Every string takes its count and its units.
+            [&](uint32_t count) {
+                m_units.reserve(m_units.size() + kCountUnits * static_cast<size_t>(count));
+            },
+            // The string read is kept as it is (cut at a zero unit like any added one).
+            [&](std::u16string&& text) { Append(CutAtZero(text)); });
         InitIterator();
         return more;
     });

@@ -45,7 +45,7 @@ public:
     // At the end: 0 and `out` untouched. Otherwise copies the string at the cursor into `out`,
     // steps the cursor and returns 1.
     int32_t Next(std::u16string& out);
-    uint32_t GetCount() const { return static_cast<uint32_t>(m_entries.size()); }
+    uint32_t GetCount() const { return m_count; }
 
     // The stored form (see above). Read appends to the list and returns the data-remains flag.
     void Write(CLObjData& buffer);
@@ -54,10 +54,25 @@ public:
 private:
     // The cursor at the end stays there when strings are added, as a list's end would.
     static constexpr size_t kEnd = static_cast<size_t>(-1);
-    // The entry at `at`, or kEnd when there is none.
-    size_t At(size_t at) const { return at < m_entries.size() ? at : kEnd; }
+    // Each entry stands in m_units as its unit count (two units, the low half first) followed by
+    // its units; an entry is known by the place of its count.
+    static constexpr size_t kCountUnits = 2;
+    size_t LengthAt(size_t at) const {
+        return static_cast<size_t>(m_units[at]) | (static_cast<size_t>(m_units[at + 1]) << 16);
+    }
+    std::u16string_view EntryAt(size_t at) const {
+        return std::u16string_view(m_units.data() + at + kCountUnits, LengthAt(at));
+    }
+    // The place of the entry after the one at `at`; m_units.size() after the last one.
+    size_t NextAt(size_t at) const { return at + kCountUnits + LengthAt(at); }
+    // `at`, or kEnd when no entry stands there.
+    size_t At(size_t at) const { return at < m_units.size() ? at : kEnd; }
+    // Appends an entry of `cut`, which holds no zero unit; on failure the list is unchanged.
+    void Append(std::u16string_view cut);
 
-    // One array of strings: a list of a word's few alternatives costs no node per string.
-    std::vector<std::u16string> m_entries;
+    // Every string in one block: a word's few alternatives cost one allocation at most, and a
+    // short one none.
+    std::u16string m_units;
+    uint32_t m_count = 0;
     size_t m_cursor = kEnd;
 };

@@ -273,7 +273,7 @@ void CLObjData::AppendZeros(uint64_t n) {
     m_length = static_cast<uint32_t>(need);
 }
 
-void CLObjData::Append(const void* bytes, uint32_t n) {
+void CLObjData::AppendGrow(const void* bytes, uint32_t n) {
     if (n == 0) return;
     if (!bytes) V_RAISE(L_FERROR_INTERNAL, "", 0);
     const uint32_t at = m_length;
@@ -312,7 +312,6 @@ void CLObjData::CheckEntries(uint64_t count, uint64_t width, int line) const {
 
 void CLObjData::WriteU32Grow(uint32_t v) { V_GUARD_WSTR(Append(&v, 4);); }
 bool CLObjData::ReadU32Short(uint32_t& v) { return V_GUARD_WSTR(return Read(&v, 4);); }
-void CLObjData::WriteI32(int32_t v) { V_GUARD_WSTR(Append(&v, 4);); }
 bool CLObjData::ReadI32(int32_t& v) { return V_GUARD_WSTR(return Read(&v, 4);); }
 void CLObjData::WriteU16(uint16_t v) { V_GUARD_WSTR(Append(&v, 2);); }
 bool CLObjData::ReadU16(uint16_t& v) { return V_GUARD_WSTR(return Read(&v, 2);); }
@@ -340,10 +339,12 @@ void CLObjData::WriteWString(const VWCHAR* text) {
     });
 }
 
-void CLObjData::WriteWString(const std::u16string& text) {
+void CLObjData::WriteWString(const std::u16string& text) { WriteWString(std::u16string_view(text)); }
+
+void CLObjData::WriteWString(std::u16string_view text) {
     size_t end = text.find(u'\0');
     V_GUARD_WSTR({
-        uint64_t count = end == std::u16string::npos ? text.size() : end;
+        uint64_t count = end == std::u16string_view::npos ? text.size() : end;
         if (count * 2 > 0xFFFFFFFFu) V_RAISE(L_FERROR_MEMORY, kNoMemory, 0);
         WriteU32(static_cast<uint32_t>(count));
         Append(text.data(), static_cast<uint32_t>(count * 2));

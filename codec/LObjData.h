@@ -27,6 +27,7 @@
 #include <cstdint>
 #include <cstring>
 #include <string>
+#include <string_view>
 #include <utility>
 
 #include "VantuError.h"
@@ -88,7 +89,15 @@ public:
     void Borrow(const void* bytes, uint32_t n);
 
     // Appends n bytes at the write position, growing the block by at least 256 bytes when needed.
-    void Append(const void* bytes, uint32_t n);
+    void Append(const void* bytes, uint32_t n) {
+        // The common case inline: bytes that fit in the block (a save appends thousands of fields).
+        if (n != 0 && bytes && n <= m_capacity - m_length) {
+            std::memcpy(m_data + m_length, bytes, n);
+            m_length += n;
+            return;
+        }
+        AppendGrow(bytes, n);
+    }
     // Copies the next n bytes to `destination` and advances; returns the data-remains flag.
     bool Read(void* destination, uint32_t n);
     // Passes over the next n bytes as Read does, without copying them.
@@ -113,7 +122,7 @@ public:
         }
         return ReadU32Short(v);
     }
-    void WriteI32(int32_t v);
+    void WriteI32(int32_t v) { WriteU32(static_cast<uint32_t>(v)); }
     bool ReadI32(int32_t& v);
     void WriteU16(uint16_t v);
     bool ReadU16(uint16_t& v);
@@ -125,6 +134,7 @@ public:
     // u32 count of units up to the first zero unit, then those units. A null text is empty.
     void WriteWString(const VWCHAR* text);
     void WriteWString(const std::u16string& text);
+    void WriteWString(std::u16string_view text);
     // The result is cut at the first zero unit.
     bool ReadWString(std::u16string& text);
     // u32 count of bytes up to the first zero byte, then those bytes (UTF-8 where they carry names).
@@ -154,8 +164,8 @@ public:
                        SpareOrder order = SpareOrder::Anywhere);
 
     // String lists: u32 count, then each string as a 16-bit string; no spare entries. `walk(emit)`
-    // calls emit(const std::u16string&) once per string; add(std::u16string&&) receives every string
-    // read, empty ones included.
+    // calls emit(text) once per string, with a std::u16string or a std::u16string_view;
+    // add(std::u16string&&) receives every string read, empty ones included.
     template <class Walk> void WriteStringList(uint32_t count, Walk&& walk);
     template <class Add> bool ReadStringList(Add&& add);
     // The same; `expect(count)` is called first with the number of strings that can follow (the
@@ -335,6 +345,8 @@ private:
     bool ReadU32Short(uint32_t& v);
     // WriteU32 when the block is full: it grows first.
     void WriteU32Grow(uint32_t v);
+    // Append of what the inline path leaves: nothing, a null pointer, or bytes that need growth.
+    void AppendGrow(const void* bytes, uint32_t n);
     // Makes the block hold at least `need` bytes, growing it as an append of n bytes does; the
     // bytes from the old capacity on are left for the caller to set. On failure nothing changes.
     void Grow(uint64_t need, uint64_t n);
@@ -454,7 +466,7 @@ template <class Walk> void CLObjData::WriteStringList(uint32_t count, Walk&& wal
     ::vantu::Guard(::vantu::kObjDataUnit, __LINE__, 0, "objectId list", [&]() {
         WriteU32(count);
         uint32_t written = 0;
-        walk([&](const std::u16string& text) {
+        walk([&](const auto& text) {
             WriteWString(text);
             ++written;
         });

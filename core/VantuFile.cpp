@@ -843,15 +843,26 @@ void CVantuFile::WriteFreeHead(CFMStreamExcp& s, uint32_t offset, uint32_t size)
 }
 
 void CVantuFile::WriteRecordAt(CFMStreamExcp& s, const CLObjData& buffer, uint32_t offset, uint32_t need) {
-    uint8_t head[kRecordHeadSize];
-    PutU32(head, buffer.GetType());
-    PutU32(head + 4, need);
-    PutU32(head + 8, buffer.GetLocalId());
-    PutU32(head + 12, buffer.GetParentId());
+    // A record of up to this many data bytes goes to the stream with its head in one write (most
+    // records are a few dozen bytes, and a write costs more than the copy); a larger one is written
+    // as head and data.
+    constexpr uint32_t kJoinedData = 1024;
+    uint8_t record[kRecordHeadSize + kJoinedData];
+    PutU32(record, buffer.GetType());
+    PutU32(record + 4, need);
+    PutU32(record + 8, buffer.GetLocalId());
+    PutU32(record + 12, buffer.GetParentId());
+    const uint32_t length = buffer.GetLength();
+    const bool joined = length <= kJoinedData;
+    if (joined && length) std::memcpy(record + kRecordHeadSize, buffer.GetData(), length);
     STREAM_STEP(L_ERROR_FILE_WRITE, "Objects Stream", {
         s.Seek(offset, 0);
-        s.Write(head, sizeof head);
-        if (buffer.GetLength()) s.Write(buffer.GetData(), buffer.GetLength());
+        if (joined) {
+            s.Write(record, kRecordHeadSize + length);
+        } else {
+            s.Write(record, kRecordHeadSize);
+            s.Write(buffer.GetData(), length);
+        }
     });
 }
 
@@ -953,15 +964,30 @@ void CVantuFile::WriteImage(CFMStreamExcp& s, std::vector<VantuIndexEntry>& plac
     // The index lists the owner's live entries with the places they have in the new image.
     std::vector<VantuIndexEntry> entries;
     m_owner->GetIndexEntries(entries);
-    std::vector<VantuIndexEntry> sorted = places;
-    std::sort(sorted.begin(), sorted.end(),
-              [](const VantuIndexEntry& a, const VantuIndexEntry& b) { return a.localId < b.localId; });
+    // A table writes its records and lists its entries in ascending local id: the places are then
+    // used as they are and walked once along the entries. Any other order is sorted and searched.
+    const auto byId = [](const VantuIndexEntry& a, const VantuIndexEntry& b) { return a.localId < b.localId; };
+    std::vector<VantuIndexEntry> sortedCopy;
+    const std::vector<VantuIndexEntry>* sorted = &places;
+    if (!std::is_sorted(places.begin(), places.end(), byId)) {
+        sortedCopy = places;
+        std::sort(sortedCopy.begin(), sortedCopy.end(), byId);
+        sorted = &sortedCopy;
+    }
+    auto at = sorted->begin();
+    uint32_t previous = 0;
     for (VantuIndexEntry& e : entries) {
-        auto it = std::lower_bound(sorted.begin(), sorted.end(), e.localId,
-                                   [](const VantuIndexEntry& a, uint32_t id) { return a.localId < id; });
-        if (it != sorted.end() && it->localId == e.localId) {
-            e.offset = it->offset;
-            e.size = it->size;
+        // The first place whose id is not below the entry's.
+        if (e.localId < previous) {
+            at = std::lower_bound(sorted->begin(), sorted->end(), e.localId,
+                                  [](const VantuIndexEntry& a, uint32_t id) { return a.localId < id; });
+        } else {
+            while (at != sorted->end() && at->localId < e.localId) ++at;
+        }
+        previous = e.localId;
+        if (at != sorted->end() && at->localId == e.localId) {
+            e.offset = at->offset;
+            e.size = at->size;
         }
     }
     WriteIndexTo(s, entries);

@@ -267,8 +267,15 @@ CLTextRun* CLTextRanges::MakeFirstRunIfNeeded() {
 
 void CLTextRanges::CutAt(int32_t position) {
     // Runs are in letter order, so the run holding the position is the last one that begins before it.
-    CLTextRun* run = LastWhere([&](const CLTextRun& r) { return r.Range().first < position; });
-    if (run) run->Split(position);
+    // The range of the run found is kept from the search, so the split does not read it again.
+    _LS_COUNTRANGE found{0, 0};
+    CLTextRun* run = LastWhere([&](const CLTextRun& r) {
+        const _LS_COUNTRANGE range = r.Range();
+        if (range.first >= position) return false;
+        found = range;
+        return true;
+    });
+    if (run) run->SplitKnown(found, position);
 }
 
 // ---- iterator slots ------------------------------------------------------------------------------------

@@ -60,19 +60,24 @@ void CLTextRun::GetText(_LS_COUNTRANGE range, const VWCHAR** text) const {
 // ---- splitting and merging ---------------------------------------------------------------------------
 
 CLTextRun* CLTextRun::Split(int32_t position) {
-    return V_GUARD(OwnerId(), {
-        const _LS_COUNTRANGE r = Range();
-        if (!(r.first < position && position < r.last)) return this;
-        // The node is made before the range is split, so a failure leaves the range list whole.
-        auto made = std::make_unique<CLTextRun>(m_owner, uint32_t{0});
-        made->m_rangeId = m_owner->Page().SplitTextRange(m_rangeId, position);
-        made->m_format = m_format;
-        made->m_fontId = m_fontId;
-        made->m_styleId = m_styleId;
-        CLTextRun* run = made.release();
-        m_owner->LinkAfter(this, run);
-        return run;
-    });
+    return V_GUARD(OwnerId(), { return SplitWithin(Range(), position); });
+}
+
+CLTextRun* CLTextRun::SplitKnown(_LS_COUNTRANGE range, int32_t position) {
+    return V_GUARD(OwnerId(), { return SplitWithin(range, position); });
+}
+
+CLTextRun* CLTextRun::SplitWithin(_LS_COUNTRANGE r, int32_t position) {
+    if (!(r.first < position && position < r.last)) return this;
+    // The node is made before the range is split, so a failure leaves the range list whole.
+    auto made = std::make_unique<CLTextRun>(m_owner, uint32_t{0});
+    made->m_rangeId = m_owner->Page().SplitTextRange(m_rangeId, position);
+    made->m_format = m_format;
+    made->m_fontId = m_fontId;
+    made->m_styleId = m_styleId;
+    CLTextRun* run = made.release();
+    m_owner->LinkAfter(this, run);
+    return run;
 }
 
 bool CLTextRun::EqualTo(const CLTextRun& other) const {

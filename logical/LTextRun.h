@@ -105,6 +105,10 @@ private:
     friend class CLTextRanges;
 
     uint32_t Bit(uint32_t bit) const { return (m_format.set & bit) != 0 ? 1u : 0u; }
+    // Split for a caller that has just read the run's range (`range`, as Range() gives it).
+    CLTextRun* SplitKnown(_LS_COUNTRANGE range, int32_t position);
+    // Split's work on the run's range, without a guard of its own.
+    CLTextRun* SplitWithin(_LS_COUNTRANGE range, int32_t position);
     // Failures carry the identifier of the runs object.
     _LS_OBJID OwnerId() const;
 

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <memory>
 #include <set>
+#include <typeinfo>
 
 #include "VantuDump.h"
 #include "VantuNames.h"
@@ -44,6 +45,12 @@ int32_t LetterCount(CLPPhysicalPage& page) { return static_cast<int32_t>(page.Ge
 uint32_t AddOffset(CLPPhysicalPage& page, int32_t position) { return page.AddOffset(position); }
 void RemoveOffset(CLPPhysicalPage& page, uint32_t key) { page.RemoveOffset(key); }
 int32_t GetOffsetPos(CLPPhysicalPage& page, uint32_t key) { return page.GetOffsetPos(key, nullptr); }
+
+// True when the object is a physical page. The exact class answers at once; only a class derived
+// from it needs the full cast.
+bool IsPhysicalPage(CVantuObject* object) {
+    return typeid(*object) == typeid(CLPPhysicalPage) || dynamic_cast<CLPPhysicalPage*>(object) != nullptr;
+}
 
 } // namespace
 
@@ -86,7 +93,7 @@ void PageHold::OpenParent(CVantuObject& child) {
         child.SetParentId(0);
         V_RAISE(L_ERROR_OBJID, kNoParent, 0);
     }
-    if (!dynamic_cast<CLPPhysicalPage*>(object)) {
+    if (!IsPhysicalPage(object)) {
         table->Unlock(parent);
         V_RAISE(L_ERROR_OBJID, kNoParent, child.GetParentObjId());
     }
@@ -103,7 +110,7 @@ void PageHold::OpenAbove(CVantuObject& child) {
         if (id == 0 || !seen.insert(id).second) break;
         CVantuObject* object = table->GetObject(id);
         if (!object) break;
-        if (object->GetType() == OBJTYP_PPHYSICALPAGE && dynamic_cast<CLPPhysicalPage*>(object)) {
+        if (object->GetType() == OBJTYP_PPHYSICALPAGE && IsPhysicalPage(object)) {
             Hold(table, id, object);
             return;
         }
@@ -132,8 +139,7 @@ void PageHold::OpenOfFile(CVantuObject& object) {
 
 // ---- anchor pairs -----------------------------------------------------------------------------------
 
-void AnchorPair::Replace(CLPPhysicalPage& page, _LS_COUNTRANGE range,
-                         const std::function<void(uint32_t, uint32_t)>& record) {
+void AnchorPair::Replace(CLPPhysicalPage& page, _LS_COUNTRANGE range, AnchorKeysCall record) {
     // Everything that can refuse the call is tested before the first anchor changes.
     page.CheckWritable();
     const int32_t count = LetterCount(page);

@@ -121,6 +121,37 @@ TEST(StrList, RemoveOfAMissingStringFailsAndLeavesTheWalkAtTheEnd) {
     EXPECT_EQ(All(list), (Strings{u"a"}));
 }
 
+TEST(StrList, LongStringsAndManyEntriesKeepTheirUnitsAndOrder) {
+    // Strings of every size class: empty, short, longer than a few words, and longer than 65535
+    // units, so that no length is cut to 16 bits anywhere.
+    const std::u16string huge(70000, u'h');
+    const std::u16string longer(300, u'l');
+    Strings added;
+    CLStrList list;
+    for (int i = 0; i < 40; ++i) {
+        const std::u16string s = i % 10 == 3 ? longer
+                                 : i == 17   ? huge
+                                             : std::u16string(static_cast<size_t>(i % 7), u'a' + i % 26);
+        list.Add(s);
+        added.push_back(s);
+    }
+    EXPECT_EQ(list.GetCount(), 40u);
+    EXPECT_EQ(All(list), added);
+
+    // Removal in the middle keeps the walk on the next entry, also after the huge one.
+    list.Remove(huge);
+    EXPECT_EQ(Rest(list), Strings(added.begin() + 18, added.end()));
+    added.erase(added.begin() + 17);
+    EXPECT_EQ(All(list), added);
+
+    CLObjData buf;
+    list.Write(buf);
+    CLStrList back;
+    back.Read(buf);
+    EXPECT_EQ(Rest(back), added);
+    EXPECT_EQ(back.GetCount(), 39u);
+}
+
 TEST(StrList, NullTextIsRefused) {
     CLStrList list;
     ExpectError([&] { list.Add(static_cast<const VWCHAR*>(nullptr)); }, L_ERROR_PARAMETER, "");

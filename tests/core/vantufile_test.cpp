@@ -2,6 +2,7 @@
 // the index and the scan, damaged files, and saves and rewrites interrupted by I/O failures.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -197,6 +198,32 @@ private:
         if (!o.data.empty()) buf.Append(o.data.data(), static_cast<uint32_t>(o.data.size()));
     }
     std::map<uint32_t, Object>::iterator m_cursor;
+};
+
+// A table that walks its records from the highest id down and lists its index entries in the same
+// order: a rewrite must still give every entry the place of its own record.
+class ReversedTable : public FakeTable {
+public:
+    void GetIndexEntries(std::vector<VantuIndexEntry>& entries) override {
+        FakeTable::GetIndexEntries(entries);
+        std::reverse(entries.begin(), entries.end());
+    }
+    void ResetRecordCursor() override { m_at = objects.rbegin(); }
+    bool NextRecord(CLObjData& record) override {
+        while (m_at != objects.rend() && m_at->second.deleted) ++m_at;
+        if (m_at == objects.rend()) return false;
+        const Object& o = m_at->second;
+        record.Reset();
+        record.SetType(o.type);
+        record.SetLocalId(m_at->first);
+        record.SetParentId(o.parent);
+        if (!o.data.empty()) record.Append(o.data.data(), static_cast<uint32_t>(o.data.size()));
+        ++m_at;
+        return true;
+    }
+
+private:
+    std::map<uint32_t, Object>::reverse_iterator m_at;
 };
 
 class VantuFileTest : public ::testing::Test {
@@ -761,6 +788,32 @@ TEST_F(VantuFileTest, MaxIdBounds) {
     CVantuFile f(WPath());
     f.OpenWithIndex(&r, 1);
     EXPECT_EQ(r.maxId, 1u);
+}
+
+TEST_F(VantuFileTest, ARewriteIndexesRecordsWrittenInAnyOrder) {
+    ReversedTable t;
+    auto f = NewFile(t);
+    for (int i = 0; i < 6; ++i)
+        t.Add(5, std::string(static_cast<size_t>(3 + 5 * i), static_cast<char>('a' + i)), 1);
+    t.Save(*f);
+    f->Rewrite();
+    // The records stand from the highest id down; the stored index names each one's own place.
+    FakeTable r;
+    CVantuFile g(WPath());
+    g.OpenWithIndex(&r, 1);
+    ASSERT_EQ(r.objects.size(), t.objects.size());
+    uint32_t expected = 24;
+    for (auto it = t.objects.rbegin(); it != t.objects.rend(); ++it) {
+        SCOPED_TRACE(it->first);
+        const FakeTable::Object& stored = r.objects.at(it->first);
+        EXPECT_EQ(stored.offset, expected);
+        EXPECT_EQ(stored.size, it->second.data.size() + 8);
+        EXPECT_EQ(it->second.offset, expected);
+        expected += static_cast<uint32_t>(8 + stored.size);
+    }
+    std::map<uint32_t, std::tuple<uint32_t, uint32_t, std::string>> content;
+    EXPECT_EQ(Reopen(&content).code, L_OK);
+    EXPECT_EQ(content, t.Content());
 }
 
 TEST_F(VantuFileTest, ScanDropsTheFreeListStoredIndexKeepsIt) {
