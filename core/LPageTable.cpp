@@ -276,6 +276,10 @@ void CLPageTable::FullOf(const Entry& entry, std::u16string& full) const {
     }
     DecodePath(entry);
     full = m_owner->GetFullPath(entry.path);
+    // A made path ends before a zero unit, as every copy of it handed out through a terminated
+    // string would; the fast ways above never meet one.
+    const size_t end = full.find(u'\0');
+    if (end != std::u16string::npos) full.resize(end);
 }
 
 bool CLPageTable::PageNameExists(const std::u16string& path) const {
@@ -330,20 +334,27 @@ uint16_t CLPageTable::InsertPage(uint16_t previous, const std::u16string& path, 
 
 void CLPageTable::AddStoredEntry(uint16_t page, uint32_t headerId, size_t offset) {
     if (offset >= m_stored.size()) V_RAISE(L_FERROR_INTERNAL, "objectId list", 0);
-    AddEntry(page, headerId, std::u16string());
-    m_entries.back().stored = static_cast<uint32_t>(offset + 1);
+    AppendEntry(page, headerId).stored = static_cast<uint32_t>(offset + 1);
 }
 
 void CLPageTable::AddEntry(uint16_t page, uint32_t headerId, std::u16string path) {
-    V_GUARD_LIST({
+    AppendEntry(page, headerId).path = std::move(path);
+}
+
+CLPageTable::Entry& CLPageTable::AppendEntry(uint16_t page, uint32_t headerId) {
+    return *V_GUARD_LIST({
         // A stored number that clashes with the reserved pages or with another entry would send
         // identifiers of one page to another file.
         if (page == 0 || page >= kFirstReservedPage || Find(page) != m_entries.end())
             V_RAISE(L_FERROR_FILEFORMAT, "Bad page number", static_cast<_LS_OBJID>(page) << 32);
         if (page >= m_nextPage) m_nextPage = static_cast<uint16_t>(page + 1);
-        m_entries.push_back(Entry{page, headerId, std::move(path), nullptr});
+        // Made in its node: a stored table's entries come by the thousand.
+        Entry& entry = m_entries.emplace_back();
+        entry.page = page;
+        entry.headerId = headerId;
         IndexAdded(std::prev(m_entries.end()), false);
         CountAdded();
+        return &entry;
     });
 }
 

@@ -94,7 +94,8 @@ public:
     // Keeps a copy of stored bytes; returns the offset they start at.
     size_t KeepStored(const uint8_t* bytes, size_t size);
     uint16_t SetPageHeaderId(uint16_t page, uint32_t headerId);
-    // The entry's full path (empty when it cannot be made).
+    // The entry's full path (empty when it cannot be made). It holds no zero unit: a path made
+    // with one ends before it.
     void GetPagePath(uint16_t page, std::u16string& path) const;
     uint32_t GetCount() const { return static_cast<uint32_t>(m_entries.size()); }
     // Exchanges the places of two pages in the order; each keeps its number, path and table.
@@ -204,6 +205,8 @@ private:
     void Reindex(Entries::const_iterator skip);
     void Reindex() { Reindex(m_entries.cend()); }
     bool HasDuplicates() const { return m_indexed != m_entries.size(); }
+    // AddEntry and AddStoredEntry: the checked number's new entry at the end, with no path yet.
+    Entry& AppendEntry(uint16_t page, uint32_t headerId);
     std::u16string RelativeOf(const std::u16string& path) const;
     // Decodes the entry's stored path; a walk or a lookup does so before it hands an entry out.
     void DecodePath(const Entry& entry) const;

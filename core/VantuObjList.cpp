@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <typeinfo>
 #include <utility>
 
 #include "codec/ErrorUtil.h"
@@ -1196,7 +1197,10 @@ void CVantuObjList::SetPageTable(std::unique_ptr<IVantuPageTable> pageTable) {
 
 CLPageTable& CVantuObjList::EnsurePageTable() {
     if (!m_pageTable) m_pageTable = std::make_unique<CLPageTable>(this);
-    auto* table = dynamic_cast<CLPageTable*>(m_pageTable.get());
+    // Nearly always the table made here: its exact type is a cheaper test than a cast's search.
+    IVantuPageTable* installed = m_pageTable.get();
+    auto* table = typeid(*installed) == typeid(CLPageTable) ? static_cast<CLPageTable*>(installed)
+                                                            : dynamic_cast<CLPageTable*>(installed);
     if (!table) V_RAISE(L_FERROR_INTERNAL, "", 0);
     return *table;
 }

@@ -553,7 +553,8 @@ void CLDLogicalDocument::NextPage(_LS_OBJID* page, const VWCHAR** path) {
             m_owner->GetPagePath(VantuIdPage(id), m_pagePath);
         else
             m_pagePath.clear();
-        vantu::NameToResultBuffer(m_pagePath, path, self);
+        // A page path holds no zero unit: it goes out whole, unmeasured.
+        vantu::PlainTextToResultBuffer(m_pagePath, path, self);
         *page = id;
     });
 }

@@ -4,6 +4,8 @@
 
 #include <unistd.h>
 
+#include <cstdint>
+#include <cstring>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -56,7 +58,27 @@ bool FolderOf(const std::string& base, Parts& parts) {
 // True when `path` is made of plain components only: none empty, ".", "..", no zero unit and no
 // surrogate (which the UTF-8 round trip could change). The first unit is not looked at when it
 // is the leading slash of an absolute path.
+// True when no unit of the n at p is a zero unit, a '/' or a surrogate half: the units are one
+// component, plain unless it is "." or "..". Four units are tested at a time.
+bool OneComponent(const char16_t* p, size_t n) {
+    constexpr uint64_t kLow = 0x0001000100010001ull, kHigh = 0x8000800080008000ull;
+    // The top bit of a lane where v has a zero lane (exact as a test whether there is one).
+    auto zeroLanes = [](uint64_t v) { return (v - kLow) & ~v & kHigh; };
+    size_t i = 0;
+    for (; i + 4 <= n; i += 4) {
+        uint64_t v;
+        std::memcpy(&v, p + i, sizeof v);
+        if (zeroLanes(v) | zeroLanes(v ^ (kLow * u'/')) | zeroLanes((v & (kLow * 0xF800)) ^ (kLow * 0xD800)))
+            return false;
+    }
+    for (; i < n; ++i)
+        if (p[i] == 0 || p[i] == u'/' || (p[i] & 0xF800) == 0xD800) return false;
+    return true;
+}
+
 bool IsPlain(std::u16string_view path) {
+    if (OneComponent(path.data(), path.size()))
+        return !path.empty() && !(path.size() <= 2 && path[0] == u'.' && (path.size() == 1 || path[1] == u'.'));
     // One pass; a component ends at each '/' and at the end. Units above '/' are letters, digits and
     // the like, which only a surrogate among them spoils.
     auto component = [](const char16_t* first, const char16_t* last) {
