@@ -239,10 +239,13 @@ void CVantuManager::ResetResultBuffer() {
 void* CVantuManager::AppendTo(ResultBuffer& b, const void* data, uint64_t n, bool terminator) {
     const uint64_t total = terminator ? n + 2 : n;
     if (b.capacity - b.used < total) {
-        // Grows by exactly what is missing; the bytes past the used length stay zero.
+        // Grows by exactly what is missing; the bytes past the used length stay zero. Everything
+        // below the new capacity is written at once (the kept bytes, then the appended ones), so
+        // only the last unit, which holds the bytes past it, is zeroed first.
         uint64_t capacity = b.used + total;
         uint64_t units = (capacity + 7) / 8;
-        std::unique_ptr<uint64_t[]> grown(new uint64_t[units]());
+        std::unique_ptr<uint64_t[]> grown(new uint64_t[units]);
+        grown[units - 1] = 0;
         if (b.data) std::memcpy(grown.get(), b.data.get(), b.used);
         b.data = std::move(grown);
         b.capacity = capacity;

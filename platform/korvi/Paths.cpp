@@ -3,9 +3,10 @@
 #include "korvi/korvi.h"
 
 #include <unistd.h>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
-#include <cstdint>
-#include <cstring>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -59,18 +60,25 @@ bool FolderOf(const std::string& base, Parts& parts) {
 // surrogate (which the UTF-8 round trip could change). The first unit is not looked at when it
 // is the leading slash of an absolute path.
 // True when no unit of the n at p is a zero unit, a '/' or a surrogate half: the units are one
-// component, plain unless it is "." or "..". Four units are tested at a time.
+// component, plain unless it is "." or "..". Eight units are tested at a time where SSE2 is at hand.
 bool OneComponent(const char16_t* p, size_t n) {
-    constexpr uint64_t kLow = 0x0001000100010001ull, kHigh = 0x8000800080008000ull;
-    // The top bit of a lane where v has a zero lane (exact as a test whether there is one).
-    auto zeroLanes = [](uint64_t v) { return (v - kLow) & ~v & kHigh; };
     size_t i = 0;
-    for (; i + 4 <= n; i += 4) {
-        uint64_t v;
-        std::memcpy(&v, p + i, sizeof v);
-        if (zeroLanes(v) | zeroLanes(v ^ (kLow * u'/')) | zeroLanes((v & (kLow * 0xF800)) ^ (kLow * 0xD800)))
-            return false;
+#if defined(__SSE2__)
+    if (n >= 8) {
+        const __m128i slash = _mm_set1_epi16(u'/'), high = _mm_set1_epi16(static_cast<short>(0xF800)),
+                      surrogate = _mm_set1_epi16(static_cast<short>(0xD800)), zero = _mm_setzero_si128();
+        auto stops = [&](const char16_t* at) {
+            const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
+            const __m128i hit = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi16(v, zero), _mm_cmpeq_epi16(v, slash)),
+                                             _mm_cmpeq_epi16(_mm_and_si128(v, high), surrogate));
+            return _mm_movemask_epi8(hit) != 0;
+        };
+        for (; i + 8 <= n; i += 8)
+            if (stops(p + i)) return false;
+        // The last units once more, in the eight that end with them.
+        return i == n || !stops(p + n - 8);
     }
+#endif
     for (; i < n; ++i)
         if (p[i] == 0 || p[i] == u'/' || (p[i] & 0xF800) == 0xD800) return false;
     return true;
