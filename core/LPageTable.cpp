@@ -216,6 +216,8 @@ const CLPageTable::Entry* CLPageTable::FindEntry(uint16_t page) const {
     return &*it;
 }
 
+void CLPageTable::ReserveIndex(size_t count) { m_index.reserve(count + 1); }
+
 size_t CLPageTable::KeepStored(const uint8_t* bytes, size_t size) {
     const size_t offset = m_stored.size();
     m_stored.insert(m_stored.end(), bytes, bytes + size);
@@ -809,6 +811,9 @@ bool ReadPageTable(CLObjData& buffer, CLPageTable& table) {
         const bool keep = buffer.AtLeast(0x2000);
         const uint32_t first = buffer.GetReadPos();
         const size_t kept = keep ? table.KeepStored(buffer.GetData() + first, buffer.GetLength() - first) : 0;
+        // Room for the numbers of as many entries as the record can hold (numbered from 1 up, as
+        // tables are written).
+        table.ReserveIndex(std::min<uint64_t>(n, buffer.GetRemaining() / 10));
         for (uint32_t i = 0; i < n; ++i) {
             uint16_t page = 0;
             uint32_t headerId = 0;

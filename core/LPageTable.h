@@ -91,6 +91,8 @@ public:
     // The same for an entry whose path stays in its stored form (a 16-bit string) at `offset` of
     // the bytes kept with KeepStored, decoded when it is first asked for.
     void AddStoredEntry(uint16_t page, uint32_t headerId, size_t offset);
+    // Makes room in the index for the page numbers up to `count` (a stored table's, before it is read).
+    void ReserveIndex(size_t count);
     // Keeps a copy of stored bytes; returns the offset they start at.
     size_t KeepStored(const uint8_t* bytes, size_t size);
     uint16_t SetPageHeaderId(uint16_t page, uint32_t headerId);

@@ -11,6 +11,7 @@
 #include <functional>
 #include <memory>
 #include <new>
+#include <utility>
 
 #include "blocks/Fields.h"
 #include "codec/ErrorUtil.h"
@@ -757,33 +758,44 @@ bool CLPageInfoList::Block::Holds(const CLPageInfo* entry) const {
 bool CLPageInfoList::LoadStored(CLObjData& record, uint32_t count) {
     // A list loads once; a second load reads in full.
     if (m_block.data) return false;
-    const uint64_t first = record.GetReadPos();
-    uint64_t at = first;
-    std::vector<std::pair<_LS_OBJID, uint32_t>> stored; // page identifier and size of each entry
-    stored.reserve(count);
-    for (uint32_t i = 0; i < count; ++i) {
-        _LS_OBJID page = 0;
-        const uint64_t size = StoredEntrySize(record, at, page);
-        if (size == 0) return false;
-        stored.emplace_back(page, static_cast<uint32_t>(size));
-        at += size;
-    }
-    const uint32_t total = static_cast<uint32_t>(at - first);
-    m_stored.assign(record.GetData() + first, record.GetData() + at);
-    m_storedVersion = record.GetVersion();
+    // Room is made first: nothing below throws.
+    m_entries.reserve(m_entries.size() + count);
     if (count != 0) {
         m_block.data = std::allocator<CLPageInfo>().allocate(count);
         m_block.count = count;
     }
-    // Room is reserved: nothing below throws.
-    uint32_t offset = 0;
-    for (const auto& [page, size] : stored) {
-        CLPageInfo* entry = new (m_block.data + m_entries.size()) CLPageInfo(m_document, this, page, offset, size);
+    const size_t before = m_entries.size();
+    // Gives back what was made: the list is as it was before.
+    auto undo = [&] {
+        m_entries.erase(m_entries.begin() + static_cast<std::ptrdiff_t>(before), m_entries.end());
+        if (m_block.data) std::allocator<CLPageInfo>().deallocate(std::exchange(m_block.data, nullptr), m_block.count);
+        m_block.count = 0;
+    };
+    const uint64_t first = record.GetReadPos();
+    uint64_t at = first;
+    // Each entry is measured and made in one pass; one that the full read would not accept undoes
+    // what was made.
+    for (uint32_t i = 0; i < count; ++i) {
+        _LS_OBJID page = 0;
+        const uint64_t size = StoredEntrySize(record, at, page);
+        if (size == 0) {
+            undo();
+            return false;
+        }
+        CLPageInfo* entry = new (m_block.data + i)
+            CLPageInfo(m_document, this, page, static_cast<uint32_t>(at - first), static_cast<uint32_t>(size));
         m_entries.emplace_back(entry);
         entry->SetIndex(static_cast<int32_t>(m_entries.size() - 1));
-        offset += size;
+        at += size;
     }
-    record.Skip(total);
+    try {
+        m_stored.assign(record.GetData() + first, record.GetData() + at);
+    } catch (...) {
+        undo();
+        throw;
+    }
+    m_storedVersion = record.GetVersion();
+    record.Skip(static_cast<uint32_t>(at - first));
     return true;
 }
 
