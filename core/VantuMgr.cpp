@@ -222,9 +222,13 @@ RECERR CVantuManager::DeleteLastError() {
 
 // ---- result buffers ---------------------------------------------------------------------------
 
-CVantuManager::ResultBuffer& CVantuManager::ThreadBuffer() {
+inline CVantuManager::ResultBuffer& CVantuManager::ThreadBuffer() {
     const uint32_t thread = nsW32_GetCurrentThreadId();
     if (m_lastBuffer && m_lastBufferThread == thread) return *m_lastBuffer;
+    return FindThreadBuffer(thread);
+}
+
+CVantuManager::ResultBuffer& CVantuManager::FindThreadBuffer(uint32_t thread) {
     ResultBuffer& b = m_resultBuffers[thread];
     m_lastBufferThread = thread;
     m_lastBuffer = &b;
@@ -236,20 +240,22 @@ void CVantuManager::ResetResultBuffer() {
     V_GUARD_LIST(ThreadBuffer().used = 0;);
 }
 
-void* CVantuManager::AppendTo(ResultBuffer& b, const void* data, uint64_t n, bool terminator) {
+void CVantuManager::GrowResultBuffer(ResultBuffer& b, uint64_t n) {
+    // Grows by exactly what is missing; the bytes past the used length stay zero. Everything below
+    // the new capacity is written at once (the kept bytes here, the appended ones by the caller),
+    // so only the last unit, which holds the bytes past it, is zeroed first.
+    uint64_t capacity = b.used + n;
+    uint64_t units = (capacity + 7) / 8;
+    std::unique_ptr<uint64_t[]> grown(new uint64_t[units]);
+    grown[units - 1] = 0;
+    if (b.data) std::memcpy(grown.get(), b.data.get(), b.used);
+    b.data = std::move(grown);
+    b.capacity = capacity;
+}
+
+inline void* CVantuManager::AppendTo(ResultBuffer& b, const void* data, uint64_t n, bool terminator) {
     const uint64_t total = terminator ? n + 2 : n;
-    if (b.capacity - b.used < total) {
-        // Grows by exactly what is missing; the bytes past the used length stay zero. Everything
-        // below the new capacity is written at once (the kept bytes, then the appended ones), so
-        // only the last unit, which holds the bytes past it, is zeroed first.
-        uint64_t capacity = b.used + total;
-        uint64_t units = (capacity + 7) / 8;
-        std::unique_ptr<uint64_t[]> grown(new uint64_t[units]);
-        grown[units - 1] = 0;
-        if (b.data) std::memcpy(grown.get(), b.data.get(), b.used);
-        b.data = std::move(grown);
-        b.capacity = capacity;
-    }
+    if (b.capacity - b.used < total) GrowResultBuffer(b, total);
     uint8_t* at = reinterpret_cast<uint8_t*>(b.data.get()) + b.used;
     if (n) std::memcpy(at, data, n);
     if (terminator) at[n] = at[n + 1] = 0;

@@ -214,8 +214,11 @@ private:
     HANDLE CreateSlotMutex(uint16_t slot);
     // The calling thread's buffer; the last one found is remembered with its thread.
     ResultBuffer& ThreadBuffer();
+    ResultBuffer& FindThreadBuffer(uint32_t thread);
     // Appends n bytes to the buffer; `terminator` adds two zero bytes after them.
     void* AppendTo(ResultBuffer& b, const void* data, uint64_t n, bool terminator);
+    // Makes room for n bytes more than are used.
+    void GrowResultBuffer(ResultBuffer& b, uint64_t n);
     void DestroyTables() noexcept;
     CVantuObjList* TableOf(_LS_OBJID id) const;
     // The storage functions' common steps.
