@@ -242,33 +242,48 @@ std::u16string CLPageTable::RelativeOf(const std::u16string& path) const {
     return m_owner ? m_owner->GetRelativePath(path) : std::u16string();
 }
 
+bool CLPageTable::PlainFolder() const {
+    const std::u16string& base = m_owner->GetPath();
+    if (base.empty()) return false;
+    // The owner's path changes only with a save under another name: a byte comparison.
+    if (base.size() != m_folderOf.size() ||
+        std::memcmp(base.data(), m_folderOf.data(), base.size() * sizeof(char16_t)) != 0) {
+        m_plainFolder = CFMUtil::PlainFolderOf(base, m_folder);
+        m_folderOf = base;
+    }
+    return m_plainFolder;
+}
+
+uint32_t CLPageTable::StoredUnits(const Entry& entry) const {
+    if (entry.stored == 0) return 0;
+    uint32_t count = 0;
+    std::memcpy(&count, m_stored.data() + (entry.stored - 1), 4);
+    return count;
+}
+
+bool CLPageTable::JoinStored(const Entry& entry, VWCHAR* out) const {
+    // The stored units go straight behind the folder; a name that is not plain (or holds a zero
+    // unit, where the decoded path ends) takes the long way.
+    const uint8_t* at = m_stored.data() + (entry.stored - 1);
+    const uint32_t count = StoredUnits(entry);
+    const size_t start = m_folder.size() + 1;
+    std::memcpy(out, m_folder.data(), m_folder.size() * sizeof(char16_t));
+    out[start - 1] = u'/';
+    std::memcpy(out + start, at + 4, size_t{count} * sizeof(char16_t));
+    return CFMUtil::IsPlainName(std::u16string_view(out + start, count));
+}
+
 void CLPageTable::FullOf(const Entry& entry, std::u16string& full) const {
     if (!m_owner) {
         full.clear();
         return;
     }
-    const std::u16string& base = m_owner->GetPath();
-    if (!base.empty()) {
-        // The owner's path changes only with a save under another name: a byte comparison.
-        if (base.size() != m_folderOf.size() ||
-            std::memcmp(base.data(), m_folderOf.data(), base.size() * sizeof(char16_t)) != 0) {
-            m_plainFolder = CFMUtil::PlainFolderOf(base, m_folder);
-            m_folderOf = base;
-        }
-        if (m_plainFolder && entry.stored != 0) {
-            // The stored units go straight behind the folder; a name that is not plain (or holds a
-            // zero unit, where the decoded path ends) takes the long way below.
-            const uint8_t* at = m_stored.data() + (entry.stored - 1);
-            uint32_t count = 0;
-            std::memcpy(&count, at, 4);
+    if (PlainFolder()) {
+        if (entry.stored != 0) {
             // Sized once and written over (a walk's paths are mostly of one length).
-            const size_t start = m_folder.size() + 1;
-            full.resize(start + count);
-            std::memcpy(full.data(), m_folder.data(), m_folder.size() * sizeof(char16_t));
-            full[start - 1] = u'/';
-            std::memcpy(full.data() + start, at + 4, size_t{count} * sizeof(char16_t));
-            if (CFMUtil::IsPlainName(std::u16string_view(full).substr(start))) return;
-        } else if (m_plainFolder && CFMUtil::IsPlainName(entry.path)) {
+            full.resize(m_folder.size() + 1 + StoredUnits(entry));
+            if (JoinStored(entry, full.data())) return;
+        } else if (CFMUtil::IsPlainName(entry.path)) {
             full.reserve(m_folder.size() + 1 + entry.path.size());
             full.assign(m_folder);
             full += u'/';
@@ -367,11 +382,29 @@ uint16_t CLPageTable::SetPageHeaderId(uint16_t page, uint32_t headerId) {
     });
 }
 
+const CLPageTable::Entry& CLPageTable::EntryOf(uint16_t page, int line) const {
+    auto it = Find(page);
+    if (it == m_entries.end()) PageNotFound(page, line);
+    return *it;
+}
+
 void CLPageTable::GetPagePath(uint16_t page, std::u16string& path) const {
-    V_GUARD_LIST({
-        auto it = Find(page);
-        if (it == m_entries.end()) PageNotFound(page, __LINE__);
-        FullOf(*it, path);
+    V_GUARD_LIST({ FullOf(EntryOf(page, __LINE__), path); });
+}
+
+const VWCHAR* CLPageTable::PagePathToResultBuffer(uint16_t page) const {
+    return V_GUARD_LIST({
+        const Entry& entry = EntryOf(page, __LINE__);
+        CVantuManager* manager = g_pVantuManager;
+        if (!manager) V_RAISE(L_FERROR_INTERNAL, "", 0);
+        // The walk's common case is written where it is handed out; any other path is made first.
+        if (m_owner && entry.stored != 0 && PlainFolder()) {
+            VWCHAR* out = manager->ResultTextRoom(m_folder.size() + 1 + StoredUnits(entry));
+            if (JoinStored(entry, out)) return static_cast<const VWCHAR*>(out);
+        }
+        std::u16string full;
+        FullOf(entry, full);
+        return manager->SetResultWString(full.data(), full.size());
     });
 }
 

@@ -288,6 +288,20 @@ const VWCHAR* CVantuManager::SetResultWString(const VWCHAR* text, uint64_t units
     });
 }
 
+VWCHAR* CVantuManager::ResultTextRoom(uint64_t units) {
+    Hold hold(*this);
+    return V_GUARD_LIST({
+        ResultBuffer& b = ThreadBuffer();
+        b.used = 0;
+        const uint64_t total = 2 * units + 2;
+        if (b.capacity < total) GrowResultBuffer(b, total);
+        auto* text = reinterpret_cast<VWCHAR*>(b.data.get());
+        text[units] = 0;
+        b.used = total;
+        return text;
+    });
+}
+
 const char* CVantuManager::AppendStringToResultBuffer(const char* text) {
     if (!text) text = "";
     return static_cast<const char*>(AppendToResultBuffer(text, std::strlen(text) + 1));

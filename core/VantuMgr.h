@@ -89,6 +89,9 @@ public:
     // The same for a text of `units` units that holds no zero unit (none is looked for): the units
     // and a terminator.
     const VWCHAR* SetResultWString(const VWCHAR* text, uint64_t units);
+    // Empties the buffer and makes room there for a text of `units` units with its terminator,
+    // which is written; the caller writes the units. Valid as SetResultWString's copy is.
+    VWCHAR* ResultTextRoom(uint64_t units);
     const char* AppendStringToResultBuffer(const char* text);
     // n records of 40 bytes; n below 1 appends nothing and gives null.
     const _LS_LETTER* AppendLettersToResultBuffer(const _LS_LETTER* letters, int32_t n);

@@ -1268,6 +1268,10 @@ void CVantuObjList::GetPagePath(uint16_t page, std::u16string& path) {
     V_GUARD(VantuMakeId(m_slot, page, 0), { EnsurePageTable().GetPagePath(page, path); });
 }
 
+const VWCHAR* CVantuObjList::PagePathToResultBuffer(uint16_t page) {
+    return V_GUARD(VantuMakeId(m_slot, page, 0), { return EnsurePageTable().PagePathToResultBuffer(page); });
+}
+
 uint32_t CVantuObjList::GetPageCount() {
     return V_GUARD(0, { return EnsurePageTable().GetCount(); });
 }
