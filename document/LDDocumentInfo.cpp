@@ -125,37 +125,42 @@ uint64_t StoredEntrySize(const CLObjData& record, uint64_t at, _LS_OBJID& page) 
     const bool wideNames = record.AtLeast(0x2000);
     const bool newImages = record.AtLeast(0x1011);
     uint64_t pos = at;
-    auto take = [&](uint64_t n) {
-        if (n > end - pos) return false;
-        pos += n;
-        return true;
-    };
-    auto count = [&](uint32_t& n) {
-        if (4 > end - pos) return false;
-        std::memcpy(&n, data + pos, 4);
+    // Fields of known size that follow one another are asked for together: a run fits exactly
+    // when each of its fields would in turn.
+    auto fits = [&](uint64_t n) { return n <= end - pos; };
+    auto u32 = [&] {
+        uint32_t v = 0;
+        std::memcpy(&v, data + pos, 4);
         pos += 4;
-        return true;
+        return v;
     };
-    // A 16-bit string, or a stored name in the layout of the version.
-    auto wide = [&] {
-        uint32_t n = 0;
-        return count(n) && take(uint64_t{n} * 2);
-    };
-    auto name = [&] {
-        uint32_t n = 0;
-        return count(n) && take(wideNames ? uint64_t{n} * 2 : n);
-    };
-    if (8 > end - pos) return 0;
+    // The page identifier and the name's count; the name, the state and the second name's count.
+    if (!fits(12)) return 0;
     std::memcpy(&page, data + pos, 8);
     pos += 8;
-    if (!wide() || !take(4) || !name() || !take(4)) return 0;
-    uint32_t images = 0;
-    if (!count(images) || images * (newImages ? kMinImageNew : kMinImageOld) > end - pos) return 0;
-    for (uint32_t i = 0; i < images; ++i)
-        if (!name() || !take(newImages ? 30 : 22)) return 0;
-    uint32_t counters = 0;
-    if (!count(counters) || !take(uint64_t{counters} * 4)) return 0;
-    if (record.AtLeast(0x1005) && !take(4)) return 0;
+    uint64_t units = u32();
+    if (!fits(2 * units + 8)) return 0;
+    pos += 2 * units + 4;
+    // The second name (in the layout of the version), the second value and the image count.
+    units = u32();
+    const uint64_t second = wideNames ? 2 * units : units;
+    if (!fits(second + 8)) return 0;
+    pos += second + 4;
+    const uint32_t images = u32();
+    if (!fits(uint64_t{images} * (newImages ? kMinImageNew : kMinImageOld))) return 0;
+    const uint64_t described = newImages ? 30 : 22;
+    for (uint32_t i = 0; i < images; ++i) {
+        if (!fits(4)) return 0;
+        units = u32();
+        const uint64_t name = wideNames ? 2 * units : units;
+        if (!fits(name + described)) return 0;
+        pos += name + described;
+    }
+    // The statistics and, from 0x1005 on, the number.
+    if (!fits(4)) return 0;
+    const uint64_t tail = uint64_t{u32()} * 4 + (record.AtLeast(0x1005) ? 4 : 0);
+    if (!fits(tail)) return 0;
+    pos += tail;
     return pos - at;
 }
 
