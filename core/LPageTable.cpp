@@ -165,6 +165,12 @@ CLPageTable::Entries::const_iterator CLPageTable::Find(uint16_t page) const {
 
 void CLPageTable::IndexAdded(Entries::iterator it, bool front) {
     try {
+        // The next number up, as a stored table's come: the index grows by its slot.
+        if (it->page == m_index.size()) {
+            m_index.push_back(it);
+            ++m_indexed;
+            return;
+        }
         // Grown a slot at a time, as a stored table's ascending numbers come.
         while (m_index.size() <= it->page) m_index.push_back(m_entries.end());
         Entries::iterator& at = m_index[it->page];
