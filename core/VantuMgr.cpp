@@ -235,9 +235,11 @@ CVantuManager::ResultBuffer& CVantuManager::FindThreadBuffer(uint32_t thread) {
     return b;
 }
 
+void CVantuManager::EmptyResultBuffer(ResultBuffer& b) { b.used = 0; }
+
 void CVantuManager::ResetResultBuffer() {
     Hold hold(*this);
-    V_GUARD_LIST(ThreadBuffer().used = 0;);
+    V_GUARD_LIST(EmptyResultBuffer(ThreadBuffer()););
 }
 
 void CVantuManager::GrowResultBuffer(ResultBuffer& b, uint64_t n) {
@@ -283,7 +285,7 @@ const VWCHAR* CVantuManager::SetResultWString(const VWCHAR* text, uint64_t units
     Hold hold(*this);
     return V_GUARD_LIST({
         ResultBuffer& b = ThreadBuffer();
-        b.used = 0;
+        EmptyResultBuffer(b);
         return static_cast<const VWCHAR*>(AppendTo(b, text, 2 * units, true));
     });
 }
@@ -292,7 +294,7 @@ VWCHAR* CVantuManager::ResultTextRoom(uint64_t units) {
     Hold hold(*this);
     return V_GUARD_LIST({
         ResultBuffer& b = ThreadBuffer();
-        b.used = 0;
+        EmptyResultBuffer(b);
         const uint64_t total = 2 * units + 2;
         if (b.capacity < total) GrowResultBuffer(b, total);
         auto* text = reinterpret_cast<VWCHAR*>(b.data.get());

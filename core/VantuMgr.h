@@ -222,6 +222,8 @@ private:
     void* AppendTo(ResultBuffer& b, const void* data, uint64_t n, bool terminator);
     // Makes room for n bytes more than are used.
     void GrowResultBuffer(ResultBuffer& b, uint64_t n);
+    // What every reset of the buffer does (ResetResultBuffer and the one-step setters).
+    static void EmptyResultBuffer(ResultBuffer& b);
     void DestroyTables() noexcept;
     CVantuObjList* TableOf(_LS_OBJID id) const;
     // The storage functions' common steps.
