@@ -744,20 +744,8 @@ void CLPageInfoList::Load(CLObjData& record) {
     m_cursor = m_entries.size();
 }
 
-void CLPageInfoList::EntryDelete::operator()(CLPageInfo* entry) const noexcept {
-    if (entry->List()->m_block.Holds(entry))
-        entry->~CLPageInfo();
-    else
-        delete entry;
-}
-
 CLPageInfoList::Block::~Block() {
     if (data) std::allocator<CLPageInfo>().deallocate(data, count);
-}
-
-bool CLPageInfoList::Block::Holds(const CLPageInfo* entry) const {
-    std::less<const CLPageInfo*> before;
-    return data && !before(entry, data) && before(entry, data + count);
 }
 
 bool CLPageInfoList::LoadStored(CLObjData& record, uint32_t count) {
