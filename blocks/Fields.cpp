@@ -29,9 +29,12 @@ void AssignName(std::u16string& name, const VWCHAR* text, _LS_OBJID owner) {
 
 void NameToResultBuffer(const std::u16string& text, const VWCHAR** out, _LS_OBJID owner) {
     RequireArg(out, owner);
-    if (!g_pVantuManager) V_RAISE(L_FERROR_INTERNAL, "", owner);
-    g_pVantuManager->ResetResultBuffer();
-    *out = g_pVantuManager->AppendWStringToResultBuffer(text.c_str());
+    *out = Manager(owner).SetResultWString(text.c_str());
+}
+
+void PlainTextToResultBuffer(const std::u16string& text, const VWCHAR** out, _LS_OBJID owner) {
+    RequireArg(out, owner);
+    *out = Manager(owner).SetResultWString(text.data(), text.size());
 }
 
 // ---- owned shapes -----------------------------------------------------------------------------------

@@ -42,6 +42,8 @@ void AssignName(std::u16string& name, const VWCHAR* text, _LS_OBJID owner);
 // Empties the calling thread's result buffer and hands out a terminated copy of the text there,
 // valid until the thread's next such call; a null out pointer is L_ERROR_PARAMETER.
 void NameToResultBuffer(const std::u16string& text, const VWCHAR** out, _LS_OBJID owner);
+// The same for a text that holds no zero unit, handed out whole without being measured.
+void PlainTextToResultBuffer(const std::u16string& text, const VWCHAR** out, _LS_OBJID owner);
 
 // ---- owned shapes -------------------------------------------------------------------------------------
 // How a shape's getter hands its rectangles out.

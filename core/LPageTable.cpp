@@ -165,6 +165,12 @@ CLPageTable::Entries::const_iterator CLPageTable::Find(uint16_t page) const {
 
 void CLPageTable::IndexAdded(Entries::iterator it, bool front) {
     try {
+        // The next number up, as a stored table's come: the index grows by its slot.
+        if (it->page == m_index.size()) {
+            m_index.push_back(it);
+            ++m_indexed;
+            return;
+        }
         // Grown a slot at a time, as a stored table's ascending numbers come.
         while (m_index.size() <= it->page) m_index.push_back(m_entries.end());
         Entries::iterator& at = m_index[it->page];
@@ -216,6 +222,8 @@ const CLPageTable::Entry* CLPageTable::FindEntry(uint16_t page) const {
     return &*it;
 }
 
+void CLPageTable::ReserveIndex(size_t count) { m_index.reserve(count + 1); }
+
 size_t CLPageTable::KeepStored(const uint8_t* bytes, size_t size) {
     const size_t offset = m_stored.size();
     m_stored.insert(m_stored.end(), bytes, bytes + size);
@@ -240,33 +248,48 @@ std::u16string CLPageTable::RelativeOf(const std::u16string& path) const {
     return m_owner ? m_owner->GetRelativePath(path) : std::u16string();
 }
 
+bool CLPageTable::PlainFolder() const {
+    const std::u16string& base = m_owner->GetPath();
+    if (base.empty()) return false;
+    // The owner's path changes only with a save under another name: a byte comparison.
+    if (base.size() != m_folderOf.size() ||
+        std::memcmp(base.data(), m_folderOf.data(), base.size() * sizeof(char16_t)) != 0) {
+        m_plainFolder = CFMUtil::PlainFolderOf(base, m_folder);
+        m_folderOf = base;
+    }
+    return m_plainFolder;
+}
+
+uint32_t CLPageTable::StoredUnits(const Entry& entry) const {
+    if (entry.stored == 0) return 0;
+    uint32_t count = 0;
+    std::memcpy(&count, m_stored.data() + (entry.stored - 1), 4);
+    return count;
+}
+
+bool CLPageTable::JoinStored(const Entry& entry, VWCHAR* out) const {
+    // The stored units go straight behind the folder; a name that is not plain (or holds a zero
+    // unit, where the decoded path ends) takes the long way.
+    const uint8_t* at = m_stored.data() + (entry.stored - 1);
+    const uint32_t count = StoredUnits(entry);
+    const size_t start = m_folder.size() + 1;
+    std::memcpy(out, m_folder.data(), m_folder.size() * sizeof(char16_t));
+    out[start - 1] = u'/';
+    std::memcpy(out + start, at + 4, size_t{count} * sizeof(char16_t));
+    return CFMUtil::IsPlainName(std::u16string_view(out + start, count));
+}
+
 void CLPageTable::FullOf(const Entry& entry, std::u16string& full) const {
     if (!m_owner) {
         full.clear();
         return;
     }
-    const std::u16string& base = m_owner->GetPath();
-    if (!base.empty()) {
-        // The owner's path changes only with a save under another name: a byte comparison.
-        if (base.size() != m_folderOf.size() ||
-            std::memcmp(base.data(), m_folderOf.data(), base.size() * sizeof(char16_t)) != 0) {
-            m_plainFolder = CFMUtil::PlainFolderOf(base, m_folder);
-            m_folderOf = base;
-        }
-        if (m_plainFolder && entry.stored != 0) {
-            // The stored units go straight behind the folder; a name that is not plain (or holds a
-            // zero unit, where the decoded path ends) takes the long way below.
-            const uint8_t* at = m_stored.data() + (entry.stored - 1);
-            uint32_t count = 0;
-            std::memcpy(&count, at, 4);
+    if (PlainFolder()) {
+        if (entry.stored != 0) {
             // Sized once and written over (a walk's paths are mostly of one length).
-            const size_t start = m_folder.size() + 1;
-            full.resize(start + count);
-            std::memcpy(full.data(), m_folder.data(), m_folder.size() * sizeof(char16_t));
-            full[start - 1] = u'/';
-            std::memcpy(full.data() + start, at + 4, size_t{count} * sizeof(char16_t));
-            if (CFMUtil::IsPlainName(std::u16string_view(full).substr(start))) return;
-        } else if (m_plainFolder && CFMUtil::IsPlainName(entry.path)) {
+            full.resize(m_folder.size() + 1 + StoredUnits(entry));
+            if (JoinStored(entry, full.data())) return;
+        } else if (CFMUtil::IsPlainName(entry.path)) {
             full.reserve(m_folder.size() + 1 + entry.path.size());
             full.assign(m_folder);
             full += u'/';
@@ -276,6 +299,10 @@ void CLPageTable::FullOf(const Entry& entry, std::u16string& full) const {
     }
     DecodePath(entry);
     full = m_owner->GetFullPath(entry.path);
+    // A made path ends before a zero unit, as every copy of it handed out through a terminated
+    // string would; the fast ways above never meet one.
+    const size_t end = full.find(u'\0');
+    if (end != std::u16string::npos) full.resize(end);
 }
 
 bool CLPageTable::PageNameExists(const std::u16string& path) const {
@@ -330,20 +357,27 @@ uint16_t CLPageTable::InsertPage(uint16_t previous, const std::u16string& path, 
 
 void CLPageTable::AddStoredEntry(uint16_t page, uint32_t headerId, size_t offset) {
     if (offset >= m_stored.size()) V_RAISE(L_FERROR_INTERNAL, "objectId list", 0);
-    AddEntry(page, headerId, std::u16string());
-    m_entries.back().stored = static_cast<uint32_t>(offset + 1);
+    AppendEntry(page, headerId).stored = static_cast<uint32_t>(offset + 1);
 }
 
 void CLPageTable::AddEntry(uint16_t page, uint32_t headerId, std::u16string path) {
-    V_GUARD_LIST({
+    AppendEntry(page, headerId).path = std::move(path);
+}
+
+CLPageTable::Entry& CLPageTable::AppendEntry(uint16_t page, uint32_t headerId) {
+    return *V_GUARD_LIST({
         // A stored number that clashes with the reserved pages or with another entry would send
         // identifiers of one page to another file.
         if (page == 0 || page >= kFirstReservedPage || Find(page) != m_entries.end())
             V_RAISE(L_FERROR_FILEFORMAT, "Bad page number", static_cast<_LS_OBJID>(page) << 32);
         if (page >= m_nextPage) m_nextPage = static_cast<uint16_t>(page + 1);
-        m_entries.push_back(Entry{page, headerId, std::move(path), nullptr});
+        // Made in its node: a stored table's entries come by the thousand.
+        Entry& entry = m_entries.emplace_back();
+        entry.page = page;
+        entry.headerId = headerId;
         IndexAdded(std::prev(m_entries.end()), false);
         CountAdded();
+        return &entry;
     });
 }
 
@@ -354,11 +388,29 @@ uint16_t CLPageTable::SetPageHeaderId(uint16_t page, uint32_t headerId) {
     });
 }
 
+const CLPageTable::Entry& CLPageTable::EntryOf(uint16_t page, int line) const {
+    auto it = Find(page);
+    if (it == m_entries.end()) PageNotFound(page, line);
+    return *it;
+}
+
 void CLPageTable::GetPagePath(uint16_t page, std::u16string& path) const {
-    V_GUARD_LIST({
-        auto it = Find(page);
-        if (it == m_entries.end()) PageNotFound(page, __LINE__);
-        FullOf(*it, path);
+    V_GUARD_LIST({ FullOf(EntryOf(page, __LINE__), path); });
+}
+
+const VWCHAR* CLPageTable::PagePathToResultBuffer(uint16_t page) const {
+    return V_GUARD_LIST({
+        const Entry& entry = EntryOf(page, __LINE__);
+        CVantuManager* manager = g_pVantuManager;
+        if (!manager) V_RAISE(L_FERROR_INTERNAL, "", 0);
+        // The walk's common case is written where it is handed out; any other path is made first.
+        if (m_owner && entry.stored != 0 && PlainFolder()) {
+            VWCHAR* out = manager->ResultTextRoom(m_folder.size() + 1 + StoredUnits(entry));
+            if (JoinStored(entry, out)) return static_cast<const VWCHAR*>(out);
+        }
+        std::u16string full;
+        FullOf(entry, full);
+        return manager->SetResultWString(full.data(), full.size());
     });
 }
 
@@ -798,6 +850,9 @@ bool ReadPageTable(CLObjData& buffer, CLPageTable& table) {
         const bool keep = buffer.AtLeast(0x2000);
         const uint32_t first = buffer.GetReadPos();
         const size_t kept = keep ? table.KeepStored(buffer.GetData() + first, buffer.GetLength() - first) : 0;
+        // Room for the numbers of as many entries as the record can hold (numbered from 1 up, as
+        // tables are written).
+        table.ReserveIndex(std::min<uint64_t>(n, buffer.GetRemaining() / 10));
         for (uint32_t i = 0; i < n; ++i) {
             uint16_t page = 0;
             uint32_t headerId = 0;

@@ -91,11 +91,16 @@ public:
     // The same for an entry whose path stays in its stored form (a 16-bit string) at `offset` of
     // the bytes kept with KeepStored, decoded when it is first asked for.
     void AddStoredEntry(uint16_t page, uint32_t headerId, size_t offset);
+    // Makes room in the index for the page numbers up to `count` (a stored table's, before it is read).
+    void ReserveIndex(size_t count);
     // Keeps a copy of stored bytes; returns the offset they start at.
     size_t KeepStored(const uint8_t* bytes, size_t size);
     uint16_t SetPageHeaderId(uint16_t page, uint32_t headerId);
-    // The entry's full path (empty when it cannot be made).
+    // The entry's full path (empty when it cannot be made). It holds no zero unit: a path made
+    // with one ends before it.
     void GetPagePath(uint16_t page, std::u16string& path) const;
+    // The same path handed out in the calling thread's result buffer (as ResultTextRoom makes it).
+    const VWCHAR* PagePathToResultBuffer(uint16_t page) const;
     uint32_t GetCount() const { return static_cast<uint32_t>(m_entries.size()); }
     // Exchanges the places of two pages in the order; each keeps its number, path and table.
     void ChangePageOrder(uint16_t a, uint16_t b);
@@ -204,12 +209,23 @@ private:
     void Reindex(Entries::const_iterator skip);
     void Reindex() { Reindex(m_entries.cend()); }
     bool HasDuplicates() const { return m_indexed != m_entries.size(); }
+    // AddEntry and AddStoredEntry: the checked number's new entry at the end, with no path yet.
+    Entry& AppendEntry(uint16_t page, uint32_t headerId);
     std::u16string RelativeOf(const std::u16string& path) const;
     // Decodes the entry's stored path; a walk or a lookup does so before it hands an entry out.
     void DecodePath(const Entry& entry) const;
     // The owner's full path of the entry's relative one, into `full`; a plain stored name beside a
     // plain folder is joined from its stored units without being decoded.
     void FullOf(const Entry& entry, std::u16string& full) const;
+    // True when the owner's folder is plain (m_folder then holds it): a plain name joins it as it is.
+    bool PlainFolder() const;
+    // The number of units of the entry's stored name; 0 when it is decoded already.
+    uint32_t StoredUnits(const Entry& entry) const;
+    // Writes the plain folder, '/' and the stored name's units at `out` (room for StoredUnits more
+    // than the folder and the slash); false when the name is not plain and the long way must make it.
+    bool JoinStored(const Entry& entry, VWCHAR* out) const;
+    // The entry of the page or L_ERROR_OBJID "Id not found".
+    const Entry& EntryOf(uint16_t page, int line) const;
     // Takes every table out of the pending tables and the cache, then closes and destroys each
     // (the pending ones with saving, in a save batch of their own); the first failure is passed on
     // once all are gone.

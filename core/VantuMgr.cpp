@@ -55,6 +55,7 @@ CVantuManager::~CVantuManager() {
     delete m_log;
     m_log = nullptr;
     m_resultBuffers.clear();
+    m_lastBuffer = nullptr;
     m_lastErrorCopies.clear();
     m_images.ClearCallBacks();
     nsW32_LeaveCriticalSection(&m_cs);
@@ -206,35 +207,55 @@ RECERR CVantuManager::DeleteLastError() {
 
 // ---- result buffers ---------------------------------------------------------------------------
 
-CVantuManager::ResultBuffer& CVantuManager::ThreadBuffer() { return m_resultBuffers[nsW32_GetCurrentThreadId()]; }
+inline CVantuManager::ResultBuffer& CVantuManager::ThreadBuffer() {
+    const uint32_t thread = nsW32_GetCurrentThreadId();
+    if (m_lastBuffer && m_lastBufferThread == thread) return *m_lastBuffer;
+    return FindThreadBuffer(thread);
+}
+
+CVantuManager::ResultBuffer& CVantuManager::FindThreadBuffer(uint32_t thread) {
+    ResultBuffer& b = m_resultBuffers[thread];
+    m_lastBufferThread = thread;
+    m_lastBuffer = &b;
+    return b;
+}
+
+void CVantuManager::EmptyResultBuffer(ResultBuffer& b) {
+    b.used = 0;
+    b.shared.reset();
+}
 
 void CVantuManager::ResetResultBuffer() {
     Hold hold(*this);
-    V_GUARD_LIST({
-        ResultBuffer& b = ThreadBuffer();
-        b.used = 0;
-        b.shared.reset();
-    });
+    V_GUARD_LIST(EmptyResultBuffer(ThreadBuffer()););
+}
+
+void CVantuManager::GrowResultBuffer(ResultBuffer& b, uint64_t n) {
+    // Grows by exactly what is missing; the bytes past the used length stay zero. Everything below
+    // the new capacity is written at once (the kept bytes here, the appended ones by the caller),
+    // so only the last unit, which holds the bytes past it, is zeroed first.
+    uint64_t capacity = b.used + n;
+    uint64_t units = (capacity + 7) / 8;
+    std::unique_ptr<uint64_t[]> grown(new uint64_t[units]);
+    grown[units - 1] = 0;
+    if (b.data) std::memcpy(grown.get(), b.data.get(), b.used);
+    b.data = std::move(grown);
+    b.capacity = capacity;
+}
+
+inline void* CVantuManager::AppendTo(ResultBuffer& b, const void* data, uint64_t n, bool terminator) {
+    const uint64_t total = terminator ? n + 2 : n;
+    if (b.capacity - b.used < total) GrowResultBuffer(b, total);
+    uint8_t* at = reinterpret_cast<uint8_t*>(b.data.get()) + b.used;
+    if (n) std::memcpy(at, data, n);
+    if (terminator) at[n] = at[n + 1] = 0;
+    b.used += total;
+    return static_cast<void*>(at);
 }
 
 void* CVantuManager::AppendToResultBuffer(const void* data, uint64_t n) {
     Hold hold(*this);
-    return V_GUARD_LIST({
-        ResultBuffer& b = ThreadBuffer();
-        if (b.capacity - b.used < n) {
-            // Grows by exactly what is missing; the bytes past the used length stay zero.
-            uint64_t capacity = b.used + n;
-            uint64_t units = (capacity + 7) / 8;
-            std::unique_ptr<uint64_t[]> grown(new uint64_t[units]());
-            if (b.data) std::memcpy(grown.get(), b.data.get(), b.used);
-            b.data = std::move(grown);
-            b.capacity = capacity;
-        }
-        uint8_t* at = reinterpret_cast<uint8_t*>(b.data.get()) + b.used;
-        if (n) std::memcpy(at, data, n);
-        b.used += n;
-        return static_cast<void*>(at);
-    });
+    return V_GUARD_LIST({ return AppendTo(ThreadBuffer(), data, n, false); });
 }
 
 const VWCHAR* CVantuManager::AppendWStringToResultBuffer(const VWCHAR* text) {
@@ -242,6 +263,33 @@ const VWCHAR* CVantuManager::AppendWStringToResultBuffer(const VWCHAR* text) {
     if (!text) text = empty;
     uint64_t n = nsWCrt_wcslen(text);
     return static_cast<const VWCHAR*>(AppendToResultBuffer(text, 2 * n + 2));
+}
+
+const VWCHAR* CVantuManager::SetResultWString(const VWCHAR* text) {
+    return SetResultWString(text, text ? nsWCrt_wcslen(text) : 0);
+}
+
+const VWCHAR* CVantuManager::SetResultWString(const VWCHAR* text, uint64_t units) {
+    Hold hold(*this);
+    return V_GUARD_LIST({
+        ResultBuffer& b = ThreadBuffer();
+        EmptyResultBuffer(b);
+        return static_cast<const VWCHAR*>(AppendTo(b, text, 2 * units, true));
+    });
+}
+
+VWCHAR* CVantuManager::ResultTextRoom(uint64_t units) {
+    Hold hold(*this);
+    return V_GUARD_LIST({
+        ResultBuffer& b = ThreadBuffer();
+        EmptyResultBuffer(b);
+        const uint64_t total = 2 * units + 2;
+        if (b.capacity < total) GrowResultBuffer(b, total);
+        auto* text = reinterpret_cast<VWCHAR*>(b.data.get());
+        text[units] = 0;
+        b.used = total;
+        return text;
+    });
 }
 
 const char* CVantuManager::AppendStringToResultBuffer(const char* text) {
@@ -281,6 +329,7 @@ uint64_t CVantuManager::ResultLength() {
 void CVantuManager::FreeResultBuffer() {
     Hold hold(*this);
     m_resultBuffers.erase(nsW32_GetCurrentThreadId());
+    m_lastBuffer = nullptr;
 }
 
 // ---- objects by identifier ----------------------------------------------------------------------

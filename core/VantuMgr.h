@@ -102,6 +102,14 @@ public:
     void ResetResultBuffer();
     void* AppendToResultBuffer(const void* data, uint64_t n);
     const VWCHAR* AppendWStringToResultBuffer(const VWCHAR* text);
+    // ResetResultBuffer and AppendWStringToResultBuffer in one step.
+    const VWCHAR* SetResultWString(const VWCHAR* text);
+    // The same for a text of `units` units that holds no zero unit (none is looked for): the units
+    // and a terminator.
+    const VWCHAR* SetResultWString(const VWCHAR* text, uint64_t units);
+    // Empties the buffer and makes room there for a text of `units` units with its terminator,
+    // which is written; the caller writes the units. Valid as SetResultWString's copy is.
+    VWCHAR* ResultTextRoom(uint64_t units);
     const char* AppendStringToResultBuffer(const char* text);
     // n records of 40 bytes; n below 1 appends nothing and gives null.
     const _LS_LETTER* AppendLettersToResultBuffer(const _LS_LETTER* letters, int32_t n);
@@ -235,7 +243,15 @@ private:
     void EnterSection();
     void LeaveSection();
     HANDLE CreateSlotMutex(uint16_t slot);
+    // The calling thread's buffer; the last one found is remembered with its thread.
     ResultBuffer& ThreadBuffer();
+    ResultBuffer& FindThreadBuffer(uint32_t thread);
+    // Appends n bytes to the buffer; `terminator` adds two zero bytes after them.
+    void* AppendTo(ResultBuffer& b, const void* data, uint64_t n, bool terminator);
+    // Makes room for n bytes more than are used.
+    void GrowResultBuffer(ResultBuffer& b, uint64_t n);
+    // What every reset of the buffer does (ResetResultBuffer and the one-step setters).
+    static void EmptyResultBuffer(ResultBuffer& b);
     void DestroyTables() noexcept;
     CVantuObjList* TableOf(_LS_OBJID id) const;
     // The storage functions' common steps.
@@ -247,6 +263,9 @@ private:
     Slot m_slots[kSlotCount];
     LastError m_lastError;
     std::map<uint32_t, ResultBuffer> m_resultBuffers;
+    // The buffer ThreadBuffer found last and its thread (map nodes stay where they are until erased).
+    uint32_t m_lastBufferThread = 0;
+    ResultBuffer* m_lastBuffer = nullptr;
     std::map<uint32_t, LastErrorCopy> m_lastErrorCopies;
     CRITICAL_SECTION m_cs;
     // The manager whose section this thread holds through Enter, and how deep.

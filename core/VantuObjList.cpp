@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <typeinfo>
 #include <utility>
 
 #include "codec/ErrorUtil.h"
@@ -1245,7 +1246,10 @@ void CVantuObjList::SetPageTable(std::unique_ptr<IVantuPageTable> pageTable) {
 
 CLPageTable& CVantuObjList::EnsurePageTable() {
     if (!m_pageTable) m_pageTable = std::make_unique<CLPageTable>(this);
-    auto* table = dynamic_cast<CLPageTable*>(m_pageTable.get());
+    // Nearly always the table made here: its exact type is a cheaper test than a cast's search.
+    IVantuPageTable* installed = m_pageTable.get();
+    auto* table = typeid(*installed) == typeid(CLPageTable) ? static_cast<CLPageTable*>(installed)
+                                                            : dynamic_cast<CLPageTable*>(installed);
     if (!table) V_RAISE(L_FERROR_INTERNAL, "", 0);
     return *table;
 }
@@ -1311,6 +1315,10 @@ void CVantuObjList::RemovePage(uint16_t page) {
 
 void CVantuObjList::GetPagePath(uint16_t page, std::u16string& path) {
     V_GUARD(VantuMakeId(m_slot, page, 0), { EnsurePageTable().GetPagePath(page, path); });
+}
+
+const VWCHAR* CVantuObjList::PagePathToResultBuffer(uint16_t page) {
+    return V_GUARD(VantuMakeId(m_slot, page, 0), { return EnsurePageTable().PagePathToResultBuffer(page); });
 }
 
 uint32_t CVantuObjList::GetPageCount() {

@@ -295,6 +295,8 @@ public:
     void RemovePage(uint16_t page);
     // The full path of the page's file.
     void GetPagePath(uint16_t page, std::u16string& path);
+    // The same path, handed out in the calling thread's result buffer.
+    const VWCHAR* PagePathToResultBuffer(uint16_t page);
     uint32_t GetPageCount();
 
     // ---- parked identifier -----------------------------------------------------------------------------

@@ -11,6 +11,7 @@
 #include <functional>
 #include <memory>
 #include <new>
+#include <utility>
 
 #include "blocks/Fields.h"
 #include "codec/ErrorUtil.h"
@@ -124,37 +125,42 @@ uint64_t StoredEntrySize(const CLObjData& record, uint64_t at, _LS_OBJID& page) 
     const bool wideNames = record.AtLeast(0x2000);
     const bool newImages = record.AtLeast(0x1011);
     uint64_t pos = at;
-    auto take = [&](uint64_t n) {
-        if (n > end - pos) return false;
-        pos += n;
-        return true;
-    };
-    auto count = [&](uint32_t& n) {
-        if (4 > end - pos) return false;
-        std::memcpy(&n, data + pos, 4);
+    // Fields of known size that follow one another are asked for together: a run fits exactly
+    // when each of its fields would in turn.
+    auto fits = [&](uint64_t n) { return n <= end - pos; };
+    auto u32 = [&] {
+        uint32_t v = 0;
+        std::memcpy(&v, data + pos, 4);
         pos += 4;
-        return true;
+        return v;
     };
-    // A 16-bit string, or a stored name in the layout of the version.
-    auto wide = [&] {
-        uint32_t n = 0;
-        return count(n) && take(uint64_t{n} * 2);
-    };
-    auto name = [&] {
-        uint32_t n = 0;
-        return count(n) && take(wideNames ? uint64_t{n} * 2 : n);
-    };
-    if (8 > end - pos) return 0;
+    // The page identifier and the name's count; the name, the state and the second name's count.
+    if (!fits(12)) return 0;
     std::memcpy(&page, data + pos, 8);
     pos += 8;
-    if (!wide() || !take(4) || !name() || !take(4)) return 0;
-    uint32_t images = 0;
-    if (!count(images) || images * (newImages ? kMinImageNew : kMinImageOld) > end - pos) return 0;
-    for (uint32_t i = 0; i < images; ++i)
-        if (!name() || !take(newImages ? 30 : 22)) return 0;
-    uint32_t counters = 0;
-    if (!count(counters) || !take(uint64_t{counters} * 4)) return 0;
-    if (record.AtLeast(0x1005) && !take(4)) return 0;
+    uint64_t units = u32();
+    if (!fits(2 * units + 8)) return 0;
+    pos += 2 * units + 4;
+    // The second name (in the layout of the version), the second value and the image count.
+    units = u32();
+    const uint64_t second = wideNames ? 2 * units : units;
+    if (!fits(second + 8)) return 0;
+    pos += second + 4;
+    const uint32_t images = u32();
+    if (!fits(uint64_t{images} * (newImages ? kMinImageNew : kMinImageOld))) return 0;
+    const uint64_t described = newImages ? 30 : 22;
+    for (uint32_t i = 0; i < images; ++i) {
+        if (!fits(4)) return 0;
+        units = u32();
+        const uint64_t name = wideNames ? 2 * units : units;
+        if (!fits(name + described)) return 0;
+        pos += name + described;
+    }
+    // The statistics and, from 0x1005 on, the number.
+    if (!fits(4)) return 0;
+    const uint64_t tail = uint64_t{u32()} * 4 + (record.AtLeast(0x1005) ? 4 : 0);
+    if (!fits(tail)) return 0;
+    pos += tail;
     return pos - at;
 }
 
@@ -738,52 +744,51 @@ void CLPageInfoList::Load(CLObjData& record) {
     m_cursor = m_entries.size();
 }
 
-void CLPageInfoList::EntryDelete::operator()(CLPageInfo* entry) const noexcept {
-    if (entry->List()->m_block.Holds(entry))
-        entry->~CLPageInfo();
-    else
-        delete entry;
-}
-
 CLPageInfoList::Block::~Block() {
     if (data) std::allocator<CLPageInfo>().deallocate(data, count);
-}
-
-bool CLPageInfoList::Block::Holds(const CLPageInfo* entry) const {
-    std::less<const CLPageInfo*> before;
-    return data && !before(entry, data) && before(entry, data + count);
 }
 
 bool CLPageInfoList::LoadStored(CLObjData& record, uint32_t count) {
     // A list loads once; a second load reads in full.
     if (m_block.data) return false;
-    const uint64_t first = record.GetReadPos();
-    uint64_t at = first;
-    std::vector<std::pair<_LS_OBJID, uint32_t>> stored; // page identifier and size of each entry
-    stored.reserve(count);
-    for (uint32_t i = 0; i < count; ++i) {
-        _LS_OBJID page = 0;
-        const uint64_t size = StoredEntrySize(record, at, page);
-        if (size == 0) return false;
-        stored.emplace_back(page, static_cast<uint32_t>(size));
-        at += size;
-    }
-    const uint32_t total = static_cast<uint32_t>(at - first);
-    m_stored.assign(record.GetData() + first, record.GetData() + at);
-    m_storedVersion = record.GetVersion();
+    // Room is made first: nothing below throws.
+    m_entries.reserve(m_entries.size() + count);
     if (count != 0) {
         m_block.data = std::allocator<CLPageInfo>().allocate(count);
         m_block.count = count;
     }
-    // Room is reserved: nothing below throws.
-    uint32_t offset = 0;
-    for (const auto& [page, size] : stored) {
-        CLPageInfo* entry = new (m_block.data + m_entries.size()) CLPageInfo(m_document, this, page, offset, size);
+    const size_t before = m_entries.size();
+    // Gives back what was made: the list is as it was before.
+    auto undo = [&] {
+        m_entries.erase(m_entries.begin() + static_cast<std::ptrdiff_t>(before), m_entries.end());
+        if (m_block.data) std::allocator<CLPageInfo>().deallocate(std::exchange(m_block.data, nullptr), m_block.count);
+        m_block.count = 0;
+    };
+    const uint64_t first = record.GetReadPos();
+    uint64_t at = first;
+    // Each entry is measured and made in one pass; one that the full read would not accept undoes
+    // what was made.
+    for (uint32_t i = 0; i < count; ++i) {
+        _LS_OBJID page = 0;
+        const uint64_t size = StoredEntrySize(record, at, page);
+        if (size == 0) {
+            undo();
+            return false;
+        }
+        CLPageInfo* entry = new (m_block.data + i)
+            CLPageInfo(m_document, this, page, static_cast<uint32_t>(at - first), static_cast<uint32_t>(size));
         m_entries.emplace_back(entry);
         entry->SetIndex(static_cast<int32_t>(m_entries.size() - 1));
-        offset += size;
+        at += size;
     }
-    record.Skip(total);
+    try {
+        m_stored.assign(record.GetData() + first, record.GetData() + at);
+    } catch (...) {
+        undo();
+        throw;
+    }
+    m_storedVersion = record.GetVersion();
+    record.Skip(static_cast<uint32_t>(at - first));
     return true;
 }
 

@@ -33,6 +33,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -256,6 +257,19 @@ private:
     std::vector<uint8_t> m_stored;
     uint32_t m_storedVersion = 0;
 };
+
+// Inline: a list's destruction frees every entry through them.
+inline bool CLPageInfoList::Block::Holds(const CLPageInfo* entry) const {
+    std::less<const CLPageInfo*> before;
+    return data && !before(entry, data) && before(entry, data + count);
+}
+
+inline void CLPageInfoList::EntryDelete::operator()(CLPageInfo* entry) const noexcept {
+    if (entry->List()->m_block.Holds(entry))
+        entry->~CLPageInfo();
+    else
+        delete entry;
+}
 
 class CLDocument final : public Vantu::IVantuDocument {
 public:

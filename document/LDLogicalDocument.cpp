@@ -548,12 +548,12 @@ void CLDLogicalDocument::NextPage(_LS_OBJID* page, const VWCHAR** path) {
         } else if (!m_pages.NextId(id, nullptr)) {
             id = 0;
         }
-        // The walk's path buffer keeps its room (and mostly its length) from one page to the next.
+        // The page's path is written straight into the result buffer; the end of the walk hands
+        // out an empty one.
         if (id != 0)
-            m_owner->GetPagePath(VantuIdPage(id), m_pagePath);
+            *path = m_owner->PagePathToResultBuffer(VantuIdPage(id));
         else
-            m_pagePath.clear();
-        vantu::NameToResultBuffer(m_pagePath, path, self);
+            vantu::PlainTextToResultBuffer(std::u16string(), path, self);
         *page = id;
     });
 }

@@ -197,8 +197,6 @@ private:
     uint32_t m_searchResult = 0;
     uint64_t m_searchEpoch = 0;
     bool m_searchValid = false;
-    // The path NextPage hands out, made in place.
-    std::u16string m_pagePath;
 };
 
 // Registers the class of type 37 with the object factory and the page-state lookup of the pages.

@@ -3,6 +3,9 @@
 #include "korvi/korvi.h"
 
 #include <unistd.h>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include <string>
 #include <string_view>
@@ -56,7 +59,34 @@ bool FolderOf(const std::string& base, Parts& parts) {
 // True when `path` is made of plain components only: none empty, ".", "..", no zero unit and no
 // surrogate (which the UTF-8 round trip could change). The first unit is not looked at when it
 // is the leading slash of an absolute path.
+// True when no unit of the n at p is a zero unit, a '/' or a surrogate half: the units are one
+// component, plain unless it is "." or "..". Eight units are tested at a time where SSE2 is at hand.
+bool OneComponent(const char16_t* p, size_t n) {
+    size_t i = 0;
+#if defined(__SSE2__)
+    if (n >= 8) {
+        const __m128i slash = _mm_set1_epi16(u'/'), high = _mm_set1_epi16(static_cast<short>(0xF800)),
+                      surrogate = _mm_set1_epi16(static_cast<short>(0xD800)), zero = _mm_setzero_si128();
+        auto stops = [&](const char16_t* at) {
+            const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
+            const __m128i hit = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi16(v, zero), _mm_cmpeq_epi16(v, slash)),
+                                             _mm_cmpeq_epi16(_mm_and_si128(v, high), surrogate));
+            return _mm_movemask_epi8(hit) != 0;
+        };
+        for (; i + 8 <= n; i += 8)
+            if (stops(p + i)) return false;
+        // The last units once more, in the eight that end with them.
+        return i == n || !stops(p + n - 8);
+    }
+#endif
+    for (; i < n; ++i)
+        if (p[i] == 0 || p[i] == u'/' || (p[i] & 0xF800) == 0xD800) return false;
+    return true;
+}
+
 bool IsPlain(std::u16string_view path) {
+    if (OneComponent(path.data(), path.size()))
+        return !path.empty() && !(path.size() <= 2 && path[0] == u'.' && (path.size() == 1 || path[1] == u'.'));
     // One pass; a component ends at each '/' and at the end. Units above '/' are letters, digits and
     // the like, which only a surrogate among them spoils.
     auto component = [](const char16_t* first, const char16_t* last) {

@@ -479,6 +479,39 @@ TEST_F(PageTable, RemovingAPageRecordsItsIdsAbsentAndSavesItsTable) {
     EXPECT_EQ(owner->AddPage(dir.wfile("p3.qzt"), 0), 3) << "numbers are not given twice";
 }
 
+// The path handed out in the result buffer is the one GetPagePath makes, for stored names joined
+// as they are, stored names that need the long way (or end at a zero unit) and decoded ones; a
+// missing page is "Id not found".
+TEST_F(PageTable, PathsHandedOutInTheResultBufferAreThoseGetPagePathMakes) {
+    const std::u16string names[] = {u"a.qzt", u"sub/b.qzt", u"../up.qzt", u"./c.qzt", u"x//y.qzt",
+                                    std::u16string(u"z\0w", 3), u"\u00e9t\u00e9-and-a-longer-name.qzt", u"."};
+    std::string stored;
+    PutU32(stored, static_cast<uint32_t>(std::size(names)));
+    PutU16(stored, static_cast<uint16_t>(std::size(names) + 1));
+    for (size_t i = 0; i < std::size(names); ++i) {
+        PutU16(stored, static_cast<uint16_t>(i + 1));
+        PutU32(stored, 5);
+        PutName(stored, names[i], 0x2005);
+    }
+    CLPageTable t(owner);
+    CLObjData in;
+    Fill(in, stored, 0x2005);
+    ReadPageTable(in, t);
+    for (bool decoded : {false, true}) {
+        for (uint16_t page = 1; page <= std::size(names); ++page) {
+            SCOPED_TRACE(testing::Message() << "page " << page << (decoded ? ", decoded" : ", stored"));
+            if (decoded) ASSERT_NE(t.FindEntry(page), nullptr); // decodes the stored name
+            std::u16string full;
+            t.GetPagePath(page, full);
+            const VWCHAR* out = t.PagePathToResultBuffer(page);
+            ASSERT_NE(out, nullptr);
+            EXPECT_EQ(std::u16string(out), full);
+            EXPECT_EQ(g_pVantuManager->ResultLength(), 2 * full.size() + 2) << "the path and its terminator";
+        }
+    }
+    EXPECT_EQ(Catch([&] { t.PagePathToResultBuffer(99); }).message, "Id not found");
+}
+
 TEST_F(PageTable, ReorderedAndInsertedPagesSurviveReopening) {
     for (int k = 1; k <= 3; ++k) AddPageFile("p" + std::to_string(k) + ".qzt", 0);
     owner->ChangePageOrder(1, 3);

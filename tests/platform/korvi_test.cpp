@@ -159,6 +159,31 @@ TEST(KorviPaths, FullPathFromRelative) {
     EXPECT_FALSE(CFMUtil::IsPlainName(std::u16string(1, char16_t{0xD800})));
 }
 
+// Names of every length up to twenty with one unit exchanged at every place: a zero unit or a
+// surrogate half anywhere spoils a name, a '/' does only at either end; the units beside them do not.
+TEST(KorviPaths, PlainNamesAreJudgedUnitByUnitAtEveryLengthAndPlace) {
+    struct Case {
+        char16_t unit;
+        bool plainInside; // a name with the unit neither first nor last
+        bool plainAtEnds;
+    };
+    const Case cases[] = {
+        {0, false, false},          {0xD800, false, false}, {0xDBFF, false, false}, {0xDC00, false, false},
+        {0xDFFF, false, false},     {u'/', true, false},    {0xD7FF, true, true},   {0xE000, true, true},
+        {u'.', true, true},         {u'0', true, true},     {0xFFFF, true, true},   {u'\x7F', true, true},
+    };
+    for (const Case& c : cases)
+        for (size_t length = 1; length <= 20; ++length)
+            for (size_t at = 0; at < length; ++at) {
+                std::u16string name(length, u'a');
+                name[at] = c.unit;
+                const bool end = at == 0 || at + 1 == length;
+                const bool plain = (end ? c.plainAtEnds : c.plainInside) && name != u"." && name != u"..";
+                EXPECT_EQ(CFMUtil::IsPlainName(name), plain)
+                    << "unit " << static_cast<unsigned>(c.unit) << ", length " << length << ", at " << at;
+            }
+}
+
 TEST(KorviPaths, RelativePathAndBack) {
     struct Case {
         const char* base;
