@@ -18,6 +18,7 @@
 #include "codec/LittleEndian.h"
 #include "core/ObjectFactory.h"
 #include "core/VantuMgr.h"
+#include "core/VantuObjList.h"
 
 namespace {
 
@@ -146,6 +147,9 @@ CLLetterArray::CLLetterArray(CVantuObjList* table, uint32_t expectedType, CLObjD
             static_cast<uint64_t>(n) * width > record.GetRemaining())
             V_RAISE(L_FERROR_INTERNAL, "Object Data Length", GetObjId());
         if (n == 0) return;
+        if (layout == Layout::Current) {
+            if (ShareStoredLetters(record, n)) return;
+        }
         std::shared_ptr<_LS_LETTER[]> letters(new _LS_LETTER[n]);
         if (layout == Layout::Current) {
             record.Read(letters.get(), static_cast<uint32_t>(n * width));
@@ -163,6 +167,25 @@ CLLetterArray::CLLetterArray(CVantuObjList* table, uint32_t expectedType, CLObjD
 }
 
 CLLetterArray::~CLLetterArray() = default;
+
+bool CLLetterArray::ShareStoredLetters(CLObjData& record, uint32_t n) {
+    static_assert(sizeof(_LS_LETTER) == static_cast<size_t>(Layout::Current));
+    CVantuObjList* table = GetOwner();
+    if (!table || !record.IsBorrowed()) return false;
+    const uint8_t* at = record.GetData() + record.GetReadPos();
+    const size_t bytes = size_t{n} * sizeof(_LS_LETTER);
+    // The letters keep the whole block area in memory: only when they are a good part of it.
+    if (reinterpret_cast<uintptr_t>(at) % alignof(_LS_LETTER) != 0 ||
+        bytes < table->GetFile().GetStoredImageSize() / 4)
+        return false;
+    std::shared_ptr<uint8_t> share = table->GetFile().ShareStored(at, bytes);
+    if (!share) return false;
+    m_letters = std::shared_ptr<_LS_LETTER[]>(share, reinterpret_cast<_LS_LETTER*>(share.get()));
+    record.Skip(static_cast<uint32_t>(bytes));
+    m_count = static_cast<int32_t>(n);
+    m_capacity = n;
+    return true;
+}
 
 void CLLetterArray::Unshare() {
     if (!m_letters || m_letters.use_count() <= 1) return;

@@ -74,6 +74,10 @@ private:
     // its holders.
     void Unshare();
 
+    // Hands out the record's letters where the opening scan left them, sharing the kept block
+    // area, when the record is read in place there; false (nothing done) otherwise.
+    bool ShareStoredLetters(CLObjData& record, uint32_t n);
+
     std::shared_ptr<_LS_LETTER[]> m_letters;
     int32_t m_count = 0;
     size_t m_capacity = 0;

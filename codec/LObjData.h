@@ -87,6 +87,8 @@ public:
     // Reads n bytes that stay valid and unchanged for as long as the buffer reads them, without a
     // copy; the first change of the buffer (Reset, SetData, an append) leaves them alone.
     void Borrow(const void* bytes, uint32_t n);
+    // The data is borrowed bytes (Borrow) that no change has replaced yet.
+    bool IsBorrowed() const { return m_borrowed; }
 
     // Appends n bytes at the write position, growing the block by at least 256 bytes when needed.
     void Append(const void* bytes, uint32_t n) {

@@ -120,6 +120,11 @@ constexpr uint64_t kImageLimit = uint64_t{32} << 20;
 // system each time. Each is kept up to this size.
 constexpr size_t kSpareLimit = size_t{4} << 20;
 thread_local korvi::SpareBlocks<8, kSpareLimit, (size_t{16} << 20)> t_spare;
+// Hands a kept block area's block to the kept blocks of the thread that lets go of it last.
+struct SpareGive {
+    size_t capacity;
+    void operator()(uint8_t* block) const noexcept { t_spare.Give(block, capacity); }
+};
 // The size of a block for `n` bytes: an eighth more, in whole pages of memory.
 constexpr size_t RoomFor(size_t n) {
     constexpr size_t kPage = 4096;
@@ -693,8 +698,10 @@ void CVantuFile::RebuildIndex() {
         }
         m_owner->SetMaxId(maxId);
         if (keep) {
-            m_image = in.TakeChunk(m_objectsStart, area, m_imageCapacity);
-            if (m_image) {
+            size_t capacity = 0;
+            if (Block chunk = in.TakeChunk(m_objectsStart, area, capacity)) {
+                // Should the share's own allocation fail, the deleter still gives the block back.
+                m_image = std::shared_ptr<uint8_t>(chunk.release(), SpareGive{capacity});
                 m_imageAt = m_objectsStart;
                 m_imageSize = static_cast<size_t>(area);
             }
@@ -703,10 +710,16 @@ void CVantuFile::RebuildIndex() {
 }
 
 void CVantuFile::DropStoredImage() noexcept {
-    t_spare.Give(m_image.release(), m_imageCapacity);
-    m_imageCapacity = 0;
+    m_image.reset();
     m_imageAt = 0;
     m_imageSize = 0;
+}
+
+std::shared_ptr<uint8_t> CVantuFile::ShareStored(const void* bytes, size_t n) const noexcept {
+    const uint8_t* p = static_cast<const uint8_t*>(bytes);
+    const uint8_t* area = m_image.get();
+    if (!area || p < area || n > m_imageSize || static_cast<size_t>(p - area) > m_imageSize - n) return nullptr;
+    return std::shared_ptr<uint8_t>(m_image, const_cast<uint8_t*>(p));
 }
 
 RECERR CVantuFile::WriteIndex() {

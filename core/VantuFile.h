@@ -207,8 +207,13 @@ public:
     void ReadStoredRecord(CLObjData& buffer, uint32_t offset, uint32_t localId, uint64_t* size);
     // The scan kept the block area (an owner that builds on first use, a file of up to 32 MiB).
     bool HasStoredImage() const { return m_image != nullptr; }
-    // Forgets the kept block area (the owner has built everything it needs from it).
+    // Forgets the kept block area (the owner has built everything it needs from it). Bytes of it
+    // handed out through ShareStored stay valid for as long as their holders keep them.
     void DropStoredImage() noexcept;
+    // A share of the `n` bytes at `bytes` when they lie inside the kept block area: the area then
+    // stays in memory for as long as the share lives, whatever the file does. Null otherwise.
+    std::shared_ptr<uint8_t> ShareStored(const void* bytes, size_t n) const noexcept;
+    size_t GetStoredImageSize() const { return m_image ? m_imageSize : 0; }
     // Writes the buffer as a record: in place when *size equals its length word, else into the
     // first free block that fits (or at the end); *offset and *size come back as the new place.
     // *size 0 means the record has no place yet.
@@ -296,10 +301,10 @@ private:
     // The block area as the scan that opened the file read it, for an owner that builds on first
     // use: bytes [m_imageAt, m_imageAt + m_imageSize). Records the owner writes later lie
     // elsewhere or are never read from here again; a rewrite, a new file and closing drop it.
-    Block m_image;
+    // Its block goes back to the thread's kept blocks with its last holder.
+    std::shared_ptr<uint8_t> m_image;
     uint64_t m_imageAt = 0;
     size_t m_imageSize = 0;
-    size_t m_imageCapacity = 0;
     bool m_inPlace = false; // this save writes the file itself (no copy could be made)
     bool m_inBatch = false; // the copy waits for the end of this thread's save batch
 };

@@ -248,19 +248,50 @@ TEST_F(PhysLetters, LettersHandedOutStayAsTheyWereUntilTheNextAnswer) {
         {"replace", [&] { return L_PPGSetLetters(page, xy.data(), 2); }, u"xy"},
         {"replace with them", [&] { return L_PPGSetLetters(page, out + 4, 2); }, u"ef"},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        Reset(u"abcdefgh");
-        // One letter more grows the array with room to spare, so that an insertion can stay in place.
-        const _LS_LETTER i = Letter('i');
-        ASSERT_EQ(L_PPGAddLetters(page, &i, 1), L_OK);
+    // The letters of a page made here, and of a page read from its file (whose letters are handed
+    // out where the file's bytes were read in).
+    const _LS_OBJID made = page;
+    for (const bool stored : {false, true}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.name) + (stored ? ", stored" : ""));
+            if (stored) {
+                page = NewPage(Text(u"abcdefghi"), L_VANTU_VERSION, "stored.qzt");
+                ClosePage(page);
+                page = PageOf(OpenFile("stored.qzt"));
+                ASSERT_EQ(L_PPGOpenLPhysicalPage(page), L_OK);
+            } else {
+                Reset(u"abcdefgh");
+                // One letter more grows the array with room to spare, so that an insertion can stay in place.
+                const _LS_LETTER i = Letter('i');
+                ASSERT_EQ(L_PPGAddLetters(page, &i, 1), L_OK);
+            }
+            uint32_t n = 0;
+            ASSERT_EQ(L_PPGGetLetters(page, &out, &n), L_OK);
+            ASSERT_EQ(n, 9u);
+            const std::vector<_LS_LETTER> before(out, out + n);
+            ASSERT_EQ(c.edit(), L_OK) << LastError();
+            EXPECT_EQ(std::memcmp(out, before.data(), n * sizeof(_LS_LETTER)), 0);
+            EXPECT_EQ(PageText(page), c.after);
+            if (!stored) continue;
+            // What the edit made is what the file keeps.
+            ClosePage(page);
+            page = PageOf(OpenFile("stored.qzt"));
+            ASSERT_EQ(L_PPGOpenLPhysicalPage(page), L_OK);
+            EXPECT_EQ(PageText(page), c.after);
+            ClosePage(page);
+        }
+        page = made;
+    }
+    // A stored page's letters outlive its file until the next answer, as a made page's do.
+    {
+        _LS_OBJID storedPage = NewPage(Text(u"abcdefghi"), L_VANTU_VERSION, "stored.qzt");
+        ClosePage(storedPage);
+        storedPage = PageOf(OpenFile("stored.qzt"));
+        ASSERT_EQ(L_PPGOpenLPhysicalPage(storedPage), L_OK);
         uint32_t n = 0;
-        ASSERT_EQ(L_PPGGetLetters(page, &out, &n), L_OK);
-        ASSERT_EQ(n, 9u);
-        const std::vector<_LS_LETTER> before(out, out + n);
-        ASSERT_EQ(c.edit(), L_OK) << LastError();
-        EXPECT_EQ(std::memcmp(out, before.data(), n * sizeof(_LS_LETTER)), 0);
-        EXPECT_EQ(PageText(page), c.after);
+        ASSERT_EQ(L_PPGGetLetters(storedPage, &out, &n), L_OK);
+        ClosePage(storedPage);
+        EXPECT_EQ(Codes(out, n), u"abcdefghi");
     }
     // A part of the letters as well; and the letters outlive the page's file until the next answer.
     uint32_t n = 0;
