@@ -261,24 +261,21 @@ void CopyFd(int from, int to, Op op) {
 
 // ---- names --------------------------------------------------------------------------------------
 
-korvi::FullName::FullName(const std::string& path8) {
+korvi::FullName::FullName(const std::string& path8) : m_state(std::make_shared<State>()) {
     if (!path8.empty() && path8[0] == '/')
-        m_path8 = path8;
+        m_state->path8 = path8;
     else
-        m_name = Resolve(path8);
+        m_state->name = Resolve(path8);
 }
 
 const std::u16string& korvi::FullName::Get() const {
-    if (!m_path8.empty()) {
-        m_name = Resolve(m_path8);
-        m_path8.clear();
+    static const std::u16string none;
+    if (!m_state) return none;
+    if (!m_state->path8.empty()) {
+        m_state->name = Resolve(m_state->path8);
+        m_state->path8.clear();
     }
-    return m_name;
-}
-
-void korvi::FullName::clear() noexcept {
-    m_path8.clear();
-    m_name.clear();
+    return m_state->name;
 }
 
 // ---- life --------------------------------------------------------------------------------------

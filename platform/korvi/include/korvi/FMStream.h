@@ -67,19 +67,22 @@ private:
 // the first time it is asked for, since most files that are opened are never asked their name:
 // an absolute path is kept until then, a relative one is resolved at once (it is relative to the
 // folder that is current now). The answer is the one that resolving the path gives when it is
-// asked; empty when there is no path or it cannot be resolved. A copy takes the path or the answer
-// with it.
+// first asked for; empty when there is no path or it cannot be resolved. Copies share the path and
+// the answer: the name is resolved once for all of them.
 class FullName {
 public:
     FullName() = default;
     // The name of the file at `path8` (UTF-8).
     explicit FullName(const std::string& path8);
     const std::u16string& Get() const;
-    void clear() noexcept;
+    void clear() noexcept { m_state.reset(); }
 
 private:
-    mutable std::string m_path8;   // the absolute path still to resolve (empty once resolved)
-    mutable std::u16string m_name; // the answer, once resolved
+    struct State {
+        std::string path8;   // the absolute path still to resolve (empty once resolved)
+        std::u16string name; // the answer, once resolved
+    };
+    std::shared_ptr<State> m_state;
 };
 
 } // namespace korvi
