@@ -155,19 +155,6 @@ TEST_F(FMStreamTest, StreamNameIsTheFullNameOfAnyLength) {
     EXPECT_TRUE(s.GetStreamName().empty());
 }
 
-// Makes `folder` the working folder for the life of the object; the one before comes back at its end.
-class WorkingFolder {
-public:
-    explicit WorkingFolder(const std::string& folder) : m_before(std::filesystem::current_path()) {
-        std::filesystem::current_path(folder);
-    }
-    ~WorkingFolder() { std::filesystem::current_path(m_before); }
-    void Change(const std::string& folder) { std::filesystem::current_path(folder); }
-
-private:
-    std::filesystem::path m_before;
-};
-
 TEST_F(FMStreamTest, TheNameIsTheFullNameOfTheFileHoweverTheStreamCameToIt) {
     // real/ holds the files; via/ is a link to it, other/ a folder a relative path must not end in.
     const std::string real = dir.file("real"), via = dir.file("via"), other = dir.file("other");
@@ -182,44 +169,50 @@ TEST_F(FMStreamTest, TheNameIsTheFullNameOfTheFileHoweverTheStreamCameToIt) {
     struct Case {
         const char* name;
         // Makes the stream; it may change the working folder while it does and after.
-        std::function<void(CFMStreamExcp&, WorkingFolder&)> make;
+        std::function<void(CFMStreamExcp&, vtest::WorkingFolder&)> make;
         std::string expected; // the full name, or the folder a temporary is in
         bool temporary;
     } cases[] = {
         {"opened through a linked folder",
-         [&](CFMStreamExcp& s, WorkingFolder&) { s.Open(U(via + "/a.qzt").c_str(), 0x10102, 0x2000000); },
+         [&](CFMStreamExcp& s, vtest::WorkingFolder&) {
+             s.Open(U(via + "/a.qzt").c_str(), 0x10102, 0x2000000);
+         },
          realA, false},
         {"opened with . and .. in the path",
-         [&](CFMStreamExcp& s, WorkingFolder&) { s.Open(U(via + "/../via/./a.qzt").c_str(), 0x106, 0x2000000); },
+         [&](CFMStreamExcp& s, vtest::WorkingFolder&) {
+             s.Open(U(via + "/../via/./a.qzt").c_str(), 0x106, 0x2000000);
+         },
          realA, false},
         {"opened through a link to the file",
-         [&](CFMStreamExcp& s, WorkingFolder&) { s.Open(U(dir.file("link.qzt")).c_str(), 0x10102, 0x2000000); },
+         [&](CFMStreamExcp& s, vtest::WorkingFolder&) {
+             s.Open(U(dir.file("link.qzt")).c_str(), 0x10102, 0x2000000);
+         },
          realA, false},
         {"opened by a relative path, the working folder changed after",
-         [&](CFMStreamExcp& s, WorkingFolder& cwd) {
+         [&](CFMStreamExcp& s, vtest::WorkingFolder& cwd) {
              cwd.Change(via);
              s.Open(u"a.qzt", 0x10102, 0x2000000);
              cwd.Change(other);
          },
          realA, false},
         {"made beside a file of a linked folder",
-         [&](CFMStreamExcp& s, WorkingFolder&) { s.CreateTempBeside(U(via + "/a.qzt").c_str()); }, realFolder,
-         true},
+         [&](CFMStreamExcp& s, vtest::WorkingFolder&) { s.CreateTempBeside(U(via + "/a.qzt").c_str()); },
+         realFolder, true},
         {"made beside a relative path, the working folder changed after",
-         [&](CFMStreamExcp& s, WorkingFolder& cwd) {
+         [&](CFMStreamExcp& s, vtest::WorkingFolder& cwd) {
              cwd.Change(via);
              s.CreateTempBeside(u"a.qzt");
              cwd.Change(other);
          },
          realFolder, true},
         {"renamed over a file of a linked folder",
-         [&](CFMStreamExcp& s, WorkingFolder&) {
+         [&](CFMStreamExcp& s, vtest::WorkingFolder&) {
              s.CreateTempBeside(U(via + "/b.qzt").c_str());
              s.ReplaceFile(U(via + "/b.qzt").c_str());
          },
          realFolder + "/b.qzt", false},
         {"renamed over a relative path, the working folder changed after",
-         [&](CFMStreamExcp& s, WorkingFolder& cwd) {
+         [&](CFMStreamExcp& s, vtest::WorkingFolder& cwd) {
              cwd.Change(via);
              s.CreateTempBeside(u"c.qzt");
              s.ReplaceFile(u"c.qzt");
@@ -228,7 +221,7 @@ TEST_F(FMStreamTest, TheNameIsTheFullNameOfTheFileHoweverTheStreamCameToIt) {
          realFolder + "/c.qzt", false},
         // Last: it replaces the link itself, which is a file of its own from then on.
         {"renamed over a link to a file",
-         [&](CFMStreamExcp& s, WorkingFolder&) {
+         [&](CFMStreamExcp& s, vtest::WorkingFolder&) {
              s.CreateTempBeside(U(dir.file("link.qzt")).c_str());
              s.ReplaceFile(U(dir.file("link.qzt")).c_str());
          },
@@ -238,7 +231,7 @@ TEST_F(FMStreamTest, TheNameIsTheFullNameOfTheFileHoweverTheStreamCameToIt) {
         SCOPED_TRACE(c.name);
         CFMStreamExcp s;
         {
-            WorkingFolder cwd(dir.path());
+            vtest::WorkingFolder cwd(dir.path());
             c.make(s, cwd);
             // A copy of the name taken before it is asked for gives the same answer.
             const korvi::FullName copy = s.GetFullName();
