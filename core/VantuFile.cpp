@@ -264,7 +264,10 @@ void CVantuFile::Close() {
     });
 }
 
-std::u16string CVantuFile::TargetName() const { return m_streamName.empty() ? m_path : m_streamName; }
+std::u16string CVantuFile::TargetName() const {
+    const std::u16string& name = m_streamName.Get();
+    return name.empty() ? m_path : name;
+}
 
 // ---- the save copy ------------------------------------------------------------------------------
 
@@ -312,7 +315,7 @@ void CVantuFile::PublishSynced() {
     // From here on the new content is the file: the old descriptor only names the replaced one.
     m_stream.Discard();
     m_stream = std::move(m_work);
-    m_streamName = m_stream.GetStreamName();
+    m_streamName = m_stream.GetFullName();
     m_inPlace = false;
 }
 
@@ -407,7 +410,7 @@ void CVantuFile::OpenStream(IVantuFileOwner* owner, uint32_t flags) {
     uint32_t mode = (flags & kFlagReadOnly) ? CFMStreamExcp::kModeRead : CFMStreamExcp::kModeReadWrite;
     PATH_GUARD(L_ERROR_FILE_OPEN, L_ERROR_FILE_OPEN, {
         m_stream.Open(m_path.c_str(), mode, CFMStreamExcp::kOpenDefault);
-        m_streamName = m_stream.GetStreamName();
+        m_streamName = m_stream.GetFullName();
     });
     m_owner = owner;
 }
@@ -421,7 +424,7 @@ RECERR CVantuFile::Create(IVantuFileOwner* owner, uint32_t flags) {
     DropStoredImage();
     PATH_GUARD(L_ERROR_FILE_OPEN, L_ERROR_FILE_OPEN, {
         m_stream.Open(m_path.c_str(), CFMStreamExcp::kModeCreate, CFMStreamExcp::kOpenDefault);
-        m_streamName = m_stream.GetStreamName();
+        m_streamName = m_stream.GetFullName();
     });
     m_owner = owner;
     FILE_GUARD(L_ERROR_FILE_WRITE, "", {
@@ -504,8 +507,8 @@ void CVantuFile::SetHeaderObject(uint32_t localId, uint32_t type) {
 
 void CVantuFile::GetFullPath(std::u16string& fullPath) {
     PATH_GUARD(L_ERROR_FILE, L_ERROR_FILE, {
-        if (m_streamName.empty()) m_streamName = m_stream.GetStreamName();
-        fullPath = m_streamName;
+        if (m_streamName.Get().empty()) m_streamName = m_stream.GetFullName();
+        fullPath = m_streamName.Get();
     });
 }
 
@@ -1063,7 +1066,7 @@ RECERR CVantuFile::Rewrite() {
         }
         // Every record has a new place: none is read from the scan's bytes again.
         DropStoredImage();
-        m_streamName = m_stream.GetStreamName();
+        m_streamName = m_stream.GetFullName();
         for (const VantuIndexEntry& p : places) m_owner->SetRecordPlace(p.localId, p.offset, p.size);
     });
     return L_OK;

@@ -181,6 +181,9 @@ public:
     void SetHeaderObject(uint32_t localId, uint32_t type);
     // The file's full name (of any length); empty when the stream reports none.
     void GetFullPath(std::u16string& fullPath);
+    // The same name, resolved only when it is asked for (what GetFullPath gives after an open, a
+    // create or a save).
+    const korvi::FullName& GetFullName() const { return m_streamName; }
     void GetStreamHdr(uint32_t* objectsStart, uint32_t* indexOffset, uint32_t* headerLocalId) const;
     void ReadHeader();
     // Writes the header and ends the save in progress (see the top of this file).
@@ -287,7 +290,7 @@ private:
     uint64_t ReadLimit(CFMStreamExcp& s);
 
     std::u16string m_path;
-    std::u16string m_streamName;
+    korvi::FullName m_streamName; // the stream's full name as of its last open, save or rewrite
     uint32_t m_openFlags = 1;
     CFMStreamExcp m_stream; // the file under its own name
     CFMStreamExcp m_work;   // the copy a save in progress writes to (closed between saves)

@@ -206,7 +206,7 @@ uint32_t CVantuObjList::CreateWithHeader(uint32_t flags, uint32_t type, uint32_t
         vantu::ObjectMaker make = vantu::ObjectFactory::Get().Maker(type);
         if (!make) V_RAISE(L_ERROR_OBJTYPE, "", 0);
         m_file.Create(this, flags);
-        m_file.GetFullPath(m_path);
+        m_path = m_file.GetFullName();
         std::unique_ptr<CVantuObject> header(make(*this));
         uint32_t id = NewId(header.get());
         header.release();
@@ -259,7 +259,7 @@ uint32_t CVantuObjList::OpenWithHeader(uint32_t flags, uint32_t type, uint32_t& 
             return 0u;
         }
         headerField = header;
-        m_file.GetFullPath(m_path);
+        m_path = m_file.GetFullName();
         return header;
     });
 }
@@ -280,7 +280,7 @@ void CVantuObjList::OpenRawFile(uint32_t flags) {
     V_GUARD(0, {
         m_openFlags = flags;
         m_file.OpenHeaderOnly(this, flags);
-        m_file.GetFullPath(m_path);
+        m_path = m_file.GetFullName();
     });
 }
 
@@ -366,11 +366,11 @@ _LS_OBJID CVantuObjList::GetParentHeaderObjId() { return m_parent ? m_parent->Ge
 uint32_t CVantuObjList::GetVersion() const { return m_file.GetStoredVersion(); }
 
 std::u16string CVantuObjList::GetFullPath(const std::u16string& relative) const {
-    return CFMUtil::FullPathFromRelative(m_path.empty() ? m_file.GetPath() : m_path, relative);
+    return CFMUtil::FullPathFromRelative(m_path.Get().empty() ? m_file.GetPath() : m_path.Get(), relative);
 }
 
 std::u16string CVantuObjList::GetRelativePath(const std::u16string& full) const {
-    return CFMUtil::RelativePath(m_path.empty() ? m_file.GetPath() : m_path, full);
+    return CFMUtil::RelativePath(m_path.Get().empty() ? m_file.GetPath() : m_path.Get(), full);
 }
 
 // ---- routing ------------------------------------------------------------------------------------------

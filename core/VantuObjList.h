@@ -184,7 +184,7 @@ public:
     // The file-format version every record of the file is read and written at.
     uint32_t GetVersion() const;
     // The file's name as the stream gave it; empty before opening and after a rewrite or close.
-    const std::u16string& GetPath() const { return m_path; }
+    const std::u16string& GetPath() const { return m_path.Get(); }
     // A path relative to this table's file made full, and the reverse; empty when it cannot be done.
     std::u16string GetFullPath(const std::u16string& relative) const;
     std::u16string GetRelativePath(const std::u16string& full) const;
@@ -453,7 +453,7 @@ private:
     bool CanWriteFile() const;
 
     uint8_t m_noSave = 0;
-    std::u16string m_path;
+    korvi::FullName m_path; // resolved when first asked for
     uint32_t m_openFlags = 0x40;
     uint16_t m_slot = 0;
     uint16_t m_page = 0;

@@ -78,7 +78,7 @@ std::string ToUtf8(const char16_t* path) {
     return korvi::Utf16ToUtf8(std::u16string(path));
 }
 
-std::u16string FullName(const std::string& path8) {
+std::u16string Resolve(const std::string& path8) {
     char* resolved = ::realpath(path8.c_str(), nullptr);
     if (!resolved) return std::u16string();
     std::u16string name = korvi::Utf8ToUtf16(resolved);
@@ -258,6 +258,25 @@ void CopyFd(int from, int to, Op op) {
 }
 
 } // namespace
+
+// ---- names --------------------------------------------------------------------------------------
+
+korvi::FullName::FullName(const std::string& path8) : m_state(std::make_shared<State>()) {
+    if (!path8.empty() && path8[0] == '/')
+        m_state->path8 = path8;
+    else
+        m_state->name = Resolve(path8);
+}
+
+const std::u16string& korvi::FullName::Get() const {
+    static const std::u16string none;
+    if (!m_state) return none;
+    if (!m_state->path8.empty()) {
+        m_state->name = Resolve(m_state->path8);
+        m_state->path8.clear();
+    }
+    return m_state->name;
+}
 
 // ---- life --------------------------------------------------------------------------------------
 
@@ -559,7 +578,8 @@ void CFMStreamExcp::Open(const char16_t* path, uint32_t mode, uint32_t /*options
     }
     std::string path8 = ToUtf8(path);
     ++g_opens;
-    // O_NONBLOCK keeps the open itself from waiting on a pipe; the file type is checked next.
+    // O_NONBLOCK keeps the open itself from waiting on a pipe; the file type is checked next. The
+    // flag stays on: reads, writes, syncs and size changes of a regular file never wait on it.
     int fd = ::open(path8.c_str(), flags | O_CLOEXEC | O_NONBLOCK, 0666);
     if (fd < 0) Throw(Op::Open, errno, "open " + path8);
     struct stat st;
@@ -569,8 +589,6 @@ void CFMStreamExcp::Open(const char16_t* path, uint32_t mode, uint32_t /*options
         ::close(fd);
         Throw(Op::Open, error, "open " + path8 + ": not a regular file");
     }
-    int fl = ::fcntl(fd, F_GETFL);
-    if (fl >= 0) (void)::fcntl(fd, F_SETFL, fl & ~O_NONBLOCK);
     // The file is emptied only after it is known to be a regular file.
     if ((flags & O_CREAT) && ::ftruncate(fd, 0) != 0) {
         int error = errno;
@@ -584,7 +602,7 @@ void CFMStreamExcp::Open(const char16_t* path, uint32_t mode, uint32_t /*options
     m_readOnly = (flags == O_RDONLY);
     m_temporary = false;
     m_path8 = path8;
-    m_name = FullName(path8);
+    m_name = korvi::FullName(m_path8);
 }
 
 void CFMStreamExcp::Close() {
@@ -806,7 +824,7 @@ void CFMStreamExcp::CreateTempBeside(const char16_t* target) {
     m_readOnly = false;
     m_temporary = true;
     m_path8 = templ.data();
-    m_name = FullName(m_path8);
+    m_name = korvi::FullName(m_path8);
 }
 
 void CFMStreamExcp::CopyContentFrom(CFMStreamExcp& source) {
@@ -862,7 +880,7 @@ void CFMStreamExcp::ReplaceFile(const char16_t* target) {
     m_temporary = false;
     m_pending.Release();
     m_path8 = target8;
-    m_name = FullName(target8);
+    m_name = korvi::FullName(m_path8);
 }
 
 void CFMStreamExcp::Discard() noexcept {

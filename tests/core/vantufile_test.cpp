@@ -656,6 +656,58 @@ TEST_F(VantuFileTest, QueriesOfAClosedFile) {
     EXPECT_EQ(Catch([&] { q.CopyTo(dir.wfile("no/such/dir.qzt").c_str()); }).code, L_ERROR_FILE);
 }
 
+TEST_F(VantuFileTest, SavesGoToTheFileTheNameResolvesToHoweverItWasGiven) {
+    // real/ holds the files; via/ is a link to it, other/ the folder that is current during the
+    // saves, where nothing may be made.
+    const std::string real = dir.file("real"), via = dir.file("via"), other = dir.file("other");
+    std::filesystem::create_directories(real);
+    std::filesystem::create_directories(other);
+    std::filesystem::create_directory_symlink(real, via);
+    Spit(real + "/h.qzt", "");
+    std::filesystem::create_symlink(real + "/h.qzt", dir.file("link.qzt"));
+    struct Case {
+        const char* name;
+        std::string given;  // the path the file is made under
+        std::string folder; // the working folder when it is made
+        std::string file;   // the file that must hold the saves
+    } cases[] = {
+        {"a relative path", "f.qzt", via, real + "/f.qzt"},
+        {"a path through a linked folder", via + "/g.qzt", dir.path(), real + "/g.qzt"},
+        {"a link to the file", dir.file("link.qzt"), dir.path(), real + "/h.qzt"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string full = std::filesystem::weakly_canonical(c.file).string();
+        FakeTable t;
+        vtest::WorkingFolder cwd(c.folder);
+        CVantuFile f(vtest::U16(c.given));
+        f.Create(&t, 0);
+        cwd.Change(other);
+        t.Add(2, "header object");
+        f.SetHeaderObject(1, 2);
+        t.Save(f);
+        t.Add(5, "second");
+        t.Change(1, "header object, longer now");
+        t.Save(f);
+        std::u16string name;
+        f.GetFullPath(name);
+        EXPECT_EQ(vtest::U8(name), full);
+        f.Close();
+        // The name stays known after the file is closed.
+        f.GetFullPath(name);
+        EXPECT_EQ(vtest::U8(name), full);
+
+        FakeTable back;
+        CVantuFile g(vtest::U16(full));
+        EXPECT_EQ(Catch([&] { g.OpenAndRebuild(&back, 1); }).code, L_OK);
+        EXPECT_EQ(back.Content(), t.Content());
+        g.Close();
+    }
+    EXPECT_EQ(FilesIn(other), 0u);
+    EXPECT_EQ(FilesIn(real), 3u);
+    EXPECT_TRUE(std::filesystem::is_symlink(dir.file("link.qzt")));
+}
+
 TEST_F(VantuFileTest, RawReadersOfIndexAndFreeEntries) {
     FakeTable t;
     auto f = NewFile(t);

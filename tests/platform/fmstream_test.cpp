@@ -9,6 +9,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 
 #include "korvi/FMStream.h"
@@ -152,6 +153,124 @@ TEST_F(FMStreamTest, StreamNameIsTheFullNameOfAnyLength) {
     free(real);
     s.Close();
     EXPECT_TRUE(s.GetStreamName().empty());
+}
+
+TEST_F(FMStreamTest, TheNameIsTheFullNameOfTheFileHoweverTheStreamCameToIt) {
+    // real/ holds the files; via/ is a link to it, other/ a folder a relative path must not end in.
+    const std::string real = dir.file("real"), via = dir.file("via"), other = dir.file("other");
+    std::filesystem::create_directories(real);
+    std::filesystem::create_directories(other);
+    std::filesystem::create_directory_symlink(real, via);
+    Spit(real + "/a.qzt", "a");
+    std::filesystem::create_symlink(real + "/a.qzt", dir.file("link.qzt"));
+    const std::string realA = std::filesystem::canonical(real + "/a.qzt").string();
+    const std::string realFolder = std::filesystem::canonical(real).string();
+    auto U = [](const std::string& p) { return vtest::U16(p); };
+    struct Case {
+        const char* name;
+        // Makes the stream; it may change the working folder while it does and after.
+        std::function<void(CFMStreamExcp&, vtest::WorkingFolder&)> make;
+        std::string expected; // the full name, or the folder a temporary is in
+        bool temporary;
+    } cases[] = {
+        {"opened through a linked folder",
+         [&](CFMStreamExcp& s, vtest::WorkingFolder&) {
+             s.Open(U(via + "/a.qzt").c_str(), 0x10102, 0x2000000);
+         },
+         realA, false},
+        {"opened with . and .. in the path",
+         [&](CFMStreamExcp& s, vtest::WorkingFolder&) {
+             s.Open(U(via + "/../via/./a.qzt").c_str(), 0x106, 0x2000000);
+         },
+         realA, false},
+        {"opened through a link to the file",
+         [&](CFMStreamExcp& s, vtest::WorkingFolder&) {
+             s.Open(U(dir.file("link.qzt")).c_str(), 0x10102, 0x2000000);
+         },
+         realA, false},
+        {"opened by a relative path, the working folder changed after",
+         [&](CFMStreamExcp& s, vtest::WorkingFolder& cwd) {
+             cwd.Change(via);
+             s.Open(u"a.qzt", 0x10102, 0x2000000);
+             cwd.Change(other);
+         },
+         realA, false},
+        {"made beside a file of a linked folder",
+         [&](CFMStreamExcp& s, vtest::WorkingFolder&) { s.CreateTempBeside(U(via + "/a.qzt").c_str()); },
+         realFolder, true},
+        {"made beside a relative path, the working folder changed after",
+         [&](CFMStreamExcp& s, vtest::WorkingFolder& cwd) {
+             cwd.Change(via);
+             s.CreateTempBeside(u"a.qzt");
+             cwd.Change(other);
+         },
+         realFolder, true},
+        {"renamed over a file of a linked folder",
+         [&](CFMStreamExcp& s, vtest::WorkingFolder&) {
+             s.CreateTempBeside(U(via + "/b.qzt").c_str());
+             s.ReplaceFile(U(via + "/b.qzt").c_str());
+         },
+         realFolder + "/b.qzt", false},
+        {"renamed over a relative path, the working folder changed after",
+         [&](CFMStreamExcp& s, vtest::WorkingFolder& cwd) {
+             cwd.Change(via);
+             s.CreateTempBeside(u"c.qzt");
+             s.ReplaceFile(u"c.qzt");
+             cwd.Change(other);
+         },
+         realFolder + "/c.qzt", false},
+        // Last: it replaces the link itself, which is a file of its own from then on.
+        {"renamed over a link to a file",
+         [&](CFMStreamExcp& s, vtest::WorkingFolder&) {
+             s.CreateTempBeside(U(dir.file("link.qzt")).c_str());
+             s.ReplaceFile(U(dir.file("link.qzt")).c_str());
+         },
+         std::filesystem::canonical(dir.path()).string() + "/link.qzt", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CFMStreamExcp s;
+        {
+            vtest::WorkingFolder cwd(dir.path());
+            c.make(s, cwd);
+            // A copy of the name taken before it is asked for gives the same answer.
+            const korvi::FullName copy = s.GetFullName();
+            const std::string name = vtest::U8(s.GetStreamName());
+            EXPECT_EQ(vtest::U8(copy.Get()), name);
+            EXPECT_EQ(vtest::U8(s.GetFullName().Get()), name);
+            if (c.temporary) {
+                EXPECT_EQ(std::filesystem::path(name).parent_path().string(), c.expected);
+                EXPECT_TRUE(std::filesystem::exists(name));
+            } else {
+                EXPECT_EQ(name, c.expected);
+            }
+        }
+        s.Discard();
+        EXPECT_TRUE(s.GetStreamName().empty());
+        EXPECT_TRUE(s.GetFullName().Get().empty());
+    }
+    // Nothing was made in the folder the relative paths must not end in, and the file the link
+    // named is untouched.
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(other), {}), 0);
+    EXPECT_EQ(Slurp(real + "/a.qzt"), "a");
+    EXPECT_EQ(korvi::test::OpenStreamCount(), 0);
+}
+
+TEST_F(FMStreamTest, APipeIsRefusedInEveryModeAndLeftAlone) {
+    // No one writes the pipe: an open that waited for a writer, or a read of it, would never end.
+    std::string fifo = dir.file("pipe");
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    CFMStreamExcp s;
+    for (uint32_t mode : {0x10102u, 0x106u, 0x126u, 0x107u, 0x10102u + 0x200u}) {
+        SCOPED_TRACE(mode);
+        EXPECT_EQ(FailureOf([&] { s.Open(vtest::U16(fifo).c_str(), mode, 0x2000000); }), Op::Open);
+        EXPECT_FALSE(s.IsOpen());
+        EXPECT_TRUE(s.GetStreamName().empty());
+    }
+    struct stat st;
+    ASSERT_EQ(::lstat(fifo.c_str(), &st), 0);
+    EXPECT_TRUE(S_ISFIFO(st.st_mode));
+    EXPECT_EQ(korvi::test::OpenStreamCount(), 0);
 }
 
 TEST_F(FMStreamTest, CopyTakesTheWholeFileAndKeepsThePosition) {

@@ -17,6 +17,17 @@ TempDir::~TempDir() {
     std::filesystem::remove_all(m_path, ec);
 }
 
+WorkingFolder::WorkingFolder(const std::string& folder) : m_before(std::filesystem::current_path().string()) {
+    Change(folder);
+}
+
+WorkingFolder::~WorkingFolder() {
+    std::error_code ec;
+    std::filesystem::current_path(m_before, ec);
+}
+
+void WorkingFolder::Change(const std::string& folder) { std::filesystem::current_path(folder); }
+
 std::u16string TempDir::wfile(const std::string& name) const { return U16(file(name)); }
 
 std::u16string U16(const std::string& s) {

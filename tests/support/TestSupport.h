@@ -22,6 +22,20 @@ private:
     std::string m_path;
 };
 
+// Makes `folder` the working folder for the life of the object; the one before comes back at its
+// end.
+class WorkingFolder {
+public:
+    explicit WorkingFolder(const std::string& folder);
+    ~WorkingFolder();
+    WorkingFolder(const WorkingFolder&) = delete;
+    WorkingFolder& operator=(const WorkingFolder&) = delete;
+    void Change(const std::string& folder);
+
+private:
+    std::string m_before;
+};
+
 std::u16string U16(const std::string& utf8);
 std::string U8(const std::u16string& text);
 

@@ -63,6 +63,28 @@ private:
     int m_errno;
 };
 
+// The full name of a file: symbolic links resolved, "." and ".." gone, of any length. It is found
+// the first time it is asked for, since most files that are opened are never asked their name:
+// an absolute path is kept until then, a relative one is resolved at once (it is relative to the
+// folder that is current now). The answer is the one that resolving the path gives when it is
+// first asked for; empty when there is no path or it cannot be resolved. Copies share the path and
+// the answer: the name is resolved once for all of them.
+class FullName {
+public:
+    FullName() = default;
+    // The name of the file at `path8` (UTF-8).
+    explicit FullName(const std::string& path8);
+    const std::u16string& Get() const;
+    void clear() noexcept { m_state.reset(); }
+
+private:
+    struct State {
+        std::string path8;   // the absolute path still to resolve (empty once resolved)
+        std::u16string name; // the answer, once resolved
+    };
+    std::shared_ptr<State> m_state;
+};
+
 } // namespace korvi
 
 class CFMStreamExcp {
@@ -93,8 +115,11 @@ public:
     bool IsReadOnly() const { return m_readOnly; }
 
     // The full name of the open file (symbolic links resolved), of any length; empty when the
-    // stream is not open.
-    std::u16string GetStreamName() const { return m_name; }
+    // stream is not open. It is resolved when first asked for (see korvi::FullName): the name
+    // that the file was opened, made or renamed under.
+    std::u16string GetStreamName() const { return m_name.Get(); }
+    // The same name, unresolved until it is asked for; empty when the stream is not open.
+    const korvi::FullName& GetFullName() const { return m_name; }
 
     uint64_t GetStreamSize();
     // Cuts or extends the file to `size` bytes; the position is left where it was.
@@ -195,7 +220,7 @@ private:
     bool m_readOnly = false;
     bool m_temporary = false;
     std::string m_path8;   // the path the file was opened or made under (UTF-8)
-    std::u16string m_name; // its full name
+    korvi::FullName m_name; // its full name
 };
 
 namespace korvi {
