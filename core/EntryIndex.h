@@ -1,20 +1,23 @@
 // The index of an object table: its entries by local id, in ascending order.
 //
 // Every table hands out its local ids densely (1, 2, 3, ...), so nearly every id of a file falls in
-// one dense range from 0 up. The entries of that range live in fixed-size chunks, one slot per id
-// with a presence bit: finding, entering and walking them costs an array access and a bit scan, and
-// the chunks are freed wholesale, without a walk over the entries. An id above the dense range (a
-// stray large id a damaged or odd file may bring) goes to a tree instead, so it costs a node and not
-// an allocation up to its value.
+// one dense range from 0 up. That range has a direct table, one pointer per id (null where the id
+// has no entry): finding an entry costs one array access, and walking the range in order a scan
+// along the table. An entry entered in the range is a single node of the index's pool, so it needs
+// no tree node and no rebalancing, and the pool frees all of them at once. An id above the range
+// (a stray large id a damaged or odd file may bring) goes to a tree instead, so it costs a node and
+// not a table up to its value.
 //
-// The dense range grows only while it stays in proportion to the entries (a few slots per entry
-// and a small floor), and never past the smallest id of the tree: every tree id lies above every
-// chunk id, so the walk in ascending order takes the chunks first and the tree after them. Entries
-// are never moved: an entry keeps its address from its insertion to its erasure, whatever is
-// entered meanwhile (a caller building an entry's object may enter other entries). An iterator
-// stays valid as long as its entry lives; end() stays end().
+// The range grows only while it stays in proportion to the entries (a few slots per entry and a
+// small floor), so memory follows the entries, not the largest id. When it grows over ids of the
+// tree, those entries stay in the tree and the direct table points to them as well; the ordered
+// walk takes the direct table first, then the tree from the end of the range on.
 //
-// The entry type has no destructor to run (the chunks are released without calling one).
+// Entries are never moved: an entry keeps its address from its insertion to its erasure, whatever is
+// entered meanwhile (a caller building an entry's object may enter other entries). An iterator stays
+// valid as long as its entry lives; end() stays end().
+//
+// The entry type has no destructor to run: clear() gives the pool's nodes back wholesale.
 // Not thread-safe: the owning table is reached under the manager's critical section.
 #pragma once
 
@@ -24,7 +27,6 @@
 #include <functional>
 #include <iterator>
 #include <map>
-#include <memory>
 #include <new>
 #include <tuple>
 #include <type_traits>
@@ -36,7 +38,7 @@
 namespace vantu {
 
 template <class T> class EntryIndex {
-    static_assert(std::is_trivially_destructible_v<T>, "chunk slots are released without destructors");
+    static_assert(std::is_trivially_destructible_v<T>, "entries are released without destructors");
 
 public:
     using value_type = std::pair<const uint32_t, T>;
@@ -67,7 +69,7 @@ private:
                     m_at = next;
                     return *this;
                 }
-                m_tree = m_owner->m_map.begin();
+                m_tree = m_owner->TreeAfterDense();
             } else {
                 ++m_tree;
             }
@@ -90,7 +92,7 @@ private:
 
         Owner* m_owner = nullptr;
         pointer m_at = nullptr; // null at end()
-        MapIt m_tree{};         // the entry's place in the tree when it is a tree entry
+        MapIt m_tree{};         // the entry's place in the tree while its id is above the dense range
     };
 
 public:
@@ -116,7 +118,7 @@ public:
     iterator lower_bound(uint32_t id) noexcept {
         if (id < m_dense) {
             if (value_type* at = NextDense(id)) return iterator(this, at);
-            return TreeAt<iterator>(this, m_map.begin());
+            return TreeAt<iterator>(this, TreeAfterDense());
         }
         return TreeAt<iterator>(this, m_map.lower_bound(id));
     }
@@ -124,19 +126,76 @@ public:
     // The entry of `id` made from `args` when there is none; the existing one (untouched) and false
     // otherwise.
     template <class... Args> std::pair<iterator, bool> try_emplace(uint32_t id, Args&&... args) {
-        if (id >= m_dense) Widen(id);
-        if (id < m_dense) {
-            std::unique_ptr<Chunk>& chunk = m_chunks[id / kChunkSlots];
-            if (!chunk) chunk = std::make_unique<Chunk>();
-            const uint64_t bit = uint64_t{1} << (id % kChunkSlots);
-            if (chunk->present & bit) return {iterator(this, chunk->At(id % kChunkSlots)), false};
-            value_type* at = ::new (static_cast<void*>(chunk->slots[id % kChunkSlots]))
-                value_type(std::piecewise_construct, std::forward_as_tuple(id),
-                           std::forward_as_tuple(std::forward<Args>(args)...));
-            chunk->present |= bit;
-            ++m_denseCount;
-            return {iterator(this, at), true};
+        if (id >= m_dense && !Widen(id)) return TreeEmplace(id, std::forward<Args>(args)...);
+        if (value_type* at = m_direct[id]) return {iterator(this, at), false};
+        value_type* at = ::new (m_pool.Take(sizeof(value_type)))
+            value_type(std::piecewise_construct, std::forward_as_tuple(id),
+                       std::forward_as_tuple(std::forward<Args>(args)...));
+        m_direct[id] = at;
+        ++m_denseCount;
+        return {iterator(this, at), true};
+    }
+
+    // Removes the entry; returns the one after it.
+    iterator erase(iterator it) noexcept {
+        iterator next = std::next(it);
+        const uint32_t id = it->first;
+        if (id >= m_dense) {
+            m_map.erase(it.m_tree);
+            return next;
         }
+        value_type* at = m_direct[id];
+        m_direct[id] = nullptr;
+        if (!m_map.empty() && m_map.begin()->first <= id) {
+            // The range may have grown over this id after the tree took it.
+            auto inTree = m_map.find(id);
+            if (inTree != m_map.end() && &*inTree == at) {
+                m_map.erase(inTree);
+                return next;
+            }
+        }
+        m_pool.Give(at, sizeof(value_type));
+        --m_denseCount;
+        return next;
+    }
+
+    void clear() noexcept {
+        m_map.clear();
+        m_direct.clear();
+        m_dense = 0;
+        m_denseCount = 0;
+        m_pool.Clear();
+    }
+
+private:
+    static constexpr size_t kDenseFloor = 64;
+
+    // The first entry of the direct table whose id is `from` or above, null when there is none.
+    value_type* NextDense(uint32_t from) const noexcept {
+        for (size_t id = from; id < m_direct.size(); ++id)
+            if (m_direct[id]) return m_direct[id];
+        return nullptr;
+    }
+    // Where the tree goes on after the dense range.
+    typename Map::iterator TreeAfterDense() noexcept { return m_map.lower_bound(m_dense); }
+    typename Map::const_iterator TreeAfterDense() const noexcept { return m_map.lower_bound(m_dense); }
+
+    // Takes `id` into the dense range when the range may grow so far, that is while it keeps to a
+    // few slots per entry; false when it may not. The range grows at least twofold, within the same
+    // bound.
+    bool Widen(uint32_t id) {
+        const size_t limit = 4 * size() + kDenseFloor;
+        if (id >= limit) return false;
+        const size_t old = m_dense;
+        const size_t wanted = std::min(limit, std::max({size_t{id} + 1, 2 * old, kDenseFloor}));
+        m_direct.resize(wanted, nullptr);
+        m_dense = static_cast<uint32_t>(wanted);
+        for (auto at = m_map.lower_bound(static_cast<uint32_t>(old)); at != m_map.end() && at->first < wanted; ++at)
+            m_direct[at->first] = &*at;
+        return true;
+    }
+
+    template <class... Args> std::pair<iterator, bool> TreeEmplace(uint32_t id, Args&&... args) {
         // Tree ids mostly come in ascending order too: such an id goes straight to the end.
         if (m_map.empty() || std::prev(m_map.end())->first < id) {
             auto it = m_map.emplace_hint(m_map.end(), std::piecewise_construct, std::forward_as_tuple(id),
@@ -147,87 +206,24 @@ public:
         return {TreeAt<iterator>(this, it), inserted};
     }
 
-    // Removes the entry; returns the one after it.
-    iterator erase(iterator it) noexcept {
-        iterator next = std::next(it);
-        const uint32_t id = it->first;
-        if (id < m_dense) {
-            m_chunks[id / kChunkSlots]->present &= ~(uint64_t{1} << (id % kChunkSlots));
-            --m_denseCount;
-        } else {
-            m_map.erase(it.m_tree);
-        }
-        return next;
-    }
-
-    void clear() noexcept {
-        m_map.clear();
-        m_chunks.clear();
-        m_dense = 0;
-        m_denseCount = 0;
-    }
-
-private:
-    static constexpr uint32_t kChunkSlots = 64; // one presence word per chunk
-    static constexpr uint32_t kDenseFloor = 64;
-
-    struct Chunk {
-        uint64_t present = 0; // bit i: slot i holds an entry
-        alignas(value_type) unsigned char slots[kChunkSlots][sizeof(value_type)];
-
-        value_type* At(uint32_t slot) noexcept {
-            return std::launder(reinterpret_cast<value_type*>(slots[slot]));
-        }
-    };
-
-    // The first chunk entry whose id is `from` or above, null when there is none.
-    value_type* NextDense(uint32_t from) const noexcept {
-        size_t chunk = from / kChunkSlots;
-        if (chunk >= m_chunks.size()) return nullptr;
-        uint64_t bits = m_chunks[chunk] ? m_chunks[chunk]->present & (~uint64_t{0} << (from % kChunkSlots)) : 0;
-        while (bits == 0) {
-            if (++chunk == m_chunks.size()) return nullptr;
-            if (m_chunks[chunk]) bits = m_chunks[chunk]->present;
-        }
-        return m_chunks[chunk]->At(static_cast<uint32_t>(__builtin_ctzll(bits)));
-    }
-
-    // Takes `id` into the dense range when the range may grow so far: `id` stays within a few slots
-    // per entry and below every tree id. The range grows at least twofold, within the same bounds.
-    void Widen(uint32_t id) {
-        const size_t limit = 4 * size() + kDenseFloor;
-        if (id >= limit) return;
-        const size_t treeFirst = m_map.empty() ? limit : size_t{m_map.begin()->first};
-        if (id >= treeFirst) return;
-        size_t wanted = std::max({size_t{id} + 1, 2 * size_t{m_dense}, size_t{kDenseFloor}});
-        wanted = std::min({wanted, limit, treeFirst});
-        m_chunks.resize((wanted + kChunkSlots - 1) / kChunkSlots);
-        m_dense = static_cast<uint32_t>(wanted);
-    }
-
     template <class It, class Owner, class MapIt> static It TreeAt(Owner* owner, MapIt it) noexcept {
         return It(owner, it == owner->m_map.end() ? nullptr : &*it, it);
     }
     template <class It, class Owner> static It First(Owner* owner) noexcept {
         if (value_type* at = owner->NextDense(0)) return It(owner, at);
-        return TreeAt<It>(owner, owner->m_map.begin());
+        return TreeAt<It>(owner, owner->TreeAfterDense());
     }
     template <class It, class Owner> static It Find(Owner* owner, uint32_t id) noexcept {
-        if (id < owner->m_dense) {
-            const Chunk* chunk = owner->m_chunks[id / kChunkSlots].get();
-            if (chunk && (chunk->present >> (id % kChunkSlots) & 1))
-                return It(owner, owner->m_chunks[id / kChunkSlots]->At(id % kChunkSlots));
-            return owner->end();
-        }
+        if (id < owner->m_dense) return It(owner, owner->m_direct[id]);
         if (owner->m_map.empty()) return owner->end();
         return TreeAt<It>(owner, owner->m_map.find(id));
     }
 
-    NodePool m_pool; // the tree's nodes; before the tree, which gives them back
-    Map m_map;       // the ids from m_dense up
-    std::vector<std::unique_ptr<Chunk>> m_chunks; // chunk k: the ids k * kChunkSlots on; null when empty
-    uint32_t m_dense = 0;                          // the ids below are held in the chunks
-    size_t m_denseCount = 0;
+    NodePool m_pool; // the entries of the range and the tree's nodes; before the tree, which gives them back
+    Map m_map;       // the entries entered above the range at the time
+    std::vector<value_type*> m_direct; // by id, below m_dense; null where the id has no entry
+    uint32_t m_dense = 0;
+    size_t m_denseCount = 0; // the entries of the range that are not in the tree
 };
 
 } // namespace vantu
