@@ -44,6 +44,9 @@ public:
     using value_type = std::pair<const uint32_t, T>;
 
 private:
+    // Entries of the range are single pool nodes, which clear() drops with the pool's chunks.
+    static_assert(sizeof(value_type) <= NodePool::kLargestNode && alignof(value_type) <= NodePool::kGrain,
+                  "an entry fits a pool node");
     using Map = std::map<uint32_t, T, std::less<uint32_t>, PoolAllocator<value_type>>;
 
     template <bool Const> class Iter {
@@ -128,9 +131,15 @@ public:
     template <class... Args> std::pair<iterator, bool> try_emplace(uint32_t id, Args&&... args) {
         if (id >= m_dense && !Widen(id)) return TreeEmplace(id, std::forward<Args>(args)...);
         if (value_type* at = m_direct[id]) return {iterator(this, at), false};
-        value_type* at = ::new (m_pool.Take(sizeof(value_type)))
-            value_type(std::piecewise_construct, std::forward_as_tuple(id),
-                       std::forward_as_tuple(std::forward<Args>(args)...));
+        void* node = m_pool.Take(sizeof(value_type));
+        value_type* at;
+        try {
+            at = ::new (node) value_type(std::piecewise_construct, std::forward_as_tuple(id),
+                                         std::forward_as_tuple(std::forward<Args>(args)...));
+        } catch (...) {
+            m_pool.Give(node, sizeof(value_type));
+            throw;
+        }
         m_direct[id] = at;
         ++m_denseCount;
         return {iterator(this, at), true};
