@@ -62,7 +62,8 @@ private:
 
         Iter() = default;
         template <bool C = Const, std::enable_if_t<C, int> = 0>
-        Iter(const Iter<false>& other) noexcept : m_owner(other.m_owner), m_at(other.m_at), m_tree(other.m_tree) {}
+        Iter(const Iter<false>& other) noexcept
+            : m_owner(other.m_owner), m_at(other.m_at), m_tree(other.m_tree) {}
 
         reference operator*() const noexcept { return *m_at; }
         pointer operator->() const noexcept { return m_at; }
@@ -91,7 +92,8 @@ private:
     private:
         friend class EntryIndex;
         friend class Iter<true>;
-        Iter(Owner* owner, pointer at, MapIt tree = MapIt()) noexcept : m_owner(owner), m_at(at), m_tree(tree) {}
+        Iter(Owner* owner, pointer at, MapIt tree = MapIt()) noexcept
+            : m_owner(owner), m_at(at), m_tree(tree) {}
 
         Owner* m_owner = nullptr;
         pointer m_at = nullptr; // null at end()
@@ -199,7 +201,8 @@ private:
         const size_t wanted = std::min(limit, std::max({size_t{id} + 1, 2 * old, kDenseFloor}));
         m_direct.resize(wanted, nullptr);
         m_dense = static_cast<uint32_t>(wanted);
-        for (auto at = m_map.lower_bound(static_cast<uint32_t>(old)); at != m_map.end() && at->first < wanted; ++at)
+        for (auto at = m_map.lower_bound(static_cast<uint32_t>(old)); at != m_map.end() && at->first < wanted;
+             ++at)
             m_direct[at->first] = &*at;
         return true;
     }

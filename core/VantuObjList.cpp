@@ -1386,8 +1386,8 @@ void CVantuObjList::AddLoadedObject(CLObjData& record, uint32_t offset, uint32_t
         if (m_index.count(localId)) V_RAISE(L_ERROR_OBJID, "Duplicated Object Id", LocalErr(localId));
         std::unique_ptr<CVantuObject> object(CreateObject(record));
         Note("Insert ObjId: (%d,%d,%u)", static_cast<int>(m_slot), static_cast<int>(m_page), localId);
-        m_index.try_emplace(localId,
-                            Entry{localId, record.GetType(), object.get(), offset, kLive | kInMemory, size, 0});
+        m_index.try_emplace(
+            localId, Entry{localId, record.GetType(), object.get(), offset, kLive | kInMemory, size, 0});
         object.release();
     });
 }
@@ -1401,7 +1401,8 @@ void CVantuObjList::AddScannedRecord(CLObjData& record, uint32_t offset, uint32_
         // Refused at opening as the build would refuse it: a type without a class here.
         LoaderOf(type, localId);
         Note("Insert ObjId: (%d,%d,%u)", static_cast<int>(m_slot), static_cast<int>(m_page), localId);
-        m_index.try_emplace(localId, Entry{localId, type, nullptr, offset, kLive | kInMemory, size, 0, true, true});
+        m_index.try_emplace(localId,
+                            Entry{localId, type, nullptr, offset, kLive | kInMemory, size, 0, true, true});
         ++m_waiting;
     });
 }

@@ -355,8 +355,8 @@ public:
     RawState& GetRawState();
 
 private:
-    // The entries in ascending local id: the dense range every table hands out (1, 2, 3, ...) in
-    // chunks, the stray ids of a damaged or odd file in a tree (see EntryIndex).
+    // The entries in ascending local id: the dense range every table hands out (1, 2, 3, ...)
+    // through a direct table, the stray ids of a damaged or odd file in a tree (see EntryIndex).
     using Index = vantu::EntryIndex<Entry>;
     struct Failures;
 

@@ -60,7 +60,8 @@ const Case kCases[] = {
     {"huge ids", {0xFFFFFFEFu, 1, 0xFFFFFFEEu, 2, 3, 0x80000000u, 4}},
     // A large id comes first and goes to the tree; the dense ids after it grow the range over it.
     {"stray ids grown over", Join({{1101, 5000}, Range(1, 1100), Range(1102, 1500)})},
-    {"dense with gaps and strays", Join({Range(1, 300, 3), {1000000, 77777}, Range(2, 900, 3), {0xFFFFFFEFu}})},
+    {"dense with gaps and strays",
+     Join({Range(1, 300, 3), {1000000, 77777}, Range(2, 900, 3), {0xFFFFFFEFu}})},
 };
 
 class EntryIndexCases : public ::testing::TestWithParam<Case> {};
@@ -174,7 +175,8 @@ TEST(EntryIndex, AHeldEntryAndItsIteratorSurviveInsertsAroundThem) {
     ASSERT_TRUE(inserted);
     Value* address = &held->second;
     // Below and above it, a stray far out, then enough dense ids to grow the range several times.
-    for (uint32_t id : Join({Range(1, 39), {0xFFFFFFEFu}, Range(41, 5000)})) index.try_emplace(id, Value{id, 2});
+    for (uint32_t id : Join({Range(1, 39), {0xFFFFFFEFu}, Range(41, 5000)}))
+        index.try_emplace(id, Value{id, 2});
     EXPECT_EQ(&held->second, address);
     EXPECT_EQ(held->second.stamp, 1u);
     EXPECT_EQ(&index.find(40)->second, address);
