@@ -14,6 +14,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <iterator>
 #include <new>
 #include <vector>
 
@@ -44,6 +45,17 @@ public:
         m_next += bytes;
         m_left -= bytes;
         return at;
+    }
+
+    // Takes every node back at once and frees the chunks: for an owner whose containers hold no
+    // node any more, or whose nodes need no destructor and are all dropped together.
+    void Clear() noexcept {
+        for (void* chunk : m_chunks) ::operator delete(chunk);
+        m_chunks.clear();
+        std::fill(std::begin(m_free), std::end(m_free), nullptr);
+        m_chunkBytes = 0;
+        m_next = nullptr;
+        m_left = 0;
     }
 
     void Give(void* node, size_t size) noexcept {

@@ -133,26 +133,6 @@ struct CVantuObjList::Failures {
     }
 };
 
-// ---- the index ----------------------------------------------------------------------------------
-
-void CVantuObjList::Index::Enter(iterator it) {
-    const uint32_t id = it->first;
-    if (id < m_direct.size()) {
-        m_direct[id] = it;
-        return;
-    }
-    // Grown only while the ids stay dense: at most a few slots per entry (and a small floor), so
-    // memory follows the entries, not the largest id.
-    const size_t limit = 4 * m_map.size() + 64;
-    if (id >= limit) return;
-    const size_t old = m_direct.size();
-    const size_t grown = std::min(limit, std::max<size_t>(size_t{id} + 1, 2 * old));
-    m_direct.resize(grown, m_map.end());
-    for (auto at = m_map.lower_bound(static_cast<uint32_t>(old)); at != m_map.end() && at->first < grown;
-         ++at)
-        m_direct[at->first] = at;
-}
-
 // ---- construction -------------------------------------------------------------------------------
 
 CVantuObjList::CVantuObjList() : m_file(std::u16string()) { Init(nullptr, 1); }
@@ -1394,14 +1374,8 @@ void CVantuObjList::InsertIndexRecord(uint32_t localId, uint32_t type, uint32_t 
         Note("Insert ObjId: (%d,%d,%u)", static_cast<int>(m_slot), static_cast<int>(m_page), localId);
         // Ids that no table ever hands out cannot be in a sound file.
         if (localId == 0 || localId >= kIdLimit) V_RAISE(L_FERROR_FILEFORMAT, "", LocalErr(localId));
-        // The stored index lists ids in ascending order: most inserts go straight to the end.
-        auto hint = m_index.end();
-        if (!m_index.empty() && std::prev(hint)->first >= localId) {
-            hint = m_index.lower_bound(localId);
-            if (hint != m_index.end() && hint->first == localId)
-                V_RAISE(L_ERROR_OBJID, "Duplicated Object Id", LocalErr(localId));
-        }
-        m_index.emplace_hint(hint, localId, Entry{localId, type, nullptr, offset, kLive, size, 0});
+        if (!m_index.try_emplace(localId, Entry{localId, type, nullptr, offset, kLive, size, 0}).second)
+            V_RAISE(L_ERROR_OBJID, "Duplicated Object Id", LocalErr(localId));
     });
 }
 
@@ -1412,9 +1386,8 @@ void CVantuObjList::AddLoadedObject(CLObjData& record, uint32_t offset, uint32_t
         if (m_index.count(localId)) V_RAISE(L_ERROR_OBJID, "Duplicated Object Id", LocalErr(localId));
         std::unique_ptr<CVantuObject> object(CreateObject(record));
         Note("Insert ObjId: (%d,%d,%u)", static_cast<int>(m_slot), static_cast<int>(m_page), localId);
-        m_index.emplace_hint(
-            m_index.end(), localId,
-            Entry{localId, record.GetType(), object.get(), offset, kLive | kInMemory, size, 0});
+        m_index.try_emplace(
+            localId, Entry{localId, record.GetType(), object.get(), offset, kLive | kInMemory, size, 0});
         object.release();
     });
 }
@@ -1424,16 +1397,12 @@ void CVantuObjList::AddScannedRecord(CLObjData& record, uint32_t offset, uint32_
         const uint32_t localId = record.GetLocalId();
         const uint32_t type = record.GetType();
         if (localId == 0 || localId >= kIdLimit) V_RAISE(L_FERROR_FILEFORMAT, "", LocalErr(localId));
-        // Blocks usually come in ascending id: such an id goes to the end and cannot be a duplicate.
-        const bool ascending = m_index.empty() || std::prev(m_index.end())->first < localId;
-        if (!ascending && m_index.count(localId)) V_RAISE(L_ERROR_OBJID, "Duplicated Object Id", LocalErr(localId));
+        if (m_index.count(localId)) V_RAISE(L_ERROR_OBJID, "Duplicated Object Id", LocalErr(localId));
         // Refused at opening as the build would refuse it: a type without a class here.
         LoaderOf(type, localId);
         Note("Insert ObjId: (%d,%d,%u)", static_cast<int>(m_slot), static_cast<int>(m_page), localId);
-        auto it = m_index.emplace_hint(ascending ? m_index.end() : m_index.lower_bound(localId), localId,
-                                       Entry{localId, type, nullptr, offset, kLive | kInMemory, size, 0});
-        it->second.stored = true;
-        it->second.waiting = true;
+        m_index.try_emplace(localId,
+                            Entry{localId, type, nullptr, offset, kLive | kInMemory, size, 0, true, true});
         ++m_waiting;
     });
 }

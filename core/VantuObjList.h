@@ -39,7 +39,7 @@
 #include "VantuError.h"
 #include "VantuTypes.h"
 #include "codec/LObjData.h"
-#include "core/NodePool.h"
+#include "core/EntryIndex.h"
 #include "core/VantuFile.h"
 
 class CVantuObject;
@@ -355,64 +355,9 @@ public:
     RawState& GetRawState();
 
 private:
-    // The entries in ascending local id, with a direct table in front of the tree for the ids of
-    // the dense range that every table hands out (1, 2, 3, ...): finding an entry by id costs one
-    // array access there instead of a walk down the tree. The tree keeps the order, the stable
-    // entries and the sparse ids a damaged or odd file may bring; the direct table only grows
-    // while it stays in proportion to the entries, so a stray large id costs it nothing.
-    class Index {
-    public:
-        using Map = std::map<uint32_t, Entry, std::less<uint32_t>,
-                             vantu::PoolAllocator<std::pair<const uint32_t, Entry>>>;
-        using iterator = Map::iterator;
-        using const_iterator = Map::const_iterator;
-
-        Index() : m_map(Map::allocator_type(m_pool)) {}
-        Index(const Index&) = delete;
-        Index& operator=(const Index&) = delete;
-
-        iterator begin() { return m_map.begin(); }
-        iterator end() { return m_map.end(); }
-        const_iterator begin() const { return m_map.begin(); }
-        const_iterator end() const { return m_map.end(); }
-        size_t size() const { return m_map.size(); }
-        bool empty() const { return m_map.empty(); }
-        size_t count(uint32_t id) const { return find(id) == m_map.end() ? 0 : 1; }
-        iterator find(uint32_t id) {
-            if (id < m_direct.size()) return m_direct[id];
-            return m_map.find(id);
-        }
-        const_iterator find(uint32_t id) const {
-            if (id < m_direct.size()) return m_direct[id];
-            return m_map.find(id);
-        }
-        iterator lower_bound(uint32_t id) { return m_map.lower_bound(id); }
-        std::pair<iterator, bool> try_emplace(uint32_t id) {
-            auto placed = m_map.try_emplace(id);
-            if (placed.second) Enter(placed.first);
-            return placed;
-        }
-        iterator emplace_hint(iterator hint, uint32_t id, const Entry& entry) {
-            const size_t before = m_map.size();
-            iterator it = m_map.emplace_hint(hint, id, entry);
-            if (m_map.size() != before) Enter(it);
-            return it;
-        }
-        iterator erase(iterator it) {
-            if (it->first < m_direct.size()) m_direct[it->first] = m_map.end();
-            return m_map.erase(it);
-        }
-        void clear() {
-            m_map.clear();
-            m_direct.clear();
-        }
-
-    private:
-        void Enter(iterator it);
-        vantu::NodePool m_pool; // the tree's nodes; before the tree, which gives them back
-        Map m_map;
-        std::vector<iterator> m_direct; // by local id; end() where the id has no entry
-    };
+    // The entries in ascending local id: the dense range every table hands out (1, 2, 3, ...)
+    // through a direct table, the stray ids of a damaged or odd file in a tree (see EntryIndex).
+    using Index = vantu::EntryIndex<Entry>;
     struct Failures;
 
     void Init(CVantuObjList* parent, int32_t cache);
