@@ -265,8 +265,14 @@ namespace {
 
 // The blocks of pending runs that went, kept for the next files on this thread: a save writes file
 // after file (a batch of them side by side), and a fresh block costs the system's pages anew every
-// time its bytes are first written.
-thread_local korvi::SpareBlocks<8, (size_t{8} << 20), (size_t{16} << 20)> t_spareBlocks;
+// time its bytes are first written. A save batch holds the runs of up to 32 page files and of the
+// storage's own files at once, so that many are kept: a batch after the first then finds a block in
+// memory for each of its files.
+thread_local korvi::SpareBlocks<40, (size_t{8} << 20), (size_t{24} << 20)> t_spareBlocks;
+// The first block of a run that finds none kept: room for the save of a page file, so that a save
+// seldom grows its block (a grown block is copied and its new pages taken afresh). The system
+// gives a block's pages only where bytes are written.
+constexpr size_t kFirstBlock = size_t{512} << 10;
 
 } // namespace
 
@@ -294,6 +300,14 @@ void CFMStreamExcp::Buffer::Reserve(size_t size) {
         // The largest kept block; a smaller one grows as any other.
         data = static_cast<char*>(t_spareBlocks.Take(0, SIZE_MAX, capacity));
         if (size <= capacity) return;
+        if (!data) {
+            const size_t first = std::max(size, kFirstBlock);
+            data = static_cast<char*>(std::malloc(first));
+            if (data) {
+                capacity = first;
+                return;
+            }
+        }
     }
     size_t grown = std::max(size, capacity + capacity / 2);
     void* block = std::realloc(data, grown);
