@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <condition_variable>
 #include <cstdlib>
 #include <cstring>
 #include <initializer_list>
@@ -256,6 +257,94 @@ void CopyFd(int from, int to, Op op) {
     }
     if (::ftruncate(to, static_cast<off_t>(at)) != 0) Throw(op, errno, "copy size");
 }
+
+// The closes of replaced files' descriptors, made on a thread of their own: the close of the last
+// descriptor of a file that a rename replaced is where the system frees that file's content, which
+// costs about as much as writing it, and nothing waits for it. A few descriptors at most wait. The
+// thread starts with the first one and is never stopped: the process's end closes whatever is left,
+// as it does every descriptor. A process made by fork has no such thread and closes its own.
+class Closer {
+public:
+    // Closes `fd` soon, or at once when the thread cannot take it.
+    static void Hand(int fd) noexcept {
+        Closer& closer = Get();
+        {
+            std::unique_lock<std::mutex> lock(closer.m_lock);
+            if (closer.m_waiting.size() < kMostWaiting && closer.Start()) {
+                closer.m_waiting.push_back(fd);
+                lock.unlock();
+                closer.m_wake.notify_one();
+                return;
+            }
+        }
+        ::close(fd);
+    }
+
+    // Returns once every descriptor handed so far is closed.
+    static void Wait() {
+        Closer& closer = Get();
+        std::unique_lock<std::mutex> lock(closer.m_lock);
+        if (closer.m_owner != ::getpid()) {
+            // No thread of this process took them.
+            for (int fd : closer.m_waiting) ::close(fd);
+            closer.m_waiting.clear();
+            return;
+        }
+        closer.m_idle.wait(lock, [&] { return closer.m_waiting.empty() && closer.m_closing == 0; });
+    }
+
+private:
+    // Enough to keep up with a save batch's renames; beyond that the caller closes its own.
+    static constexpr size_t kMostWaiting = 64;
+
+    // Made once and never destroyed, so that the thread may outlive every static object.
+    static Closer& Get() {
+        static Closer* closer = new Closer;
+        return *closer;
+    }
+
+    // Under m_lock: the thread of this process runs.
+    bool Start() noexcept {
+        const pid_t self = ::getpid();
+        if (m_owner == self) return true;
+        if (m_owner != 0) {
+            // A copy of the parent made by fork: its thread is not here.
+            for (int fd : m_waiting) ::close(fd);
+            m_waiting.clear();
+            m_closing = 0;
+        }
+        try {
+            std::thread(&Closer::Run, this, self).detach();
+        } catch (...) {
+            return false;
+        }
+        m_owner = self;
+        return true;
+    }
+
+    void Run(pid_t self) {
+        std::unique_lock<std::mutex> lock(m_lock);
+        for (;;) {
+            m_wake.wait(lock, [&] { return !m_waiting.empty(); });
+            if (m_owner != self) return;
+            std::vector<int> batch;
+            batch.swap(m_waiting);
+            m_closing = batch.size();
+            lock.unlock();
+            for (int fd : batch) ::close(fd);
+            lock.lock();
+            m_closing = 0;
+            if (m_waiting.empty()) m_idle.notify_all();
+        }
+    }
+
+    std::mutex m_lock;
+    std::condition_variable m_wake;
+    std::condition_variable m_idle;
+    std::vector<int> m_waiting;
+    size_t m_closing = 0;
+    pid_t m_owner = 0; // the process whose thread closes the waiting descriptors
+};
 
 } // namespace
 
@@ -879,6 +968,22 @@ void CFMStreamExcp::ReplaceFile(const char16_t* target) {
     m_name = FullName(target8);
 }
 
+void CFMStreamExcp::DiscardReplaced() noexcept {
+    if (m_temporary) {
+        Discard();
+        return;
+    }
+    EndCopy();
+    if (m_fd >= 0) {
+        // Nothing is flushed: the file's name is the new file's now, so nothing written to this one
+        // could be read again. A failure of the close is ignored, as for every discarded stream.
+        Closer::Hand(m_fd);
+        --g_openStreams;
+        m_fd = -1;
+    }
+    Reset();
+}
+
 void CFMStreamExcp::Discard() noexcept {
     // A file that stays gets what was written to it; a temporary one goes with its pending bytes.
     if (!m_temporary) FlushQuietly();
@@ -949,6 +1054,8 @@ void ResetStreamCounters() {
 }
 
 int OpenStreamCount() { return g_openStreams.load(); }
+
+void WaitForClosing() { Closer::Wait(); }
 
 void RecordStreamEvents(bool on) {
     std::lock_guard<std::mutex> lock(g_eventsLock);

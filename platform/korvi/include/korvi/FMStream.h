@@ -141,6 +141,11 @@ public:
     // Closes the stream and removes its file when it is a temporary that was never moved into
     // place. Never throws.
     void Discard() noexcept;
+    // Closes the stream of a file that a rename replaced (ReplaceFile of another stream over its
+    // name): nothing pending is written, and the descriptor is closed on a thread of the streams'
+    // own, since the close of a replaced file's last descriptor is where the system frees its
+    // content. A temporary is discarded as by Discard. Never throws.
+    void DiscardReplaced() noexcept;
     bool IsTemporary() const { return m_temporary; }
 
 private:
@@ -248,6 +253,8 @@ StreamCounters GetStreamCounters();
 void ResetStreamCounters();
 // Number of streams of the process that hold an open file.
 int OpenStreamCount();
+// Returns once every descriptor that DiscardReplaced handed on is closed.
+void WaitForClosing();
 // While recording, every sync that succeeded ("sync PATH") and every rename ("rename PATH TARGET")
 // is noted in the order it was made; starting a recording forgets the last one.
 void RecordStreamEvents(bool on);
