@@ -196,6 +196,49 @@ TEST_F(FMStreamTest, ReplaceFileSwapsContentsAtOnce) {
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 1);
 }
 
+size_t OpenDescriptors() {
+    return static_cast<size_t>(std::distance(std::filesystem::directory_iterator("/proc/self/fd"), {}));
+}
+
+TEST_F(FMStreamTest, ReplacedFilesAreClosedAndTheirNamesKeepTheNewContent) {
+    // More replaced files than the closing thread lets wait: the rest close on the caller's thread.
+    constexpr int kFiles = 100;
+    const size_t before = OpenDescriptors();
+    for (int i = 0; i < kFiles; ++i) {
+        const std::string target = dir.file("page" + std::to_string(i) + ".qzt");
+        Spit(target, "old");
+        CFMStreamExcp original;
+        original.Open(vtest::U16(target).c_str(), 0x106, 0x2000000);
+        CFMStreamExcp tmp;
+        tmp.CreateTempBeside(vtest::U16(target).c_str());
+        tmp.Write("new", 3);
+        tmp.Commit();
+        tmp.ReplaceFile(vtest::U16(target).c_str());
+        original.DiscardReplaced();
+        EXPECT_FALSE(original.IsOpen());
+        original.DiscardReplaced(); // a closed stream is left alone
+        tmp.Write("er", 2);
+        tmp.Close();
+        EXPECT_EQ(Slurp(target), "newer");
+    }
+    EXPECT_EQ(korvi::test::OpenStreamCount(), 0);
+    korvi::test::WaitForClosing();
+    EXPECT_EQ(OpenDescriptors(), before);
+
+    // A temporary goes as with Discard: closed at once and removed.
+    const std::string target = dir.file("doc.qzt");
+    Spit(target, "old content");
+    CFMStreamExcp tmp;
+    tmp.CreateTempBeside(vtest::U16(target).c_str());
+    const std::string tmpName = vtest::U8(tmp.GetStreamName());
+    tmp.Write("partial", 7);
+    tmp.DiscardReplaced();
+    EXPECT_FALSE(tmp.IsOpen());
+    EXPECT_FALSE(std::filesystem::exists(tmpName));
+    EXPECT_EQ(Slurp(target), "old content");
+    EXPECT_EQ(OpenDescriptors(), before);
+}
+
 TEST_F(FMStreamTest, AbandonedTemporariesLeaveNothingBehind) {
     std::string target = dir.file("doc.qzt");
     Spit(target, "old content");
