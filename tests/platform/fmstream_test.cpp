@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -194,6 +195,29 @@ TEST_F(FMStreamTest, ReplaceFileSwapsContentsAtOnce) {
     tmp.Close();
     EXPECT_EQ(Slurp(target), "newer");
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 1);
+}
+
+TEST_F(FMStreamTest, PendingRunsOfAnySizeReachTheFileWhole) {
+    // Runs smaller than a first block, larger than it (the block grows), and after a larger one (the
+    // kept block serves again): each file gets exactly its own bytes.
+    for (size_t size : {size_t{100}, size_t{3} << 20, size_t{5000}, size_t{1} << 20}) {
+        SCOPED_TRACE(size);
+        const std::string target = dir.file("run.bin");
+        Spit(target, "old");
+        std::string expect(size, '\0');
+        for (size_t i = 0; i < size; ++i) expect[i] = static_cast<char>('a' + (i * 7 + size) % 26);
+        CFMStreamExcp tmp;
+        tmp.CreateTempBeside(vtest::U16(target).c_str());
+        for (size_t at = 0; at < size; at += 1000) tmp.Write(expect.data() + at, std::min<size_t>(1000, size - at));
+        // A write inside the run changes it in place.
+        tmp.Seek(static_cast<int64_t>(size / 2), 0);
+        tmp.Write("XY", 2);
+        expect.replace(size / 2, 2, "XY");
+        tmp.Commit();
+        tmp.ReplaceFile(vtest::U16(target).c_str());
+        tmp.Close();
+        EXPECT_TRUE(Slurp(target) == expect);
+    }
 }
 
 size_t OpenDescriptors() {
