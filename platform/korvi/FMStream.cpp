@@ -13,6 +13,8 @@
 #include <condition_variable>
 #include <cstdlib>
 #include <cstring>
+#include <exception>
+#include <functional>
 #include <initializer_list>
 #include <map>
 #include <memory>
@@ -344,6 +346,99 @@ private:
     std::vector<int> m_waiting;
     size_t m_closing = 0;
     pid_t m_owner = 0; // the process whose thread closes the waiting descriptors
+};
+
+// The threads that sync a batch's files beside the calling thread, kept from batch to batch: a
+// storage's save makes a batch every few dozen pages, and threads made anew for each cost more than
+// a good part of the work they share. Made once and never destroyed, like the closing thread; a
+// process made by fork starts its own.
+class SyncCrew {
+public:
+    static constexpr size_t kMostHelpers = 7;
+
+    // Runs `work` on the calling thread and on up to `helpers` threads of the crew at once, and
+    // returns when every run of it has returned. `work` shares itself out (each run takes what is
+    // left) and never throws. A crew busy with another caller's batch, or threads not to be had,
+    // leave the calling thread to do it all. A failure of the calling thread's run passes on once
+    // the helpers are done.
+    static void Run(size_t helpers, const std::function<void()>& work) {
+        SyncCrew& crew = Get();
+        std::unique_lock<std::mutex> busy(crew.m_busy, std::try_to_lock);
+        if (busy.owns_lock()) {
+            {
+                std::lock_guard<std::mutex> lock(crew.m_lock);
+                crew.Grow(std::min(helpers, kMostHelpers));
+                crew.m_job = &work;
+                crew.m_wanted = std::min(helpers, crew.m_threads);
+            }
+            crew.m_wake.notify_all();
+        }
+        std::exception_ptr failure;
+        try {
+            work();
+        } catch (...) {
+            failure = std::current_exception();
+        }
+        if (busy.owns_lock()) {
+            std::unique_lock<std::mutex> lock(crew.m_lock);
+            // A helper that has not started finds nothing left to do; the ones running still use
+            // `work`.
+            crew.m_wanted = 0;
+            crew.m_done.wait(lock, [&] { return crew.m_active == 0; });
+            crew.m_job = nullptr;
+        }
+        if (failure) std::rethrow_exception(failure);
+    }
+
+private:
+    static SyncCrew& Get() {
+        static SyncCrew* crew = new SyncCrew;
+        return *crew;
+    }
+
+    // Under m_lock: at least `count` threads of this process serve, as far as they can be had.
+    void Grow(size_t count) noexcept {
+        const pid_t self = ::getpid();
+        if (m_owner != self) {
+            m_owner = self;
+            m_threads = 0;
+            m_wanted = 0;
+            m_active = 0;
+        }
+        while (m_threads < count) {
+            try {
+                std::thread(&SyncCrew::Serve, this, self).detach();
+            } catch (...) {
+                return;
+            }
+            ++m_threads;
+        }
+    }
+
+    void Serve(pid_t self) {
+        std::unique_lock<std::mutex> lock(m_lock);
+        for (;;) {
+            m_wake.wait(lock, [&] { return m_wanted > 0 || m_owner != self; });
+            if (m_owner != self) return;
+            --m_wanted;
+            ++m_active;
+            const std::function<void()>* job = m_job;
+            lock.unlock();
+            (*job)();
+            lock.lock();
+            if (--m_active == 0) m_done.notify_all();
+        }
+    }
+
+    std::mutex m_busy; // held by the caller whose batch the crew serves
+    std::mutex m_lock;
+    std::condition_variable m_wake;
+    std::condition_variable m_done;
+    const std::function<void()>* m_job = nullptr;
+    size_t m_threads = 0; // threads serving
+    size_t m_wanted = 0;  // helpers still to start on the job
+    size_t m_active = 0;  // helpers running it
+    pid_t m_owner = 0;    // the process the threads belong to
 };
 
 } // namespace
@@ -840,20 +935,11 @@ std::vector<int> CFMStreamExcp::CommitAll(const std::vector<CFMStreamExcp*>& str
         return errors;
     }
     // A few threads are enough to keep the disk's queue full; each takes the next stream.
-    constexpr size_t kThreads = 8;
     std::atomic<size_t> next{0};
-    auto worker = [&] {
+    const std::function<void()> worker = [&] {
         for (size_t k = next++; k < chosen.size(); k = next++) one(chosen[k]);
     };
-    std::vector<std::thread> threads;
-    const size_t count = std::min(kThreads, chosen.size()) - 1;
-    try {
-        for (size_t t = 0; t < count; ++t) threads.emplace_back(worker);
-    } catch (const std::system_error&) {
-        // No thread to be had: the calling thread syncs what is left on its own.
-    }
-    worker();
-    for (std::thread& t : threads) t.join();
+    SyncCrew::Run(std::min(SyncCrew::kMostHelpers, chosen.size() - 1), worker);
     return errors;
 }
 
