@@ -11,6 +11,8 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <vector>
+#include <memory>
 
 #include "korvi/FMStream.h"
 #include "support/TestSupport.h"
@@ -217,6 +219,40 @@ TEST_F(FMStreamTest, PendingRunsOfAnySizeReachTheFileWhole) {
         tmp.ReplaceFile(vtest::U16(target).c_str());
         tmp.Close();
         EXPECT_TRUE(Slurp(target) == expect);
+    }
+}
+
+TEST_F(FMStreamTest, CommitAllSyncsEachStreamAndReportsEachFailureRoundAfterRound) {
+    // Rounds of many streams, of one, and of many again: the threads that share the syncs serve
+    // every round, and each stream's result is its own.
+    for (size_t count : {size_t{20}, size_t{1}, size_t{12}}) {
+        SCOPED_TRACE(count);
+        korvi::test::ResetStreamCounters();
+        std::vector<std::unique_ptr<CFMStreamExcp>> streams;
+        std::vector<CFMStreamExcp*> all;
+        for (size_t i = 0; i < count; ++i) {
+            auto s = std::make_unique<CFMStreamExcp>();
+            s->CreateTempBeside(dir.wfile("f" + std::to_string(i) + ".bin").c_str());
+            s->Write("content", 7);
+            all.push_back(s.get());
+            streams.push_back(std::move(s));
+        }
+        CFMStreamExcp closed;
+        all.push_back(&closed);
+        all.push_back(nullptr);
+        const size_t failing = count / 2;
+        korvi::test::FailSyncAt(static_cast<int>(failing) + 1);
+        const std::vector<int> errors = CFMStreamExcp::CommitAll(all);
+        ASSERT_EQ(errors.size(), count + 2);
+        for (size_t i = 0; i < count; ++i) EXPECT_EQ(errors[i], i == failing ? EIO : 0) << i;
+        EXPECT_EQ(errors[count], EBADF);
+        EXPECT_EQ(errors[count + 1], EBADF);
+        EXPECT_EQ(korvi::test::GetStreamCounters().syncs, static_cast<int>(count));
+        for (size_t i = 0; i < count; ++i) {
+            const std::string target = dir.file("f" + std::to_string(i) + ".bin");
+            streams[i]->ReplaceFile(vtest::U16(target).c_str());
+            EXPECT_EQ(Slurp(target), "content");
+        }
     }
 }
 
