@@ -67,6 +67,11 @@ struct FolderBatch {
 };
 thread_local FolderBatch t_folderBatch;
 
+// Set on the threads that help with a batch's syncs: they live on from batch to batch, and a block
+// that goes on one of them (a stream that stays, flushed there) is freed rather than kept where no
+// save would find it.
+thread_local bool t_keepsNoBlocks = false;
+
 // The write-behind buffer of a stream: the largest run of writes that reaches the file with one
 // system call, and the largest file whose copy is made in memory.
 constexpr size_t kPendingCapacity = size_t{64} << 20;
@@ -416,6 +421,7 @@ private:
     }
 
     void Serve(pid_t self) {
+        t_keepsNoBlocks = true;
         std::unique_lock<std::mutex> lock(m_lock);
         for (;;) {
             m_wake.wait(lock, [&] { return m_wanted > 0 || m_owner != self; });
@@ -505,7 +511,10 @@ void CFMStreamExcp::Buffer::Reserve(size_t size) {
 }
 
 void CFMStreamExcp::Buffer::Release() noexcept {
-    t_spareBlocks.Give(data, capacity);
+    if (t_keepsNoBlocks)
+        std::free(data);
+    else
+        t_spareBlocks.Give(data, capacity);
     data = nullptr;
     capacity = 0;
 }
