@@ -108,8 +108,9 @@ public:
     void Write(const void* buffer, size_t count);
     // Makes everything written so far durable (fsync).
     void Commit();
-    // Commit for several streams at once: the syncs are issued side by side from a few threads,
-    // so that the disk can make them durable together. The failure hooks count and fail the
+    // Commit for several streams at once: the syncs are issued side by side from the calling
+    // thread and a few helper threads (kept for the next call), so that the disk can make them
+    // durable together. The failure hooks count and fail the
     // syncs in the order of `streams`, on the calling thread. Never throws for a stream's
     // failure: the result holds, for each stream, 0 or the error number of its write or sync
     // (EBADF for one that is not open).
