@@ -110,10 +110,9 @@ public:
     void Commit();
     // Commit for several streams at once: the syncs are issued side by side from the calling
     // thread and a few helper threads (kept for the next call), so that the disk can make them
-    // durable together. The failure hooks count and fail the
-    // syncs in the order of `streams`, on the calling thread. Never throws for a stream's
-    // failure: the result holds, for each stream, 0 or the error number of its write or sync
-    // (EBADF for one that is not open).
+    // durable together. The failure hooks count and fail the syncs in the order of `streams`, on
+    // the calling thread. Never throws for a stream's failure: the result holds, for each stream,
+    // 0 or the error number of its write or sync (EBADF for one that is not open).
     static std::vector<int> CommitAll(const std::vector<CFMStreamExcp*>& streams);
     // Copies the whole file to `destination`, creating or emptying it (failIfExists refuses an
     // existing destination instead). `flags` is accepted and ignored. The position is kept.
