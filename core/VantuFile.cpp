@@ -313,7 +313,7 @@ void CVantuFile::Publish() {
 void CVantuFile::PublishSynced() {
     m_work.ReplaceFile(TargetName().c_str());
     // From here on the new content is the file: the old descriptor only names the replaced one.
-    m_stream.Discard();
+    m_stream.DiscardReplaced();
     m_stream = std::move(m_work);
     m_streamName = m_stream.GetFullName();
     m_inPlace = false;
@@ -393,7 +393,10 @@ void CVantuSaveBatch::Finish() {
         // A closed file's copy goes either way: renamed into place, or removed with its failure.
         if (e.closed) {
             e.closed->work.Discard();
-            e.closed->original.Discard();
+            if (published)
+                e.closed->original.DiscardReplaced();
+            else
+                e.closed->original.Discard();
         }
     }
     if (failed) vantu::Raise(L_ERROR_FILE_WRITE, "", 0, VANTU_UNIT, __LINE__);
@@ -1049,7 +1052,7 @@ RECERR CVantuFile::Rewrite() {
             } else {
                 LeaveBatch(false);
                 m_work.Discard();
-                m_stream.Discard();
+                m_stream.DiscardReplaced();
                 m_stream = std::move(fresh);
             }
             m_inPlace = false;

@@ -10,8 +10,11 @@
 
 #include <algorithm>
 #include <atomic>
+#include <condition_variable>
 #include <cstdlib>
 #include <cstring>
+#include <exception>
+#include <functional>
 #include <initializer_list>
 #include <map>
 #include <memory>
@@ -63,6 +66,11 @@ struct FolderBatch {
     std::set<std::string> folders;
 };
 thread_local FolderBatch t_folderBatch;
+
+// Set on the threads that help with a batch's syncs: they live on from batch to batch, and a block
+// that goes on one of them (a stream that stays, flushed there) is freed rather than kept where no
+// save would find it.
+thread_local bool t_keepsNoBlocks = false;
 
 // The write-behind buffer of a stream: the largest run of writes that reaches the file with one
 // system call, and the largest file whose copy is made in memory.
@@ -257,6 +265,188 @@ void CopyFd(int from, int to, Op op) {
     if (::ftruncate(to, static_cast<off_t>(at)) != 0) Throw(op, errno, "copy size");
 }
 
+// The closes of replaced files' descriptors, made on a thread of their own: the close of the last
+// descriptor of a file that a rename replaced is where the system frees that file's content, which
+// costs about as much as writing it, and nothing waits for it. A few descriptors at most wait. The
+// thread starts with the first one and is never stopped: the process's end closes whatever is left,
+// as it does every descriptor. A process made by fork has no such thread and closes its own.
+class Closer {
+public:
+    // Closes `fd` soon, or at once when the thread cannot take it.
+    static void Hand(int fd) noexcept {
+        Closer& closer = Get();
+        {
+            std::unique_lock<std::mutex> lock(closer.m_lock);
+            if (closer.m_waiting.size() < kMostWaiting && closer.Start()) {
+                closer.m_waiting.push_back(fd);
+                lock.unlock();
+                closer.m_wake.notify_one();
+                return;
+            }
+        }
+        ::close(fd);
+    }
+
+    // Returns once every descriptor handed so far is closed.
+    static void Wait() {
+        Closer& closer = Get();
+        std::unique_lock<std::mutex> lock(closer.m_lock);
+        if (closer.m_owner != ::getpid()) {
+            // No thread of this process took them.
+            for (int fd : closer.m_waiting) ::close(fd);
+            closer.m_waiting.clear();
+            return;
+        }
+        closer.m_idle.wait(lock, [&] { return closer.m_waiting.empty() && closer.m_closing == 0; });
+    }
+
+private:
+    // Enough to keep up with a save batch's renames; beyond that the caller closes its own.
+    static constexpr size_t kMostWaiting = 64;
+
+    // Made once and never destroyed, so that the thread may outlive every static object.
+    static Closer& Get() {
+        static Closer* closer = new Closer;
+        return *closer;
+    }
+
+    // Under m_lock: the thread of this process runs.
+    bool Start() noexcept {
+        const pid_t self = ::getpid();
+        if (m_owner == self) return true;
+        if (m_owner != 0) {
+            // A copy of the parent made by fork: its thread is not here.
+            for (int fd : m_waiting) ::close(fd);
+            m_waiting.clear();
+            m_closing = 0;
+        }
+        try {
+            std::thread(&Closer::Run, this, self).detach();
+        } catch (...) {
+            return false;
+        }
+        m_owner = self;
+        return true;
+    }
+
+    void Run(pid_t self) {
+        std::unique_lock<std::mutex> lock(m_lock);
+        for (;;) {
+            m_wake.wait(lock, [&] { return !m_waiting.empty(); });
+            if (m_owner != self) return;
+            std::vector<int> batch;
+            batch.swap(m_waiting);
+            m_closing = batch.size();
+            lock.unlock();
+            for (int fd : batch) ::close(fd);
+            lock.lock();
+            m_closing = 0;
+            if (m_waiting.empty()) m_idle.notify_all();
+        }
+    }
+
+    std::mutex m_lock;
+    std::condition_variable m_wake;
+    std::condition_variable m_idle;
+    std::vector<int> m_waiting;
+    size_t m_closing = 0;
+    pid_t m_owner = 0; // the process whose thread closes the waiting descriptors
+};
+
+// The threads that sync a batch's files beside the calling thread, kept from batch to batch: a
+// storage's save makes a batch every few dozen pages, and threads made anew for each cost more than
+// a good part of the work they share. Made once and never destroyed, like the closing thread; a
+// process made by fork starts its own.
+class SyncCrew {
+public:
+    static constexpr size_t kMostHelpers = 7;
+
+    // Runs `work` on the calling thread and on up to `helpers` threads of the crew at once, and
+    // returns when every run of it has returned. `work` shares itself out (each run takes what is
+    // left) and never throws. A crew busy with another caller's batch, or threads not to be had,
+    // leave the calling thread to do it all. A failure of the calling thread's run passes on once
+    // the helpers are done.
+    static void Run(size_t helpers, const std::function<void()>& work) {
+        SyncCrew& crew = Get();
+        std::unique_lock<std::mutex> busy(crew.m_busy, std::try_to_lock);
+        if (busy.owns_lock()) {
+            {
+                std::lock_guard<std::mutex> lock(crew.m_lock);
+                crew.Grow(std::min(helpers, kMostHelpers));
+                crew.m_job = &work;
+                crew.m_wanted = std::min(helpers, crew.m_threads);
+            }
+            crew.m_wake.notify_all();
+        }
+        std::exception_ptr failure;
+        try {
+            work();
+        } catch (...) {
+            failure = std::current_exception();
+        }
+        if (busy.owns_lock()) {
+            std::unique_lock<std::mutex> lock(crew.m_lock);
+            // A helper that has not started finds nothing left to do; the ones running still use
+            // `work`.
+            crew.m_wanted = 0;
+            crew.m_done.wait(lock, [&] { return crew.m_active == 0; });
+            crew.m_job = nullptr;
+        }
+        if (failure) std::rethrow_exception(failure);
+    }
+
+private:
+    static SyncCrew& Get() {
+        static SyncCrew* crew = new SyncCrew;
+        return *crew;
+    }
+
+    // Under m_lock: at least `count` threads of this process serve, as far as they can be had.
+    void Grow(size_t count) noexcept {
+        const pid_t self = ::getpid();
+        if (m_owner != self) {
+            m_owner = self;
+            m_threads = 0;
+            m_wanted = 0;
+            m_active = 0;
+        }
+        while (m_threads < count) {
+            try {
+                std::thread(&SyncCrew::Serve, this, self).detach();
+            } catch (...) {
+                return;
+            }
+            ++m_threads;
+        }
+    }
+
+    void Serve(pid_t self) {
+        t_keepsNoBlocks = true;
+        std::unique_lock<std::mutex> lock(m_lock);
+        for (;;) {
+            m_wake.wait(lock, [&] { return m_wanted > 0 || m_owner != self; });
+            if (m_owner != self) return;
+            --m_wanted;
+            ++m_active;
+            const std::function<void()>* job = m_job;
+            lock.unlock();
+            (*job)();
+            lock.lock();
+            if (--m_active == 0) m_done.notify_all();
+        }
+    }
+
+    std::mutex m_busy; // held by the caller whose batch the crew serves
+    std::mutex m_lock;
+    std::condition_variable m_wake;
+    std::condition_variable m_done;
+    const std::function<void()>* m_job = nullptr;
+    size_t m_threads = 0; // threads serving
+    size_t m_wanted = 0;  // helpers still to start on the job
+    size_t m_active = 0;  // helpers running it
+    pid_t m_owner = 0;    // the process the threads belong to
+};
+
 } // namespace
 
 // ---- names --------------------------------------------------------------------------------------
@@ -284,8 +474,14 @@ namespace {
 
 // The blocks of pending runs that went, kept for the next files on this thread: a save writes file
 // after file (a batch of them side by side), and a fresh block costs the system's pages anew every
-// time its bytes are first written.
-thread_local korvi::SpareBlocks<8, (size_t{8} << 20), (size_t{16} << 20)> t_spareBlocks;
+// time its bytes are first written. A save batch holds the runs of up to 32 page files and of the
+// storage's own files at once, so that many are kept: a batch after the first then finds a block in
+// memory for each of its files.
+thread_local korvi::SpareBlocks<40, (size_t{8} << 20), (size_t{24} << 20)> t_spareBlocks;
+// The first block of a run that finds none kept: room for the save of a page file, so that a save
+// seldom grows its block (a grown block is copied and its new pages taken afresh). The system
+// gives a block's pages only where bytes are written.
+constexpr size_t kFirstBlock = size_t{512} << 10;
 
 } // namespace
 
@@ -313,6 +509,14 @@ void CFMStreamExcp::Buffer::Reserve(size_t size) {
         // The largest kept block; a smaller one grows as any other.
         data = static_cast<char*>(t_spareBlocks.Take(0, SIZE_MAX, capacity));
         if (size <= capacity) return;
+        if (!data) {
+            const size_t first = std::max(size, kFirstBlock);
+            data = static_cast<char*>(std::malloc(first));
+            if (data) {
+                capacity = first;
+                return;
+            }
+        }
     }
     size_t grown = std::max(size, capacity + capacity / 2);
     void* block = std::realloc(data, grown);
@@ -326,7 +530,10 @@ void CFMStreamExcp::Buffer::Reserve(size_t size) {
 }
 
 void CFMStreamExcp::Buffer::Release() noexcept {
-    t_spareBlocks.Give(data, capacity);
+    if (t_keepsNoBlocks)
+        std::free(data);
+    else
+        t_spareBlocks.Give(data, capacity);
     data = nullptr;
     capacity = 0;
 }
@@ -755,20 +962,11 @@ std::vector<int> CFMStreamExcp::CommitAll(const std::vector<CFMStreamExcp*>& str
         return errors;
     }
     // A few threads are enough to keep the disk's queue full; each takes the next stream.
-    constexpr size_t kThreads = 8;
     std::atomic<size_t> next{0};
-    auto worker = [&] {
+    const std::function<void()> worker = [&] {
         for (size_t k = next++; k < chosen.size(); k = next++) one(chosen[k]);
     };
-    std::vector<std::thread> threads;
-    const size_t count = std::min(kThreads, chosen.size()) - 1;
-    try {
-        for (size_t t = 0; t < count; ++t) threads.emplace_back(worker);
-    } catch (const std::system_error&) {
-        // No thread to be had: the calling thread syncs what is left on its own.
-    }
-    worker();
-    for (std::thread& t : threads) t.join();
+    SyncCrew::Run(std::min(SyncCrew::kMostHelpers, chosen.size() - 1), worker);
     return errors;
 }
 
@@ -883,6 +1081,22 @@ void CFMStreamExcp::ReplaceFile(const char16_t* target) {
     m_name = korvi::FullName(m_path8);
 }
 
+void CFMStreamExcp::DiscardReplaced() noexcept {
+    if (m_temporary) {
+        Discard();
+        return;
+    }
+    EndCopy();
+    if (m_fd >= 0) {
+        // Nothing is flushed: the file's name is the new file's now, so nothing written to this one
+        // could be read again. A failure of the close is ignored, as for every discarded stream.
+        Closer::Hand(m_fd);
+        --g_openStreams;
+        m_fd = -1;
+    }
+    Reset();
+}
+
 void CFMStreamExcp::Discard() noexcept {
     // A file that stays gets what was written to it; a temporary one goes with its pending bytes.
     if (!m_temporary) FlushQuietly();
@@ -953,6 +1167,8 @@ void ResetStreamCounters() {
 }
 
 int OpenStreamCount() { return g_openStreams.load(); }
+
+void WaitForClosing() { Closer::Wait(); }
 
 void RecordStreamEvents(bool on) {
     std::lock_guard<std::mutex> lock(g_eventsLock);

@@ -6,11 +6,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <vector>
+#include <memory>
 
 #include "korvi/FMStream.h"
 #include "support/TestSupport.h"
@@ -313,6 +316,106 @@ TEST_F(FMStreamTest, ReplaceFileSwapsContentsAtOnce) {
     tmp.Close();
     EXPECT_EQ(Slurp(target), "newer");
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 1);
+}
+
+TEST_F(FMStreamTest, PendingRunsOfAnySizeReachTheFileWhole) {
+    // Runs smaller than a first block, larger than it (the block grows), and after a larger one (the
+    // kept block serves again): each file gets exactly its own bytes.
+    for (size_t size : {size_t{100}, size_t{3} << 20, size_t{5000}, size_t{1} << 20}) {
+        SCOPED_TRACE(size);
+        const std::string target = dir.file("run.bin");
+        Spit(target, "old");
+        std::string expect(size, '\0');
+        for (size_t i = 0; i < size; ++i) expect[i] = static_cast<char>('a' + (i * 7 + size) % 26);
+        CFMStreamExcp tmp;
+        tmp.CreateTempBeside(vtest::U16(target).c_str());
+        for (size_t at = 0; at < size; at += 1000) tmp.Write(expect.data() + at, std::min<size_t>(1000, size - at));
+        // A write inside the run changes it in place.
+        tmp.Seek(static_cast<int64_t>(size / 2), 0);
+        tmp.Write("XY", 2);
+        expect.replace(size / 2, 2, "XY");
+        tmp.Commit();
+        tmp.ReplaceFile(vtest::U16(target).c_str());
+        tmp.Close();
+        EXPECT_TRUE(Slurp(target) == expect);
+    }
+}
+
+TEST_F(FMStreamTest, CommitAllSyncsEachStreamAndReportsEachFailureRoundAfterRound) {
+    // Rounds of many streams, of one, and of many again: the threads that share the syncs serve
+    // every round, and each stream's result is its own.
+    for (size_t count : {size_t{20}, size_t{1}, size_t{12}}) {
+        SCOPED_TRACE(count);
+        korvi::test::ResetStreamCounters();
+        std::vector<std::unique_ptr<CFMStreamExcp>> streams;
+        std::vector<CFMStreamExcp*> all;
+        for (size_t i = 0; i < count; ++i) {
+            auto s = std::make_unique<CFMStreamExcp>();
+            s->CreateTempBeside(dir.wfile("f" + std::to_string(i) + ".bin").c_str());
+            s->Write("content", 7);
+            all.push_back(s.get());
+            streams.push_back(std::move(s));
+        }
+        CFMStreamExcp closed;
+        all.push_back(&closed);
+        all.push_back(nullptr);
+        const size_t failing = count / 2;
+        korvi::test::FailSyncAt(static_cast<int>(failing) + 1);
+        const std::vector<int> errors = CFMStreamExcp::CommitAll(all);
+        ASSERT_EQ(errors.size(), count + 2);
+        for (size_t i = 0; i < count; ++i) EXPECT_EQ(errors[i], i == failing ? EIO : 0) << i;
+        EXPECT_EQ(errors[count], EBADF);
+        EXPECT_EQ(errors[count + 1], EBADF);
+        EXPECT_EQ(korvi::test::GetStreamCounters().syncs, static_cast<int>(count));
+        for (size_t i = 0; i < count; ++i) {
+            const std::string target = dir.file("f" + std::to_string(i) + ".bin");
+            streams[i]->ReplaceFile(vtest::U16(target).c_str());
+            EXPECT_EQ(Slurp(target), "content");
+        }
+    }
+}
+
+size_t OpenDescriptors() {
+    return static_cast<size_t>(std::distance(std::filesystem::directory_iterator("/proc/self/fd"), {}));
+}
+
+TEST_F(FMStreamTest, ReplacedFilesAreClosedAndTheirNamesKeepTheNewContent) {
+    // More replaced files than the closing thread lets wait: the rest close on the caller's thread.
+    constexpr int kFiles = 100;
+    const size_t before = OpenDescriptors();
+    for (int i = 0; i < kFiles; ++i) {
+        const std::string target = dir.file("page" + std::to_string(i) + ".qzt");
+        Spit(target, "old");
+        CFMStreamExcp original;
+        original.Open(vtest::U16(target).c_str(), 0x106, 0x2000000);
+        CFMStreamExcp tmp;
+        tmp.CreateTempBeside(vtest::U16(target).c_str());
+        tmp.Write("new", 3);
+        tmp.Commit();
+        tmp.ReplaceFile(vtest::U16(target).c_str());
+        original.DiscardReplaced();
+        EXPECT_FALSE(original.IsOpen());
+        original.DiscardReplaced(); // a closed stream is left alone
+        tmp.Write("er", 2);
+        tmp.Close();
+        EXPECT_EQ(Slurp(target), "newer");
+    }
+    EXPECT_EQ(korvi::test::OpenStreamCount(), 0);
+    korvi::test::WaitForClosing();
+    EXPECT_EQ(OpenDescriptors(), before);
+
+    // A temporary goes as with Discard: closed at once and removed.
+    const std::string target = dir.file("doc.qzt");
+    Spit(target, "old content");
+    CFMStreamExcp tmp;
+    tmp.CreateTempBeside(vtest::U16(target).c_str());
+    const std::string tmpName = vtest::U8(tmp.GetStreamName());
+    tmp.Write("partial", 7);
+    tmp.DiscardReplaced();
+    EXPECT_FALSE(tmp.IsOpen());
+    EXPECT_FALSE(std::filesystem::exists(tmpName));
+    EXPECT_EQ(Slurp(target), "old content");
+    EXPECT_EQ(OpenDescriptors(), before);
 }
 
 TEST_F(FMStreamTest, AbandonedTemporariesLeaveNothingBehind) {

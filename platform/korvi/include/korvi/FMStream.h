@@ -133,11 +133,11 @@ public:
     void Write(const void* buffer, size_t count);
     // Makes everything written so far durable (fsync).
     void Commit();
-    // Commit for several streams at once: the syncs are issued side by side from a few threads,
-    // so that the disk can make them durable together. The failure hooks count and fail the
-    // syncs in the order of `streams`, on the calling thread. Never throws for a stream's
-    // failure: the result holds, for each stream, 0 or the error number of its write or sync
-    // (EBADF for one that is not open).
+    // Commit for several streams at once: the syncs are issued side by side from the calling
+    // thread and a few helper threads (kept for the next call), so that the disk can make them
+    // durable together. The failure hooks count and fail the syncs in the order of `streams`, on
+    // the calling thread. Never throws for a stream's failure: the result holds, for each stream,
+    // 0 or the error number of its write or sync (EBADF for one that is not open).
     static std::vector<int> CommitAll(const std::vector<CFMStreamExcp*>& streams);
     // Copies the whole file to `destination`, creating or emptying it (failIfExists refuses an
     // existing destination instead). `flags` is accepted and ignored. The position is kept.
@@ -166,6 +166,11 @@ public:
     // Closes the stream and removes its file when it is a temporary that was never moved into
     // place. Never throws.
     void Discard() noexcept;
+    // Closes the stream of a file that a rename replaced (ReplaceFile of another stream over its
+    // name): nothing pending is written, and the descriptor is closed on a thread of the streams'
+    // own, since the close of a replaced file's last descriptor is where the system frees its
+    // content. A temporary is discarded as by Discard. Never throws.
+    void DiscardReplaced() noexcept;
     bool IsTemporary() const { return m_temporary; }
 
 private:
@@ -273,6 +278,8 @@ StreamCounters GetStreamCounters();
 void ResetStreamCounters();
 // Number of streams of the process that hold an open file.
 int OpenStreamCount();
+// Returns once every descriptor that DiscardReplaced handed on is closed.
+void WaitForClosing();
 // While recording, every sync that succeeded ("sync PATH") and every rename ("rename PATH TARGET")
 // is noted in the order it was made; starting a recording forgets the last one.
 void RecordStreamEvents(bool on);
