@@ -796,8 +796,9 @@ void CFMStreamExcp::Open(const char16_t* path, uint32_t mode, uint32_t /*options
         ::close(fd);
         Throw(Op::Open, error, "open " + path8 + ": not a regular file");
     }
-    // The file is emptied only after it is known to be a regular file.
-    if ((flags & O_CREAT) && ::ftruncate(fd, 0) != 0) {
+    // The file is emptied only after it is known to be a regular file; a new (or empty) one needs
+    // no cut, which would only cost the file system work of its own.
+    if ((flags & O_CREAT) && st.st_size != 0 && ::ftruncate(fd, 0) != 0) {
         int error = errno;
         ::close(fd);
         Throw(Op::Open, error, "open " + path8);
