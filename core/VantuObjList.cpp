@@ -491,7 +491,8 @@ CVantuObject* CVantuObjList::Load(Entry& e) {
     return e.object;
 }
 
-bool CVantuObjList::LockUnbuilt(uint32_t localId, uint32_t type) {
+// Written once for LockUnbuilt and RelockRow, and inline in both.
+[[gnu::always_inline]] inline bool CVantuObjList::CountUnbuilt(uint32_t localId, uint32_t type) {
     if (!m_cache || IsConstant(localId)) return false;
     auto it = m_index.find(localId);
     if (it == m_index.end()) return false;
@@ -504,6 +505,8 @@ bool CVantuObjList::LockUnbuilt(uint32_t localId, uint32_t type) {
     ++e.lockCount;
     return true;
 }
+
+bool CVantuObjList::LockUnbuilt(uint32_t localId, uint32_t type) { return CountUnbuilt(localId, type); }
 
 int32_t CVantuObjList::UnlockUnbuilt(uint32_t localId) {
     return V_GUARD(LocalErr(localId), {
@@ -538,6 +541,21 @@ CVantuObject* CVantuObjList::Relock(uint32_t localId, CVantuObject* held) { retu
 int CVantuObjList::RelockEach(const uint32_t* ids, CVantuObject* const* held, int count) {
     int locked = 0;
     while (locked < count && ids[locked] != 0 && RelockHeld(ids[locked], held[locked])) ++locked;
+    return locked;
+}
+
+int CVantuObjList::RelockRow(const uint32_t* ids, CVantuObject* const* held, const uint32_t* types, int count,
+                             uint8_t& counted) {
+    int locked = 0;
+    for (; locked < count; ++locked) {
+        const uint32_t id = ids[locked];
+        if (held[locked]) {
+            if (id == 0 || !RelockHeld(id, held[locked])) break;
+        } else if (id != 0) {
+            if (!CountUnbuilt(id, types[locked])) break;
+            counted = static_cast<uint8_t>(counted | (1u << locked));
+        }
+    }
     return locked;
 }
 
