@@ -591,6 +591,10 @@ int32_t CVantuObjList::Unlock(uint32_t localId) {
     });
 }
 
+int32_t CVantuObjList::UnlockEntry(Entry& entry) {
+    return V_GUARD(LocalErr(entry.localId), { return UnlockLive(entry, entry.localId); });
+}
+
 inline int32_t CVantuObjList::UnlockLive(Entry& e, uint32_t localId) {
     if (!e.object) {
         e.lockCount = 0;

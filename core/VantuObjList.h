@@ -342,6 +342,18 @@ public:
         auto it = m_index.find(localId);
         return it == m_index.end() ? nullptr : &it->second;
     }
+    // The live entry whose object is `held` (a holder's check that it still holds it, as
+    // vantu::StillHeld makes it); null for a null `held` and when the entry is missing, deleted or
+    // holds another object. The holder gives its lock back through UnlockEntry.
+    Entry* HeldEntry(uint32_t localId, const CVantuObject* held) {
+        if (!held) return nullptr;
+        auto it = m_index.find(localId);
+        if (it == m_index.end() || it->second.status == kDeleted || it->second.object != held) return nullptr;
+        return &it->second;
+    }
+    // Unlock of a live entry that HeldEntry found, without looking it up again: the same steps,
+    // result and failures.
+    int32_t UnlockEntry(Entry& entry);
     // The object of a live entry without a lock, built when a cached table has not built it yet;
     // null for a missing or deleted id and for an object an uncached table does not hold.
     CVantuObject* Resident(uint32_t localId);

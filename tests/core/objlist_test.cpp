@@ -297,7 +297,6 @@ TEST_F(Table, AHolderRelocksItsHeldObjectsAndCountsTheOnesNotBuiltInOneRow) {
     CVantuObject* nothing[4] = {};
     CVantuObject* withZero[4] = {built, built, nullptr, nullptr};
     const uint32_t row[4] = {2, 0, 3, 4};
-    const uint32_t zeroHeld[4] = {2, 0, 3, 4};
     CVantuObject* held[4] = {built, nullptr, nullptr, nullptr};
     const struct Case {
         const char* name;
@@ -313,7 +312,7 @@ TEST_F(Table, AHolderRelocksItsHeldObjectsAndCountsTheOnesNotBuiltInOneRow) {
         // A waiting entry of another type stops the row there.
         {"another type", row, held, otherType, 3, 0b0100, {3, 2, 1}},
         // A held pointer with an id of 0 stops the row at once.
-        {"an id of 0 held", zeroHeld, withZero, types, 1, 0, {4, 2, 1}},
+        {"an id of 0 held", row, withZero, types, 1, 0, {4, 2, 1}},
         // A built entry is not counted: the row stops at the first id it holds nothing of.
         {"a built entry held by nobody", row, nothing, types, 0, 0, {4, 2, 1}},
     };
