@@ -220,7 +220,8 @@ CVantuObject* CLPPhysicalPage::FetchSub(int which) const {
     return object;
 }
 
-bool CLPPhysicalPage::ReleaseSub(uint32_t id) const noexcept {
+// Inline in the lock hooks, which give back a lock on each sub-object with every lock of the page.
+[[gnu::always_inline]] inline bool CLPPhysicalPage::ReleaseSub(uint32_t id) const noexcept {
     try {
         return m_owner->Unlock(id) == 0;
     } catch (CLError* e) {
@@ -243,7 +244,7 @@ bool CLPPhysicalPage::LockUnbuilt(int which) {
     return true;
 }
 
-void CLPPhysicalPage::UnlockUnbuilt(uint8_t subs, bool last) const noexcept {
+[[gnu::always_inline]] inline void CLPPhysicalPage::UnlockUnbuilt(uint8_t subs, bool last) const noexcept {
     for (int which = 0; which < kSubCount; ++which) {
         if (!(subs & Bit(which))) continue;
         bool none = true;
