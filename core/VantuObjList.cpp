@@ -375,17 +375,24 @@ std::u16string CVantuObjList::GetRelativePath(const std::u16string& full) const 
 
 // ---- routing ------------------------------------------------------------------------------------------
 
-CVantuObjList* CVantuObjList::Route(_LS_OBJID id, bool* viaPage) {
-    uint16_t page = VantuIdPage(id);
+// Inline in every lookup by identifier: the routing is the first step of nearly every call.
+[[gnu::always_inline]] inline CVantuObjList* CVantuObjList::Route(_LS_OBJID id, bool* viaPage) {
+    const uint16_t page = VantuIdPage(id);
     // The slot is not compared: the manager chose this table by it.
     if (page == 0) return m_parent ? m_parent : this;
-    if (page == m_page) return this;
-    if (m_parent) return m_parent->Route(id, viaPage);
-    if (viaPage) *viaPage = true;
-    // A page of the page table that is open already: the lookup of nearly every call.
-    if (m_pageTable && page != m_outputDoc.page && page != m_virtualPage.page)
-        if (CVantuObjList* open = m_pageTable->FindOpenPageList(page)) return open;
-    return GetPageList(page);
+    // The page's own table on the way up to the root; else the root's pages answer.
+    CVantuObjList* table = this;
+    while (page != table->m_page) {
+        if (!table->m_parent) {
+            if (viaPage) *viaPage = true;
+            // A page of the page table that is open already: the lookup of nearly every call.
+            if (table->m_pageTable && page != table->m_outputDoc.page && page != table->m_virtualPage.page)
+                if (CVantuObjList* open = table->m_pageTable->FindOpenPageList(page)) return open;
+            return table->GetPageList(page);
+        }
+        table = table->m_parent;
+    }
+    return table;
 }
 
 CVantuObjList& CVantuObjList::RouteOrFail(_LS_OBJID id) {
@@ -712,7 +719,7 @@ bool CVantuObjList::Exists(uint32_t localId) {
     return (e->status & kLive) != 0;
 }
 
-CVantuObjList::Entry* CVantuObjList::FindLive(uint32_t localId) {
+[[gnu::always_inline]] inline CVantuObjList::Entry* CVantuObjList::FindLive(uint32_t localId) {
     auto it = m_index.find(localId);
     if (it == m_index.end()) {
         Note("%s%u", "Object Not found: ", localId);
