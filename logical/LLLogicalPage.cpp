@@ -139,7 +139,8 @@ void CLLLogicalPage::OnOpen() {
 void CLLLogicalPage::OnClose() {
     V_GUARD_SELF({
         // Each entry is found once: the check that it is still held and the unlock use it.
-        if (CVantuObjList::Entry* runs = vantu::HeldEntry(m_owner, m_runsLocks, m_textRangesId, m_textRanges)) {
+        if (CVantuObjList::Entry* runs =
+                vantu::HeldEntry(m_owner, m_runsLocks, m_textRangesId, m_textRanges)) {
             // The reference stays while a lock is left; the object may be unloaded with the last one.
             if (--m_runsLocks == 0) m_textRanges = nullptr;
             m_owner->UnlockEntry(*runs);
