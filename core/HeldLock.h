@@ -37,9 +37,14 @@ private:
 // True while `object` is still the live object of `localId` in `table`: a held object can go away
 // under its holder (a page header replaces its physical page), and a stale pointer is never used.
 inline bool StillHeld(CVantuObjList* table, uint32_t localId, const CVantuObject* object) {
-    if (!table || !object) return false;
-    const CVantuObjList::Entry* e = table->FindEntry(localId);
-    return e && e->status != CVantuObjList::kDeleted && e->object == object;
+    return table && table->HeldEntry(localId, object) != nullptr;
+}
+
+// The entry of `localId` while a holder that took `locks` locks on it still holds `object` there
+// (StillHeld); null otherwise. The holder gives a lock back through the table's UnlockEntry.
+inline CVantuObjList::Entry* HeldEntry(CVantuObjList* table, int32_t locks, uint32_t localId,
+                                       const CVantuObject* object) {
+    return table && locks > 0 ? table->HeldEntry(localId, object) : nullptr;
 }
 
 // True while `localId` names an object of `table` that was not deleted (loaded or not).
@@ -65,6 +70,19 @@ inline CVantuObject* OpenTyped(CVantuObjList& table, uint32_t localId, uint32_t 
 inline CVantuObject* OpenTyped(CVantuObjList& table, uint32_t localId, uint32_t type, CVantuObject* held) {
     if (CVantuObject* again = table.Relock(localId, held)) return again;
     return OpenTyped(table, localId, type);
+}
+
+// For a holder that holds `localId` only while it names an object that was not deleted: `live` tells
+// whether it does (NamesLive), and then the object comes as OpenTyped gives it for the holder that
+// may still hold `held`. A held object that is locked again answers both at once.
+inline CVantuObject* OpenIfLive(CVantuObjList& table, uint32_t localId, uint32_t type, CVantuObject* held,
+                                bool& live) {
+    if (CVantuObject* again = held ? table.Relock(localId, held) : nullptr) {
+        live = true;
+        return again;
+    }
+    live = NamesLive(table, localId);
+    return live ? OpenTyped(table, localId, type) : nullptr;
 }
 
 } // namespace vantu

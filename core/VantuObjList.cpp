@@ -355,17 +355,24 @@ std::u16string CVantuObjList::GetRelativePath(const std::u16string& full) const 
 
 // ---- routing ------------------------------------------------------------------------------------------
 
-CVantuObjList* CVantuObjList::Route(_LS_OBJID id, bool* viaPage) {
-    uint16_t page = VantuIdPage(id);
+// Inline in every lookup by identifier: the routing is the first step of nearly every call.
+[[gnu::always_inline]] inline CVantuObjList* CVantuObjList::Route(_LS_OBJID id, bool* viaPage) {
+    const uint16_t page = VantuIdPage(id);
     // The slot is not compared: the manager chose this table by it.
     if (page == 0) return m_parent ? m_parent : this;
-    if (page == m_page) return this;
-    if (m_parent) return m_parent->Route(id, viaPage);
-    if (viaPage) *viaPage = true;
-    // A page of the page table that is open already: the lookup of nearly every call.
-    if (m_pageTable && page != m_outputDoc.page && page != m_virtualPage.page)
-        if (CVantuObjList* open = m_pageTable->FindOpenPageList(page)) return open;
-    return GetPageList(page);
+    // The page's own table on the way up to the root; else the root's pages answer.
+    CVantuObjList* table = this;
+    while (page != table->m_page) {
+        if (!table->m_parent) {
+            if (viaPage) *viaPage = true;
+            // A page of the page table that is open already: the lookup of nearly every call.
+            if (table->m_pageTable && page != table->m_outputDoc.page && page != table->m_virtualPage.page)
+                if (CVantuObjList* open = table->m_pageTable->FindOpenPageList(page)) return open;
+            return table->GetPageList(page);
+        }
+        table = table->m_parent;
+    }
+    return table;
 }
 
 CVantuObjList& CVantuObjList::RouteOrFail(_LS_OBJID id) {
@@ -471,7 +478,8 @@ CVantuObject* CVantuObjList::Load(Entry& e) {
     return e.object;
 }
 
-bool CVantuObjList::LockUnbuilt(uint32_t localId, uint32_t type) {
+// Written once for LockUnbuilt and RelockRow, and inline in both.
+[[gnu::always_inline]] inline bool CVantuObjList::CountUnbuilt(uint32_t localId, uint32_t type) {
     if (!m_cache || IsConstant(localId)) return false;
     auto it = m_index.find(localId);
     if (it == m_index.end()) return false;
@@ -484,6 +492,8 @@ bool CVantuObjList::LockUnbuilt(uint32_t localId, uint32_t type) {
     ++e.lockCount;
     return true;
 }
+
+bool CVantuObjList::LockUnbuilt(uint32_t localId, uint32_t type) { return CountUnbuilt(localId, type); }
 
 int32_t CVantuObjList::UnlockUnbuilt(uint32_t localId) {
     return V_GUARD(LocalErr(localId), {
@@ -521,6 +531,21 @@ int CVantuObjList::RelockEach(const uint32_t* ids, CVantuObject* const* held, in
     return locked;
 }
 
+int CVantuObjList::RelockRow(const uint32_t* ids, CVantuObject* const* held, const uint32_t* types, int count,
+                             uint8_t& counted) {
+    int locked = 0;
+    for (; locked < count; ++locked) {
+        const uint32_t id = ids[locked];
+        if (held[locked]) {
+            if (id == 0 || !RelockHeld(id, held[locked])) break;
+        } else if (id != 0) {
+            if (!CountUnbuilt(id, types[locked])) break;
+            counted = static_cast<uint8_t>(counted | (1u << locked));
+        }
+    }
+    return locked;
+}
+
 int32_t CVantuObjList::Lock(uint32_t localId) {
     return V_GUARD(LocalErr(localId), {
         if (IsConstant(localId)) return 0;
@@ -551,6 +576,10 @@ int32_t CVantuObjList::Unlock(uint32_t localId) {
         if (e.status == kDeleted) V_RAISE(L_ERROR_OBJID, "Object is deleted", LocalErr(localId));
         return UnlockLive(e, localId);
     });
+}
+
+int32_t CVantuObjList::UnlockEntry(Entry& entry) {
+    return V_GUARD(LocalErr(entry.localId), { return UnlockLive(entry, entry.localId); });
 }
 
 inline int32_t CVantuObjList::UnlockLive(Entry& e, uint32_t localId) {
@@ -670,7 +699,7 @@ bool CVantuObjList::Exists(uint32_t localId) {
     return (e->status & kLive) != 0;
 }
 
-CVantuObjList::Entry* CVantuObjList::FindLive(uint32_t localId) {
+[[gnu::always_inline]] inline CVantuObjList::Entry* CVantuObjList::FindLive(uint32_t localId) {
     auto it = m_index.find(localId);
     if (it == m_index.end()) {
         Note("%s%u", "Object Not found: ", localId);

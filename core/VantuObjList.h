@@ -202,6 +202,12 @@ public:
     // Relock along a row of ids whose objects a holder keeps: ids[i] with held[i] in order, up to the
     // first id that is 0 or whose object is no longer the held one; returns how many were locked.
     int RelockEach(const uint32_t* ids, CVantuObject* const* held, int count);
+    // RelockEach for a holder that also counts locks on entries not built yet (LockUnbuilt): an id
+    // with no held object takes one counted lock when its entry is a cached one of types[i] not
+    // built yet, and its bit (1 << i) is added to `counted`. An id of 0 with nothing held is passed
+    // over. Stops at the first id that can be locked neither way; returns how many were done.
+    int RelockRow(const uint32_t* ids, CVantuObject* const* held, const uint32_t* types, int count,
+                  uint8_t& counted);
     int32_t Lock(_LS_OBJID id);
     int32_t Unlock(uint32_t localId);
     int32_t Unlock(_LS_OBJID id);
@@ -336,6 +342,18 @@ public:
         auto it = m_index.find(localId);
         return it == m_index.end() ? nullptr : &it->second;
     }
+    // The live entry whose object is `held` (a holder's check that it still holds it, as
+    // vantu::StillHeld makes it); null for a null `held` and when the entry is missing, deleted or
+    // holds another object. The holder gives its lock back through UnlockEntry.
+    Entry* HeldEntry(uint32_t localId, const CVantuObject* held) {
+        if (!held) return nullptr;
+        auto it = m_index.find(localId);
+        if (it == m_index.end() || it->second.status == kDeleted || it->second.object != held) return nullptr;
+        return &it->second;
+    }
+    // Unlock of a live entry that HeldEntry found, without looking it up again: the same steps,
+    // result and failures.
+    int32_t UnlockEntry(Entry& entry);
     // The object of a live entry without a lock, built when a cached table has not built it yet;
     // null for a missing or deleted id and for an object an uncached table does not hold.
     CVantuObject* Resident(uint32_t localId);
@@ -375,6 +393,8 @@ private:
     Entry* FindLive(uint32_t localId);
     // Relock's steps.
     CVantuObject* RelockHeld(uint32_t localId, CVantuObject* held);
+    // LockUnbuilt's steps.
+    bool CountUnbuilt(uint32_t localId, uint32_t type);
     // Unlock's steps once the entry is known to be live; runs under the caller's guard.
     int32_t UnlockLive(Entry& entry, uint32_t localId);
     // The entry's last lock went: an uncached table writes the object back and drops it, and the

@@ -109,16 +109,15 @@ void CLLLogicalPage::OnOpen() {
         // A header without a physical page (yet): the page has no letters, and nothing else is held.
         // A physical page deleted (or replaced by its header) since it was last held is not held
         // either: the page still opens and closes, and every use of the letters is refused.
-        if (vantu::NamesLive(table, m_physicalPageId)) {
-            try {
-                page = OpenTyped(table, m_physicalPageId, OBJTYP_PPHYSICALPAGE,
-                                 m_pageLocks > 0 ? m_physicalPage : nullptr);
-                if (!page) V_RAISE(L_ERROR_OBJID, "Bad localId", table.MakeObjId(m_physicalPageId));
-            } catch (...) {
-                // A failed open holds nothing.
-                UnlockQuietly(*m_owner, m_textRangesId);
-                throw;
-            }
+        try {
+            bool live = false;
+            page = vantu::OpenIfLive(table, m_physicalPageId, OBJTYP_PPHYSICALPAGE,
+                                     m_pageLocks > 0 ? m_physicalPage : nullptr, live);
+            if (live && !page) V_RAISE(L_ERROR_OBJID, "Bad localId", table.MakeObjId(m_physicalPageId));
+        } catch (...) {
+            // A failed open holds nothing.
+            UnlockQuietly(*m_owner, m_textRangesId);
+            throw;
         }
         // A runs object other than the one last held was loaded anew: the slots went with the old
         // one, and so did the locks on it.
@@ -139,17 +138,20 @@ void CLLLogicalPage::OnOpen() {
 
 void CLLLogicalPage::OnClose() {
     V_GUARD_SELF({
-        if (m_runsLocks > 0 && StillHeld(m_owner, m_textRangesId, m_textRanges)) {
+        // Each entry is found once: the check that it is still held and the unlock use it.
+        if (CVantuObjList::Entry* runs =
+                vantu::HeldEntry(m_owner, m_runsLocks, m_textRangesId, m_textRanges)) {
             // The reference stays while a lock is left; the object may be unloaded with the last one.
             if (--m_runsLocks == 0) m_textRanges = nullptr;
-            m_owner->Unlock(m_textRangesId);
+            m_owner->UnlockEntry(*runs);
         } else {
             m_runsLocks = 0;
             m_textRanges = nullptr;
         }
-        if (m_pageLocks > 0 && StillHeld(m_owner, m_physicalPageId, m_physicalPage)) {
+        CVantuObjList::Entry* page = vantu::HeldEntry(m_owner, m_pageLocks, m_physicalPageId, m_physicalPage);
+        if (page) {
             if (--m_pageLocks == 0) m_physicalPage = nullptr;
-            m_owner->Unlock(m_physicalPageId);
+            m_owner->UnlockEntry(*page);
         } else {
             m_pageLocks = 0;
             m_physicalPage = nullptr;

@@ -104,9 +104,10 @@ void CLTextRanges::OnOpen() {
         }
         // A physical page deleted (or replaced by its header) since it was last held is not held:
         // the runs still open and close, and every use of the letters is refused.
-        if (!vantu::NamesLive(table, m_physicalPageId)) return;
-        CVantuObject* page = vantu::OpenTyped(table, m_physicalPageId, OBJTYP_PPHYSICALPAGE,
-                                              m_pageLocks > 0 ? m_physicalPage : nullptr);
+        bool live = false;
+        CVantuObject* page = vantu::OpenIfLive(table, m_physicalPageId, OBJTYP_PPHYSICALPAGE,
+                                               m_pageLocks > 0 ? m_physicalPage : nullptr, live);
+        if (!live) return;
         if (!page) V_RAISE(L_ERROR_OBJID, "Bad localId", table.MakeObjId(m_physicalPageId));
         // Locks held on a page object that has gone meanwhile went with it.
         if (m_physicalPage != page) m_pageLocks = 0;
@@ -118,14 +119,16 @@ void CLTextRanges::OnOpen() {
 void CLTextRanges::OnClose() {
     V_GUARD_SELF({
         if (m_pageLocks <= 0 || !m_physicalPage) return;
-        if (!StillHeld(m_owner, m_physicalPageId, m_physicalPage)) {
+        // The entry is found once: the check that it is still held and the unlock use it.
+        CVantuObjList::Entry* page = vantu::HeldEntry(m_owner, m_pageLocks, m_physicalPageId, m_physicalPage);
+        if (!page) {
             m_physicalPage = nullptr;
             m_pageLocks = 0;
             return;
         }
         --m_pageLocks;
         if (m_pageLocks == 0) m_physicalPage = nullptr;
-        m_owner->Unlock(m_physicalPageId);
+        m_owner->UnlockEntry(*page);
     });
 }
 

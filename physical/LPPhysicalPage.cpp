@@ -220,7 +220,8 @@ CVantuObject* CLPPhysicalPage::FetchSub(int which) const {
     return object;
 }
 
-bool CLPPhysicalPage::ReleaseSub(uint32_t id) const noexcept {
+// Inline in the lock hooks, which give back a lock on each sub-object with every lock of the page.
+[[gnu::always_inline]] inline bool CLPPhysicalPage::ReleaseSub(uint32_t id) const noexcept {
     try {
         return m_owner->Unlock(id) == 0;
     } catch (CLError* e) {
@@ -243,7 +244,7 @@ bool CLPPhysicalPage::LockUnbuilt(int which) {
     return true;
 }
 
-void CLPPhysicalPage::UnlockUnbuilt(uint8_t subs, bool last) const noexcept {
+[[gnu::always_inline]] inline void CLPPhysicalPage::UnlockUnbuilt(uint8_t subs, bool last) const noexcept {
     for (int which = 0; which < kSubCount; ++which) {
         if (!(subs & Bit(which))) continue;
         bool none = true;
@@ -296,17 +297,20 @@ int32_t CLPPhysicalPage::LetterCount() const {
 
 void CLPPhysicalPage::OnOpen() {
     V_GUARD_SELF({
-        // The common case first: each sub-object is still held from an earlier lock and is locked
-        // again as it is, its pointer unchanged.
+        // The common case first, in one call to the table: each sub-object is still held from an
+        // earlier lock and is locked again as it is, its pointer unchanged, or is still not built and
+        // its lock is counted again.
         const uint32_t ids[kSubCount] = {SubId(kLetterSub), SubId(kWordSub), SubId(kRangeSub), SubId(kOffsetSub)};
-        const int relocked = m_owner ? m_owner->RelockEach(ids, m_held, kSubCount) : 0;
-        if (relocked == kSubCount) return;
-        uint32_t taken[kSubCount] = {};
-        for (int which = 0; which < relocked; ++which) taken[which] = SubId(which);
-        CVantuObject* before[kSubCount];
-        std::copy(std::begin(m_held), std::end(m_held), before);
         const uint8_t unbuiltBefore = m_unbuilt;
         uint8_t counted = 0;
+        const int relocked = m_owner ? m_owner->RelockRow(ids, m_held, kSubTypes, kSubCount, counted) : 0;
+        m_unbuilt |= counted;
+        if (relocked == kSubCount) return;
+        uint32_t taken[kSubCount] = {};
+        for (int which = 0; which < relocked; ++which)
+            if (m_held[which]) taken[which] = SubId(which);
+        CVantuObject* before[kSubCount];
+        std::copy(std::begin(m_held), std::end(m_held), before);
         try {
             for (int which = relocked; which < kSubCount; ++which) {
                 const uint32_t id = SubId(which);

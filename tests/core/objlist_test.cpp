@@ -281,6 +281,62 @@ TEST_F(Table, AHolderRelocksOnlyTheObjectsItStillHolds) {
     Release(t);
 }
 
+TEST_F(Table, AHolderRelocksItsHeldObjectsAndCountsTheOnesNotBuiltInOneRow) {
+    {
+        CVantuObjList* t = NewStorage();
+        for (uint32_t value = 2; value <= 4; ++value) NewItem(t, value);
+        t->SaveAll();
+        Release(t);
+    }
+    // Reopened: items 2, 3 and 4 wait in the file, not built yet; item 2 is then built by a lock.
+    CVantuObjList* t = OpenStorage("s.qzt");
+    auto* built = static_cast<Item*>(t->GetObject(2u));
+    ASSERT_NE(built, nullptr);
+    const uint32_t types[4] = {OBJTYP_PZONE, OBJTYP_PZONE, OBJTYP_PZONE, OBJTYP_PZONE};
+    const uint32_t otherType[4] = {OBJTYP_PZONE, OBJTYP_PZONE, OBJTYP_PZONE, OBJTYP_PIMAGE};
+    CVantuObject* nothing[4] = {};
+    CVantuObject* withZero[4] = {built, built, nullptr, nullptr};
+    const uint32_t row[4] = {2, 0, 3, 4};
+    CVantuObject* held[4] = {built, nullptr, nullptr, nullptr};
+    const struct Case {
+        const char* name;
+        const uint32_t* ids;
+        CVantuObject* const* held;
+        const uint32_t* types;
+        int locked;
+        uint8_t counted;
+        std::vector<int32_t> locks; // of items 2, 3 and 4 afterwards
+    } cases[] = {
+        // The held one relocked through its hook, the 0 passed over, the two waiting ones counted.
+        {"the whole row", row, held, types, 4, 0b1100, {2, 1, 1}},
+        // A waiting entry of another type stops the row there.
+        {"another type", row, held, otherType, 3, 0b0100, {3, 2, 1}},
+        // A held pointer with an id of 0 stops the row at once.
+        {"an id of 0 held", row, withZero, types, 1, 0, {4, 2, 1}},
+        // A built entry is not counted: the row stops at the first id it holds nothing of.
+        {"a built entry held by nobody", row, nothing, types, 0, 0, {4, 2, 1}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        uint8_t counted = 0;
+        EXPECT_EQ(t->RelockRow(c.ids, c.held, c.types, 4, counted), c.locked);
+        EXPECT_EQ(counted, c.counted);
+        EXPECT_EQ((std::vector<int32_t>{t->GetLockCount(2u), t->GetLockCount(3u), t->GetLockCount(4u)}), c.locks);
+        EXPECT_EQ(t->FindEntry(3u)->object, nullptr) << "a counted lock builds nothing";
+        EXPECT_EQ(t->FindEntry(4u)->object, nullptr);
+    }
+    EXPECT_EQ(built->opens, 4);
+    // The counted locks go back as counted ones, the last one with the table's use of the entry.
+    const int32_t uses = t->GetUseCount();
+    EXPECT_EQ(t->UnlockUnbuilt(4u), 0);
+    EXPECT_EQ(t->GetUseCount(), uses - 1);
+    EXPECT_EQ(t->UnlockUnbuilt(3u), 1);
+    EXPECT_EQ(t->UnlockUnbuilt(3u), 0);
+    for (int32_t left = 3; left >= 0; --left) EXPECT_EQ(t->Unlock(2u), left);
+    EXPECT_EQ(t->GetUseCount(), uses - 3);
+    Release(t);
+}
+
 TEST_F(Table, LockAndUnlockRefuseMissingAndDeletedIds) {
     CVantuObjList* t = NewStorage();
     uint32_t id = NewItem(t, 1)->GetLocalId();

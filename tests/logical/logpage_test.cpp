@@ -178,6 +178,64 @@ TEST_F(LogPage, OpeningAndClosingFollowTheLocksOnTheRunsAndThePhysicalPage) {
     EXPECT_EQ(Locks(Logical().GetTextRangesId()), 0);
 }
 
+TEST_F(LogPage, NestedOpensAndClosesCountAlongTheWholeChainOfAPageReadFromItsFile) {
+    NewPage(u"abcdef");
+    ASSERT_EQ(L_LPGSetFontSize(lpg, _LS_COUNTRANGE{1, 3}, 1200), L_OK);
+    ASSERT_EQ(ClosePage(), L_OK);
+    // Read again: nothing is held and the physical page's lists are not built.
+    Reopen();
+    const uint32_t runs = Logical().GetTextRangesId();
+    const auto* physical = static_cast<const CLPPhysicalPage*>(Object(VantuIdLocal(ppg)));
+    const uint32_t lists[] = {physical->GetLetterArrayId(), physical->GetWordInfoListId(),
+                              physical->GetRangeListId(), physical->GetOffsetListId()};
+    auto walk = [this] {
+        ASSERT_EQ(L_LPGInitTextRunIterator(lpg), L_OK);
+        int pieces = 0;
+        for (;;) {
+            _LS_COUNTRANGE r{};
+            uint32_t found = 0;
+            ASSERT_EQ(L_LPGNextTextRun(lpg, &r, &found), L_OK);
+            if (!found) break;
+            _LS_CHARATTR format{};
+            ASSERT_EQ(L_LPGGetTextRunFormat(lpg, &format), L_OK);
+            ++pieces;
+        }
+        EXPECT_EQ(pieces, 3);
+    };
+    // Each step with the locks after it on the logical page, its runs and the physical page; every
+    // list of the physical page counts as many as the physical page itself.
+    const struct Step {
+        const char* name;
+        std::function<void()> run;
+        int32_t logical, runs, physical;
+    } steps[] = {
+        {"read", [] {}, 0, 0, 0},
+        {"physical open", [this] { ASSERT_EQ(L_PPGOpenLPhysicalPage(ppg), L_OK); }, 0, 0, 1},
+        {"logical open", [this] { ASSERT_EQ(L_LPGOpenLLogicalPage(lpg), L_OK); }, 1, 1, 3},
+        {"a walk of the runs", walk, 1, 1, 3},
+        {"the letters", [this] { EXPECT_EQ(PageText(), u"abcdef"); }, 1, 1, 3},
+        {"logical open again", [this] { ASSERT_EQ(L_LPGOpenLLogicalPage(lpg), L_OK); }, 2, 2, 5},
+        {"a walk of the runs again", walk, 2, 2, 5},
+        {"physical close", [this] { ASSERT_EQ(L_PPGCloseLPhysicalPage(ppg), L_OK); }, 2, 2, 4},
+        {"logical close", [this] { ASSERT_EQ(L_LPGCloseLLogicalPage(lpg), L_OK); }, 1, 1, 2},
+        {"a walk of the runs once more", walk, 1, 1, 2},
+        {"last logical close", [this] { ASSERT_EQ(L_LPGCloseLLogicalPage(lpg), L_OK); }, 0, 0, 0},
+        {"a close too many", [this] { ASSERT_EQ(L_LPGCloseLLogicalPage(lpg), L_OK); }, 0, 0, 0},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.name);
+        step.run();
+        EXPECT_EQ(Locks(lpg), step.logical);
+        EXPECT_EQ(Locks(runs), step.runs);
+        EXPECT_EQ(Locks(ppg), step.physical);
+        for (uint32_t list : lists) EXPECT_EQ(Locks(list), step.physical) << list;
+    }
+    // The walks and the letters built what they read and nothing else.
+    EXPECT_NE(Table()->FindEntry(lists[0])->object, nullptr);
+    EXPECT_EQ(Table()->FindEntry(lists[1])->object, nullptr);
+    EXPECT_EQ(L_CloseVantuPage(hdr), L_OK) << LastMessage();
+}
+
 TEST_F(LogPage, APageOfAFileWithoutPhysicalPageHasNoLettersUntilItGetsOne) {
     hdr = L_NewVantuPage(dir.wfile("alone.qzt").c_str(), 0);
     ASSERT_NE(hdr, 0u);
