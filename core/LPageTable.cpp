@@ -276,7 +276,12 @@ bool CLPageTable::JoinStored(const Entry& entry, VWCHAR* out) const {
     std::memcpy(out, m_folder.data(), m_folder.size() * sizeof(char16_t));
     out[start - 1] = u'/';
     std::memcpy(out + start, at + 4, size_t{count} * sizeof(char16_t));
-    return CFMUtil::IsPlainName(std::u16string_view(out + start, count));
+    if (entry.plainStored == Entry::kUnchecked) {
+        // Entries live in the list, which is never const itself: the check's answer is kept there.
+        const_cast<Entry&>(entry).plainStored =
+            CFMUtil::IsPlainName(std::u16string_view(out + start, count)) ? Entry::kPlain : Entry::kNotPlain;
+    }
+    return entry.plainStored == Entry::kPlain;
 }
 
 void CLPageTable::FullOf(const Entry& entry, std::u16string& full) const {
@@ -375,7 +380,15 @@ CLPageTable::Entry& CLPageTable::AppendEntry(uint16_t page, uint32_t headerId) {
         Entry& entry = m_entries.emplace_back();
         entry.page = page;
         entry.headerId = headerId;
-        IndexAdded(std::prev(m_entries.end()), false);
+        const auto it = std::prev(m_entries.end());
+        // The next number up with room made for it (ReserveIndex), as a stored table's come: the
+        // index takes it without the general case, and nothing can fail.
+        if (page == m_index.size() && m_index.size() < m_index.capacity()) {
+            m_index.push_back(it);
+            ++m_indexed;
+        } else {
+            IndexAdded(it, false);
+        }
         CountAdded();
         return &entry;
     });
@@ -854,6 +867,27 @@ bool ReadPageTable(CLObjData& buffer, CLPageTable& table) {
         // tables are written).
         table.ReserveIndex(std::min<uint64_t>(n, buffer.GetRemaining() / 10));
         for (uint32_t i = 0; i < n; ++i) {
+            // The common entry, taken straight from the bytes: a live one whose page number, header
+            // id and 16-bit name (one unit or more) lie whole in the record, before any spare. It
+            // is read as the field-by-field reads below would read it.
+            if (keep && spares == 0) {
+                const uint32_t pos = buffer.GetReadPos();
+                const uint64_t remaining = buffer.GetRemaining();
+                if (remaining >= 10) {
+                    const uint8_t* bytes = buffer.GetData() + pos;
+                    uint16_t page = 0;
+                    uint32_t headerId = 0, units = 0;
+                    std::memcpy(&page, bytes, 2);
+                    std::memcpy(&headerId, bytes + 2, 4);
+                    std::memcpy(&units, bytes + 6, 4);
+                    if (page != 0 && units != 0 && uint64_t{units} * 2 <= remaining - 10) {
+                        more = buffer.Skip(10 + units * 2);
+                        if (!more && i + 1 < n) ShortTable(__LINE__);
+                        table.AddStoredEntry(page, headerId, kept + (pos + 6 - first));
+                        continue;
+                    }
+                }
+            }
             uint16_t page = 0;
             uint32_t headerId = 0;
             std::u16string name;

@@ -62,6 +62,10 @@ public:
         // the table's kept record bytes. 0 once path holds it. Every entry the table hands out
         // has its path decoded.
         uint32_t stored = 0;
+        // Whether the stored name is a plain one (joined to a plain folder as it is): found at its
+        // first join and kept, as the stored form never changes. kUnchecked until then.
+        uint8_t plainStored = kUnchecked;
+        static constexpr uint8_t kUnchecked = 0, kPlain = 1, kNotPlain = 2;
     };
 
     // Next page number 1, spare count 2, no entries, no owner yet.
@@ -223,6 +227,7 @@ private:
     uint32_t StoredUnits(const Entry& entry) const;
     // Writes the plain folder, '/' and the stored name's units at `out` (room for StoredUnits more
     // than the folder and the slash); false when the name is not plain and the long way must make it.
+    // The name is checked at its first join only (Entry::plainStored).
     bool JoinStored(const Entry& entry, VWCHAR* out) const;
     // The entry of the page or L_ERROR_OBJID "Id not found".
     const Entry& EntryOf(uint16_t page, int line) const;
