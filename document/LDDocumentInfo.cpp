@@ -266,7 +266,16 @@ void CLPageInfo::Decode() {
     record.SetVersion(m_list->StoredVersion());
     record.SetData(m_list->StoredBytes() + m_storedAt, m_storedSize);
     // The loading measured these bytes: every read lies inside them.
-    Load(record);
+    try {
+        Load(record);
+    } catch (...) {
+        // Still undecoded, the entry holds nothing of what was read (see IsUndecoded).
+        std::u16string().swap(m_name);
+        std::u16string().swap(m_secondName);
+        std::vector<uint32_t>().swap(m_statistics);
+        std::vector<std::unique_ptr<CLImageInfo>>().swap(m_images);
+        throw;
+    }
     m_storedSize = 0;
 }
 
@@ -460,7 +469,12 @@ void CLPageInfo::Save(CLObjData& buffer) const {
 
 // ---- page entries -----------------------------------------------------------------------------------------
 
-CLPageInfoList::~CLPageInfoList() = default;
+CLPageInfoList::~CLPageInfoList() {
+    // Loaded entries that were never decoded hold nothing of their own: they go with the block,
+    // without a destructor call each (most entries of a storage of many pages are such).
+    for (EntryPtr& entry : m_entries)
+        if (entry && entry->IsUndecoded() && m_block.Holds(entry.get())) (void)entry.release();
+}
 
 template <class F> void CLPageInfoList::KeepingCursor(F&& change) {
     const CLPageInfo* under = At(m_cursor);

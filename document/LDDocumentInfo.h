@@ -122,6 +122,9 @@ public:
     // The list took the entry out while holds remained.
     void SetRemoved() { m_removed = true; }
     bool IsRemoved() const { return m_removed; }
+    // A stored entry not decoded yet: it holds nothing but its fixed fields (a failed decoding
+    // leaves it so as well).
+    bool IsUndecoded() const { return m_storedSize != 0; }
 
 private:
     // A stored entry that is still undecoded reads its fields from the list's kept bytes. Decoding
