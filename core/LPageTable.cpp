@@ -239,7 +239,8 @@ void CLPageTable::DecodePath(const Entry& entry) const {
     std::memcpy(&count, at, 4);
     CLObjData name;
     name.SetVersion(0x2000);
-    name.SetData(at, 4 + count * 2);
+    // Read where the table keeps it, without a copy.
+    name.Borrow(at, 4 + count * 2);
     name.ReadWString(e.path);
     e.stored = 0;
 }

@@ -264,7 +264,8 @@ void CLPageInfo::Decode() {
     if (m_storedSize == 0) return;
     CLObjData record;
     record.SetVersion(m_list->StoredVersion());
-    record.SetData(m_list->StoredBytes() + m_storedAt, m_storedSize);
+    // Read where the list keeps them: no copy of the entry's bytes is made for the reading.
+    record.Borrow(m_list->StoredBytes() + m_storedAt, m_storedSize);
     // The loading measured these bytes: every read lies inside them.
     try {
         Load(record);
