@@ -277,12 +277,11 @@ bool CLPageTable::JoinStored(const Entry& entry, VWCHAR* out) const {
     std::memcpy(out, m_folder.data(), m_folder.size() * sizeof(char16_t));
     out[start - 1] = u'/';
     std::memcpy(out + start, at + 4, size_t{count} * sizeof(char16_t));
-    if (entry.plainStored == Entry::kUnchecked) {
-        // Entries live in the list, which is never const itself: the check's answer is kept there.
-        const_cast<Entry&>(entry).plainStored =
-            CFMUtil::IsPlainName(std::u16string_view(out + start, count)) ? Entry::kPlain : Entry::kNotPlain;
-    }
-    return entry.plainStored == Entry::kPlain;
+    if (entry.plainStored != Entry::kUnchecked) return entry.plainStored == Entry::kPlain;
+    const bool plain = CFMUtil::IsPlainName(std::u16string_view(out + start, count));
+    // Entries live in the list, which is never const itself: the check's answer is kept there.
+    const_cast<Entry&>(entry).plainStored = plain ? Entry::kPlain : Entry::kNotPlain;
+    return plain;
 }
 
 void CLPageTable::FullOf(const Entry& entry, std::u16string& full) const {
