@@ -763,6 +763,21 @@ CLPageInfoList::Block::~Block() {
     if (data) std::allocator<CLPageInfo>().deallocate(data, count);
 }
 
+std::shared_ptr<const uint8_t> CLPageInfoList::KeepStored(const CLObjData& record, uint64_t at, uint64_t size) {
+    const uint8_t* bytes = record.GetData() + at;
+    // A record read in place from the block area the opening kept shares that area when the
+    // entries are a good part of it (a storage of many pages): the area then stays in memory with
+    // the list, instead of a copy of most of it.
+    if (CVantuObjList* table = m_document->GetOwner(); table && record.IsBorrowed()) {
+        CVantuFile& file = table->GetFile();
+        if (size >= file.GetStoredImageSize() / 4)
+            if (std::shared_ptr<uint8_t> share = file.ShareStored(bytes, static_cast<size_t>(size))) return share;
+    }
+    std::shared_ptr<uint8_t[]> copy(new uint8_t[size]);
+    if (size != 0) std::memcpy(copy.get(), bytes, static_cast<size_t>(size));
+    return std::shared_ptr<const uint8_t>(copy, copy.get());
+}
+
 bool CLPageInfoList::LoadStored(CLObjData& record, uint32_t count) {
     // A list loads once; a second load reads in full.
     if (m_block.data) return false;
@@ -797,7 +812,7 @@ bool CLPageInfoList::LoadStored(CLObjData& record, uint32_t count) {
         at += size;
     }
     try {
-        m_stored.assign(record.GetData() + first, record.GetData() + at);
+        m_stored = KeepStored(record, first, at - first);
     } catch (...) {
         undo();
         throw;
