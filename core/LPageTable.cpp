@@ -250,13 +250,15 @@ std::u16string CLPageTable::RelativeOf(const std::u16string& path) const {
 }
 
 bool CLPageTable::PlainFolder() const {
-    const std::u16string& base = m_owner->GetPath();
+    const korvi::FullName& name = m_owner->GetPathName();
+    const std::u16string& base = name.Get();
     if (base.empty()) return false;
-    // The owner's path changes only with a save under another name: a byte comparison.
-    if (base.size() != m_folderOf.size() ||
-        std::memcmp(base.data(), m_folderOf.data(), base.size() * sizeof(char16_t)) != 0) {
+    // The owner's name is the one the folder was made from exactly when its path is the very
+    // string the kept copy gives: the copy keeps that name alive, so a new name of the owner
+    // (another object, a save under another name) always lies elsewhere.
+    if (&base != &m_folderOf.Get()) {
         m_plainFolder = CFMUtil::PlainFolderOf(base, m_folder);
-        m_folderOf = base;
+        m_folderOf = name;
     }
     return m_plainFolder;
 }

@@ -252,9 +252,10 @@ private:
     // for as many newcomers as an empty list would before they are tried again.
     size_t m_pendingBound = kPendingLimit;
     std::vector<uint8_t> m_stored; // the stored paths' bytes (see Entry::stored)
-    // The owner's path that m_folder was made from, and its folder when plain names join it as
-    // they are (m_plainFolder): the full path of a page is then made without normalising.
-    mutable std::u16string m_folderOf;
+    // The owner's name that m_folder was made from (a copy, sharing it), and its folder when plain
+    // names join it as they are (m_plainFolder): the full path of a page is then made without
+    // normalising.
+    mutable korvi::FullName m_folderOf;
     mutable std::u16string m_folder;
     mutable bool m_plainFolder = false;
 };

@@ -546,6 +546,34 @@ TEST_F(PageTable, AStoredNameIsCheckedOnceAndJoinsTheSameWayEveryTime) {
     }
 }
 
+TEST_F(PageTable, PathsFollowTheOwnersCurrentName) {
+    // The folder a plain name joins is the one of the owner's name at the time: another owner
+    // (another file) gives its own, and a return to the first gives the first again.
+    vtest::TempDir other;
+    const _LS_OBJID second = L_NewVantuStorage(other.wfile("t.qzt").c_str(), 0);
+    ASSERT_NE(second, 0u);
+    CVantuObjList* secondOwner = g_pVantuManager->GetSlotTable(VantuIdSlot(second));
+    std::string stored;
+    PutU32(stored, 1);
+    PutU16(stored, 2);
+    PutU16(stored, 1);
+    PutU32(stored, 5);
+    PutName(stored, u"page.qzt", 0x2005);
+    CLPageTable t(owner);
+    CLObjData in;
+    Fill(in, stored, 0x2005);
+    ReadPageTable(in, t);
+    for (CVantuObjList* o : {owner, secondOwner, owner}) {
+        t.SetOwner(o);
+        const std::u16string expected = o->GetFullPath(u"page.qzt");
+        ASSERT_FALSE(expected.empty());
+        const VWCHAR* out = t.PagePathToResultBuffer(1);
+        ASSERT_NE(out, nullptr);
+        EXPECT_EQ(std::u16string(out), expected);
+    }
+    EXPECT_EQ(L_CloseVantuStorage(second), L_OK);
+}
+
 TEST_F(PageTable, ReorderedAndInsertedPagesSurviveReopening) {
     for (int k = 1; k <= 3; ++k) AddPageFile("p" + std::to_string(k) + ".qzt", 0);
     owner->ChangePageOrder(1, 3);
