@@ -256,9 +256,10 @@ bool CLPageTable::PlainFolder() const {
     // The owner's name is the one the folder was made from exactly when its path is the very
     // string the kept copy gives: the copy keeps that name alive, so a new name of the owner
     // (another object, a save under another name) always lies elsewhere.
-    if (&base != &m_folderOf.Get()) {
+    if (&base != m_folderPath) {
         m_plainFolder = CFMUtil::PlainFolderOf(base, m_folder);
         m_folderOf = name;
+        m_folderPath = &base;
     }
     return m_plainFolder;
 }

@@ -256,6 +256,7 @@ private:
     // names join it as they are (m_plainFolder): the full path of a page is then made without
     // normalising.
     mutable korvi::FullName m_folderOf;
+    mutable const std::u16string* m_folderPath = nullptr; // the path m_folderOf gives
     mutable std::u16string m_folder;
     mutable bool m_plainFolder = false;
 };
