@@ -462,24 +462,52 @@ _LS_OBJID OpenStorage(const std::filesystem::path& path) {
     return CheckId(L_OpenVantuStorage(U16(path).c_str(), 1), "open storage");
 }
 
-std::vector<_LS_OBJID> PageHeaders(_LS_OBJID storage) {
+namespace {
+
+// Opens the storage's logical document, hands it to `start`, then walks its pages and hands
+// `visit` each page header in order until it returns false or the pages end; the document is
+// closed again.
+template <class Start, class Visit> void WalkPages(_LS_OBJID storage, Start&& start, Visit&& visit) {
     _LS_OBJID document = 0;
     Check(L_SGetLogicalDocument(storage, &document), "logical document");
     Check(L_DDOpenDLogicalDocument(document), "logical document open");
-    uint32_t count = 0;
-    Check(L_DDGetNumberOfPage(document, &count), "page count");
-    std::vector<_LS_OBJID> ids;
-    ids.reserve(count);
+    start(document);
     Check(L_DDInitPageIterator(document), "page walk");
     for (;;) {
         _LS_OBJID page = 0;
         const VWCHAR* path = nullptr;
         Check(L_DDNextPage(document, &page, &path), "next page");
-        if (page == 0) break;
-        ids.push_back(page);
+        if (page == 0 || !visit(page)) break;
     }
     Check(L_DDCloseDLogicalDocument(document), "logical document close");
+}
+
+} // namespace
+
+std::vector<_LS_OBJID> PageHeaders(_LS_OBJID storage) {
+    std::vector<_LS_OBJID> ids;
+    auto reserve = [&](_LS_OBJID document) {
+        uint32_t count = 0;
+        Check(L_DDGetNumberOfPage(document, &count), "page count");
+        ids.reserve(count);
+    };
+    WalkPages(storage, reserve, [&](_LS_OBJID page) {
+        ids.push_back(page);
+        return true;
+    });
     return ids;
+}
+
+_LS_OBJID NthPageHeader(_LS_OBJID storage, uint32_t n) {
+    _LS_OBJID found = 0;
+    uint32_t seen = 0;
+    WalkPages(storage, [](_LS_OBJID) {}, [&](_LS_OBJID page) {
+        if (++seen < n) return true;
+        found = page;
+        return false;
+    });
+    if (found == 0) throw std::runtime_error("page " + std::to_string(n) + ": the storage has fewer pages");
+    return found;
 }
 
 void ReadPage(_LS_OBJID header, Totals& totals) {

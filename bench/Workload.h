@@ -133,6 +133,10 @@ struct Totals {
 // Opens a storage read-only; its page headers in page order.
 _LS_OBJID OpenStorage(const std::filesystem::path& path);
 std::vector<_LS_OBJID> PageHeaders(_LS_OBJID storage);
+// The header of the storage's n-th page (1 and up), found as a program that wants one page finds
+// it: the pages are walked in order until it comes, and the walk stops there. Throws when the
+// storage has fewer pages.
+_LS_OBJID NthPageHeader(_LS_OBJID storage, uint32_t n);
 // Reads every letter of the page and walks every run of its logical page (range and format).
 void ReadPage(_LS_OBJID pageHeader, Totals& totals);
 // Lets go of the pages that nothing holds open (they go to the storage's closed-page cache).

@@ -10,7 +10,9 @@
 // Cases (P pages of N letters, each page with zones, word infos and runs from the workload):
 //   Write        a new storage of P pages, filled and closed (every page file saved and synced);
 //   Read         the storage opened again and every letter and every run of every page read;
-//   OpenOnePage  a storage of 1,000 pages opened and one page read: what not touching the rest costs;
+//   OpenOnePage  a storage of 1,000 pages opened and its 500th page read: what not touching the rest
+//                costs. The store walks the pages in order until the 500th comes and stops there, as a
+//                program that wants one page does (it does not collect every page's id first);
 //   Edit         one letter inserted in the middle of a large page and deleted again, in memory;
 //   EditSave     the same two edits, each made durable (the session saved; the flat file rewritten
 //                and synced; the letters' row replaced in a transaction).
@@ -296,8 +298,7 @@ void OpenOnePage(benchmark::State& state, int32_t pageCount, int32_t letters, Me
     case kStore:
         Measure(state, label, method, Nothing, [&] {
             const _LS_OBJID s = vbench::OpenStorage(d.storage);
-            const std::vector<_LS_OBJID> headers = vbench::PageHeaders(s);
-            vbench::ReadPage(headers.at(page - 1u), totals);
+            vbench::ReadPage(vbench::NthPageHeader(s, page), totals);
             vbench::CloseStorage(s);
         });
         break;

@@ -37,11 +37,11 @@ int Measure(const std::string& mode, const fs::path& dir, uint16_t page, uint32_
     const uint64_t before = vbench::PeakRssKiB();
     if (mode == "store-one" || mode == "store-all") {
         const _LS_OBJID s = vbench::OpenStorage(dir / "storage.qzt");
-        const std::vector<_LS_OBJID> headers = vbench::PageHeaders(s);
         if (mode == "store-one") {
-            vbench::ReadPage(headers.at(page - 1u), totals);
+            // The walk stops at the page, as the benchmark's OpenOnePage does.
+            vbench::ReadPage(vbench::NthPageHeader(s, page), totals);
         } else {
-            for (_LS_OBJID h : headers) {
+            for (_LS_OBJID h : vbench::PageHeaders(s)) {
                 vbench::ReadPage(h, totals);
                 vbench::LetGoOfPages(s);
             }

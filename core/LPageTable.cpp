@@ -239,7 +239,8 @@ void CLPageTable::DecodePath(const Entry& entry) const {
     std::memcpy(&count, at, 4);
     CLObjData name;
     name.SetVersion(0x2000);
-    name.SetData(at, 4 + count * 2);
+    // Read where the table keeps it, without a copy.
+    name.Borrow(at, 4 + count * 2);
     name.ReadWString(e.path);
     e.stored = 0;
 }
@@ -249,13 +250,16 @@ std::u16string CLPageTable::RelativeOf(const std::u16string& path) const {
 }
 
 bool CLPageTable::PlainFolder() const {
-    const std::u16string& base = m_owner->GetPath();
+    const korvi::FullName& name = m_owner->GetPathName();
+    const std::u16string& base = name.Get();
     if (base.empty()) return false;
-    // The owner's path changes only with a save under another name: a byte comparison.
-    if (base.size() != m_folderOf.size() ||
-        std::memcmp(base.data(), m_folderOf.data(), base.size() * sizeof(char16_t)) != 0) {
+    // The owner's name is the one the folder was made from exactly when its path is the very
+    // string the kept copy gives: the copy keeps that name alive, so a new name of the owner
+    // (another object, a save under another name) always lies elsewhere.
+    if (&base != m_folderPath) {
         m_plainFolder = CFMUtil::PlainFolderOf(base, m_folder);
-        m_folderOf = base;
+        m_folderOf = name;
+        m_folderPath = &base;
     }
     return m_plainFolder;
 }
@@ -276,7 +280,11 @@ bool CLPageTable::JoinStored(const Entry& entry, VWCHAR* out) const {
     std::memcpy(out, m_folder.data(), m_folder.size() * sizeof(char16_t));
     out[start - 1] = u'/';
     std::memcpy(out + start, at + 4, size_t{count} * sizeof(char16_t));
-    return CFMUtil::IsPlainName(std::u16string_view(out + start, count));
+    if (entry.plainStored != Entry::kUnchecked) return entry.plainStored == Entry::kPlain;
+    const bool plain = CFMUtil::IsPlainName(std::u16string_view(out + start, count));
+    // Entries live in the list, which is never const itself: the check's answer is kept there.
+    const_cast<Entry&>(entry).plainStored = plain ? Entry::kPlain : Entry::kNotPlain;
+    return plain;
 }
 
 void CLPageTable::FullOf(const Entry& entry, std::u16string& full) const {
@@ -375,7 +383,15 @@ CLPageTable::Entry& CLPageTable::AppendEntry(uint16_t page, uint32_t headerId) {
         Entry& entry = m_entries.emplace_back();
         entry.page = page;
         entry.headerId = headerId;
-        IndexAdded(std::prev(m_entries.end()), false);
+        const auto it = std::prev(m_entries.end());
+        // The next number up with room made for it (ReserveIndex), as a stored table's come: the
+        // index takes it without the general case, and nothing can fail.
+        if (page == m_index.size() && m_index.size() < m_index.capacity()) {
+            m_index.push_back(it);
+            ++m_indexed;
+        } else {
+            IndexAdded(it, false);
+        }
         CountAdded();
         return &entry;
     });
@@ -854,6 +870,27 @@ bool ReadPageTable(CLObjData& buffer, CLPageTable& table) {
         // tables are written).
         table.ReserveIndex(std::min<uint64_t>(n, buffer.GetRemaining() / 10));
         for (uint32_t i = 0; i < n; ++i) {
+            // The common entry, taken straight from the bytes: a live one whose page number, header
+            // id and 16-bit name (one unit or more) lie whole in the record, before any spare. It
+            // is read as the field-by-field reads below would read it.
+            if (keep && spares == 0) {
+                const uint32_t pos = buffer.GetReadPos();
+                const uint64_t remaining = buffer.GetRemaining();
+                if (remaining >= 10) {
+                    const uint8_t* bytes = buffer.GetData() + pos;
+                    uint16_t page = 0;
+                    uint32_t headerId = 0, units = 0;
+                    std::memcpy(&page, bytes, 2);
+                    std::memcpy(&headerId, bytes + 2, 4);
+                    std::memcpy(&units, bytes + 6, 4);
+                    if (page != 0 && units != 0 && uint64_t{units} * 2 <= remaining - 10) {
+                        more = buffer.Skip(10 + units * 2);
+                        if (!more && i + 1 < n) ShortTable(__LINE__);
+                        table.AddStoredEntry(page, headerId, kept + (pos + 6 - first));
+                        continue;
+                    }
+                }
+            }
             uint16_t page = 0;
             uint32_t headerId = 0;
             std::u16string name;

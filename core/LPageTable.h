@@ -62,6 +62,10 @@ public:
         // the table's kept record bytes. 0 once path holds it. Every entry the table hands out
         // has its path decoded.
         uint32_t stored = 0;
+        // Whether the stored name is a plain one (joined to a plain folder as it is): found at its
+        // first join and kept, as the stored form never changes. kUnchecked until then.
+        uint8_t plainStored = kUnchecked;
+        static constexpr uint8_t kUnchecked = 0, kPlain = 1, kNotPlain = 2;
     };
 
     // Next page number 1, spare count 2, no entries, no owner yet.
@@ -223,6 +227,7 @@ private:
     uint32_t StoredUnits(const Entry& entry) const;
     // Writes the plain folder, '/' and the stored name's units at `out` (room for StoredUnits more
     // than the folder and the slash); false when the name is not plain and the long way must make it.
+    // The name is checked at its first join only (Entry::plainStored).
     bool JoinStored(const Entry& entry, VWCHAR* out) const;
     // The entry of the page or L_ERROR_OBJID "Id not found".
     const Entry& EntryOf(uint16_t page, int line) const;
@@ -247,9 +252,11 @@ private:
     // for as many newcomers as an empty list would before they are tried again.
     size_t m_pendingBound = kPendingLimit;
     std::vector<uint8_t> m_stored; // the stored paths' bytes (see Entry::stored)
-    // The owner's path that m_folder was made from, and its folder when plain names join it as
-    // they are (m_plainFolder): the full path of a page is then made without normalising.
-    mutable std::u16string m_folderOf;
+    // The owner's name that m_folder was made from (a copy, sharing it), and its folder when plain
+    // names join it as they are (m_plainFolder): the full path of a page is then made without
+    // normalising.
+    mutable korvi::FullName m_folderOf;
+    mutable const std::u16string* m_folderPath = nullptr; // the path m_folderOf gives
     mutable std::u16string m_folder;
     mutable bool m_plainFolder = false;
 };

@@ -185,6 +185,9 @@ public:
     uint32_t GetVersion() const;
     // The file's name as the stream gave it; empty before opening and after a rewrite or close.
     const std::u16string& GetPath() const { return m_path.Get(); }
+    // The same name as the object that holds it: a copy shares it (and the path it gives), and
+    // every new name of the file is a new object.
+    const korvi::FullName& GetPathName() const { return m_path; }
     // A path relative to this table's file made full, and the reverse; empty when it cannot be done.
     std::u16string GetFullPath(const std::u16string& relative) const;
     std::u16string GetRelativePath(const std::u16string& full) const;

@@ -264,9 +264,19 @@ void CLPageInfo::Decode() {
     if (m_storedSize == 0) return;
     CLObjData record;
     record.SetVersion(m_list->StoredVersion());
-    record.SetData(m_list->StoredBytes() + m_storedAt, m_storedSize);
+    // Read where the list keeps them: no copy of the entry's bytes is made for the reading.
+    record.Borrow(m_list->StoredBytes() + m_storedAt, m_storedSize);
     // The loading measured these bytes: every read lies inside them.
-    Load(record);
+    try {
+        Load(record);
+    } catch (...) {
+        // Still undecoded, the entry holds nothing of what was read (see IsUndecoded).
+        std::u16string().swap(m_name);
+        std::u16string().swap(m_secondName);
+        std::vector<uint32_t>().swap(m_statistics);
+        std::vector<std::unique_ptr<CLImageInfo>>().swap(m_images);
+        throw;
+    }
     m_storedSize = 0;
 }
 
@@ -460,7 +470,12 @@ void CLPageInfo::Save(CLObjData& buffer) const {
 
 // ---- page entries -----------------------------------------------------------------------------------------
 
-CLPageInfoList::~CLPageInfoList() = default;
+CLPageInfoList::~CLPageInfoList() {
+    // Loaded entries that were never decoded hold nothing of their own: they go with the block,
+    // without a destructor call each (most entries of a storage of many pages are such).
+    for (EntryPtr& entry : m_entries)
+        if (entry && entry->IsUndecoded() && m_block.Holds(entry.get())) (void)entry.release();
+}
 
 template <class F> void CLPageInfoList::KeepingCursor(F&& change) {
     const CLPageInfo* under = At(m_cursor);
@@ -748,6 +763,21 @@ CLPageInfoList::Block::~Block() {
     if (data) std::allocator<CLPageInfo>().deallocate(data, count);
 }
 
+std::shared_ptr<const uint8_t> CLPageInfoList::KeepStored(const CLObjData& record, uint64_t at, uint64_t size) {
+    const uint8_t* bytes = record.GetData() + at;
+    // A record read in place from the block area the opening kept shares that area when the
+    // entries are a good part of it (a storage of many pages): the area then stays in memory with
+    // the list, instead of a copy of most of it.
+    if (CVantuObjList* table = m_document->GetOwner(); table && record.IsBorrowed()) {
+        CVantuFile& file = table->GetFile();
+        if (size >= file.GetStoredImageSize() / 4)
+            if (std::shared_ptr<uint8_t> share = file.ShareStored(bytes, static_cast<size_t>(size))) return share;
+    }
+    std::shared_ptr<uint8_t[]> copy(new uint8_t[size]);
+    if (size != 0) std::memcpy(copy.get(), bytes, static_cast<size_t>(size));
+    return std::shared_ptr<const uint8_t>(copy, copy.get());
+}
+
 bool CLPageInfoList::LoadStored(CLObjData& record, uint32_t count) {
     // A list loads once; a second load reads in full.
     if (m_block.data) return false;
@@ -782,7 +812,7 @@ bool CLPageInfoList::LoadStored(CLObjData& record, uint32_t count) {
         at += size;
     }
     try {
-        m_stored.assign(record.GetData() + first, record.GetData() + at);
+        m_stored = KeepStored(record, first, at - first);
     } catch (...) {
         undo();
         throw;

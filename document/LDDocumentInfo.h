@@ -122,6 +122,9 @@ public:
     // The list took the entry out while holds remained.
     void SetRemoved() { m_removed = true; }
     bool IsRemoved() const { return m_removed; }
+    // A stored entry not decoded yet: it holds nothing but its fixed fields (a failed decoding
+    // leaves it so as well).
+    bool IsUndecoded() const { return m_storedSize != 0; }
 
 private:
     // A stored entry that is still undecoded reads its fields from the list's kept bytes. Decoding
@@ -215,7 +218,7 @@ public:
     void Save(CLObjData& buffer) const;
 
     // The loaded entries' stored bytes and the version they are laid out in.
-    const uint8_t* StoredBytes() const { return m_stored.data(); }
+    const uint8_t* StoredBytes() const { return m_stored.get(); }
     uint32_t StoredVersion() const { return m_storedVersion; }
 
 private:
@@ -223,6 +226,8 @@ private:
     // passes over them; false, with nothing taken and the position unchanged, when an entry is not
     // one that the full read would accept.
     bool LoadStored(CLObjData& record, uint32_t count);
+    // The `size` bytes at `at` of the record, kept for the entries' decoding (see m_stored).
+    std::shared_ptr<const uint8_t> KeepStored(const CLObjData& record, uint64_t at, uint64_t size);
     // Runs `change` between noting the entry under the cursor and finding it again.
     template <class F> void KeepingCursor(F&& change);
     CLPageInfo* InsertEntry(Position before, _LS_OBJID page, bool renumber);
@@ -254,7 +259,9 @@ private:
     Position m_cursor = 0;
     CLDLogicalDocument* m_document;
     CLDocument* m_info;
-    std::vector<uint8_t> m_stored;
+    // The loaded entries' stored bytes: a share of the block area the storage file's opening scan
+    // kept, where the record was read in place, or else a copy of their own.
+    std::shared_ptr<const uint8_t> m_stored;
     uint32_t m_storedVersion = 0;
 };
 

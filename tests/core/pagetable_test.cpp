@@ -512,6 +512,68 @@ TEST_F(PageTable, PathsHandedOutInTheResultBufferAreThoseGetPagePathMakes) {
     EXPECT_EQ(Catch([&] { t.PagePathToResultBuffer(99); }).message, "Id not found");
 }
 
+TEST_F(PageTable, AStoredNameIsCheckedOnceAndJoinsTheSameWayEveryTime) {
+    // Plain names join the folder as they are; the others are made the long way. Whichever way the
+    // first join of a stored name found, every later one (a walk, an opening, the path asked again)
+    // gives what the owner makes of the name, and so does the entry once its name is decoded.
+    const std::u16string names[] = {u"a.qzt", u"../up.qzt", u"sub/./b.qzt", u"..", u"plain-again.qzt"};
+    std::string stored;
+    PutU32(stored, static_cast<uint32_t>(std::size(names)));
+    PutU16(stored, static_cast<uint16_t>(std::size(names) + 1));
+    for (size_t i = 0; i < std::size(names); ++i) {
+        PutU16(stored, static_cast<uint16_t>(i + 1));
+        PutU32(stored, 5);
+        PutName(stored, names[i], 0x2005);
+    }
+    CLPageTable t(owner);
+    CLObjData in;
+    Fill(in, stored, 0x2005);
+    ReadPageTable(in, t);
+    for (int round = 0; round < 3; ++round) {
+        for (uint16_t page = 1; page <= std::size(names); ++page) {
+            SCOPED_TRACE(testing::Message() << "round " << round << ", page " << page);
+            std::u16string expected = owner->GetFullPath(names[page - 1]);
+            expected.resize(std::min(expected.size(), expected.find(u'\0')));
+            const VWCHAR* out = t.PagePathToResultBuffer(page);
+            ASSERT_NE(out, nullptr);
+            EXPECT_EQ(std::u16string(out), expected);
+            std::u16string full;
+            t.GetPagePath(page, full);
+            EXPECT_EQ(full, expected);
+            // The last round has every name decoded.
+            if (round == 1) ASSERT_NE(t.FindEntry(page), nullptr);
+        }
+    }
+}
+
+TEST_F(PageTable, PathsFollowTheOwnersCurrentName) {
+    // The folder a plain name joins is the one of the owner's name at the time: another owner
+    // (another file) gives its own, and a return to the first gives the first again.
+    vtest::TempDir other;
+    const _LS_OBJID second = L_NewVantuStorage(other.wfile("t.qzt").c_str(), 0);
+    ASSERT_NE(second, 0u);
+    CVantuObjList* secondOwner = g_pVantuManager->GetSlotTable(VantuIdSlot(second));
+    std::string stored;
+    PutU32(stored, 1);
+    PutU16(stored, 2);
+    PutU16(stored, 1);
+    PutU32(stored, 5);
+    PutName(stored, u"page.qzt", 0x2005);
+    CLPageTable t(owner);
+    CLObjData in;
+    Fill(in, stored, 0x2005);
+    ReadPageTable(in, t);
+    for (CVantuObjList* o : {owner, secondOwner, owner}) {
+        t.SetOwner(o);
+        const std::u16string expected = o->GetFullPath(u"page.qzt");
+        ASSERT_FALSE(expected.empty());
+        const VWCHAR* out = t.PagePathToResultBuffer(1);
+        ASSERT_NE(out, nullptr);
+        EXPECT_EQ(std::u16string(out), expected);
+    }
+    EXPECT_EQ(L_CloseVantuStorage(second), L_OK);
+}
+
 TEST_F(PageTable, ReorderedAndInsertedPagesSurviveReopening) {
     for (int k = 1; k <= 3; ++k) AddPageFile("p" + std::to_string(k) + ".qzt", 0);
     owner->ChangePageOrder(1, 3);

@@ -726,6 +726,39 @@ Bytes ExpectedInfo(uint32_t version, _LS_OBJID page) {
     return b;
 }
 
+TEST_F(IDoc, ManyLoadedEntriesReadBackAfterTheFileLetsGoOfWhatItsOpeningRead) {
+    // The entries of a storage of many pages are most of its file: loaded, they are read where
+    // the opening's scan put the file's records, and must stay readable when the file lets go of
+    // those bytes (as it does once everything is built from them).
+    constexpr int kPages = 64;
+    NewStorage();
+    Hold();
+    AddPages(kPages);
+    for (int i = 0; i < kPages; ++i) {
+        IPage* p = pages->GetPage(i);
+        p->SetName(vtest::U16("entry " + std::to_string(i)).c_str());
+        p->SetNumber(1000u + static_cast<uint32_t>(i));
+        p->SetStatistics(3, 7u * static_cast<uint32_t>(i));
+        p->Unlock();
+    }
+    Release();
+    Reopen();
+    ASSERT_TRUE(Table()->GetFile().HasStoredImage()) << "the opening keeps what it read";
+    Hold();
+    Table()->GetFile().DropStoredImage();
+    ASSERT_EQ(pages->GetCount(), static_cast<uint32_t>(kPages));
+    for (int i = 0; i < kPages; ++i) {
+        SCOPED_TRACE(i);
+        IPage* p = pages->GetPage(i);
+        const VWCHAR* name = nullptr;
+        p->GetName(&name);
+        EXPECT_EQ(Str(name), vtest::U16("entry " + std::to_string(i)));
+        EXPECT_EQ(p->GetNumber(), 1000u + static_cast<uint32_t>(i));
+        EXPECT_EQ(p->GetStatistics(3), 7u * static_cast<uint32_t>(i));
+        p->Unlock();
+    }
+}
+
 TEST_F(IDoc, TheRecordHasTheLayoutOfItsVersionByteByByte) {
     for (uint32_t version : {0x2005u, 0x1FFFu, 0x1010u, 0x1004u}) {
         SCOPED_TRACE(version);
