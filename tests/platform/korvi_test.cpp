@@ -590,3 +590,30 @@ TEST(KorviSpareBlocks, KeepsTheLargestFittingBlocksWithinTheLimits) {
     EXPECT_EQ(take(0, SIZE_MAX), 700u);
     EXPECT_EQ(take(0, SIZE_MAX), 0u);
 }
+
+// A block given back after the thread's kept blocks went (by an object of the thread that outlives
+// them, or one that a static object frees at the program's end) is freed, once, and nothing more is
+// handed out.
+TEST(KorviSpareBlocks, ABlockGivenAfterTheThreadsBlocksWentIsFreedOnce) {
+    using Spare = korvi::SpareBlocks<2, 1000, 1500>;
+    std::thread([] {
+        struct Late {
+            ~Late() {
+                size_t capacity = 0;
+                Spare& spare = Blocks();
+                spare.Give(std::malloc(100), 100);
+                spare.Give(std::malloc(200), 200);
+                EXPECT_EQ(spare.Take(0, SIZE_MAX, capacity), nullptr);
+            }
+            static Spare& Blocks() {
+                thread_local Spare blocks;
+                return blocks;
+            }
+        };
+        // Made before the kept blocks, so it goes after them.
+        thread_local Late late;
+        (void)&late;
+        Late::Blocks().Give(std::malloc(300), 300);
+        Late::Blocks().Give(std::malloc(400), 400);
+    }).join();
+}

@@ -16,25 +16,26 @@ struct BlockFree {
 };
 
 // At most `Slots` blocks of at most `Limit` bytes each, `Total` bytes in all. Meant to be an
-// object of thread storage: nothing in it is guarded. Blocks are std::malloc's.
+// object of thread storage, one of each kind on a thread: nothing in it is guarded. Blocks are
+// std::malloc's.
 template <size_t Slots, size_t Limit, size_t Total> class SpareBlocks {
 public:
-    SpareBlocks() = default;
+    SpareBlocks() noexcept { Gone() = false; }
     SpareBlocks(const SpareBlocks&) = delete;
     SpareBlocks& operator=(const SpareBlocks&) = delete;
     ~SpareBlocks() {
         for (size_t i = 0; i < m_count; ++i) std::free(m_data[i]);
-        m_count = 0;
-        m_total = 0;
-        // A block given after the thread's blocks went (by an object that outlives them) is freed.
-        m_alive = false;
+        // A block given after the thread's blocks went (by an object that outlives them, such as
+        // one a static object frees at the program's end) is freed, and nothing is handed out.
+        // The mark lies outside this object, whose own bytes mean nothing once it is gone.
+        Gone() = true;
     }
 
     // The largest kept block of `need` to `most` bytes, else the smallest one larger than `most`
     // (a larger block already in memory serves better than a fresh one), its size in `capacity`;
     // null when every kept block is smaller than `need`.
     void* Take(size_t need, size_t most, size_t& capacity) noexcept {
-        if (!m_alive) return nullptr;
+        if (Gone()) return nullptr;
         size_t best = m_count;
         for (size_t i = 0; i < m_count; ++i) {
             if (m_size[i] < need) continue;
@@ -57,7 +58,7 @@ public:
     // it is too large or only larger ones are kept.
     void Give(void* block, size_t capacity) noexcept {
         if (!block) return;
-        if (!m_alive || capacity > Limit) {
+        if (Gone() || capacity > Limit) {
             std::free(block);
             return;
         }
@@ -80,6 +81,12 @@ public:
     }
 
 private:
+    // Whether this thread's object of this kind went; of thread storage without a destructor of its
+    // own, so it stays readable until the thread ends.
+    static bool& Gone() noexcept {
+        static thread_local bool gone = false;
+        return gone;
+    }
     void Remove(size_t i) noexcept {
         --m_count;
         m_data[i] = m_data[m_count];
@@ -90,7 +97,6 @@ private:
     size_t m_size[Slots] = {};
     size_t m_count = 0;
     size_t m_total = 0;
-    bool m_alive = true;
 };
 
 } // namespace korvi
