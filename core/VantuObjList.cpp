@@ -38,18 +38,26 @@ vantu::ObjectLoader LoaderOf(uint32_t type, uint32_t local) {
     return load;
 }
 
-CLLog* TableLog() { return g_pVantuManager ? g_pVantuManager->GetLog() : nullptr; }
+inline CLLog* TableLog() noexcept { return g_pVantuManager ? g_pVantuManager->GetLog() : nullptr; }
 
-// The log formats lines only when a test reads them; otherwise nothing is built at all.
-template <class... A> void Note(const char* format, A... args) noexcept {
+// The log formats lines only when a test reads them; otherwise nothing is built at all. The
+// question is asked inline, the line made out of line: most calls never make one.
+inline CLLog* FormattingLog() noexcept {
+    CLLog* log = TableLog();
+    return log && log->Formats() ? log : nullptr;
+}
+
+template <class... A> [[gnu::noinline]] void WriteNote(CLLog* log, const char* format, A... args) noexcept {
     try {
-        CLLog* log = TableLog();
-        if (!log || !log->Formats()) return;
         char line[512];
         std::snprintf(line, sizeof line, format, args...);
         log->Write("%s", line);
     } catch (...) {
     }
+}
+
+template <class... A> inline void Note(const char* format, A... args) noexcept {
+    if (CLLog* log = FormattingLog()) WriteNote(log, format, args...);
 }
 
 // "<text>(slot,page,local)" followed by the rest of a line.
