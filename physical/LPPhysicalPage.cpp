@@ -472,7 +472,7 @@ void CLPPhysicalPage::DeleteChildren() {
 }
 
 void CLPPhysicalPage::Write(CLObjData& buffer) {
-    V_GUARD(GetObjId(), { WriteBase(buffer); });
+    V_GUARD_SELF({ WriteBase(buffer); });
     try {
         buffer.WriteLocalId(m_letterArrayId);
         buffer.WritePageSize(m_pageSize);
