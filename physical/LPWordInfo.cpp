@@ -59,7 +59,8 @@ void CLPWordInfo::GetShape(_LS_SHAPE* shape) {
 void CLPWordInfo::AddAlternativeWord(const VWCHAR* word) {
     V_GUARD_SELF({
         CheckWritable();
-        vantu::RequireArg(word, GetObjId());
+        // The identifier is made only for the failure that names it.
+        if (!word) vantu::RequireArg(word, GetObjId());
         m_words.Add(word);
         MarkModified();
     });
