@@ -181,7 +181,7 @@ void CLOffsetList::Dump(char* buffer, size_t size) {
 }
 
 void CLOffsetList::Write(CLObjData& buffer) {
-    V_GUARD(GetObjId(), {
+    V_GUARD_SELF({
         WriteBase(buffer);
         buffer.WriteSpareList(
             AnchorCodec{}, static_cast<uint32_t>(m_anchors.size()), m_spare,

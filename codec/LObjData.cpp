@@ -263,7 +263,7 @@ void CLObjData::Grow(uint64_t need, uint64_t n) {
     m_capacity = static_cast<uint32_t>(capacity);
 }
 
-void CLObjData::AppendZeros(uint64_t n) {
+void CLObjData::AppendZerosGrow(uint64_t n) {
     if (n == 0) return;
     const uint64_t need = static_cast<uint64_t>(m_length) + n;
     const uint32_t old = m_capacity;

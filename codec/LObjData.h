@@ -353,7 +353,17 @@ private:
     // bytes from the old capacity on are left for the caller to set. On failure nothing changes.
     void Grow(uint64_t need, uint64_t n);
     // Appends n zero bytes.
-    void AppendZeros(uint64_t n);
+    void AppendZeros(uint64_t n) {
+        // The common case inline: the zeros fit in the block, whose bytes past the length are zero
+        // already (a save appends the spare entries of every identifier list).
+        if (n <= m_capacity - m_length && !m_borrowed) {
+            m_length += static_cast<uint32_t>(n);
+            return;
+        }
+        AppendZerosGrow(n);
+    }
+    // AppendZeros of zeros that need a grown (or an owned) block.
+    void AppendZerosGrow(uint64_t n);
     // Fails with "Object Data Length" unless `count` entries of `width` bytes can be in what remains.
     void CheckEntries(uint64_t count, uint64_t width, int line) const;
     void WriteParFixed(const _LS_PARATTR& v, int spacingBytes, bool oldBullets, bool dropCap16);

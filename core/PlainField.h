@@ -40,7 +40,7 @@ template <class T> void GetField(const CVantuObject& object, const T& field, T* 
 
 #define V_SETTER(Class, Name, Type, member)                                                                  \
     void Class::Set##Name(Type value) {                                                                      \
-        V_GUARD(GetObjId(), { ::vantu::SetField(*this, member, value); });                                   \
+        V_GUARD_SELF({ ::vantu::SetField(*this, member, value); });                                           \
     }
 
 #define V_GETTER(Class, Name, Type, member)                                                                  \

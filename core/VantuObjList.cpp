@@ -632,7 +632,16 @@ void CVantuObjList::SetModified(uint32_t localId) {
         auto it = m_index.find(localId);
         if (it == m_index.end() || it->second.status == kDeleted) return;
         e = &it->second;
+        // The common case: the object is there (every setter of an open object comes here).
+        if (e->object || !m_cache) {
+            MarkEntryModified(*e);
+            return;
+        }
     }
+    SetModifiedSlow(localId, e);
+}
+
+void CVantuObjList::SetModifiedSlow(uint32_t localId, Entry* e) {
     // Only a read-only table and the building of the object can fail; the rest is a status change.
     if (!e || (!e->object && m_cache)) {
         V_GUARD(LocalErr(localId), {
@@ -641,10 +650,7 @@ void CVantuObjList::SetModified(uint32_t localId) {
             Build(*e);
         });
     }
-    if (!(e->status & kModified)) {
-        e->status |= kModified;
-        ++m_dirtyCount;
-    }
+    MarkEntryModified(*e);
 }
 
 bool CVantuObjList::CanModify(uint32_t localId) {

@@ -406,6 +406,15 @@ private:
     CVantuObject* Load(Entry& entry);
     // Builds the entry's object from its record without locking it (a cached table's entry).
     CVantuObject* Build(Entry& entry);
+    // SetModified of an entry whose object must be built first, or of a read-only table (e null).
+    [[gnu::noinline]] void SetModifiedSlow(uint32_t localId, Entry* e);
+    // The entry counts as modified (once in the dirty count).
+    void MarkEntryModified(Entry& e) {
+        if (!(e.status & kModified)) {
+            e.status |= kModified;
+            ++m_dirtyCount;
+        }
+    }
     // The entry's record read into `record`; hands out its length word.
     void ReadEntryRecord(const Entry& entry, CLObjData& record, uint64_t* size);
     // The entry no longer waits for the kept block area (built or deleted).

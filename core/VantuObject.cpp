@@ -176,7 +176,7 @@ void CVantuObject::WarnIfNotOpened() const {
 }
 
 void CVantuObject::WriteBase(CLObjData& buffer) {
-    V_GUARD(GetObjId(), {
+    V_GUARD_SELF({
         buffer.SetType(m_type);
         buffer.SetLocalId(m_localId);
         buffer.SetParentId(m_parentId);

@@ -71,7 +71,7 @@ CLLArea::CLLArea(CVantuObjList* table, CLObjData& record)
 CLLArea::~CLLArea() = default;
 
 void CLLArea::Write(CLObjData& buffer) {
-    V_GUARD(GetObjId(), {
+    V_GUARD_SELF({
         WriteBase(buffer);
         buffer.WriteU32(m_areaType);
         m_shape.Write(buffer);

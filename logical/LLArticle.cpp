@@ -68,7 +68,7 @@ void CLLArticle::ResetLinks() {
 void CLLArticle::DeleteChildren() { Grouplike().DeleteOwned(OwnChild); }
 
 void CLLArticle::Write(CLObjData& buffer) {
-    V_GUARD(GetObjId(), {
+    V_GUARD_SELF({
         WriteBase(buffer);
         WriteLocalIdList(buffer, m_grouplike);
         buffer.WriteObjId(m_prev);

@@ -154,7 +154,7 @@ void CLLCharStyle::GetStyleName(const VWCHAR** name) {
 // ---- stored form and dump ------------------------------------------------------------------------
 
 void CLLCharStyle::Write(CLObjData& buffer) {
-    V_GUARD(GetObjId(), {
+    V_GUARD_SELF({
         WriteBase(buffer);
         vantu::StoreStyleCharAttr(buffer, m_format);
         buffer.WriteLocalId(m_fontId);

@@ -79,7 +79,7 @@ void CLLCollection::ResetLinks() { Reached().ResetLinks(IsGroup); }
 void CLLCollection::DeleteChildren() { Reached().DeleteOwned(IsGroup); }
 
 void CLLCollection::Write(CLObjData& buffer) {
-    V_GUARD(GetObjId(), {
+    V_GUARD_SELF({
         WriteBase(buffer);
         WriteLocalIdList(buffer, m_groups);
         buffer.WriteCollectionType(m_collectionType);

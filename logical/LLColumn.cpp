@@ -19,7 +19,7 @@ CLLColumn::CLLColumn(CVantuObjList* table, CLObjData& record)
 CLLColumn::~CLLColumn() = default;
 
 void CLLColumn::Write(CLObjData& buffer) {
-    V_GUARD(GetObjId(), {
+    V_GUARD_SELF({
         WriteBase(buffer);
         WriteShapes(buffer);
         WriteLocalIdList(buffer, m_children);

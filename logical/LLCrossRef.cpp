@@ -68,7 +68,7 @@ CLLCrossRef::CLLCrossRef(CVantuObjList* table, CLObjData& record)
 CLLCrossRef::~CLLCrossRef() = default;
 
 void CLLCrossRef::Write(CLObjData& buffer) {
-    V_GUARD(GetObjId(), {
+    V_GUARD_SELF({
         WriteBase(buffer);
         m_span.Write(buffer);
         buffer.WriteObjId(m_target);

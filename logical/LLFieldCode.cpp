@@ -50,7 +50,7 @@ CLLFieldCode::CLLFieldCode(CVantuObjList* table, CLObjData& record)
 CLLFieldCode::~CLLFieldCode() = default;
 
 void CLLFieldCode::Write(CLObjData& buffer) {
-    V_GUARD(GetObjId(), {
+    V_GUARD_SELF({
         WriteBase(buffer);
         buffer.WriteU32(m_fieldType);
         m_span.Write(buffer);

@@ -89,7 +89,7 @@ void CLLFont::GetAttr(_LS_FONTATTR* attributes) {
 }
 
 void CLLFont::Write(CLObjData& buffer) {
-    V_GUARD(GetObjId(), {
+    V_GUARD_SELF({
         WriteBase(buffer);
         vantu::StoreFontAttr(buffer, m_name, Attributes(nullptr));
     });

@@ -60,7 +60,7 @@ CLLFormObject::CLLFormObject(CVantuObjList* table, uint32_t type, CLObjData& rec
 CLLFormObject::~CLLFormObject() = default;
 
 void CLLFormObject::Write(CLObjData& buffer) {
-    V_GUARD(GetObjId(), {
+    V_GUARD_SELF({
         WriteBase(buffer);
         if (m_lettered) buffer.WriteRangeId(m_rangeId);
         buffer.WriteRect(m_rect);

@@ -113,7 +113,7 @@ CLLFormGroup::CLLFormGroup(CVantuObjList* table, CLObjData& record)
 CLLFormGroup::~CLLFormGroup() = default;
 
 void CLLFormGroup::Write(CLObjData& buffer) {
-    V_GUARD(GetObjId(), {
+    V_GUARD_SELF({
         // The form object's record without letters is the group's up to its round corner.
         CLLFormObject::Write(buffer);
         buffer.WriteFormType(m_formType);

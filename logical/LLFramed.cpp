@@ -83,7 +83,7 @@ V_FIELD(CLLFramed, FrameType, _LE_FRAMETYPE, m_frameType)
 V_FIELD(CLLFramed, TextDirection, _LE_TEXTDIRECTION, m_textDirection)
 
 void CLLFramed::Write(CLObjData& buffer) {
-    V_GUARD(GetObjId(), {
+    V_GUARD_SELF({
         WriteBase(buffer);
         WriteShapes(buffer);
         vantu::StoreBorder(buffer, m_border);

@@ -116,7 +116,7 @@ void CLLGroup::ResetLinks() {
 void CLLGroup::DeleteChildren() { Grouplike().DeleteOwned(Deletes); }
 
 void CLLGroup::Write(CLObjData& buffer) {
-    V_GUARD(GetObjId(), {
+    V_GUARD_SELF({
         WriteBase(buffer);
         buffer.WriteU32(m_groupType);
         buffer.WriteI32(m_level);

@@ -726,7 +726,7 @@ void CLLLogicalPage::GetTextRunFirstMakeUpBits(uint32_t* bits, int32_t handle) {
 // ---- stored form and dump -------------------------------------------------------------------------------
 
 void CLLLogicalPage::Write(CLObjData& buffer) {
-    V_GUARD(GetObjId(), { WriteBase(buffer); });
+    V_GUARD_SELF({ WriteBase(buffer); });
     try {
         buffer.WritePageSize(m_pageSize);
         buffer.WriteMargin(m_margin);

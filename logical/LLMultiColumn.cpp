@@ -28,7 +28,7 @@ CLLMultiColumn::~CLLMultiColumn() = default;
 V_FIELD(CLLMultiColumn, TextDirection, _LE_TEXTDIRECTION, m_textDirection)
 
 void CLLMultiColumn::Write(CLObjData& buffer) {
-    V_GUARD(GetObjId(), {
+    V_GUARD_SELF({
         WriteBase(buffer);
         WriteShapes(buffer);
         WriteLocalIdList(buffer, m_children);

@@ -81,7 +81,7 @@ CLLPara::CLLPara(CVantuObjList* table, CLObjData& record)
 CLLPara::~CLLPara() = default;
 
 void CLLPara::Write(CLObjData& buffer) {
-    V_GUARD(GetObjId(), {
+    V_GUARD_SELF({
         WriteBase(buffer);
         buffer.WriteRangeId(m_textRangeId);
         m_original.Write(buffer);

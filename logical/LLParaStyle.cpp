@@ -194,7 +194,7 @@ void CLLParaStyle::GetStyleName(const VWCHAR** name) {
 // ---- stored form and dump ------------------------------------------------------------------------
 
 void CLLParaStyle::Write(CLObjData& buffer) {
-    V_GUARD(GetObjId(), {
+    V_GUARD_SELF({
         WriteBase(buffer);
         m_format.Store(buffer);
         buffer.WriteLocalId(m_charStyle);

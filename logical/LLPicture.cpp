@@ -53,7 +53,7 @@ void CLLPicture::ReadFields(CLObjData& record) {
 }
 
 void CLLPicture::Write(CLObjData& buffer) {
-    V_GUARD(GetObjId(), {
+    V_GUARD_SELF({
         WriteBase(buffer);
         buffer.WriteLocalId(m_imageId);
         m_imageShape.Write(buffer);

@@ -83,7 +83,7 @@ void CLLRuleLine::GetAnchor(_LS_ANCHOR* anchor) {
 V_FIELD(CLLRuleLine, Status, uint32_t, m_status)
 
 void CLLRuleLine::Write(CLObjData& buffer) {
-    V_GUARD(GetObjId(), {
+    V_GUARD_SELF({
         WriteBase(buffer);
         WriteLocalIdList(buffer, m_pRuleLines);
         buffer.WriteLineAttr(m_line);

@@ -70,7 +70,7 @@ CLLTable::CLLTable(CVantuObjList* table, CLObjData& record)
 CLLTable::~CLLTable() = default;
 
 void CLLTable::Write(CLObjData& buffer) {
-    V_GUARD(GetObjId(), {
+    V_GUARD_SELF({
         WriteBase(buffer);
         m_grid.Write(buffer);
         buffer.WriteObjId(m_prevTable);

@@ -54,7 +54,7 @@ CLLTextLine::CLLTextLine(CVantuObjList* table, CLObjData& record)
 CLLTextLine::~CLLTextLine() = default;
 
 void CLLTextLine::Write(CLObjData& buffer) {
-    V_GUARD(GetObjId(), {
+    V_GUARD_SELF({
         WriteBase(buffer);
         m_span.Write(buffer);
         const bool decorated = buffer.AtLeast(vantu::kVersionTextRange);

@@ -538,7 +538,7 @@ void CLTextRanges::AppendRun(_LS_COUNTRANGE range) {
 // ---- stored form and dump ------------------------------------------------------------------------------
 
 void CLTextRanges::Write(CLObjData& buffer) {
-    V_GUARD(GetObjId(), {
+    V_GUARD_SELF({
         WriteBase(buffer);
         for (const CLTextRun* run = m_first; run; run = run->m_next) {
             buffer.WriteRangeId(run->m_rangeId);

@@ -96,7 +96,7 @@ void CLPCell::DiscardAnchors() noexcept {
 }
 
 void CLPCell::Write(CLObjData& buffer) {
-    V_GUARD(GetObjId(), {
+    V_GUARD_SELF({
         WriteBase(buffer);
         m_shape.Write(buffer);
         buffer.WriteCountRange(m_rows);

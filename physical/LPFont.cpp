@@ -96,7 +96,7 @@ void CLPFont::GetFontName(const VWCHAR** name) {
 V_FIELD(CLPFont, Scale, uint32_t, m_scale)
 
 void CLPFont::Write(CLObjData& buffer) {
-    V_GUARD(GetObjId(), {
+    V_GUARD_SELF({
         WriteBase(buffer);
         if (vantu::PFontBytes(buffer.GetVersion()) == kHeldLayout)
             buffer.Append(&m_font, kHeldLayout);

@@ -142,7 +142,7 @@ void CLPFrame::DeleteChildren() {
 }
 
 void CLPFrame::Write(CLObjData& buffer) {
-    V_GUARD(GetObjId(), {
+    V_GUARD_SELF({
         WriteBase(buffer);
         m_shape.Write(buffer);
         for (const _LS_LINEATTR& line : {m_border.top, m_border.bottom, m_border.left, m_border.right})

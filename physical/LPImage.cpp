@@ -169,7 +169,7 @@ void CLPImage::SetImageInfo(IMG_INFO info) {
 }
 
 void CLPImage::Write(CLObjData& buffer) {
-    V_GUARD(GetObjId(), { WriteBase(buffer); });
+    V_GUARD_SELF({ WriteBase(buffer); });
     try {
         if (buffer.AtLeast(kVersionWideName)) {
             buffer.WriteWString(m_name);

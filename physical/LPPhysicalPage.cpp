@@ -39,8 +39,9 @@ constexpr const char kNullArgument[] = "Null pointer argument";
 constexpr uint32_t kSubTypes[] = {OBJTYP_LETTERARRAY, OBJTYP_WORDINFOLIST, OBJTYP_RANGELIST,
                                   OBJTYP_OFFSETLIST};
 
-// The range and anchor operations whose failures other than a CLError are a want of memory.
-template <class F> decltype(auto) GuardMemory(_LS_OBJID id, int line, F&& f) {
+// The range and anchor operations whose failures other than a CLError are a want of memory. The
+// identifier is given, or made by a function only when the failure reports it.
+template <class Id, class F> decltype(auto) GuardMemory(Id id, int line, F&& f) {
     try {
         return f();
     } catch (CLError* e) {
@@ -48,10 +49,11 @@ template <class F> decltype(auto) GuardMemory(_LS_OBJID id, int line, F&& f) {
     } catch (abi::__forced_unwind&) {
         throw;
     } catch (...) {
-        ::vantu::Raise(L_FERROR_MEMORY, "", id, VANTU_UNIT, line);
+        ::vantu::Raise(L_FERROR_MEMORY, "", ::vantu::GuardId(id), VANTU_UNIT, line);
     }
 }
 #define V_GUARD_MEMORY(id, ...) GuardMemory((_LS_OBJID)(id), __LINE__, [&]() { __VA_ARGS__ })
+#define V_GUARD_MEMORY_SELF(...) GuardMemory([this] { return GetObjId(); }, __LINE__, [&]() { __VA_ARGS__ })
 
 CVantuManager& Manager() {
     if (!g_pVantuManager) V_RAISE(L_FERROR_INTERNAL, "", 0);
@@ -472,7 +474,7 @@ void CLPPhysicalPage::DeleteChildren() {
 }
 
 void CLPPhysicalPage::Write(CLObjData& buffer) {
-    V_GUARD(GetObjId(), { WriteBase(buffer); });
+    V_GUARD_SELF({ WriteBase(buffer); });
     try {
         buffer.WriteLocalId(m_letterArrayId);
         buffer.WritePageSize(m_pageSize);
@@ -803,7 +805,7 @@ void CLPPhysicalPage::SetRect(_LS_COUNTRANGE range, tagRECT rect, const int16_t*
 // ---- text ranges and offset anchors ---------------------------------------------------------------------
 
 uint32_t CLPPhysicalPage::AddTextRange(_LS_COUNTRANGE range) {
-    return V_GUARD_MEMORY(GetObjId(), {
+    return V_GUARD_MEMORY_SELF({
         CheckWritable();
         Use<CLRangeList, kRangeSub> ranges(*this);
         const int32_t c = LetterCountNow();
@@ -843,7 +845,7 @@ void CLPPhysicalPage::DeleteTextRange(uint32_t id) {
 }
 
 uint32_t CLPPhysicalPage::AddOffset(int32_t position) {
-    return V_GUARD_MEMORY(GetObjId(), {
+    return V_GUARD_MEMORY_SELF({
         CheckWritable();
         Use<CLOffsetList, kOffsetSub> offsets(*this);
         if (position < 0 || position > LetterCountNow()) V_RAISE(L_ERROR_RANGE, kOutOfRange, GetObjId());
@@ -869,7 +871,7 @@ int32_t CLPPhysicalPage::GetOffsetPos(uint32_t key, int32_t* position) {
 }
 
 void CLPPhysicalPage::SetPWordInfoOffsets(uint32_t wordInfoLocalId, uint32_t beginKey, uint32_t endKey) {
-    V_GUARD_MEMORY(GetObjId(), {
+    V_GUARD_MEMORY_SELF({
         CheckWritable();
         if (m_wordInfoListId == 0) return;
         Use<CLWordInfoList, kWordSub> words(*this);

@@ -32,7 +32,7 @@ struct Unlocker {
 } // namespace
 
 _LS_OBJID CLPPhysicalPage::AddPWordInfo() {
-    return V_GUARD(GetObjId(), {
+    return V_GUARD_SELF({
         CheckWritable();
         // The list is looked up before the word info is made, so that a page without one is refused
         // without leaving a word info behind.

@@ -93,7 +93,7 @@ void CLPRuleLine::GetPosition(_LS_POSITION* start, _LS_POSITION* end) {
 V_FIELD(CLPRuleLine, Status, uint32_t, m_status)
 
 void CLPRuleLine::Write(CLObjData& buffer) {
-    V_GUARD(GetObjId(), {
+    V_GUARD_SELF({
         WriteBase(buffer);
         buffer.WriteLineAttr(m_line);
         buffer.WritePosition(m_origStart);

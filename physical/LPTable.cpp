@@ -230,7 +230,7 @@ V_FIELD(CLPTable, TableType, _LE_TABLETYPE, m_tableType)
 // ---- stored form and dump -------------------------------------------------------------------------------
 
 void CLPTable::Write(CLObjData& buffer) {
-    V_GUARD(GetObjId(), {
+    V_GUARD_SELF({
         WriteBase(buffer);
         m_shape.Write(buffer);
         m_grid.Write(buffer);

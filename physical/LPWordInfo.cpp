@@ -45,7 +45,7 @@ void CLPWordInfo::DeletePWordInfo() {
 }
 
 void CLPWordInfo::SetShape(_LS_SHAPE shape) {
-    V_GUARD(GetObjId(), {
+    V_GUARD_SELF({
         CheckWritable();
         m_shape.Set(shape, GetObjId());
         MarkModified();
@@ -57,9 +57,10 @@ void CLPWordInfo::GetShape(_LS_SHAPE* shape) {
 }
 
 void CLPWordInfo::AddAlternativeWord(const VWCHAR* word) {
-    V_GUARD(GetObjId(), {
+    V_GUARD_SELF({
         CheckWritable();
-        vantu::RequireArg(word, GetObjId());
+        // The identifier is made only for the failure that names it.
+        if (!word) vantu::RequireArg(word, GetObjId());
         m_words.Add(word);
         MarkModified();
     });
@@ -111,7 +112,7 @@ void CLPWordInfo::DeleteAllAlternativeWord() {
 }
 
 void CLPWordInfo::SetRange(_LS_COUNTRANGE range) {
-    V_GUARD(GetObjId(), {
+    V_GUARD_SELF({
         vantu::PageHold page;
         page.OpenParent(*this);
         CLPPhysicalPage& p = *page;
@@ -132,7 +133,7 @@ void CLPWordInfo::GetRange(_LS_COUNTRANGE* range) {
 V_FIELD(CLPWordInfo, Flags, uint32_t, m_flags)
 
 void CLPWordInfo::Write(CLObjData& buffer) {
-    V_GUARD(GetObjId(), {
+    V_GUARD_SELF({
         WriteBase(buffer);
         m_shape.Write(buffer);
         m_words.Write(buffer);

@@ -415,7 +415,7 @@ void CLPZone::DeleteChildren() {
 }
 
 void CLPZone::Write(CLObjData& buffer) {
-    V_GUARD(GetObjId(), {
+    V_GUARD_SELF({
         WriteBase(buffer);
         buffer.WriteZoneType(m_zoneType);
         m_shape.Write(buffer);
