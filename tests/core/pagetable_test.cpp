@@ -223,6 +223,22 @@ void Fill(CLObjData& b, const std::string& bytes, uint32_t version) {
     b.SetData(bytes.data(), static_cast<uint32_t>(bytes.size()));
 }
 
+// A stored table (current version) of pages 1, 2, ... named `names`, each with header id 5, read
+// into `t`.
+void ReadNames(CLPageTable& t, const std::u16string* names, size_t count) {
+    std::string stored;
+    PutU32(stored, static_cast<uint32_t>(count));
+    PutU16(stored, static_cast<uint16_t>(count + 1));
+    for (size_t i = 0; i < count; ++i) {
+        PutU16(stored, static_cast<uint16_t>(i + 1));
+        PutU32(stored, 5);
+        PutName(stored, names[i], 0x2005);
+    }
+    CLObjData in;
+    Fill(in, stored, 0x2005);
+    ReadPageTable(in, t);
+}
+
 TEST_F(PageTable, TheStoredFormByteForByteInBothStringForms) {
     // Plain names and one that needs normalising.
     const std::u16string a = u"a.qzt", b = u"sub/\u00e9t\u00e9.qzt", c = u"../up.qzt";
@@ -485,18 +501,8 @@ TEST_F(PageTable, RemovingAPageRecordsItsIdsAbsentAndSavesItsTable) {
 TEST_F(PageTable, PathsHandedOutInTheResultBufferAreThoseGetPagePathMakes) {
     const std::u16string names[] = {u"a.qzt", u"sub/b.qzt", u"../up.qzt", u"./c.qzt", u"x//y.qzt",
                                     std::u16string(u"z\0w", 3), u"\u00e9t\u00e9-and-a-longer-name.qzt", u"."};
-    std::string stored;
-    PutU32(stored, static_cast<uint32_t>(std::size(names)));
-    PutU16(stored, static_cast<uint16_t>(std::size(names) + 1));
-    for (size_t i = 0; i < std::size(names); ++i) {
-        PutU16(stored, static_cast<uint16_t>(i + 1));
-        PutU32(stored, 5);
-        PutName(stored, names[i], 0x2005);
-    }
     CLPageTable t(owner);
-    CLObjData in;
-    Fill(in, stored, 0x2005);
-    ReadPageTable(in, t);
+    ReadNames(t, names, std::size(names));
     for (bool decoded : {false, true}) {
         for (uint16_t page = 1; page <= std::size(names); ++page) {
             SCOPED_TRACE(testing::Message() << "page " << page << (decoded ? ", decoded" : ", stored"));
@@ -517,18 +523,8 @@ TEST_F(PageTable, AStoredNameIsCheckedOnceAndJoinsTheSameWayEveryTime) {
     // first join of a stored name found, every later one (a walk, an opening, the path asked again)
     // gives what the owner makes of the name, and so does the entry once its name is decoded.
     const std::u16string names[] = {u"a.qzt", u"../up.qzt", u"sub/./b.qzt", u"..", u"plain-again.qzt"};
-    std::string stored;
-    PutU32(stored, static_cast<uint32_t>(std::size(names)));
-    PutU16(stored, static_cast<uint16_t>(std::size(names) + 1));
-    for (size_t i = 0; i < std::size(names); ++i) {
-        PutU16(stored, static_cast<uint16_t>(i + 1));
-        PutU32(stored, 5);
-        PutName(stored, names[i], 0x2005);
-    }
     CLPageTable t(owner);
-    CLObjData in;
-    Fill(in, stored, 0x2005);
-    ReadPageTable(in, t);
+    ReadNames(t, names, std::size(names));
     for (int round = 0; round < 3; ++round) {
         for (uint16_t page = 1; page <= std::size(names); ++page) {
             SCOPED_TRACE(testing::Message() << "round " << round << ", page " << page);

@@ -659,12 +659,8 @@ TEST_F(VantuFileTest, QueriesOfAClosedFile) {
 TEST_F(VantuFileTest, SavesGoToTheFileTheNameResolvesToHoweverItWasGiven) {
     // real/ holds the files; via/ is a link to it, other/ the folder that is current during the
     // saves, where nothing may be made.
-    const std::string real = dir.file("real"), via = dir.file("via"), other = dir.file("other");
-    std::filesystem::create_directories(real);
-    std::filesystem::create_directories(other);
-    std::filesystem::create_directory_symlink(real, via);
-    Spit(real + "/h.qzt", "");
-    std::filesystem::create_symlink(real + "/h.qzt", dir.file("link.qzt"));
+    const vtest::LinkedFolders folders(dir, "h.qzt", "");
+    const std::string &real = folders.real, &via = folders.via, &other = folders.other;
     struct Case {
         const char* name;
         std::string given;  // the path the file is made under

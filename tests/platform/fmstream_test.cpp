@@ -160,12 +160,8 @@ TEST_F(FMStreamTest, StreamNameIsTheFullNameOfAnyLength) {
 
 TEST_F(FMStreamTest, TheNameIsTheFullNameOfTheFileHoweverTheStreamCameToIt) {
     // real/ holds the files; via/ is a link to it, other/ a folder a relative path must not end in.
-    const std::string real = dir.file("real"), via = dir.file("via"), other = dir.file("other");
-    std::filesystem::create_directories(real);
-    std::filesystem::create_directories(other);
-    std::filesystem::create_directory_symlink(real, via);
-    Spit(real + "/a.qzt", "a");
-    std::filesystem::create_symlink(real + "/a.qzt", dir.file("link.qzt"));
+    const vtest::LinkedFolders folders(dir, "a.qzt", "a");
+    const std::string &real = folders.real, &via = folders.via, &other = folders.other;
     const std::string realA = std::filesystem::canonical(real + "/a.qzt").string();
     const std::string realFolder = std::filesystem::canonical(real).string();
     auto U = [](const std::string& p) { return vtest::U16(p); };

@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <stdexcept>
 
 namespace vtest {
@@ -27,6 +28,15 @@ WorkingFolder::~WorkingFolder() {
 }
 
 void WorkingFolder::Change(const std::string& folder) { std::filesystem::current_path(folder); }
+
+LinkedFolders::LinkedFolders(const TempDir& dir, const std::string& name, const std::string& bytes)
+    : real(dir.file("real")), via(dir.file("via")), other(dir.file("other")), link(dir.file("link.qzt")) {
+    std::filesystem::create_directories(real);
+    std::filesystem::create_directories(other);
+    std::filesystem::create_directory_symlink(real, via);
+    std::ofstream(real + "/" + name, std::ios::binary) << bytes;
+    std::filesystem::create_symlink(real + "/" + name, link);
+}
 
 std::u16string TempDir::wfile(const std::string& name) const { return U16(file(name)); }
 

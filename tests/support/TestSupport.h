@@ -36,6 +36,13 @@ private:
     std::string m_before;
 };
 
+// Inside `dir`: real/ holding the file `name` with `bytes` in it, via/ a link to real/, other/ a
+// plain folder, and link.qzt a link to the file.
+struct LinkedFolders {
+    LinkedFolders(const TempDir& dir, const std::string& name, const std::string& bytes);
+    std::string real, via, other, link;
+};
+
 std::u16string U16(const std::string& utf8);
 std::string U8(const std::u16string& text);
 
