@@ -174,10 +174,7 @@ bool CLLetterArray::ShareStoredLetters(CLObjData& record, uint32_t n) {
     if (!table || !record.IsBorrowed()) return false;
     const uint8_t* at = record.GetData() + record.GetReadPos();
     const size_t bytes = size_t{n} * sizeof(_LS_LETTER);
-    // The letters keep the whole block area in memory: only when they are a good part of it.
-    if (reinterpret_cast<uintptr_t>(at) % alignof(_LS_LETTER) != 0 ||
-        bytes < table->GetFile().GetStoredImageSize() / 4)
-        return false;
+    if (reinterpret_cast<uintptr_t>(at) % alignof(_LS_LETTER) != 0) return false;
     std::shared_ptr<uint8_t> share = table->GetFile().ShareStored(at, bytes);
     if (!share) return false;
     m_letters = std::shared_ptr<_LS_LETTER[]>(share, reinterpret_cast<_LS_LETTER*>(share.get()));

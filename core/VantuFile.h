@@ -213,10 +213,10 @@ public:
     // Forgets the kept block area (the owner has built everything it needs from it). Bytes of it
     // handed out through ShareStored stay valid for as long as their holders keep them.
     void DropStoredImage() noexcept;
-    // A share of the `n` bytes at `bytes` when they lie inside the kept block area: the area then
-    // stays in memory for as long as the share lives, whatever the file does. Null otherwise.
+    // A share of the `n` bytes at `bytes` when they lie inside the kept block area and are at least
+    // a quarter of it: the area then stays in memory for as long as the share lives, whatever the
+    // file does (for a smaller part that would keep too much). Null otherwise.
     std::shared_ptr<uint8_t> ShareStored(const void* bytes, size_t n) const noexcept;
-    size_t GetStoredImageSize() const { return m_image ? m_imageSize : 0; }
     // Writes the buffer as a record: in place when *size equals its length word, else into the
     // first free block that fits (or at the end); *offset and *size come back as the new place.
     // *size 0 means the record has no place yet.

@@ -769,9 +769,8 @@ std::shared_ptr<const uint8_t> CLPageInfoList::KeepStored(const CLObjData& recor
     // entries are a good part of it (a storage of many pages): the area then stays in memory with
     // the list, instead of a copy of most of it.
     if (CVantuObjList* table = m_document->GetOwner(); table && record.IsBorrowed()) {
-        CVantuFile& file = table->GetFile();
-        if (size >= file.GetStoredImageSize() / 4)
-            if (std::shared_ptr<uint8_t> share = file.ShareStored(bytes, static_cast<size_t>(size))) return share;
+        if (std::shared_ptr<uint8_t> share = table->GetFile().ShareStored(bytes, static_cast<size_t>(size)))
+            return share;
     }
     std::shared_ptr<uint8_t[]> copy(new uint8_t[size]);
     if (size != 0) std::memcpy(copy.get(), bytes, static_cast<size_t>(size));
