@@ -510,6 +510,25 @@ _LS_OBJID NthPageHeader(_LS_OBJID storage, uint32_t n) {
     return found;
 }
 
+_LS_OBJID PageHeaderAt(_LS_OBJID storage, uint32_t n) {
+    _LS_OBJID document = 0;
+    Check(L_SGetLogicalDocument(storage, &document), "logical document");
+    Check(L_DDOpenDLogicalDocument(document), "logical document open");
+    Vantu::IVantuDocument* idoc = nullptr;
+    Check(L_DDGetIDoc(document, &idoc), "document entries");
+    Vantu::IPages* pages = idoc->GetPages();
+    _LS_OBJID found = 0;
+    if (Vantu::IPage* entry = pages->GetPage(static_cast<int>(n) - 1)) {
+        entry->GetPageId(&found);
+        entry->Unlock();
+    }
+    pages->Unlock();
+    idoc->Unlock();
+    Check(L_DDCloseDLogicalDocument(document), "logical document close");
+    if (found == 0) throw std::runtime_error("page " + std::to_string(n) + ": the storage has fewer pages");
+    return found;
+}
+
 void ReadPage(_LS_OBJID header, Totals& totals) {
     _LS_OBJID page = 0;
     Check(L_PGGetPhysicalPage(header, &page), "physical page");

@@ -137,6 +137,9 @@ std::vector<_LS_OBJID> PageHeaders(_LS_OBJID storage);
 // it: the pages are walked in order until it comes, and the walk stops there. Throws when the
 // storage has fewer pages.
 _LS_OBJID NthPageHeader(_LS_OBJID storage, uint32_t n);
+// The same header taken from the document's page entries by its index (n - 1), as a program that
+// knows which page it wants takes it. Throws when the storage has fewer pages.
+_LS_OBJID PageHeaderAt(_LS_OBJID storage, uint32_t n);
 // Reads every letter of the page and walks every run of its logical page (range and format).
 void ReadPage(_LS_OBJID pageHeader, Totals& totals);
 // Lets go of the pages that nothing holds open (they go to the storage's closed-page cache).

@@ -11,8 +11,10 @@
 //   Write        a new storage of P pages, filled and closed (every page file saved and synced);
 //   Read         the storage opened again and every letter and every run of every page read;
 //   OpenOnePage  a storage of 1,000 pages opened and its 500th page read: what not touching the rest
-//                costs. The store walks the pages in order until the 500th comes and stops there, as a
-//                program that wants one page does (it does not collect every page's id first);
+//                costs. The store takes the page from the document's page entries by its index, as
+//                SQLite takes it by its key and the floor by its offset;
+//   OpenWalk     the same, the store walking the pages in order until the 500th comes and stopping
+//                there (one exported call a page), as a program that keeps no page index does;
 //   Edit         one letter inserted in the middle of a large page and deleted again, in memory;
 //   EditSave     the same two edits, each made durable (the session saved; the flat file rewritten
 //                and synced; the letters' row replaced in a transaction).
@@ -275,10 +277,11 @@ void Read(benchmark::State& state, int32_t pageCount, int32_t letters, Method me
 
 // ---- one page of a large storage --------------------------------------------------------------------------
 
-void OpenOnePage(benchmark::State& state, int32_t pageCount, int32_t letters, Method method) {
+void OpenOnePage(benchmark::State& state, int32_t pageCount, int32_t letters, Method method, bool walk) {
     vbench::Run::Get();
     Dataset& d = Data(pageCount, letters);
-    const std::string label = "open " + std::to_string(pageCount) + " pages, read one";
+    const std::string label =
+        "open " + std::to_string(pageCount) + " pages, " + (walk ? "walk to one, read it" : "read one");
     const uint16_t page = static_cast<uint16_t>(pageCount / 2);
     vbench::Totals totals;
     std::vector<uint8_t> buffer;
@@ -298,7 +301,7 @@ void OpenOnePage(benchmark::State& state, int32_t pageCount, int32_t letters, Me
     case kStore:
         Measure(state, label, method, Nothing, [&] {
             const _LS_OBJID s = vbench::OpenStorage(d.storage);
-            vbench::ReadPage(vbench::NthPageHeader(s, page), totals);
+            vbench::ReadPage(walk ? vbench::NthPageHeader(s, page) : vbench::PageHeaderAt(s, page), totals);
             vbench::CloseStorage(s);
         });
         break;
@@ -451,9 +454,11 @@ bool Register() {
                 },
                 s.large);
         }
-    Three(
-        Prefix(true) + "OpenOnePage/" + Sizes(1000, kLettersPerPage),
-        [](benchmark::State& state, Method m) { OpenOnePage(state, 1000, kLettersPerPage, m); }, false);
+    for (bool walk : {false, true})
+        Three(
+            Prefix(true) + (walk ? "OpenWalk/" : "OpenOnePage/") + Sizes(1000, kLettersPerPage),
+            [walk](benchmark::State& state, Method m) { OpenOnePage(state, 1000, kLettersPerPage, m, walk); },
+            false);
     for (bool save : {false, true})
         for (int32_t letters : {10000, 100000})
             Three(
