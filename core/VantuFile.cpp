@@ -352,15 +352,24 @@ CVantuSaveBatch::~CVantuSaveBatch() {
     }
 }
 
-void CVantuSaveBatch::Finish() {
-    if (m_finished) return;
-    m_finished = true;
-    if (--t_saveBatch.depth > 0) return;
+struct CVantuSaveBatch::Flight::State {
     std::vector<BatchEntry> entries;
-    entries.swap(t_saveBatch.entries);
-    std::vector<BatchEntry*> live;
+    std::vector<BatchEntry*> live; // those with a copy to sync, in the order of the commit's streams
+    std::unique_ptr<CFMStreamExcp::PendingCommit> commit;
+};
+
+void CVantuSaveBatch::Finish() {
+    if (std::unique_ptr<Flight> flight = Launch()) flight->Land();
+}
+
+std::unique_ptr<CVantuSaveBatch::Flight> CVantuSaveBatch::Launch() {
+    if (m_finished) return nullptr;
+    m_finished = true;
+    if (--t_saveBatch.depth > 0) return nullptr;
+    auto state = std::make_unique<Flight::State>();
+    state->entries.swap(t_saveBatch.entries);
     std::vector<CFMStreamExcp*> copies;
-    for (BatchEntry& e : entries) {
+    for (BatchEntry& e : state->entries) {
         if (e.file) {
             e.file->m_inBatch = false;
             if (!e.file->m_work.IsOpen()) continue;
@@ -370,14 +379,36 @@ void CVantuSaveBatch::Finish() {
         } else {
             continue;
         }
-        live.push_back(&e);
+        state->live.push_back(&e);
     }
-    const std::vector<int> errors = CFMStreamExcp::CommitAll(copies);
+    if (state->live.empty()) return nullptr;
+    state->commit = CFMStreamExcp::StartCommitAll(copies);
+    return std::make_unique<Flight>(std::move(state));
+}
+
+CVantuSaveBatch::Flight::Flight(std::unique_ptr<State> state) : m_state(std::move(state)) {}
+
+CVantuSaveBatch::Flight::~Flight() {
+    try {
+        Land();
+    } catch (CLError* e) {
+        if (g_pVantuManager && g_pVantuManager->GetLog())
+            g_pVantuManager->GetLog()->NewError("TRV", VANTU_UNIT, __LINE__, e->GetErrorString(),
+                                                e->GetErrorId(), e->GetObjId(), 2);
+        e->Erase();
+    } catch (...) {
+    }
+}
+
+void CVantuSaveBatch::Flight::Land() {
+    const std::unique_ptr<State> state = std::move(m_state);
+    if (!state) return;
+    const std::vector<int> errors = state->commit->Wait();
     // The renames are made durable together too, one sync per folder.
     korvi::FolderSyncBatch folders;
     bool failed = false;
-    for (size_t i = 0; i < live.size(); ++i) {
-        BatchEntry& e = *live[i];
+    for (size_t i = 0; i < state->live.size(); ++i) {
+        BatchEntry& e = *state->live[i];
         bool published = false;
         if (errors[i] == 0) {
             try {

@@ -118,6 +118,8 @@ protected:
 // copy of a closed file is removed. Batches nest; the outermost one does the work.
 class CVantuSaveBatch {
 public:
+    class Flight;
+
     CVantuSaveBatch();
     // Ends the batch as Finish does, reporting nothing (a failure is logged).
     ~CVantuSaveBatch();
@@ -125,9 +127,31 @@ public:
     CVantuSaveBatch& operator=(const CVantuSaveBatch&) = delete;
     // Syncs and publishes the saves of the batch; L_ERROR_FILE_WRITE when one of them failed.
     void Finish();
+    // Ends the batch with its syncs left running on the file layer's threads, for a caller that has
+    // other work meanwhile: the copies are published when the flight lands. Until then nothing may
+    // use, save or close a file of the batch. Null (and the batch ended as Finish ends it) when
+    // this is not the outermost batch or nothing waits to be synced.
+    std::unique_ptr<Flight> Launch();
 
 private:
     bool m_finished = false;
+};
+
+// The syncs of a launched batch, under way.
+class CVantuSaveBatch::Flight {
+public:
+    struct State;
+    explicit Flight(std::unique_ptr<State> state);
+    // Lands the flight as Land does, reporting nothing (a failure is logged).
+    ~Flight();
+    Flight(const Flight&) = delete;
+    Flight& operator=(const Flight&) = delete;
+    // Waits for the syncs, then publishes each copy whose sync succeeded, as Finish does;
+    // L_ERROR_FILE_WRITE when one of them failed. Once: a second call does nothing.
+    void Land();
+
+private:
+    std::unique_ptr<State> m_state;
 };
 
 class CVantuFile {
@@ -267,6 +291,7 @@ private:
     // The copy of this file leaves the batch: handed to it for a closing file, else forgotten.
     void LeaveBatch(bool handOver);
     friend class CVantuSaveBatch;
+    friend class CVantuSaveBatch::Flight;
     void OpenStream(IVantuFileOwner* owner, uint32_t flags);
     std::u16string TargetName() const;
 

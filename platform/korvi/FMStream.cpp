@@ -353,46 +353,51 @@ private:
     pid_t m_owner = 0; // the process whose thread closes the waiting descriptors
 };
 
-// The threads that sync a batch's files beside the calling thread, kept from batch to batch: a
-// storage's save makes a batch every few dozen pages, and threads made anew for each cost more than
-// a good part of the work they share. Made once and never destroyed, like the closing thread; a
-// process made by fork starts its own.
+// The threads that sync a batch's files, kept from batch to batch: a storage's save makes a batch
+// every few dozen pages, and threads made anew for each cost more than a good part of the work they
+// share. Made once and never destroyed, like the closing thread; a process made by fork starts its
+// own, and an engagement of its parent means nothing there.
 class SyncCrew {
 public:
     static constexpr size_t kMostHelpers = 7;
 
-    // Runs `work` on the calling thread and on up to `helpers` threads of the crew at once, and
-    // returns when every run of it has returned. `work` shares itself out (each run takes what is
-    // left) and never throws. A crew busy with another caller's batch, or threads not to be had,
-    // leave the calling thread to do it all. A failure of the calling thread's run passes on once
-    // the helpers are done.
-    static void Run(size_t helpers, const std::function<void()>& work) {
+    // An engagement of the crew for one caller's work (see Engage); empty when none was had.
+    struct Ticket {
+        pid_t process = 0;
+        explicit operator bool() const { return process != 0; }
+    };
+
+    // Puts up to `helpers` threads of the crew on `work` and returns at once. `work` shares itself
+    // out (each run takes what is left) and never throws; it must outlive the engagement. An empty
+    // ticket when the crew serves another caller's work or no thread could be had: then no thread
+    // runs it.
+    static Ticket Engage(size_t helpers, const std::function<void()>& work) {
         SyncCrew& crew = Get();
-        std::unique_lock<std::mutex> busy(crew.m_busy, std::try_to_lock);
-        if (busy.owns_lock()) {
-            {
-                std::lock_guard<std::mutex> lock(crew.m_lock);
-                crew.Grow(std::min(helpers, kMostHelpers));
-                crew.m_job = &work;
-                crew.m_wanted = std::min(helpers, crew.m_threads);
-            }
-            crew.m_wake.notify_all();
+        {
+            std::lock_guard<std::mutex> lock(crew.m_lock);
+            crew.Adopt();
+            if (crew.m_engaged || helpers == 0) return {};
+            crew.Grow(std::min(helpers, kMostHelpers));
+            if (crew.m_threads == 0) return {};
+            crew.m_engaged = true;
+            crew.m_job = &work;
+            crew.m_wanted = std::min(helpers, crew.m_threads);
         }
-        std::exception_ptr failure;
-        try {
-            work();
-        } catch (...) {
-            failure = std::current_exception();
-        }
-        if (busy.owns_lock()) {
-            std::unique_lock<std::mutex> lock(crew.m_lock);
-            // A helper that has not started finds nothing left to do; the ones running still use
-            // `work`.
-            crew.m_wanted = 0;
-            crew.m_done.wait(lock, [&] { return crew.m_active == 0; });
-            crew.m_job = nullptr;
-        }
-        if (failure) std::rethrow_exception(failure);
+        crew.m_wake.notify_all();
+        return Ticket{::getpid()};
+    }
+
+    // Ends an engagement: a helper that has not started on the work finds nothing left to do (the
+    // caller has run it meanwhile); returns once every helper running it has returned. An
+    // engagement made before a fork is left alone: its helpers are not of this process.
+    static void Release(Ticket ticket) {
+        if (!ticket || ticket.process != ::getpid()) return;
+        SyncCrew& crew = Get();
+        std::unique_lock<std::mutex> lock(crew.m_lock);
+        crew.m_wanted = 0;
+        crew.m_done.wait(lock, [&] { return crew.m_active == 0; });
+        crew.m_job = nullptr;
+        crew.m_engaged = false;
     }
 
 private:
@@ -401,18 +406,23 @@ private:
         return *crew;
     }
 
+    // Under m_lock: in a process made by fork since the last call, the crew starts empty.
+    void Adopt() noexcept {
+        const pid_t self = ::getpid();
+        if (m_owner == self) return;
+        m_owner = self;
+        m_threads = 0;
+        m_wanted = 0;
+        m_active = 0;
+        m_engaged = false;
+        m_job = nullptr;
+    }
+
     // Under m_lock: at least `count` threads of this process serve, as far as they can be had.
     void Grow(size_t count) noexcept {
-        const pid_t self = ::getpid();
-        if (m_owner != self) {
-            m_owner = self;
-            m_threads = 0;
-            m_wanted = 0;
-            m_active = 0;
-        }
         while (m_threads < count) {
             try {
-                std::thread(&SyncCrew::Serve, this, self).detach();
+                std::thread(&SyncCrew::Serve, this, m_owner).detach();
             } catch (...) {
                 return;
             }
@@ -436,15 +446,15 @@ private:
         }
     }
 
-    std::mutex m_busy; // held by the caller whose batch the crew serves
     std::mutex m_lock;
     std::condition_variable m_wake;
     std::condition_variable m_done;
     const std::function<void()>* m_job = nullptr;
-    size_t m_threads = 0; // threads serving
-    size_t m_wanted = 0;  // helpers still to start on the job
-    size_t m_active = 0;  // helpers running it
-    pid_t m_owner = 0;    // the process the threads belong to
+    bool m_engaged = false; // the crew serves one caller's work
+    size_t m_threads = 0;   // threads serving
+    size_t m_wanted = 0;    // helpers still to start on the job
+    size_t m_active = 0;    // helpers running it
+    pid_t m_owner = 0;      // the process the threads belong to
 };
 
 } // namespace
@@ -923,52 +933,102 @@ void CFMStreamExcp::Commit() {
     NoteSync(m_path8);
 }
 
-std::vector<int> CFMStreamExcp::CommitAll(const std::vector<CFMStreamExcp*>& streams) {
-    std::vector<int> errors(streams.size(), 0);
-    // The hooks decide first, in order, so that an injected failure hits the same stream however
-    // the threads are scheduled.
-    std::vector<size_t> chosen;
-    chosen.reserve(streams.size());
-    for (size_t i = 0; i < streams.size(); ++i) {
-        if (!streams[i] || streams[i]->m_fd < 0) {
-            errors[i] = EBADF;
-            continue;
+// The writes and syncs of one CommitAll: each run of `m_work` takes the next stream left, on the
+// crew's threads and on the thread that waits.
+class CFMStreamExcp::PendingCommit::Work {
+public:
+    explicit Work(const std::vector<CFMStreamExcp*>& streams) : m_streams(streams), m_errors(streams.size(), 0) {
+        // The hooks decide first, in order, so that an injected failure hits the same stream however
+        // the threads are scheduled.
+        m_chosen.reserve(streams.size());
+        for (size_t i = 0; i < streams.size(); ++i) {
+            if (!streams[i] || streams[i]->m_fd < 0) {
+                m_errors[i] = EBADF;
+                continue;
+            }
+            ++g_syncs;
+            if (g_failSync.Hit()) {
+                // As in Commit, the bytes written so far reach the file before the sync fails.
+                streams[i]->FlushQuietly();
+                m_errors[i] = EIO;
+                continue;
+            }
+            m_chosen.push_back(i);
         }
-        ++g_syncs;
-        if (g_failSync.Hit()) {
-            // As in Commit, the bytes written so far reach the file before the sync fails.
-            streams[i]->FlushQuietly();
-            errors[i] = EIO;
-            continue;
-        }
-        chosen.push_back(i);
+        m_done = std::make_unique<std::atomic<bool>[]>(m_chosen.size());
+        for (size_t k = 0; k < m_chosen.size(); ++k) m_done[k] = false;
     }
-    auto one = [&](size_t i) {
-        CFMStreamExcp& s = *streams[i];
+
+    size_t Count() const { return m_chosen.size(); }
+    const std::function<void()>& Runner() const { return m_runner; }
+
+    // The results, once every run has returned. In a process made by fork since the start, a stream
+    // that a helper of the parent had taken and not finished counts as failed: nobody knows whether
+    // its bytes reached the disk.
+    std::vector<int> Results(pid_t started) {
+        if (::getpid() != started)
+            for (size_t k = 0; k < m_chosen.size(); ++k)
+                if (!m_done[k]) m_errors[m_chosen[k]] = EIO;
+        return m_errors;
+    }
+
+private:
+    void One(size_t i) noexcept {
+        CFMStreamExcp& s = *m_streams[i];
         try {
             s.Flush();
         } catch (const StreamError& e) {
-            errors[i] = e.Errno();
+            m_errors[i] = e.Errno();
             return;
         }
         while (::fsync(s.m_fd) != 0) {
             if (errno == EINTR) continue;
-            errors[i] = errno;
+            m_errors[i] = errno;
             return;
         }
         NoteSync(s.m_path8);
-    };
-    if (chosen.size() <= 1) {
-        for (size_t i : chosen) one(i);
-        return errors;
     }
-    // A few threads are enough to keep the disk's queue full; each takes the next stream.
-    std::atomic<size_t> next{0};
-    const std::function<void()> worker = [&] {
-        for (size_t k = next++; k < chosen.size(); k = next++) one(chosen[k]);
+
+    std::vector<CFMStreamExcp*> m_streams;
+    std::vector<int> m_errors;
+    std::vector<size_t> m_chosen;
+    std::unique_ptr<std::atomic<bool>[]> m_done; // by place in m_chosen
+    std::atomic<size_t> m_next{0};
+    const std::function<void()> m_runner = [this] {
+        for (size_t k = m_next++; k < m_chosen.size(); k = m_next++) {
+            One(m_chosen[k]);
+            m_done[k] = true;
+        }
     };
-    SyncCrew::Run(std::min(SyncCrew::kMostHelpers, chosen.size() - 1), worker);
-    return errors;
+};
+
+CFMStreamExcp::PendingCommit::PendingCommit(const std::vector<CFMStreamExcp*>& streams, size_t helpers)
+    : m_work(std::make_unique<Work>(streams)), m_started(::getpid()) {
+    if (helpers > 0 && m_work->Count() > 0)
+        m_ticket = SyncCrew::Engage(std::min(helpers, m_work->Count()), m_work->Runner()).process;
+}
+
+CFMStreamExcp::PendingCommit::~PendingCommit() { Wait(); }
+
+std::vector<int> CFMStreamExcp::PendingCommit::Wait() {
+    if (!m_waited) {
+        m_waited = true;
+        // What no helper has started is done here, then the helpers still running are waited for.
+        m_work->Runner()();
+        SyncCrew::Release(SyncCrew::Ticket{m_ticket});
+    }
+    return m_work->Results(m_started);
+}
+
+std::unique_ptr<CFMStreamExcp::PendingCommit> CFMStreamExcp::StartCommitAll(
+    const std::vector<CFMStreamExcp*>& streams) {
+    return std::unique_ptr<PendingCommit>(new PendingCommit(streams, SyncCrew::kMostHelpers));
+}
+
+std::vector<int> CFMStreamExcp::CommitAll(const std::vector<CFMStreamExcp*>& streams) {
+    // The calling thread takes its share at once: a few threads beside it keep the disk's queue full.
+    PendingCommit pending(streams, streams.empty() ? 0 : std::min(SyncCrew::kMostHelpers, streams.size() - 1));
+    return pending.Wait();
 }
 
 void CFMStreamExcp::Copy(const char16_t* destination, uint32_t /*flags*/, bool failIfExists) {

@@ -139,6 +139,29 @@ public:
     // the calling thread. Never throws for a stream's failure: the result holds, for each stream,
     // 0 or the error number of its write or sync (EBADF for one that is not open).
     static std::vector<int> CommitAll(const std::vector<CFMStreamExcp*>& streams);
+    // CommitAll in two steps: the writes and syncs are handed to the helper threads at once, and
+    // Wait (on any one thread, once) does what no helper has started, waits for the rest and gives
+    // the results as CommitAll does. Until Wait returns the streams are the helpers': nothing else
+    // may use or destroy them. The failure hooks decide at the start, in order. Without helpers to
+    // be had (another caller's work holds them, or no thread can be made) everything waits for
+    // Wait. The destructor waits, dropping the results.
+    class PendingCommit {
+    public:
+        ~PendingCommit();
+        PendingCommit(const PendingCommit&) = delete;
+        PendingCommit& operator=(const PendingCommit&) = delete;
+        std::vector<int> Wait();
+
+    private:
+        friend class CFMStreamExcp;
+        class Work;
+        PendingCommit(const std::vector<CFMStreamExcp*>& streams, size_t helpers);
+        std::unique_ptr<Work> m_work;
+        int m_ticket = 0;  // the process that engaged the helpers, 0 for none
+        int m_started = 0; // the process that started the commit
+        bool m_waited = false;
+    };
+    static std::unique_ptr<PendingCommit> StartCommitAll(const std::vector<CFMStreamExcp*>& streams);
     // Copies the whole file to `destination`, creating or emptying it (failIfExists refuses an
     // existing destination instead). `flags` is accepted and ignored. The position is kept.
     void Copy(const char16_t* destination, uint32_t flags, bool failIfExists);
