@@ -578,7 +578,7 @@ bool CLPageTable::ClosePage(uint16_t page) {
             // There is nobody to report a failure to here (the last use of a page may go in a
             // destructor); the tables it hit stay pending and are saved again later.
             try {
-                SavePendingPages();
+                SavePendingPages(true);
             } catch (CLError* e) {
                 LogAndErase(e, __LINE__);
             } catch (...) {
@@ -609,9 +609,12 @@ void CLPageTable::ResetPageList(uint16_t page) {
 }
 
 CVantuObjList* CLPageTable::TakeClosedPage(uint16_t page) {
+    auto ofPage = [&](CVantuObjList* t) { return t->GetPage() == page; };
+    // A page of the batch in flight is back among the pending pages once the batch has landed, if
+    // its save did not reach its file; else it was closed, and opens from its file.
+    if (std::any_of(m_flying.begin(), m_flying.end(), ofPage)) LandPendingPages();
     for (std::vector<CVantuObjList*>* list : {&m_closed, &m_pending}) {
-        auto it =
-            std::find_if(list->begin(), list->end(), [&](CVantuObjList* t) { return t->GetPage() == page; });
+        auto it = std::find_if(list->begin(), list->end(), ofPage);
         if (it == list->end()) continue;
         CVantuObjList* table = *it;
         list->erase(it);
@@ -620,14 +623,61 @@ CVantuObjList* CLPageTable::TakeClosedPage(uint16_t page) {
     return nullptr;
 }
 
-void CLPageTable::SavePendingPages() {
+void CLPageTable::LandPendingPages() noexcept {
+    if (!m_flight) return;
+    // Out of the members first: a closing table looks for itself in the lists.
+    const std::unique_ptr<CVantuSaveBatch::Flight> flight = std::move(m_flight);
+    const std::vector<CVantuObjList*> tables = std::exchange(m_flying, {});
+    try {
+        flight->Land();
+    } catch (CLError* e) {
+        LogAndErase(e, __LINE__);
+    } catch (...) {
+    }
+    FirstFailure failures;
+    for (CVantuObjList* table : tables) {
+        if (!HasUnsavedChanges(table)) {
+            failures.Run([&] { CloseTable(table, false); });
+            continue;
+        }
+        try {
+            m_pending.push_back(table);
+        } catch (...) {
+            // No room to keep it waiting: it is closed now, saving what it still holds.
+            CloseSaving(table, failures);
+        }
+    }
+    m_pendingBound = m_pending.size() + kPendingLimit;
+    try {
+        failures.Rethrow(__LINE__);
+    } catch (CLError* e) {
+        LogAndErase(e, __LINE__);
+    } catch (...) {
+    }
+}
+
+void CLPageTable::SavePendingPages(bool inFlight) {
     V_GUARD_LIST({
+        LandPendingPages();
         if (m_pending.empty()) return;
         FirstFailure failures;
+        std::unique_ptr<CVantuSaveBatch::Flight> flight;
         {
             CVantuSaveBatch batch;
             for (CVantuObjList* table : m_pending) failures.Run([&] { SaveAsClosing(table); });
-            failures.Run([&] { batch.Finish(); });
+            if (inFlight)
+                failures.Run([&] { flight = batch.Launch(); });
+            else
+                failures.Run([&] { batch.Finish(); });
+        }
+        if (flight) {
+            // Every table of the batch waits for its landing, whether its save reached its copy or
+            // not: the landing sorts them.
+            m_flying = std::exchange(m_pending, {});
+            m_flight = std::move(flight);
+            m_pendingBound = kPendingLimit;
+            failures.Rethrow(__LINE__);
+            return;
         }
         std::vector<CVantuObjList*> kept;
         kept.reserve(m_pending.size());
@@ -646,6 +696,7 @@ void CLPageTable::SavePendingPages() {
 }
 
 void CLPageTable::CloseCache(bool noSave) {
+    LandPendingPages();
     // Out of the lists first: a closing table looks for itself there.
     std::vector<CVantuObjList*> pending = std::exchange(m_pending, {});
     std::vector<CVantuObjList*> tables = std::exchange(m_closed, {});
@@ -678,6 +729,7 @@ void CLPageTable::ForgetPageList(uint16_t page) {
 
 void CLPageTable::ForgetPageList(uint16_t page, CVantuObjList* table) {
     V_GUARD_LIST({
+        if (std::find(m_flying.begin(), m_flying.end(), table) != m_flying.end()) LandPendingPages();
         for (std::vector<CVantuObjList*>* list : {&m_closed, &m_pending}) {
             auto cached = std::find(list->begin(), list->end(), table);
             if (cached != list->end()) {
@@ -722,6 +774,7 @@ void CLPageTable::CommitPages() {
         for (Entry& e : m_entries)
             if (e.table) e.table->Commit();
         for (CVantuObjList* t : m_closed) t->Commit();
+        LandPendingPages();
         for (CVantuObjList* t : m_pending) t->Commit();
     });
 }

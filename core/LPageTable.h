@@ -13,7 +13,12 @@
 // others pushed out since: once there are 32 of them (and at every save and close of the
 // storage) they are saved together, their syncs side by side (CVantuSaveBatch), instead of one
 // sync each as they leave. A pending page opened again is taken back like a cached one. A page's
-// table is in its entry (open), in the cache, pending, or nowhere (not loaded), never in two places.
+// table is in its entry (open), in the cache, pending, in flight, or nowhere (not loaded), never in
+// two places. The batch that the 32nd pending table starts writes their files' copies at once and
+// leaves the syncs running while the caller goes on (in flight); the batch lands, its copies
+// renamed over their files, before anything else touches those tables: at the next batch, when
+// one of its pages is used again, and at every save and close of the storage. Until it lands
+// every file of the batch is still its last good save.
 //
 // The storage's object table (the owner) installs the page table, forwards the page operations to
 // it and marks the storage header modified where the table changes; the table reaches the pages'
@@ -35,11 +40,13 @@
 
 #include <cstdint>
 #include <list>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "VantuTypes.h"
 #include "core/NodePool.h"
+#include "core/VantuFile.h"
 #include "core/VantuObjList.h"
 
 class CLObjData;
@@ -146,12 +153,23 @@ public:
     void DropClosedPages();
     void DiscardClosedPages();
     const std::vector<CVantuObjList*>& GetClosedPages() const { return m_closed; }
-    const std::vector<CVantuObjList*>& GetPendingPages() const { return m_pending; }
+    // The pending tables, once a batch in flight has landed.
+    const std::vector<CVantuObjList*>& GetPendingPages() {
+        LandPendingPages();
+        return m_pending;
+    }
     // Saves every pending table as its closing would, all in one save batch, then closes those
     // whose files now hold everything; a table whose save or sync failed stays pending, its file
     // its last good save, and the first failure is passed on. Inside an outer batch the saves wait
     // for that batch, and the tables stay pending (with nothing left to write) until the next call.
-    void SavePendingPages();
+    // A batch in flight lands first. With `inFlight` the new batch is left in flight instead of
+    // waited for (a failure of its saves is passed on; one of its syncs is seen when it lands).
+    void SavePendingPages(bool inFlight = false);
+    // Lands the batch in flight, if any: each of its tables whose file now holds everything is
+    // closed, any other is pending again, to be saved again later. A failure is logged only:
+    // whoever asks for a save of those tables (the storage's save or close) is told of one that
+    // remains.
+    void LandPendingPages() noexcept;
 
     // ---- operations over every open page (entry order) ------------------------------------------------
     // The saving walks stop at the first failure and pass it on; the closing walks close every
@@ -251,6 +269,9 @@ private:
     // SavePendingPages runs once this many are pending: the tables a failed save left behind wait
     // for as many newcomers as an empty list would before they are tried again.
     size_t m_pendingBound = kPendingLimit;
+    // The pending tables' batch in flight and its tables (owned); both empty when none is.
+    std::unique_ptr<CVantuSaveBatch::Flight> m_flight;
+    std::vector<CVantuObjList*> m_flying;
     std::vector<uint8_t> m_stored; // the stored paths' bytes (see Entry::stored)
     // The owner's name that m_folder was made from (a copy, sharing it), and its folder when plain
     // names join it as they are (m_plainFolder): the full path of a page is then made without

@@ -670,22 +670,25 @@ TEST_F(ManyPages, PagesLeavingTheCacheAreSavedAndSyncedInBatches) {
     Begin();
     const uint32_t count = kCached + 2 * kBatch + 3;
     korvi::test::ResetStreamCounters();
-    // The syncs, renames and folder syncs that each page's addition made.
-    std::map<uint32_t, std::tuple<int, int, int>> synced;
+    // The syncs and renames that each page's addition made, then the renames and folder syncs of
+    // the batch's landing (reading the pending pages lands it).
+    using Counts = std::tuple<int, int, int, int>;
+    std::map<uint32_t, Counts> synced;
     for (uint32_t k = 1; k <= count; ++k) {
         const korvi::test::StreamCounters before = korvi::test::GetStreamCounters();
         AddPage(k);
-        const korvi::test::StreamCounters after = korvi::test::GetStreamCounters();
-        if (after.syncs != before.syncs || after.renames != before.renames)
-            synced[k] = {after.syncs - before.syncs, after.renames - before.renames,
-                         after.folderSyncs - before.folderSyncs};
+        const korvi::test::StreamCounters added = korvi::test::GetStreamCounters();
         EXPECT_LE(Pages().GetClosedPages().size(), kCached);
         EXPECT_LT(Pages().GetPendingPages().size(), kBatch) << "memory stays bounded";
+        const korvi::test::StreamCounters landed = korvi::test::GetStreamCounters();
+        if (landed.syncs != before.syncs || landed.renames != before.renames)
+            synced[k] = {added.syncs - before.syncs, added.renames - before.renames,
+                         landed.renames - added.renames, landed.folderSyncs - added.folderSyncs};
     }
-    // Each batch: its pages synced side by side, renamed, and their folder synced once.
-    const std::tuple<int, int, int> batch{int(kBatch), int(kBatch), 1};
-    EXPECT_EQ(synced, (std::map<uint32_t, std::tuple<int, int, int>>{{kCached + kBatch, batch},
-                                                                     {kCached + 2 * kBatch, batch}}));
+    // Each batch: its pages synced side by side, but renamed only when the batch lands, and their
+    // folder synced once.
+    const Counts batch{int(kBatch), 0, int(kBatch), 1};
+    EXPECT_EQ(synced, (std::map<uint32_t, Counts>{{kCached + kBatch, batch}, {kCached + 2 * kBatch, batch}}));
     // A pending page comes back without its file being read; its last use sends it to the cache,
     // which gives up another page in its place.
     ASSERT_EQ(Pages().GetPendingPages().size(), 3u);
@@ -750,6 +753,56 @@ TEST_F(ManyPages, APageWhoseBatchedSyncFailedStaysItsLastSaveAndIsSavedAgain) {
         ASSERT_EQ(after.pages.size(), kCached + kBatch);
         for (const auto& p : after.pages)
             if (std::get<0>(p) != page) EXPECT_EQ(std::get<3>(p), 10u + std::get<0>(p)) << std::get<0>(p);
+    }
+}
+
+TEST_F(ManyPages, ABatchInFlightKeepsItsFilesAsTheyWereUntilItLands) {
+    enum Landing { kPageUsedAgain, kSessionSaved, kClosedWithoutSaving };
+    const std::pair<Landing, const char*> cases[] = {{kPageUsedAgain, "a page of the batch used again"},
+                                                     {kSessionSaved, "the session saved"},
+                                                     {kClosedWithoutSaving, "the storage closed without saving"}};
+    for (const auto& [landing, what] : cases) {
+        SCOPED_TRACE(what);
+        for (uint32_t k = 1; k <= kCached + kBatch; ++k) std::filesystem::remove(File(k));
+        Begin();
+        for (uint32_t k = 1; k < kCached + kBatch; ++k) AddPage(k);
+        // The pages that the next addition sends off, as their files are now.
+        std::map<uint16_t, std::string> before;
+        for (CVantuObjList* t : Pages().GetPendingPages())
+            before[t->GetPage()] = Slurp(dir.file("p" + std::to_string(t->GetPage()) + ".qzt"));
+        ASSERT_EQ(before.size(), kBatch - 1);
+        korvi::test::ResetStreamCounters();
+        AddPage(kCached + kBatch);
+        EXPECT_EQ(korvi::test::GetStreamCounters().syncs, int(kBatch)) << "the batch's syncs are under way";
+        EXPECT_EQ(korvi::test::GetStreamCounters().renames, 0);
+        for (const auto& [page, bytes] : before)
+            EXPECT_EQ(Slurp(dir.file("p" + std::to_string(page) + ".qzt")), bytes) << page << ": its last good save";
+
+        korvi::test::ResetStreamCounters();
+        const uint16_t used = before.begin()->first;
+        switch (landing) {
+        case kPageUsedAgain:
+            EXPECT_EQ(L_PGSetBackgroundColor(PageHeaderId(s, used), 10u + used), L_OK) << Last().message;
+            break;
+        case kSessionSaved:
+            EXPECT_EQ(L_SaveVantuSession(s), L_OK) << Last().message;
+            break;
+        case kClosedWithoutSaving:
+            EXPECT_EQ(L_CloseVantuStorageNoSave(s), L_OK) << Last().message;
+            s = 0;
+            break;
+        }
+        EXPECT_GE(korvi::test::GetStreamCounters().renames, int(kBatch)) << "landed: every copy renamed";
+        if (s) ASSERT_EQ(L_CloseVantuStorage(s), L_OK) << Last().message;
+        for (const auto& entry : before) {
+            const uint16_t page = entry.first;
+            const _LS_OBJID header = L_OpenVantuPage(File(page).c_str(), 1);
+            ASSERT_NE(header, 0u) << page;
+            uint32_t colour = 0;
+            EXPECT_EQ(L_PGGetBackgroundColor(header, &colour), L_OK);
+            EXPECT_EQ(colour, 10u + page) << page;
+            EXPECT_EQ(L_CloseVantuPage(header), L_OK);
+        }
     }
 }
 
