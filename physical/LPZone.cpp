@@ -59,7 +59,7 @@ namespace vantu {
 // ---- holding the page -------------------------------------------------------------------------------
 
 PageHold::~PageHold() {
-    if (!m_page) return;
+    if (!m_page || !m_locked) return;
     try {
         m_table->Unlock(m_localId);
     } catch (CLError* e) {
@@ -71,13 +71,14 @@ PageHold::~PageHold() {
 void PageHold::Release() {
     if (!m_page) return;
     m_page = nullptr;
-    m_table->Unlock(m_localId);
+    if (m_locked) m_table->Unlock(m_localId);
 }
 
-void PageHold::Hold(CVantuObjList* table, uint32_t localId, CVantuObject* object) {
+void PageHold::Hold(CVantuObjList* table, uint32_t localId, CVantuObject* object, bool locked) {
     m_table = table;
     m_localId = localId;
     m_page = static_cast<CLPPhysicalPage*>(object);
+    m_locked = locked;
 }
 
 void PageHold::OpenParent(CVantuObject& child) {
@@ -88,6 +89,17 @@ void PageHold::OpenParent(CVantuObject& child) {
     const L_OBJTYPE type = table->GetObjType(parent);
     if (type != OBJTYP_PPHYSICALPAGE && type != OBJTYP_NOOBJ)
         V_RAISE(L_ERROR_OBJID, kNoParent, child.GetParentObjId());
+    // A page in memory that is locked already (its caller holds it open) is used as it is: nothing
+    // lets it go while the call runs, and a lock of the hold's own would only lock the page's lists
+    // once more and give them back again.
+    if (type == OBJTYP_PPHYSICALPAGE) {
+        const CVantuObjList::Entry* held = table->FindEntry(parent);
+        if (held && held->object && held->status != CVantuObjList::kDeleted && held->lockCount > 0 &&
+            IsPhysicalPage(held->object)) {
+            Hold(table, parent, held->object, false);
+            return;
+        }
+    }
     CVantuObject* object = type == OBJTYP_NOOBJ ? nullptr : table->GetObject(parent);
     if (!object) {
         child.SetParentId(0);

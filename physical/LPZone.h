@@ -93,11 +93,12 @@ public:
     void OpenOfFile(CVantuObject& object);
 
 private:
-    void Hold(CVantuObjList* table, uint32_t localId, CVantuObject* object);
+    void Hold(CVantuObjList* table, uint32_t localId, CVantuObject* object, bool locked = true);
 
     CVantuObjList* m_table = nullptr;
     uint32_t m_localId = 0;
     CLPPhysicalPage* m_page = nullptr;
+    bool m_locked = false; // the hold took a lock of its own, which it gives back
 };
 
 // The label of the shape line in the dumps of zones, tables, cells and word infos.
