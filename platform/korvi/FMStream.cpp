@@ -356,48 +356,54 @@ private:
 // The threads that sync a batch's files, kept from batch to batch: a storage's save makes a batch
 // every few dozen pages, and threads made anew for each cost more than a good part of the work they
 // share. Made once and never destroyed, like the closing thread; a process made by fork starts its
-// own, and an engagement of its parent means nothing there.
+// own, and a job engaged by its parent means nothing there. The crew serves one job at a time and
+// is free for the next as soon as its helpers have run out of work, whether or not the job's owner
+// has come back for it yet.
 class SyncCrew {
 public:
     static constexpr size_t kMostHelpers = 7;
 
-    // An engagement of the crew for one caller's work (see Engage); empty when none was had.
-    struct Ticket {
-        pid_t process = 0;
-        explicit operator bool() const { return process != 0; }
+    // One caller's work for the crew. `work` shares itself out (each run takes what is left), never
+    // throws and returns only when nothing is left to take; it must outlive the job. The fields
+    // are the crew's, under its lock.
+    struct Job {
+        explicit Job(const std::function<void()>& w) : work(&w) {}
+        const std::function<void()>* work;
+        pid_t process = 0;  // the process that engaged it; 0 while not engaged
+        size_t wanted = 0;  // helpers still to start on it
+        size_t active = 0;  // helpers running it
     };
 
-    // Puts up to `helpers` threads of the crew on `work` and returns at once. `work` shares itself
-    // out (each run takes what is left) and never throws; it must outlive the engagement. An empty
-    // ticket when the crew serves another caller's work or no thread could be had: then no thread
-    // runs it.
-    static Ticket Engage(size_t helpers, const std::function<void()>& work) {
+    // Puts up to `helpers` threads of the crew on the job and returns at once; false when the crew
+    // serves another job or no thread could be had, and then no thread runs it.
+    static bool Engage(Job& job, size_t helpers) {
         SyncCrew& crew = Get();
         {
             std::lock_guard<std::mutex> lock(crew.m_lock);
             crew.Adopt();
-            if (crew.m_engaged || helpers == 0) return {};
+            if (crew.m_job || helpers == 0) return false;
             crew.Grow(std::min(helpers, kMostHelpers));
-            if (crew.m_threads == 0) return {};
-            crew.m_engaged = true;
-            crew.m_job = &work;
-            crew.m_wanted = std::min(helpers, crew.m_threads);
+            if (crew.m_threads == 0) return false;
+            job.process = crew.m_owner;
+            job.wanted = std::min(helpers, crew.m_threads);
+            job.active = 0;
+            crew.m_job = &job;
         }
         crew.m_wake.notify_all();
-        return Ticket{::getpid()};
+        return true;
     }
 
-    // Ends an engagement: a helper that has not started on the work finds nothing left to do (the
-    // caller has run it meanwhile); returns once every helper running it has returned. An
-    // engagement made before a fork is left alone: its helpers are not of this process.
-    static void Release(Ticket ticket) {
-        if (!ticket || ticket.process != ::getpid()) return;
+    // Ends an engaged job, once its owner has run the work itself (so nothing is left to take):
+    // returns when every helper running it has returned. A job engaged before a fork is left alone:
+    // its helpers are not of this process.
+    static void Release(Job& job) {
+        if (job.process == 0 || job.process != ::getpid()) return;
         SyncCrew& crew = Get();
         std::unique_lock<std::mutex> lock(crew.m_lock);
-        crew.m_wanted = 0;
-        crew.m_done.wait(lock, [&] { return crew.m_active == 0; });
-        crew.m_job = nullptr;
-        crew.m_engaged = false;
+        job.wanted = 0;
+        crew.m_done.wait(lock, [&] { return job.active == 0; });
+        if (crew.m_job == &job) crew.m_job = nullptr;
+        job.process = 0;
     }
 
 private:
@@ -412,9 +418,6 @@ private:
         if (m_owner == self) return;
         m_owner = self;
         m_threads = 0;
-        m_wanted = 0;
-        m_active = 0;
-        m_engaged = false;
         m_job = nullptr;
     }
 
@@ -434,27 +437,30 @@ private:
         t_keepsNoBlocks = true;
         std::unique_lock<std::mutex> lock(m_lock);
         for (;;) {
-            m_wake.wait(lock, [&] { return m_wanted > 0 || m_owner != self; });
+            m_wake.wait(lock, [&] { return (m_job && m_job->wanted > 0) || m_owner != self; });
             if (m_owner != self) return;
-            --m_wanted;
-            ++m_active;
-            const std::function<void()>* job = m_job;
+            Job& job = *m_job;
+            --job.wanted;
+            ++job.active;
             lock.unlock();
-            (*job)();
+            (*job.work)();
             lock.lock();
-            if (--m_active == 0) m_done.notify_all();
+            // The run came back with nothing left: no other helper need start, and the crew is free
+            // once the last one running is back.
+            job.wanted = 0;
+            if (--job.active == 0) {
+                if (m_job == &job) m_job = nullptr;
+                m_done.notify_all();
+            }
         }
     }
 
     std::mutex m_lock;
     std::condition_variable m_wake;
     std::condition_variable m_done;
-    const std::function<void()>* m_job = nullptr;
-    bool m_engaged = false; // the crew serves one caller's work
-    size_t m_threads = 0;   // threads serving
-    size_t m_wanted = 0;    // helpers still to start on the job
-    size_t m_active = 0;    // helpers running it
-    pid_t m_owner = 0;      // the process the threads belong to
+    Job* m_job = nullptr;  // the job served
+    size_t m_threads = 0;  // threads serving
+    pid_t m_owner = 0;     // the process the threads belong to
 };
 
 } // namespace
@@ -1000,12 +1006,14 @@ private:
             m_done[k] = true;
         }
     };
+
+public:
+    SyncCrew::Job job{m_runner};
 };
 
 CFMStreamExcp::PendingCommit::PendingCommit(const std::vector<CFMStreamExcp*>& streams, size_t helpers)
     : m_work(std::make_unique<Work>(streams)), m_started(::getpid()) {
-    if (helpers > 0 && m_work->Count() > 0)
-        m_ticket = SyncCrew::Engage(std::min(helpers, m_work->Count()), m_work->Runner()).process;
+    if (m_work->Count() > 0) SyncCrew::Engage(m_work->job, std::min(helpers, m_work->Count()));
 }
 
 CFMStreamExcp::PendingCommit::~PendingCommit() { Wait(); }
@@ -1015,7 +1023,7 @@ std::vector<int> CFMStreamExcp::PendingCommit::Wait() {
         m_waited = true;
         // What no helper has started is done here, then the helpers still running are waited for.
         m_work->Runner()();
-        SyncCrew::Release(SyncCrew::Ticket{m_ticket});
+        SyncCrew::Release(m_work->job);
     }
     return m_work->Results(m_started);
 }

@@ -2,6 +2,7 @@
 // failure hooks that the file layer's tests rely on.
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
@@ -367,6 +368,64 @@ TEST_F(FMStreamTest, CommitAllSyncsEachStreamAndReportsEachFailureRoundAfterRoun
             const std::string target = dir.file("f" + std::to_string(i) + ".bin");
             streams[i]->ReplaceFile(vtest::U16(target).c_str());
             EXPECT_EQ(Slurp(target), "content");
+        }
+    }
+}
+
+TEST_F(FMStreamTest, PendingCommitsOverlapAndEachGivesItsOwnResults) {
+    // Two commits started one after the other and waited for in the other order (the first holds
+    // the helper threads until they run out of its work), then one waited for in a child process
+    // made by fork while it ran: every stream reaches its file, and the child neither waits for
+    // threads it does not have nor reports a stream it cannot know about as synced.
+    auto make = [&](const std::string& prefix, size_t count, std::vector<std::unique_ptr<CFMStreamExcp>>& owned) {
+        std::vector<CFMStreamExcp*> all;
+        for (size_t i = 0; i < count; ++i) {
+            auto s = std::make_unique<CFMStreamExcp>();
+            s->CreateTempBeside(dir.wfile(prefix + std::to_string(i) + ".bin").c_str());
+            s->Write(prefix.data(), prefix.size());
+            all.push_back(s.get());
+            owned.push_back(std::move(s));
+        }
+        return all;
+    };
+    korvi::test::ResetStreamCounters();
+    std::vector<std::unique_ptr<CFMStreamExcp>> a, b;
+    const std::vector<CFMStreamExcp*> first = make("a", 16, a), second = make("b", 16, b);
+    korvi::test::FailSyncAt(20); // the fourth stream of the second commit
+    auto one = CFMStreamExcp::StartCommitAll(first);
+    auto two = CFMStreamExcp::StartCommitAll(second);
+    korvi::test::ClearStreamFailures();
+    EXPECT_EQ(korvi::test::GetStreamCounters().syncs, 32) << "the hooks decide when a commit starts";
+    const std::vector<int> errorsTwo = two->Wait();
+    const std::vector<int> errorsOne = one->Wait();
+    for (size_t i = 0; i < 16; ++i) {
+        EXPECT_EQ(errorsOne[i], 0) << i;
+        EXPECT_EQ(errorsTwo[i], i == 3 ? EIO : 0) << i;
+    }
+    EXPECT_EQ(two->Wait(), errorsTwo) << "a second wait gives the same results";
+
+    std::vector<std::unique_ptr<CFMStreamExcp>> c;
+    auto three = CFMStreamExcp::StartCommitAll(make("c", 16, c));
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        const std::vector<int> errors = three->Wait();
+        int status = errors.size() == 16 ? 0 : 1;
+        for (int e : errors)
+            if (e != 0 && e != EIO) status = 2;
+        ::_exit(status);
+    }
+    int status = -1;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    const std::vector<int> errorsThree = three->Wait();
+    for (size_t i = 0; i < 16; ++i) EXPECT_EQ(errorsThree[i], 0) << i;
+    for (auto* group : {&a, &c}) {
+        const std::string prefix = group == &a ? "a" : "c";
+        for (size_t i = 0; i < 16; ++i) {
+            const std::string target = dir.file(prefix + std::to_string(i) + ".bin");
+            (*group)[i]->ReplaceFile(vtest::U16(target).c_str());
+            EXPECT_EQ(Slurp(target), prefix);
         }
     }
 }

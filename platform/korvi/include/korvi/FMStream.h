@@ -157,7 +157,6 @@ public:
         class Work;
         PendingCommit(const std::vector<CFMStreamExcp*>& streams, size_t helpers);
         std::unique_ptr<Work> m_work;
-        int m_ticket = 0;  // the process that engaged the helpers, 0 for none
         int m_started = 0; // the process that started the commit
         bool m_waited = false;
     };
