@@ -658,26 +658,43 @@ void CLPageTable::LandPendingPages() noexcept {
 
 void CLPageTable::SavePendingPages(bool inFlight) {
     V_GUARD_LIST({
-        LandPendingPages();
-        if (m_pending.empty()) return;
+        // Waited for, the batch in flight lands first: the tables its syncs failed are saved again
+        // in this one. Left in flight, this batch's saves are written while the other's syncs run
+        // on; it lands just before this one takes off, and the tables it failed wait for the next.
+        if (!inFlight) LandPendingPages();
+        if (m_pending.empty()) {
+            LandPendingPages();
+            return;
+        }
         FirstFailure failures;
         std::unique_ptr<CVantuSaveBatch::Flight> flight;
         {
             CVantuSaveBatch batch;
             for (CVantuObjList* table : m_pending) failures.Run([&] { SaveAsClosing(table); });
-            if (inFlight)
+            if (inFlight) {
+                std::vector<CVantuObjList*> round = std::exchange(m_pending, {});
+                LandPendingPages();
                 failures.Run([&] { flight = batch.Launch(); });
-            else
+                if (flight) {
+                    // Every table of the batch waits for its landing, whether its save reached its
+                    // copy or not: the landing sorts them.
+                    m_flying = std::move(round);
+                    m_flight = std::move(flight);
+                    m_pendingBound = m_pending.size() + kPendingLimit;
+                    failures.Rethrow(__LINE__);
+                    return;
+                }
+                // Nothing took off (an outer batch does the syncs): the round waits as pending
+                // again, before the tables the landing gave back.
+                std::swap(m_pending, round);
+                try {
+                    m_pending.insert(m_pending.end(), round.begin(), round.end());
+                } catch (...) {
+                    for (CVantuObjList* table : round) CloseSaving(table, failures);
+                }
+            } else {
                 failures.Run([&] { batch.Finish(); });
-        }
-        if (flight) {
-            // Every table of the batch waits for its landing, whether its save reached its copy or
-            // not: the landing sorts them.
-            m_flying = std::exchange(m_pending, {});
-            m_flight = std::move(flight);
-            m_pendingBound = kPendingLimit;
-            failures.Rethrow(__LINE__);
-            return;
+            }
         }
         std::vector<CVantuObjList*> kept;
         kept.reserve(m_pending.size());

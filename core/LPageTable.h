@@ -163,7 +163,8 @@ public:
     // its last good save, and the first failure is passed on. Inside an outer batch the saves wait
     // for that batch, and the tables stay pending (with nothing left to write) until the next call.
     // A batch in flight lands first. With `inFlight` the new batch is left in flight instead of
-    // waited for (a failure of its saves is passed on; one of its syncs is seen when it lands).
+    // waited for (a failure of its saves is passed on; one of its syncs is seen when it lands), and
+    // the batch in flight lands only once the new one's saves are written, just before it takes off.
     void SavePendingPages(bool inFlight = false);
     // Lands the batch in flight, if any: each of its tables whose file now holds everything is
     // closed, any other is pending again, to be saved again later. A failure is logged only:
