@@ -1,6 +1,7 @@
 #define VANTU_UNIT "LPageTable"
 
 #include "core/LPageTable.h"
+#include "core/LogOnly.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -59,17 +60,6 @@ void SaveAsClosing(CVantuObjList* table) {
         table->SaveAndUnloadAll();
     else
         table->SaveAll();
-}
-
-// A failure that nobody can be told of: logged, then freed.
-void LogAndErase(CLError* e, int line) noexcept {
-    try {
-        if (g_pVantuManager && g_pVantuManager->GetLog())
-            g_pVantuManager->GetLog()->NewError("TRV", VANTU_UNIT, line, e->GetErrorString(), e->GetErrorId(),
-                                                e->GetObjId(), 2);
-    } catch (...) {
-    }
-    e->Erase();
 }
 
 // The first failure of a walk that goes on after it: kept, later ones freed.
@@ -580,7 +570,7 @@ bool CLPageTable::ClosePage(uint16_t page) {
             try {
                 SavePendingPages(true);
             } catch (CLError* e) {
-                LogAndErase(e, __LINE__);
+                vantu::LogAndErase(e, VANTU_UNIT, __LINE__);
             } catch (...) {
             }
         }
@@ -631,7 +621,7 @@ void CLPageTable::LandPendingPages() noexcept {
     try {
         flight->Land();
     } catch (CLError* e) {
-        LogAndErase(e, __LINE__);
+        vantu::LogAndErase(e, VANTU_UNIT, __LINE__);
     } catch (...) {
     }
     FirstFailure failures;
@@ -651,7 +641,7 @@ void CLPageTable::LandPendingPages() noexcept {
     try {
         failures.Rethrow(__LINE__);
     } catch (CLError* e) {
-        LogAndErase(e, __LINE__);
+        vantu::LogAndErase(e, VANTU_UNIT, __LINE__);
     } catch (...) {
     }
 }

@@ -16,4 +16,10 @@ inline void LogOnly(const char* unit, int line, const char* message, RECERR code
     }
 }
 
+// A failure that nobody can be told of: logged, then freed.
+inline void LogAndErase(CLError* e, const char* unit, int line) noexcept {
+    LogOnly(unit, line, e->GetErrorString(), e->GetErrorId(), e->GetObjId());
+    e->Erase();
+}
+
 } // namespace vantu

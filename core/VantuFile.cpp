@@ -1,6 +1,7 @@
 #define VANTU_UNIT "VantuFile"
 
 #include "core/VantuFile.h"
+#include "core/LogOnly.h"
 
 #include <cxxabi.h>
 
@@ -243,10 +244,7 @@ CVantuFile::~CVantuFile() {
     try {
         Close();
     } catch (CLError* e) {
-        if (g_pVantuManager && g_pVantuManager->GetLog())
-            g_pVantuManager->GetLog()->NewError("TRV", VANTU_UNIT, __LINE__, e->GetErrorString(),
-                                                e->GetErrorId(), e->GetObjId(), 2);
-        e->Erase();
+        vantu::LogAndErase(e, VANTU_UNIT, __LINE__);
     } catch (...) {
         if (g_pVantuManager && g_pVantuManager->GetLog())
             g_pVantuManager->GetLog()->NewError("TRV", VANTU_UNIT, __LINE__, "", L_ERROR_FILE_CLOSE, 0, 2);
@@ -344,10 +342,7 @@ CVantuSaveBatch::~CVantuSaveBatch() {
     try {
         Finish();
     } catch (CLError* e) {
-        if (g_pVantuManager && g_pVantuManager->GetLog())
-            g_pVantuManager->GetLog()->NewError("TRV", VANTU_UNIT, __LINE__, e->GetErrorString(),
-                                                e->GetErrorId(), e->GetObjId(), 2);
-        e->Erase();
+        vantu::LogAndErase(e, VANTU_UNIT, __LINE__);
     } catch (...) {
     }
 }
@@ -392,10 +387,7 @@ CVantuSaveBatch::Flight::~Flight() {
     try {
         Land();
     } catch (CLError* e) {
-        if (g_pVantuManager && g_pVantuManager->GetLog())
-            g_pVantuManager->GetLog()->NewError("TRV", VANTU_UNIT, __LINE__, e->GetErrorString(),
-                                                e->GetErrorId(), e->GetObjId(), 2);
-        e->Erase();
+        vantu::LogAndErase(e, VANTU_UNIT, __LINE__);
     } catch (...) {
     }
 }
