@@ -171,6 +171,11 @@ template <class Slot> uint64_t MeasureEntries(const CLObjData& record, uint64_t 
     return MeasureEntries<false, false, false>(data, length, slots, end);
 }
 
+// Room in `v` for one element more, growing as push_back does: a push_back after it does not throw.
+template <class T> void RoomForOneMore(std::vector<T>& v) {
+    if (v.size() == v.capacity()) v.reserve(std::max<size_t>(8, 2 * v.capacity()));
+}
+
 // The image description as stored: the first 26 bytes field by field (size, resolution, bytes per
 // line, palette flag, bits per pixel).
 void WriteInfo(CLObjData& buffer, const IMG_INFO& info, bool withPalette) {
@@ -477,9 +482,22 @@ void CLPageInfo::Save(CLObjData& buffer) const {
 
 // ---- page entries -----------------------------------------------------------------------------------------
 
-CLPageInfoList::~CLPageInfoList() {
-    // Entries not made yet hold nothing: only the made ones are freed.
-    for (const Slot& slot : m_entries) delete slot.Entry();
+CLPageInfo* CLPageInfoList::Own(std::unique_ptr<CLPageInfo> entry) noexcept {
+    entry->SetMadeAt(m_made.size());
+    m_made.push_back(std::move(entry));
+    return m_made.back().get();
+}
+
+std::unique_ptr<CLPageInfo> CLPageInfoList::Disown(CLPageInfo* entry) noexcept {
+    // The last made entry takes its place.
+    const size_t at = entry->MadeAt();
+    std::unique_ptr<CLPageInfo> given = std::move(m_made[at]);
+    if (at + 1 != m_made.size()) {
+        m_made[at] = std::move(m_made.back());
+        m_made[at]->SetMadeAt(at);
+    }
+    m_made.pop_back();
+    return given;
 }
 
 _LS_OBJID CLPageInfoList::StoredPageId(uint32_t at) const {
@@ -498,10 +516,12 @@ CLPageInfo* CLPageInfoList::At(Position p) {
     if (p >= m_entries.size()) return nullptr;
     Slot& slot = m_entries[p];
     if (CLPageInfo* made = slot.Entry()) return made;
+    RoomForOneMore(m_made);
     std::unique_ptr<CLPageInfo> entry = MakeStored(slot.StoredAt());
     entry->SetIndex(static_cast<int32_t>(p));
-    slot = Slot::Made(entry.get());
-    return entry.release();
+    CLPageInfo* made = Own(std::move(entry));
+    slot = Slot::Made(made);
+    return made;
 }
 
 _LS_OBJID CLPageInfoList::PageIdAt(Position p) const {
@@ -530,17 +550,17 @@ void CLPageInfoList::Renumber() {
 }
 
 void CLPageInfoList::DropEntry(Position p) {
-    CLPageInfo* entry = m_entries[p].Entry();
+    CLPageInfo* made = m_entries[p].Entry();
     // A caller still holds the entry or one of its images: it stays usable until its last Unlock.
     // Room for it is made first, so that nothing throws once it left the entries.
-    const bool held = entry && entry->HeldCount() > 0;
-    if (held) m_graveyard.reserve(m_graveyard.size() + 1);
+    const bool held = made && made->HeldCount() > 0;
+    if (held) RoomForOneMore(m_graveyard);
     m_entries.erase(m_entries.begin() + static_cast<std::ptrdiff_t>(p));
+    if (!made) return;
+    std::unique_ptr<CLPageInfo> entry = Disown(made);
     if (held) {
         entry->SetRemoved();
-        m_graveyard.emplace_back(entry);
-    } else {
-        delete entry;
+        m_graveyard.push_back(std::move(entry));
     }
 }
 
@@ -562,12 +582,13 @@ CLPageInfo* CLPageInfoList::InsertEntry(Position before, _LS_OBJID page, bool re
     if (page == 0) return nullptr;
     Guarded(*m_document);
     if (before > m_entries.size()) before = m_entries.size();
+    RoomForOneMore(m_made);
     auto entry = std::make_unique<CLPageInfo>(m_document, this, page);
     CLPageInfo* made = entry.get();
     KeepingCursor([&] {
         m_entries.insert(m_entries.begin() + static_cast<std::ptrdiff_t>(before), Slot::Made(made));
     });
-    entry.release();
+    Own(std::move(entry));
     m_changed = 1;
     if (renumber)
         Renumber();
@@ -794,12 +815,14 @@ void CLPageInfoList::Load(CLObjData& record) {
         m_cursor = m_entries.size();
         return;
     }
+    m_made.reserve(m_made.size() + count);
     for (uint32_t i = 0; i < count; ++i) {
         auto entry = std::make_unique<CLPageInfo>(m_document, this, 0);
         entry->Load(record);
         entry->SetIndex(static_cast<int32_t>(m_entries.size()));
+        // Room for both was made above.
         m_entries.push_back(Slot::Made(entry.get()));
-        entry.release();
+        Own(std::move(entry));
     }
     m_cursor = m_entries.size();
 }

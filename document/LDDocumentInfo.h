@@ -121,6 +121,9 @@ public:
     // One hold less; a removed entry whose last hold goes is freed: nothing of it may be used after.
     void ReleaseHold();
     CLPageInfoList* List() const { return m_list; }
+    // Its place among the list's made entries (see CLPageInfoList::m_made).
+    size_t MadeAt() const { return m_madeAt; }
+    void SetMadeAt(size_t at) { m_madeAt = at; }
     // The list took the entry out while holds remained.
     void SetRemoved() { m_removed = true; }
     bool IsRemoved() const { return m_removed; }
@@ -155,6 +158,7 @@ private:
     CLDLogicalDocument* m_document;
     CLPageInfoList* m_list;
     int32_t m_held = 0;
+    size_t m_madeAt = 0;
     bool m_removed = false;
 };
 
@@ -164,7 +168,6 @@ public:
     using Position = size_t;
 
     CLPageInfoList(CLDLogicalDocument* document, CLDocument* info) : m_document(document), m_info(info) {}
-    ~CLPageInfoList();
 
     uint32_t Lock() override;
     uint32_t Unlock() override;
@@ -223,8 +226,7 @@ public:
     uint32_t StoredVersion() const { return m_storedVersion; }
 
 private:
-    // An entry of the list: either one that is made, which the list owns, or a loaded one not made
-    // yet, known by where its bytes begin in the kept bytes (odd bits; an entry is never at an odd
+    // An entry of the list: either one that is made (see m_made), or a loaded one not made yet, known by where its bytes begin in the kept bytes (odd bits; an entry is never at an odd
     // address).
     class Slot {
     public:
@@ -251,6 +253,11 @@ private:
     _LS_OBJID StoredPageId(uint32_t at) const;
     // A made entry for the kept entry at `at`, not decoded yet.
     std::unique_ptr<CLPageInfo> MakeStored(uint32_t at) const;
+    // Takes a made entry among the list's own; the caller made room for it in m_made first, so
+    // that nothing throws.
+    CLPageInfo* Own(std::unique_ptr<CLPageInfo> entry) noexcept;
+    // Gives a made entry of the list up to the caller.
+    std::unique_ptr<CLPageInfo> Disown(CLPageInfo* entry) noexcept;
     // The `size` bytes at `at` of the record, kept for the entries' decoding (see m_stored).
     std::shared_ptr<const uint8_t> KeepStored(const CLObjData& record, uint64_t at, uint64_t size);
     // Runs `change` between noting the entry under the cursor and finding it again.
@@ -265,8 +272,11 @@ private:
     Vantu::IPage* AddMadePage(Position before, const VWCHAR* path, bool create, bool guarded);
 
     uint32_t m_value = 0;
-    // The entries in order; the made ones are freed with the list (see ~CLPageInfoList).
+    // The entries in order.
     std::vector<Slot> m_entries;
+    // The made entries of m_entries, in no order (each knows its place: MadeAt). The list frees
+    // them without a walk over the entries, most of which a storage of many pages never makes.
+    std::vector<std::unique_ptr<CLPageInfo>> m_made;
     std::vector<std::unique_ptr<CLPageInfo>> m_graveyard;
     uint8_t m_changed = 0;
     Position m_cursor = 0;
