@@ -118,8 +118,9 @@ void CheckCount(const CLObjData& record, uint64_t count, uint64_t leastEach, _LS
 
 // The stored page entries at the start of `data` (`length` bytes on to the record's end), measured
 // the way CLPageInfo::Load reads them, one for each slot from `slots` to `end`: a slot takes the
-// place of its entry (Slot::Stored); the end of the last entry is the result. 0 when an entry's fields do not all lie inside the
-// record or its counts fail Load's checks (the caller then lets Load report it).
+// place of its entry (Slot::Stored); the end of the last entry is the result. 0 when an entry's
+// fields do not all lie inside the record or its counts fail Load's checks (the caller then lets
+// Load report it).
 //
 // Every field ahead of a count has a known size, so a count lies inside the record exactly when its
 // last byte does: each count is tested before it is read, and the end once after the last entry,
@@ -162,7 +163,8 @@ uint64_t MeasureEntries(const uint8_t* data, uint64_t length, Slot* slots, Slot*
 }
 
 // MeasureEntries of the entries at `first` of the record, in the layout of its version.
-template <class Slot> uint64_t MeasureEntries(const CLObjData& record, uint64_t first, Slot* slots, Slot* end) {
+template <class Slot>
+uint64_t MeasureEntries(const CLObjData& record, uint64_t first, Slot* slots, Slot* end) {
     const uint8_t* data = record.GetData() + first;
     const uint64_t length = record.GetLength() - first;
     if (record.AtLeast(0x2000)) return MeasureEntries<true, true, true>(data, length, slots, end);
@@ -585,9 +587,8 @@ CLPageInfo* CLPageInfoList::InsertEntry(Position before, _LS_OBJID page, bool re
     RoomForOneMore(m_made);
     auto entry = std::make_unique<CLPageInfo>(m_document, this, page);
     CLPageInfo* made = entry.get();
-    KeepingCursor([&] {
-        m_entries.insert(m_entries.begin() + static_cast<std::ptrdiff_t>(before), Slot::Made(made));
-    });
+    KeepingCursor(
+        [&] { m_entries.insert(m_entries.begin() + static_cast<std::ptrdiff_t>(before), Slot::Made(made)); });
     Own(std::move(entry));
     m_changed = 1;
     if (renumber)
@@ -849,7 +850,8 @@ bool CLPageInfoList::LoadStored(CLObjData& record, uint32_t count) {
     // Room is made first: nothing below throws but the keeping, which gives it back.
     m_entries.resize(before + count);
     const uint64_t first = record.GetReadPos();
-    const uint64_t size = MeasureEntries(record, first, m_entries.data() + before, m_entries.data() + m_entries.size());
+    const uint64_t size =
+        MeasureEntries(record, first, m_entries.data() + before, m_entries.data() + m_entries.size());
     if (size == 0) {
         m_entries.resize(before);
         return false;

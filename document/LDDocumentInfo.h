@@ -191,7 +191,8 @@ public:
     // ---- the entry operations the document's page functions share. Each catches its own failures
     // (recorded as the last error) and then gives the failure result: null, the end or nothing.
     Position Size() const { return m_entries.size(); }
-    // The entry at p, made from its stored bytes when it is first asked for; null past the end.
+    // The entry at p, made from its stored bytes when it is first asked for (the making throws
+    // only when memory runs out); null past the end.
     CLPageInfo* At(Position p);
     // The page identifier (with the current slot) of the entry at p, a valid position, without
     // making the entry.
@@ -226,7 +227,8 @@ public:
     uint32_t StoredVersion() const { return m_storedVersion; }
 
 private:
-    // An entry of the list: either one that is made (see m_made), or a loaded one not made yet, known by where its bytes begin in the kept bytes (odd bits; an entry is never at an odd
+    // An entry of the list: either one that is made (see m_made), or a loaded one not made yet,
+    // known by where its bytes begin in the kept bytes (odd bits; an entry is never at an odd
     // address).
     class Slot {
     public:

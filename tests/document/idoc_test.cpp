@@ -486,7 +486,7 @@ TEST_F(IDoc, PagesTakenInFromExistingFiles) {
 // ---------------------------------------------------------------------------------
 
 TEST_F(IDoc, APageOrImageHeldAfterItsEntryWentStaysSafeToUseAndUnlock) {
-    // Entries made in this session, and entries loaded from the file (made in the list's block).
+    // Entries made in this session, and entries loaded from the file (made when first asked for).
     for (bool loaded : {false, true}) {
         SCOPED_TRACE(loaded);
         made = 0;
