@@ -116,52 +116,66 @@ void CheckCount(const CLObjData& record, uint64_t count, uint64_t leastEach, _LS
     if (count * leastEach > record.GetRemaining()) V_RAISE(L_FERROR_FILEFORMAT, kDataLength, owner);
 }
 
-// The size of the stored page entry at `at` in the record's layout, measured the way
-// CLPageInfo::Load reads it, and its page identifier; 0 for an entry whose fields do not all lie
-// inside the record or whose counts fail Load's checks (the caller then lets Load report it).
-uint64_t StoredEntrySize(const CLObjData& record, uint64_t at, _LS_OBJID& page) {
-    const uint8_t* data = record.GetData();
-    const uint64_t end = record.GetLength();
-    const bool wideNames = record.AtLeast(0x2000);
-    const bool newImages = record.AtLeast(0x1011);
-    uint64_t pos = at;
-    // Fields of known size that follow one another are asked for together: a run fits exactly
-    // when each of its fields would in turn.
-    auto fits = [&](uint64_t n) { return n <= end - pos; };
-    auto u32 = [&] {
-        uint32_t v = 0;
+// The stored page entries at the start of `data` (`length` bytes on to the record's end), measured
+// the way CLPageInfo::Load reads them, one for each slot from `slots` to `end`: a slot takes the
+// place of its entry (Slot::Stored); the end of the last entry is the result. 0 when an entry's
+// fields do not all lie inside the record or its counts fail Load's checks (the caller then lets
+// Load report it).
+//
+// Every field ahead of a count has a known size, so a count lies inside the record exactly when its
+// last byte does: each count is tested before it is read, and the end once after the last entry,
+// as the positions only grow. That is what Load's checks come to: a count of images or counters
+// that the rest cannot hold leaves an image or the end outside (each image takes at least its least
+// size). No sum can overflow: a position is at most the record's length before a step, and a step
+// adds at most 2 x 0xFFFFFFFF and a few bytes.
+template <bool WideNames, bool NewImages, bool Numbered, class Slot>
+uint64_t MeasureEntries(const uint8_t* data, uint64_t length, Slot* slots, Slot* end) {
+    constexpr uint64_t kDescribed = NewImages ? 30 : 22;
+    auto u32 = [&](uint64_t pos) {
+        uint32_t v;
         std::memcpy(&v, data + pos, 4);
-        pos += 4;
-        return v;
+        return uint64_t{v};
     };
-    // The page identifier and the name's count; the name, the state and the second name's count.
-    if (!fits(12)) return 0;
-    std::memcpy(&page, data + pos, 8);
-    pos += 8;
-    uint64_t units = u32();
-    if (!fits(2 * units + 8)) return 0;
-    pos += 2 * units + 4;
-    // The second name (in the layout of the version), the second value and the image count.
-    units = u32();
-    const uint64_t second = wideNames ? 2 * units : units;
-    if (!fits(second + 8)) return 0;
-    pos += second + 4;
-    const uint32_t images = u32();
-    if (!fits(uint64_t{images} * (newImages ? kMinImageNew : kMinImageOld))) return 0;
-    const uint64_t described = newImages ? 30 : 22;
-    for (uint32_t i = 0; i < images; ++i) {
-        if (!fits(4)) return 0;
-        units = u32();
-        const uint64_t name = wideNames ? 2 * units : units;
-        if (!fits(name + described)) return 0;
-        pos += name + described;
+    // A count at `pos` lies inside when pos <= last.
+    if (length < 4) return 0;
+    const uint64_t last = length - 4;
+    uint64_t pos = 0;
+    for (Slot* slot = slots; slot != end; ++slot) {
+        *slot = Slot::Stored(pos);
+        // The page identifier, the name's count; the name, the state and the second name's count.
+        if (pos + 8 > last) return 0;
+        pos += 8 + 4 + 2 * u32(pos + 8) + 4;
+        if (pos > last) return 0;
+        // The second name (in the layout of the version), the second value and the image count.
+        pos += 4 + (WideNames ? 2 * u32(pos) : u32(pos)) + 4;
+        if (pos > last) return 0;
+        uint64_t images = u32(pos);
+        pos += 4;
+        for (; images != 0; --images) {
+            if (pos > last) return 0;
+            pos += 4 + (WideNames ? 2 * u32(pos) : u32(pos)) + kDescribed;
+        }
+        // The statistics and, from 0x1005 on, the number.
+        if (pos > last) return 0;
+        pos += 4 + 4 * u32(pos) + (Numbered ? 4 : 0);
     }
-    // The statistics and, from 0x1005 on, the number.
-    if (!fits(4)) return 0;
-    const uint64_t tail = uint64_t{u32()} * 4 + (record.AtLeast(0x1005) ? 4 : 0);
-    if (!fits(tail)) return 0;
-    pos += tail;
-    return pos - at;
+    return pos <= length ? pos : 0;
+}
+
+// MeasureEntries of the entries at `first` of the record, in the layout of its version.
+template <class Slot>
+uint64_t MeasureEntries(const CLObjData& record, uint64_t first, Slot* slots, Slot* end) {
+    const uint8_t* data = record.GetData() + first;
+    const uint64_t length = record.GetLength() - first;
+    if (record.AtLeast(0x2000)) return MeasureEntries<true, true, true>(data, length, slots, end);
+    if (record.AtLeast(0x1011)) return MeasureEntries<false, true, true>(data, length, slots, end);
+    if (record.AtLeast(0x1005)) return MeasureEntries<false, false, true>(data, length, slots, end);
+    return MeasureEntries<false, false, false>(data, length, slots, end);
+}
+
+// Room in `v` for one element more, growing as push_back does: a push_back after it does not throw.
+template <class T> void RoomForOneMore(std::vector<T>& v) {
+    if (v.size() == v.capacity()) v.reserve(std::max<size_t>(8, 2 * v.capacity()));
 }
 
 // The image description as stored: the first 26 bytes field by field (size, resolution, bytes per
@@ -303,10 +317,10 @@ void CLPageInfo::ReleaseHold() {
     if (m_held == 0 && m_removed) m_list->Bury(this);
 }
 
-_LS_OBJID CLPageInfo::CurrentPageId() const {
-    if (m_page == 0) return 0;
-    const CVantuObjList* table = m_document->GetOwner();
-    return table ? (m_page & ~_LS_OBJID{0xFFFF}) | table->GetSlot() : m_page;
+_LS_OBJID CLPageInfo::CurrentPageId(const CLDLogicalDocument* document, _LS_OBJID stored) {
+    if (stored == 0) return 0;
+    const CVantuObjList* table = document->GetOwner();
+    return table ? (stored & ~_LS_OBJID{0xFFFF}) | table->GetSlot() : stored;
 }
 
 void CLPageInfo::GetPageId(_LS_OBJID* id) {
@@ -470,34 +484,83 @@ void CLPageInfo::Save(CLObjData& buffer) const {
 
 // ---- page entries -----------------------------------------------------------------------------------------
 
-CLPageInfoList::~CLPageInfoList() {
-    // Loaded entries that were never decoded hold nothing of their own: they go with the block,
-    // without a destructor call each (most entries of a storage of many pages are such).
-    for (EntryPtr& entry : m_entries)
-        if (entry && entry->IsUndecoded() && m_block.Holds(entry.get())) (void)entry.release();
+CLPageInfo* CLPageInfoList::Own(std::unique_ptr<CLPageInfo> entry) noexcept {
+    entry->SetMadeAt(m_made.size());
+    m_made.push_back(std::move(entry));
+    return m_made.back().get();
+}
+
+std::unique_ptr<CLPageInfo> CLPageInfoList::Disown(CLPageInfo* entry) noexcept {
+    // The last made entry takes its place.
+    const size_t at = entry->MadeAt();
+    std::unique_ptr<CLPageInfo> given = std::move(m_made[at]);
+    if (at + 1 != m_made.size()) {
+        m_made[at] = std::move(m_made.back());
+        m_made[at]->SetMadeAt(at);
+    }
+    m_made.pop_back();
+    return given;
+}
+
+_LS_OBJID CLPageInfoList::StoredPageId(uint32_t at) const {
+    _LS_OBJID page = 0;
+    std::memcpy(&page, m_stored.get() + at, sizeof page);
+    return page;
+}
+
+std::unique_ptr<CLPageInfo> CLPageInfoList::MakeStored(uint32_t at) const {
+    // The entry reads the list's kept bytes only (a const list gives a made entry for its saving).
+    return std::make_unique<CLPageInfo>(m_document, const_cast<CLPageInfoList*>(this), StoredPageId(at), at,
+                                        m_storedSize - at);
+}
+
+CLPageInfo* CLPageInfoList::At(Position p) {
+    if (p >= m_entries.size()) return nullptr;
+    Slot& slot = m_entries[p];
+    if (CLPageInfo* made = slot.Entry()) return made;
+    RoomForOneMore(m_made);
+    std::unique_ptr<CLPageInfo> entry = MakeStored(slot.StoredAt());
+    entry->SetIndex(static_cast<int32_t>(p));
+    CLPageInfo* made = Own(std::move(entry));
+    slot = Slot::Made(made);
+    return made;
+}
+
+_LS_OBJID CLPageInfoList::PageIdAt(Position p) const {
+    const Slot slot = m_entries[p];
+    if (const CLPageInfo* made = slot.Entry()) return made->CurrentPageId();
+    return CLPageInfo::CurrentPageId(m_document, StoredPageId(slot.StoredAt()));
 }
 
 template <class F> void CLPageInfoList::KeepingCursor(F&& change) {
-    const CLPageInfo* under = At(m_cursor);
+    const bool onEntry = m_cursor < m_entries.size();
+    const Slot under = onEntry ? m_entries[m_cursor] : Slot();
     change();
     m_cursor = m_entries.size();
-    if (!under) return;
+    if (!onEntry) return;
     for (Position p = 0; p < m_entries.size(); ++p)
-        if (m_entries[p].get() == under) {
+        if (m_entries[p] == under) {
             m_cursor = p;
             return;
         }
 }
 
 void CLPageInfoList::Renumber() {
-    for (Position p = 0; p < m_entries.size(); ++p) m_entries[p]->SetIndex(static_cast<int32_t>(p));
+    // An entry not made yet takes its position when it is made.
+    for (Position p = 0; p < m_entries.size(); ++p)
+        if (CLPageInfo* made = m_entries[p].Entry()) made->SetIndex(static_cast<int32_t>(p));
 }
 
 void CLPageInfoList::DropEntry(Position p) {
-    EntryPtr entry = std::move(m_entries[p]);
-    m_entries.erase(m_entries.begin() + static_cast<std::ptrdiff_t>(p));
+    CLPageInfo* made = m_entries[p].Entry();
     // A caller still holds the entry or one of its images: it stays usable until its last Unlock.
-    if (entry->HeldCount() > 0) {
+    // Room for it is made first, so that nothing throws once it left the entries.
+    const bool held = made && made->HeldCount() > 0;
+    if (held) RoomForOneMore(m_graveyard);
+    m_entries.erase(m_entries.begin() + static_cast<std::ptrdiff_t>(p));
+    if (!made) return;
+    std::unique_ptr<CLPageInfo> entry = Disown(made);
+    if (held) {
         entry->SetRemoved();
         m_graveyard.push_back(std::move(entry));
     }
@@ -512,7 +575,7 @@ void CLPageInfoList::Bury(CLPageInfo* entry) {
 CLPageInfoList::Position CLPageInfoList::FindPageInfo(_LS_OBJID page) {
     return Quietly<Position>(m_entries.size(), [&](CVantuManager&) {
         for (Position p = 0; p < m_entries.size(); ++p)
-            if (m_entries[p]->CurrentPageId() == page) return p;
+            if (PageIdAt(p) == page) return p;
         return m_entries.size();
     });
 }
@@ -521,10 +584,12 @@ CLPageInfo* CLPageInfoList::InsertEntry(Position before, _LS_OBJID page, bool re
     if (page == 0) return nullptr;
     Guarded(*m_document);
     if (before > m_entries.size()) before = m_entries.size();
-    EntryPtr entry(new CLPageInfo(m_document, this, page));
+    RoomForOneMore(m_made);
+    auto entry = std::make_unique<CLPageInfo>(m_document, this, page);
     CLPageInfo* made = entry.get();
     KeepingCursor(
-        [&] { m_entries.insert(m_entries.begin() + static_cast<std::ptrdiff_t>(before), std::move(entry)); });
+        [&] { m_entries.insert(m_entries.begin() + static_cast<std::ptrdiff_t>(before), Slot::Made(made)); });
+    Own(std::move(entry));
     m_changed = 1;
     if (renumber)
         Renumber();
@@ -552,12 +617,11 @@ void CLPageInfoList::RemovePageInfo(Position p) {
     Quietly([&](CVantuManager&) {
         if (p >= m_entries.size()) return;
         Guarded(*m_document);
-        const _LS_OBJID id = m_entries[p]->CurrentPageId();
+        const _LS_OBJID id = PageIdAt(p);
         // The page leaves the storage only when no other entry names it, and only when the storage
         // lists it at all (an entry may have been given any identifier).
         bool named = false;
-        for (Position q = 0; q < m_entries.size() && !named; ++q)
-            named = q != p && m_entries[q]->CurrentPageId() == id;
+        for (Position q = 0; q < m_entries.size() && !named; ++q) named = q != p && PageIdAt(q) == id;
         CVantuObjList* table = m_document->GetOwner();
         if (id != 0 && !named && table && table->EnsurePageTable().FindEntry(VantuIdPage(id)))
             table->RemovePage(VantuIdPage(id));
@@ -580,9 +644,9 @@ void CLPageInfoList::SwapPageInfos(Position a, Position b) {
 void CLPageInfoList::MoveEntry(Position from, Position to) {
     if (from == to) return;
     KeepingCursor([&] {
-        EntryPtr moved = std::move(m_entries[from]);
+        const Slot moved = m_entries[from];
         m_entries.erase(m_entries.begin() + static_cast<std::ptrdiff_t>(from));
-        m_entries.insert(m_entries.begin() + static_cast<std::ptrdiff_t>(to), std::move(moved));
+        m_entries.insert(m_entries.begin() + static_cast<std::ptrdiff_t>(to), moved);
     });
     m_changed = 1;
     Renumber();
@@ -624,7 +688,7 @@ uint32_t CLPageInfoList::GetCount() {
 Vantu::IPage* CLPageInfoList::GetPage(int i) {
     return Operation([&](CVantuManager&) -> Vantu::IPage* {
         if (static_cast<unsigned>(i) >= m_entries.size()) return nullptr;
-        CLPageInfo* entry = m_entries[static_cast<unsigned>(i)].get();
+        CLPageInfo* entry = At(static_cast<unsigned>(i));
         entry->Lock();
         return entry;
     });
@@ -632,11 +696,13 @@ Vantu::IPage* CLPageInfoList::GetPage(int i) {
 
 Vantu::IPage* CLPageInfoList::FindPageByNumber(uint32_t number) {
     return Operation([&](CVantuManager&) -> Vantu::IPage* {
-        for (auto& entry : m_entries)
+        for (Position p = 0; p < m_entries.size(); ++p) {
+            CLPageInfo* entry = At(p);
             if (entry->GetNumber() == number) {
                 entry->Lock();
-                return entry.get();
+                return entry;
             }
+        }
         return nullptr;
     });
 }
@@ -744,23 +810,22 @@ void CLPageInfoList::Load(CLObjData& record) {
     uint32_t count = 0;
     record.ReadU32(count);
     CheckCount(record, count, kMinEntry, 0);
-    m_entries.reserve(count);
+    m_entries.reserve(m_entries.size() + count);
     // Loading appends without a read-only test, marks nothing and leaves the changed flag alone.
     if (LoadStored(record, count)) {
         m_cursor = m_entries.size();
         return;
     }
+    m_made.reserve(m_made.size() + count);
     for (uint32_t i = 0; i < count; ++i) {
-        EntryPtr entry(new CLPageInfo(m_document, this, 0));
+        auto entry = std::make_unique<CLPageInfo>(m_document, this, 0);
         entry->Load(record);
-        entry->SetIndex(static_cast<int32_t>(i));
-        m_entries.push_back(std::move(entry));
+        entry->SetIndex(static_cast<int32_t>(m_entries.size()));
+        // Room for both was made above.
+        m_entries.push_back(Slot::Made(entry.get()));
+        Own(std::move(entry));
     }
     m_cursor = m_entries.size();
-}
-
-CLPageInfoList::Block::~Block() {
-    if (data) std::allocator<CLPageInfo>().deallocate(data, count);
 }
 
 std::shared_ptr<const uint8_t> CLPageInfoList::KeepStored(const CLObjData& record, uint64_t at, uint64_t size) {
@@ -778,53 +843,43 @@ std::shared_ptr<const uint8_t> CLPageInfoList::KeepStored(const CLObjData& recor
 }
 
 bool CLPageInfoList::LoadStored(CLObjData& record, uint32_t count) {
-    // A list loads once; a second load reads in full.
-    if (m_block.data) return false;
-    // Room is made first: nothing below throws.
-    m_entries.reserve(m_entries.size() + count);
-    if (count != 0) {
-        m_block.data = std::allocator<CLPageInfo>().allocate(count);
-        m_block.count = count;
-    }
+    if (count == 0) return true;
+    // A list keeps the bytes of one load; a second load reads in full.
+    if (m_stored) return false;
     const size_t before = m_entries.size();
-    // Gives back what was made: the list is as it was before.
-    auto undo = [&] {
-        m_entries.erase(m_entries.begin() + static_cast<std::ptrdiff_t>(before), m_entries.end());
-        if (m_block.data) std::allocator<CLPageInfo>().deallocate(std::exchange(m_block.data, nullptr), m_block.count);
-        m_block.count = 0;
-    };
+    // Room is made first: nothing below throws but the keeping, which gives it back.
+    m_entries.resize(before + count);
     const uint64_t first = record.GetReadPos();
-    uint64_t at = first;
-    // Each entry is measured and made in one pass; one that the full read would not accept undoes
-    // what was made.
-    for (uint32_t i = 0; i < count; ++i) {
-        _LS_OBJID page = 0;
-        const uint64_t size = StoredEntrySize(record, at, page);
-        if (size == 0) {
-            undo();
-            return false;
-        }
-        CLPageInfo* entry = new (m_block.data + i)
-            CLPageInfo(m_document, this, page, static_cast<uint32_t>(at - first), static_cast<uint32_t>(size));
-        m_entries.emplace_back(entry);
-        entry->SetIndex(static_cast<int32_t>(m_entries.size() - 1));
-        at += size;
+    const uint64_t size =
+        MeasureEntries(record, first, m_entries.data() + before, m_entries.data() + m_entries.size());
+    if (size == 0) {
+        m_entries.resize(before);
+        return false;
     }
     try {
-        m_stored = KeepStored(record, first, at - first);
+        m_stored = KeepStored(record, first, size);
     } catch (...) {
-        undo();
+        m_entries.resize(before);
         throw;
     }
+    m_storedSize = static_cast<uint32_t>(size);
     m_storedVersion = record.GetVersion();
-    record.Skip(static_cast<uint32_t>(at - first));
+    record.Skip(static_cast<uint32_t>(size));
     return true;
 }
 
 void CLPageInfoList::Save(CLObjData& buffer) const {
     buffer.WriteU32(m_value);
     buffer.WriteU32(static_cast<uint32_t>(m_entries.size()));
-    for (const auto& entry : m_entries) entry->Save(buffer);
+    for (const Slot& slot : m_entries) {
+        if (const CLPageInfo* made = slot.Entry()) {
+            made->Save(buffer);
+        } else {
+            // Written through an entry of its own, decoded for the writing only: the file's
+            // layout may differ from the kept one, and the list stays as small as it was.
+            MakeStored(slot.StoredAt())->Save(buffer);
+        }
+    }
 }
 
 // ---- the document

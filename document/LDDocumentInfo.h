@@ -26,14 +26,14 @@
 // A count that the rest of the record cannot hold fails with L_FERROR_FILEFORMAT "Data Length
 // Error" before anything is allocated.
 //
-// Loading measures every stored page entry (its bounds, as the full read checks them) and reads
-// only its page identifier; the list keeps the entries' stored bytes, and an entry decodes the rest
-// from them when it is first asked for anything else. A record that the measuring does not accept
-// is read in full at once, so a damaged entry fails the load with the error it always gave.
+// Loading measures every stored page entry (its bounds, as the full read checks them) and notes
+// only where it begins; the list keeps the entries' stored bytes. An entry is made when it is first
+// asked for (its page identifier is read from the kept bytes until then), and decodes the rest from
+// them when it is first asked for anything else. A record that the measuring does not accept is read
+// in full at once, so a damaged entry fails the load with the error it always gave.
 #pragma once
 
 #include <cstdint>
-#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -78,8 +78,9 @@ public:
     static constexpr uint32_t kNewImages = 3;
 
     CLPageInfo(CLDLogicalDocument* document, CLPageInfoList* list, _LS_OBJID page);
-    // A stored entry: its `size` bytes lie at `at` in the list's kept bytes and are decoded on first
-    // use; `page` is its stored page identifier.
+    // A stored entry: its bytes begin at `at` in the list's kept bytes, with `size` kept bytes from
+    // there on (the entry's own and those after it), and are decoded on first use; `page` is its
+    // stored page identifier.
     CLPageInfo(CLDLogicalDocument* document, CLPageInfoList* list, _LS_OBJID page, uint32_t at, uint32_t size);
 
     uint32_t Lock() override;
@@ -106,7 +107,8 @@ public:
 
     // The stored identifier with the storage's current slot (null stays null); every comparison
     // with a caller's identifier uses it.
-    _LS_OBJID CurrentPageId() const;
+    _LS_OBJID CurrentPageId() const { return CurrentPageId(m_document, m_page); }
+    static _LS_OBJID CurrentPageId(const CLDLogicalDocument* document, _LS_OBJID stored);
     _LS_OBJID StoredPageId() const { return m_page; }
     void SetIndex(int32_t index) { m_index = index; }
     uint32_t StatisticsCount() const { return static_cast<uint32_t>(Decoded().m_statistics.size()); }
@@ -119,6 +121,9 @@ public:
     // One hold less; a removed entry whose last hold goes is freed: nothing of it may be used after.
     void ReleaseHold();
     CLPageInfoList* List() const { return m_list; }
+    // Its place among the list's made entries (see CLPageInfoList::m_made).
+    size_t MadeAt() const { return m_madeAt; }
+    void SetMadeAt(size_t at) { m_madeAt = at; }
     // The list took the entry out while holds remained.
     void SetRemoved() { m_removed = true; }
     bool IsRemoved() const { return m_removed; }
@@ -138,8 +143,8 @@ private:
     }
 
     _LS_OBJID m_page;
-    // Where the undecoded entry lies in the list's kept bytes; size 0 once it is decoded (or was
-    // never stored).
+    // Where the undecoded entry begins in the list's kept bytes and how many kept bytes follow; size
+    // 0 once it is decoded (or was never stored).
     uint32_t m_storedAt = 0;
     uint32_t m_storedSize = 0;
     std::u16string m_name;
@@ -153,6 +158,7 @@ private:
     CLDLogicalDocument* m_document;
     CLPageInfoList* m_list;
     int32_t m_held = 0;
+    size_t m_madeAt = 0;
     bool m_removed = false;
 };
 
@@ -160,14 +166,8 @@ class CLPageInfoList final : public Vantu::IPages {
 public:
     // A position in the entries; Size() stands for the end.
     using Position = size_t;
-    // Frees an entry: a loaded one lives in the list's block, any other on the heap.
-    struct EntryDelete {
-        void operator()(CLPageInfo* entry) const noexcept;
-    };
-    using EntryPtr = std::unique_ptr<CLPageInfo, EntryDelete>;
 
     CLPageInfoList(CLDLogicalDocument* document, CLDocument* info) : m_document(document), m_info(info) {}
-    ~CLPageInfoList();
 
     uint32_t Lock() override;
     uint32_t Unlock() override;
@@ -191,7 +191,12 @@ public:
     // ---- the entry operations the document's page functions share. Each catches its own failures
     // (recorded as the last error) and then gives the failure result: null, the end or nothing.
     Position Size() const { return m_entries.size(); }
-    CLPageInfo* At(Position p) const { return p < m_entries.size() ? m_entries[p].get() : nullptr; }
+    // The entry at p, made from its stored bytes when it is first asked for (the making throws
+    // only when memory runs out); null past the end.
+    CLPageInfo* At(Position p);
+    // The page identifier (with the current slot) of the entry at p, a valid position, without
+    // making the entry.
+    _LS_OBJID PageIdAt(Position p) const;
     // The first entry whose page identifier (with the current slot) equals `page` in all 64 bits.
     Position FindPageInfo(_LS_OBJID page);
     CLPageInfo* AppendPageInfo(_LS_OBJID page);
@@ -222,10 +227,39 @@ public:
     uint32_t StoredVersion() const { return m_storedVersion; }
 
 private:
-    // Takes the `count` stored entries at the record's read position in as undecoded entries and
-    // passes over them; false, with nothing taken and the position unchanged, when an entry is not
-    // one that the full read would accept.
+    // An entry of the list: either one that is made (see m_made), or a loaded one not made yet,
+    // known by where its bytes begin in the kept bytes (odd bits; an entry is never at an odd
+    // address).
+    class Slot {
+    public:
+        Slot() = default;
+        static Slot Made(CLPageInfo* entry) { return Slot(reinterpret_cast<uintptr_t>(entry)); }
+        static Slot Stored(uint64_t at) { return Slot((at << 1) | 1); }
+        // Null for an entry not made yet.
+        CLPageInfo* Entry() const { return m_bits & 1 ? nullptr : reinterpret_cast<CLPageInfo*>(m_bits); }
+        uint32_t StoredAt() const { return static_cast<uint32_t>(m_bits >> 1); }
+        bool operator==(const Slot& other) const { return m_bits == other.m_bits; }
+
+    private:
+        explicit Slot(uint64_t bits) : m_bits(bits) {}
+        // Trivial, so that room for loaded entries is made without a constructor call each (a
+        // value-initialized slot is zero).
+        uint64_t m_bits;
+    };
+
+    // Takes the `count` stored entries at the record's read position in as entries not made yet
+    // and passes over them; false, with nothing taken and the position unchanged, when an entry is
+    // not one that the full read would accept.
     bool LoadStored(CLObjData& record, uint32_t count);
+    // The stored page identifier of the kept entry at `at`.
+    _LS_OBJID StoredPageId(uint32_t at) const;
+    // A made entry for the kept entry at `at`, not decoded yet.
+    std::unique_ptr<CLPageInfo> MakeStored(uint32_t at) const;
+    // Takes a made entry among the list's own; the caller made room for it in m_made first, so
+    // that nothing throws.
+    CLPageInfo* Own(std::unique_ptr<CLPageInfo> entry) noexcept;
+    // Gives a made entry of the list up to the caller.
+    std::unique_ptr<CLPageInfo> Disown(CLPageInfo* entry) noexcept;
     // The `size` bytes at `at` of the record, kept for the entries' decoding (see m_stored).
     std::shared_ptr<const uint8_t> KeepStored(const CLObjData& record, uint64_t at, uint64_t size);
     // Runs `change` between noting the entry under the cursor and finding it again.
@@ -239,22 +273,13 @@ private:
     // for the caller; null when nothing was made.
     Vantu::IPage* AddMadePage(Position before, const VWCHAR* path, bool create, bool guarded);
 
-    // Room for the loaded entries, made in one piece; given back after every entry in it went
-    // (declared before the entries).
-    struct Block {
-        CLPageInfo* data = nullptr;
-        size_t count = 0;
-        Block() = default;
-        Block(const Block&) = delete;
-        Block& operator=(const Block&) = delete;
-        ~Block();
-        bool Holds(const CLPageInfo* entry) const;
-    };
-
     uint32_t m_value = 0;
-    Block m_block;
-    std::vector<EntryPtr> m_entries;
-    std::vector<EntryPtr> m_graveyard;
+    // The entries in order.
+    std::vector<Slot> m_entries;
+    // The made entries of m_entries, in no order (each knows its place: MadeAt). The list frees
+    // them without a walk over the entries, most of which a storage of many pages never makes.
+    std::vector<std::unique_ptr<CLPageInfo>> m_made;
+    std::vector<std::unique_ptr<CLPageInfo>> m_graveyard;
     uint8_t m_changed = 0;
     Position m_cursor = 0;
     CLDLogicalDocument* m_document;
@@ -262,21 +287,9 @@ private:
     // The loaded entries' stored bytes: a share of the block area the storage file's opening scan
     // kept, where the record was read in place, or else a copy of their own.
     std::shared_ptr<const uint8_t> m_stored;
+    uint32_t m_storedSize = 0;
     uint32_t m_storedVersion = 0;
 };
-
-// Inline: a list's destruction frees every entry through them.
-inline bool CLPageInfoList::Block::Holds(const CLPageInfo* entry) const {
-    std::less<const CLPageInfo*> before;
-    return data && !before(entry, data) && before(entry, data + count);
-}
-
-inline void CLPageInfoList::EntryDelete::operator()(CLPageInfo* entry) const noexcept {
-    if (entry->List()->m_block.Holds(entry))
-        entry->~CLPageInfo();
-    else
-        delete entry;
-}
 
 class CLDocument final : public Vantu::IVantuDocument {
 public:

@@ -541,8 +541,9 @@ void CLDLogicalDocument::NextPage(_LS_OBJID* page, const VWCHAR** path) {
         _LS_OBJID id = 0;
         if (m_info) {
             CLPageInfoList& entries = m_info->Pages();
-            if (CLPageInfo* entry = entries.At(entries.GetCursor())) {
-                id = entry->CurrentPageId();
+            // The walk reads the identifiers without making the entries.
+            if (const CLPageInfoList::Position at = entries.GetCursor(); at < entries.Size()) {
+                id = entries.PageIdAt(at);
                 entries.AdvanceCursor();
             }
         } else if (!m_pages.NextId(id, nullptr)) {

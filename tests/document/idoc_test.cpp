@@ -20,6 +20,7 @@
 namespace {
 
 using dtest::Bytes;
+using dtest::Caught;
 using dtest::Le16s;
 using dtest::Le32;
 using dtest::Le64;
@@ -485,7 +486,7 @@ TEST_F(IDoc, PagesTakenInFromExistingFiles) {
 // ---------------------------------------------------------------------------------
 
 TEST_F(IDoc, APageOrImageHeldAfterItsEntryWentStaysSafeToUseAndUnlock) {
-    // Entries made in this session, and entries loaded from the file (made in the list's block).
+    // Entries made in this session, and entries loaded from the file (made when first asked for).
     for (bool loaded : {false, true}) {
         SCOPED_TRACE(loaded);
         made = 0;
@@ -848,6 +849,211 @@ TEST_F(IDoc, DamagedRecordsGiveCleanErrors) {
             EXPECT_EQ(c.message, "Data Length Error") << d.what;
         }
     }
+}
+
+// ---- loaded entries made on demand ---------------------------------------------------------------------
+
+// The four layouts of a stored page entry: 16-bit names and 30-byte images, 8-bit names and 30-byte
+// images, 22-byte images, no number.
+constexpr uint32_t kEntryLayouts[] = {0x2005u, 0x1011u, 0x1005u, 0x1003u};
+
+TEST_F(IDoc, ADamagedEntryListIsRefusedAtItsLoadAsTheFullReadingRefusesIt) {
+    // The load measures the stored entries and decodes each one when first asked for: it refuses
+    // what the full reading refuses, with its error, and what it accepts decodes in full.
+    for (uint32_t version : kEntryLayouts) {
+        SCOPED_TRACE(version);
+        made = 0;
+        NewStorage(version, "d" + std::to_string(version) + ".qzt");
+        Hold();
+        AddPages(3);
+        Fill(idoc, pages);
+        IPage* third = pages->GetPage(2);
+        third->SetName(u"a third name");
+        third->Unlock();
+        Release();
+        const Bytes body = Whole(Doc(), version);
+        EXPECT_EQ(Load<CLDLogicalDocument>(OBJTYP_DLOGICALDOCUMENT, body, version).code, 0);
+        // Every cut fails, except the one right after the base part: an old empty document.
+        for (size_t n = 0; n < body.size(); ++n) {
+            if (n == dtest::kBase) continue;
+            const Bytes cut(body.begin(), body.begin() + static_cast<long>(n));
+            EXPECT_LT(Load<CLDLogicalDocument>(OBJTYP_DLOGICALDOCUMENT, cut, version).code, 0) << n;
+        }
+
+        // Every byte of the page list changed, to all ones and one up and down: the list measured
+        // at its load refuses it with the error of the full reading (a list that loaded once reads
+        // in full), or accepts it and writes what the full reading took in.
+        const size_t list = dtest::kBase + kLists + 4 + 3 * 4 + 4 + 2 * 5;
+        const Bytes good(body.begin() + static_cast<long>(list), body.end());
+        auto record = [&](const Bytes& bytes) {
+            auto r = std::make_unique<CLObjData>();
+            r->SetVersion(version);
+            r->SetData(bytes.data(), static_cast<uint32_t>(bytes.size()));
+            return r;
+        };
+        auto saved = [&](const CLPageInfoList& l) {
+            CLObjData out;
+            out.SetVersion(version);
+            l.Save(out);
+            return Bytes(out.GetData(), out.GetData() + out.GetLength());
+        };
+        CLDLogicalDocument& document = Doc();
+        const size_t goodSaved = [&] {
+            CLPageInfoList primed(&document, document.Info());
+            primed.Load(*record(good));
+            return saved(primed).size();
+        }();
+        int refused = 0;
+        for (size_t at = 0; at < good.size(); ++at) {
+            for (int change : {0, 1, -1}) {
+                SCOPED_TRACE(testing::Message() << "byte " << at << " changed by " << change);
+                Bytes bad = good;
+                bad[at] = change == 0 ? uint8_t{0xFF} : static_cast<uint8_t>(bad[at] + change);
+                CLPageInfoList full(&document, document.Info());
+                full.Load(*record(good));
+                const Caught expected = vtest::Catch([&] { full.Load(*record(bad)); });
+                CLPageInfoList measured(&document, document.Info());
+                const Caught got = vtest::Catch([&] { measured.Load(*record(bad)); });
+                EXPECT_EQ(got.code, expected.code);
+                EXPECT_EQ(got.message, expected.message);
+                if (expected.code < 0) {
+                    ++refused;
+                    continue;
+                }
+                Bytes fromMeasured;
+                EXPECT_EQ(vtest::Catch([&] { fromMeasured = saved(measured); }), Caught{});
+                const Bytes fromFull = saved(full);
+                ASSERT_GE(fromMeasured.size(), 8u);
+                EXPECT_EQ(Bytes(fromMeasured.begin() + 8, fromMeasured.end()),
+                          Bytes(fromFull.begin() + static_cast<long>(goodSaved), fromFull.end()));
+            }
+        }
+        EXPECT_GT(refused, 0) << "counts made too large are refused";
+
+        // A count of the last entry that the record cannot hold fails the load with the error of
+        // the full reading, whichever count it is.
+        Bytes big = body;
+        const uint32_t huge = 0xFFFFFFF0u;
+        std::memcpy(&big[big.size() - (version >= 0x1005 ? 4u : 0u) - 12 * 4 - 4], &huge, 4);
+        const Caught c = Load<CLDLogicalDocument>(OBJTYP_DLOGICALDOCUMENT, big, version);
+        EXPECT_EQ(c.code, L_FERROR_FILEFORMAT);
+        EXPECT_EQ(c.message, "Data Length Error");
+        ASSERT_EQ(L_CloseVantuStorage(storage), L_OK);
+    }
+}
+
+TEST_F(IDoc, HeldLoadedEntriesOutliveEditsOfTheListInAnyOrder) {
+    // Loaded entries are made as they are asked for, in any order; edits of the list move, free
+    // and keep them while callers hold them.
+    constexpr int kPages = 8;
+    NewStorage();
+    Hold();
+    AddPages(kPages);
+    for (int i = 0; i < kPages; ++i) {
+        IPage* p = pages->GetPage(i);
+        p->SetName(vtest::U16("e" + std::to_string(i)).c_str());
+        p->Unlock();
+    }
+    Release();
+    Reopen();
+    Hold();
+    const int32_t base = DocLocks();
+    // Held: entries 5, 1 and 6, made in that order; 3 is made and let go.
+    IPage* five = pages->GetPage(5);
+    IPage* one = pages->GetPage(1);
+    IPage* six = pages->GetPage(6);
+    pages->GetPage(3)->Unlock();
+    auto nameOf = [](IPage* p) {
+        const VWCHAR* name = nullptr;
+        p->GetName(&name);
+        return Str(name);
+    };
+    pages->MovePage(5, 0);
+    EXPECT_EQ(five->GetIndex(), 0);
+    EXPECT_EQ(one->GetIndex(), 2);
+    pages->DeletePage(3); // e2, never made
+    pages->DeletePage(3); // e3, made and let go: freed
+    EXPECT_EQ(six->GetIndex(), 4);
+    pages->DeletePage(2); // e1, held: kept until its unlock
+    auto& list = Doc().Info()->Pages();
+    EXPECT_EQ(list.GraveyardSize(), 1u);
+    EXPECT_EQ(nameOf(one), u"e1");
+    one->SetStatistics(2, 9);
+    EXPECT_EQ(one->GetStatistics(2), 9u);
+    EXPECT_EQ(one->Unlock(), static_cast<uint32_t>(base + 2));
+    EXPECT_EQ(list.GraveyardSize(), 0u);
+
+    IPage* front = pages->InsertNewPage(0, dir.wfile("front.qzt").c_str());
+    ASSERT_NE(front, nullptr);
+    EXPECT_EQ(five->GetIndex(), 1);
+    EXPECT_EQ(six->GetIndex(), 4);
+    std::vector<std::u16string> names;
+    for (uint32_t i = 0; i < pages->GetCount(); ++i) {
+        IPage* p = pages->GetPage(static_cast<int>(i));
+        EXPECT_EQ(p->GetIndex(), static_cast<int32_t>(i));
+        names.push_back(nameOf(p));
+        p->Unlock();
+    }
+    EXPECT_EQ(names, (std::vector<std::u16string>{u"", u"e5", u"e0", u"e4", u"e6", u"e7"}));
+    // The walk of the document's pages reads the same identifiers as the entries.
+    ASSERT_EQ(L_DDInitPageIterator(doc), L_OK);
+    for (uint32_t i = 0; i < pages->GetCount(); ++i) {
+        _LS_OBJID id = 0, expected = 0;
+        const VWCHAR* path = nullptr;
+        ASSERT_EQ(L_DDNextPage(doc, &id, &path), L_OK);
+        IPage* p = pages->GetPage(static_cast<int>(i));
+        p->GetPageId(&expected);
+        p->Unlock();
+        EXPECT_EQ(id, expected) << i;
+    }
+    pages->DeleteAllPages();
+    EXPECT_EQ(list.GraveyardSize(), 3u);
+    EXPECT_EQ(nameOf(five), u"e5");
+    EXPECT_EQ(nameOf(six), u"e6");
+    front->Unlock();
+    five->Unlock();
+    EXPECT_EQ(six->Unlock(), static_cast<uint32_t>(base));
+    EXPECT_EQ(list.GraveyardSize(), 0u);
+}
+
+TEST_F(IDoc, ALoadedDocumentChangedWritesWhatItsEntriesMadeInFullWrite) {
+    // The same edits of a loaded document, once with every entry made and decoded first and once
+    // with none asked for, give the same record, at the file's version and at another one.
+    constexpr int kPages = 6;
+    NewStorage();
+    Hold();
+    AddPages(kPages);
+    Fill(idoc, pages);
+    Release();
+    ASSERT_EQ(L_CloseVantuStorage(storage), L_OK);
+    const std::string original = path;
+    std::vector<Bytes> written[2];
+    for (int eager = 0; eager < 2; ++eager) {
+        SCOPED_TRACE(eager);
+        path = "copy" + std::to_string(eager) + ".qzt";
+        std::filesystem::copy_file(dir.file(original), dir.file(path));
+        storage = L_OpenVantuStorage(dir.wfile(path).c_str(), 0);
+        ASSERT_NE(storage, 0u) << dtest::LastMessage();
+        ASSERT_EQ(L_SGetLogicalDocument(storage, &doc), L_OK);
+        Hold();
+        if (eager) {
+            for (uint32_t i = 0; i < pages->GetCount(); ++i) {
+                IPage* p = pages->GetPage(static_cast<int>(i));
+                p->GetNumber();
+                p->Unlock();
+            }
+        }
+        pages->MovePage(4, 1);
+        pages->DeletePage(2);
+        IPage* p = pages->GetPage(3);
+        p->SetName(u"changed");
+        p->Unlock();
+        written[eager].push_back(Stored(Doc(), L_VANTU_VERSION));
+        written[eager].push_back(Stored(Doc(), 0x1011));
+        Release();
+        ASSERT_EQ(L_CloseVantuStorage(storage), L_OK);
+    }
+    EXPECT_EQ(written[0], written[1]);
 }
 
 } // namespace
