@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <new>
 #include <utility>
 
 #include "VantuDump.h"
@@ -128,6 +129,10 @@ void CloseEither(CVantuObjList* table, bool noSave, FirstFailure& failures) {
 
 // ---- construction ----------------------------------------------------------------------------------
 
+// The list's nodes (two links and the entry) come from the pool's chunks, never from the heap: the
+// destructor may let them go with the chunks.
+static_assert(sizeof(CLPageTable::Entry) + 2 * sizeof(void*) <= vantu::NodePool::kLargestNode);
+
 CLPageTable::CLPageTable() : m_cursor(m_entries.end()) {}
 
 CLPageTable::CLPageTable(CVantuObjList* owner) : m_cursor(m_entries.end()) { SetOwner(owner); }
@@ -146,6 +151,9 @@ CLPageTable::~CLPageTable() {
         e->Erase();
     } catch (...) {
     }
+    // Entries whose paths own nothing need no destructor: an empty list takes the place of the
+    // full one, and the pool, destroyed after it, frees every node with its chunks.
+    if (!m_ownedPaths) ::new (static_cast<void*>(&m_entries)) Entries(Entries::allocator_type(m_pool));
 }
 
 void CLPageTable::SetOwner(CVantuObjList* owner) {
@@ -222,7 +230,10 @@ const CLPageTable::Entry* CLPageTable::FindEntry(uint16_t page) const {
     return &*it;
 }
 
-void CLPageTable::ReserveIndex(size_t count) { m_index.reserve(count + 1); }
+void CLPageTable::ReserveIndex(size_t count) {
+    // Slots for the numbers up to `count`, none held: an entry of one of them takes its slot as it comes.
+    if (m_index.size() <= count) m_index.resize(count + 1, m_entries.end());
+}
 
 size_t CLPageTable::KeepStored(const uint8_t* bytes, size_t size) {
     const size_t offset = m_stored.size();
@@ -243,6 +254,7 @@ void CLPageTable::DecodePath(const Entry& entry) const {
     name.Borrow(at, 4 + count * 2);
     name.ReadWString(e.path);
     e.stored = 0;
+    m_ownedPaths = true;
 }
 
 std::u16string CLPageTable::RelativeOf(const std::u16string& path) const {
@@ -337,6 +349,7 @@ uint16_t CLPageTable::AddPage(const std::u16string& path, uint32_t headerId) {
     return V_GUARD_LIST({
         std::u16string relative = RelativeOf(path);
         const uint16_t page = TakeNumber();
+        m_ownedPaths = true;
         m_entries.push_back(Entry{page, headerId, std::move(relative), nullptr});
         IndexAdded(std::prev(m_entries.end()), false);
         CountAdded();
@@ -348,6 +361,7 @@ uint16_t CLPageTable::InsertPage(uint16_t previous, const std::u16string& path, 
     return V_GUARD_LIST({
         std::u16string relative = RelativeOf(path);
         const uint16_t page = TakeNumber();
+        m_ownedPaths = true;
         Entry entry{page, headerId, std::move(relative), nullptr};
         if (previous == 0) {
             m_entries.push_front(std::move(entry));
@@ -363,38 +377,69 @@ uint16_t CLPageTable::InsertPage(uint16_t previous, const std::u16string& path, 
     });
 }
 
+CLPageTable::Entry& CLPageTable::AppendEntry(uint16_t page, uint32_t headerId) {
+    return *V_GUARD_LIST({ return &AppendChecked(page, headerId); });
+}
+
+[[gnu::always_inline]] inline CLPageTable::Entry& CLPageTable::AppendChecked(uint16_t page, uint32_t headerId) {
+    // A stored number that clashes with the reserved pages or with another entry would send
+    // identifiers of one page to another file.
+    if (page == 0 || page >= kFirstReservedPage || Find(page) != m_entries.end())
+        V_RAISE(L_FERROR_FILEFORMAT, "Bad page number", static_cast<_LS_OBJID>(page) << 32);
+    if (page >= m_nextPage) m_nextPage = static_cast<uint16_t>(page + 1);
+    // Made in its node: a stored table's entries come by the thousand.
+    Entry& entry = m_entries.emplace_back();
+    entry.page = page;
+    entry.headerId = headerId;
+    const auto it = std::prev(m_entries.end());
+    // A number with its slot made (ReserveIndex), as a stored table's come: the slot holds no entry
+    // (the check above), and the index takes this one without the general case; nothing can fail.
+    if (page < m_index.size()) {
+        m_index[page] = it;
+        ++m_indexed;
+    } else {
+        IndexAdded(it, false);
+    }
+    return entry;
+}
+
 void CLPageTable::AddStoredEntry(uint16_t page, uint32_t headerId, size_t offset) {
     if (offset >= m_stored.size()) V_RAISE(L_FERROR_INTERNAL, "objectId list", 0);
     AppendEntry(page, headerId).stored = static_cast<uint32_t>(offset + 1);
+    CountAdded();
 }
 
 void CLPageTable::AddEntry(uint16_t page, uint32_t headerId, std::u16string path) {
-    AppendEntry(page, headerId).path = std::move(path);
+    Entry& entry = AppendEntry(page, headerId);
+    m_ownedPaths = true;
+    entry.path = std::move(path);
+    CountAdded();
 }
 
-CLPageTable::Entry& CLPageTable::AppendEntry(uint16_t page, uint32_t headerId) {
-    return *V_GUARD_LIST({
-        // A stored number that clashes with the reserved pages or with another entry would send
-        // identifiers of one page to another file.
-        if (page == 0 || page >= kFirstReservedPage || Find(page) != m_entries.end())
-            V_RAISE(L_FERROR_FILEFORMAT, "Bad page number", static_cast<_LS_OBJID>(page) << 32);
-        if (page >= m_nextPage) m_nextPage = static_cast<uint16_t>(page + 1);
-        // Made in its node: a stored table's entries come by the thousand.
-        Entry& entry = m_entries.emplace_back();
-        entry.page = page;
-        entry.headerId = headerId;
-        const auto it = std::prev(m_entries.end());
-        // The next number up with room made for it (ReserveIndex), as a stored table's come: the
-        // index takes it without the general case, and nothing can fail.
-        if (page == m_index.size() && m_index.size() < m_index.capacity()) {
-            m_index.push_back(it);
-            ++m_indexed;
-        } else {
-            IndexAdded(it, false);
+size_t CLPageTable::AddStoredRun(size_t offset, uint32_t count, uint32_t* added) {
+    uint32_t i = 0;
+    size_t at = offset;
+    V_GUARD_LIST({
+        const uint8_t* bytes = m_stored.data();
+        const size_t size = m_stored.size();
+        for (; i < count && at <= size && size - at >= 10; ++i) {
+            const uint8_t* p = bytes + at;
+            uint16_t page = 0;
+            uint32_t headerId = 0, units = 0;
+            std::memcpy(&page, p, 2);
+            std::memcpy(&headerId, p + 2, 4);
+            std::memcpy(&units, p + 6, 4);
+            // A spare entry, an empty name or one that runs past the bytes is not a common one.
+            if (page == 0 || units == 0 || uint64_t{units} * 2 > size - at - 10) break;
+            const size_t next = at + 10 + size_t{units} * 2;
+            // The record ends with entries still to come: the reader refuses it at this entry.
+            if (next == size && i + 1 < count) break;
+            AppendChecked(page, headerId).stored = static_cast<uint32_t>(at + 6 + 1);
+            at = next;
         }
-        CountAdded();
-        return &entry;
     });
+    if (added) *added = i;
+    return at - offset;
 }
 
 uint16_t CLPageTable::SetPageHeaderId(uint16_t page, uint32_t headerId) {
@@ -525,6 +570,7 @@ CVantuObjList* CLPageTable::OpenPage(uint16_t page) {
         // takes it out): every call on one of its objects comes this way and needs no cache search.
         if (it->table) return it->table;
         if (CVantuObjList* cached = TakeClosedPage(page)) {
+            m_mayHoldTables = true;
             it->table = cached;
             return cached;
         }
@@ -543,6 +589,7 @@ CVantuObjList* CLPageTable::OpenPage(uint16_t page) {
             throw;
         }
         it->headerId = header;
+        m_mayHoldTables = true;
         it->table = table.release();
         return it->table;
     });
@@ -599,6 +646,7 @@ void CLPageTable::SetPageList(uint16_t page, CVantuObjList* table) {
             CVantuObjList* old = std::exchange(it->table, nullptr);
             CloseSaving(old, failures);
         }
+        if (table) m_mayHoldTables = true;
         it->table = table;
         failures.Rethrow(__LINE__);
     });
@@ -695,6 +743,7 @@ void CLPageTable::ForgetPageList(uint16_t page, CVantuObjList* table) {
 // ---- walks over the open pages -------------------------------------------------------------------------
 
 void CLPageTable::SaveAndUnloadPages() {
+    if (!m_mayHoldTables) return;
     V_GUARD_LIST({
         for (Entry& e : m_entries)
             if (e.table) e.table->SaveAndUnloadAll();
@@ -702,6 +751,7 @@ void CLPageTable::SaveAndUnloadPages() {
 }
 
 void CLPageTable::RewritePages() {
+    if (!m_mayHoldTables) return;
     V_GUARD_LIST({
         for (Entry& e : m_entries)
             if (e.table) e.table->RewriteAll();
@@ -727,6 +777,7 @@ void CLPageTable::CommitPages() {
 }
 
 void CLPageTable::UnloadPages() {
+    if (!m_mayHoldTables) return;
     V_GUARD_LIST({
         for (Entry& e : m_entries)
             if (e.table) e.table->UnloadAll();
@@ -734,6 +785,7 @@ void CLPageTable::UnloadPages() {
 }
 
 void CLPageTable::CloseUnusedPages() {
+    if (!m_mayHoldTables) return;
     V_GUARD_LIST({
         // A page whose last use goes moves into the cache (ClosePage): its entry forgets it while
         // the walk is on it, which the list allows.
@@ -743,6 +795,10 @@ void CLPageTable::CloseUnusedPages() {
 }
 
 void CLPageTable::CloseEntries(bool noSave) {
+    if (!m_mayHoldTables) return;
+    // Cleared first: a table that an entry takes while the walk is on (a closing that opens a
+    // page) sets it again.
+    m_mayHoldTables = false;
     FirstFailure failures;
     for (Entry& e : m_entries)
         if (CVantuObjList* table = std::exchange(e.table, nullptr)) CloseEither(table, noSave, failures);
@@ -870,25 +926,17 @@ bool ReadPageTable(CLObjData& buffer, CLPageTable& table) {
         // tables are written).
         table.ReserveIndex(std::min<uint64_t>(n, buffer.GetRemaining() / 10));
         for (uint32_t i = 0; i < n; ++i) {
-            // The common entry, taken straight from the bytes: a live one whose page number, header
-            // id and 16-bit name (one unit or more) lie whole in the record, before any spare. It
-            // is read as the field-by-field reads below would read it.
+            // The common entries, taken straight from the kept bytes (the record's from `first` on)
+            // in one run: live ones whose page number, header id and 16-bit name (one unit or more)
+            // lie whole in the record, before any spare. They are read as the field-by-field reads
+            // below would read them; the entry the run stops at is read by those.
             if (keep && spares == 0) {
-                const uint32_t pos = buffer.GetReadPos();
-                const uint64_t remaining = buffer.GetRemaining();
-                if (remaining >= 10) {
-                    const uint8_t* bytes = buffer.GetData() + pos;
-                    uint16_t page = 0;
-                    uint32_t headerId = 0, units = 0;
-                    std::memcpy(&page, bytes, 2);
-                    std::memcpy(&headerId, bytes + 2, 4);
-                    std::memcpy(&units, bytes + 6, 4);
-                    if (page != 0 && units != 0 && uint64_t{units} * 2 <= remaining - 10) {
-                        more = buffer.Skip(10 + units * 2);
-                        if (!more && i + 1 < n) ShortTable(__LINE__);
-                        table.AddStoredEntry(page, headerId, kept + (pos + 6 - first));
-                        continue;
-                    }
+                uint32_t added = 0;
+                const size_t taken = table.AddStoredRun(kept + (buffer.GetReadPos() - first), n - i, &added);
+                if (added != 0) {
+                    more = buffer.Skip(static_cast<uint32_t>(taken));
+                    i += added;
+                    if (i == n) break;
                 }
             }
             uint16_t page = 0;

@@ -95,10 +95,18 @@ public:
     // The same for an entry whose path stays in its stored form (a 16-bit string) at `offset` of
     // the bytes kept with KeepStored, decoded when it is first asked for.
     void AddStoredEntry(uint16_t page, uint32_t headerId, size_t offset);
-    // Makes room in the index for the page numbers up to `count` (a stored table's, before it is read).
+    // Makes the index slots of the page numbers up to `count` (a stored table's, before it is read).
     void ReserveIndex(size_t count);
     // Keeps a copy of stored bytes; returns the offset they start at.
     size_t KeepStored(const uint8_t* bytes, size_t size);
+    // Appends the common stored entries that lie in the kept bytes from `offset` on, at most
+    // `count`: each a live one whose page number, header id and 16-bit name (one unit or more)
+    // lie whole in the bytes, read as AddStoredEntry takes them, its path left stored. Stops before
+    // the first other one and before one that ends the bytes while more are to come (the reader's
+    // field-by-field path reads those). Returns the bytes taken; *added counts the entries. The
+    // spare count is left alone (the stored table's spare entries follow its live ones). A
+    // clashing number fails as AddEntry does, with the entries before it added.
+    size_t AddStoredRun(size_t offset, uint32_t count, uint32_t* added);
     uint16_t SetPageHeaderId(uint16_t page, uint32_t headerId);
     // The entry's full path (empty when it cannot be made). It holds no zero unit: a path made
     // with one ends before it.
@@ -213,8 +221,11 @@ private:
     void Reindex(Entries::const_iterator skip);
     void Reindex() { Reindex(m_entries.cend()); }
     bool HasDuplicates() const { return m_indexed != m_entries.size(); }
-    // AddEntry and AddStoredEntry: the checked number's new entry at the end, with no path yet.
+    // AddEntry, AddStoredEntry and AddStoredRun: the checked number's new entry at the end, with no
+    // path yet (the spare count is the caller's).
     Entry& AppendEntry(uint16_t page, uint32_t headerId);
+    // The same without a guard of its own, for a caller that guards a run of them.
+    Entry& AppendChecked(uint16_t page, uint32_t headerId);
     std::u16string RelativeOf(const std::u16string& path) const;
     // Decodes the entry's stored path; a walk or a lookup does so before it hands an entry out.
     void DecodePath(const Entry& entry) const;
@@ -259,6 +270,14 @@ private:
     mutable const std::u16string* m_folderPath = nullptr; // the path m_folderOf gives
     mutable std::u16string m_folder;
     mutable bool m_plainFolder = false;
+    // Whether an entry's path may own memory (a path given or decoded). Until then the entries hold
+    // nothing that needs their destructors, and the destructor lets them go with the pool's chunks
+    // instead of one at a time.
+    mutable bool m_ownedPaths = false;
+    // False while no entry holds an open table: every table an entry takes (OpenPage, SetPageList)
+    // sets it, and the closing walk (CloseEntries) clears it; the walks over the open tables skip
+    // the entries while it is false.
+    bool m_mayHoldTables = false;
 };
 
 // The stored form of a page table inside a record, in the layout of the record's version (the
