@@ -129,10 +129,6 @@ void CloseEither(CVantuObjList* table, bool noSave, FirstFailure& failures) {
 
 // ---- construction ----------------------------------------------------------------------------------
 
-// The list's nodes (two links and the entry) come from the pool's chunks, never from the heap: the
-// destructor may let them go with the chunks.
-static_assert(sizeof(CLPageTable::Entry) + 2 * sizeof(void*) <= vantu::NodePool::kLargestNode);
-
 CLPageTable::CLPageTable() : m_cursor(m_entries.end()) {}
 
 CLPageTable::CLPageTable(CVantuObjList* owner) : m_cursor(m_entries.end()) { SetOwner(owner); }
@@ -151,9 +147,9 @@ CLPageTable::~CLPageTable() {
         e->Erase();
     } catch (...) {
     }
-    // Entries whose paths own nothing need no destructor: an empty list takes the place of the
-    // full one, and the pool, destroyed after it, frees every node with its chunks.
-    if (!m_ownedPaths) ::new (static_cast<void*>(&m_entries)) Entries(Entries::allocator_type(m_pool));
+    // Entries whose paths own nothing need no destructor: the pool, destroyed after the list, frees
+    // every node with its chunks.
+    if (!m_ownedPaths) m_entries.Forget();
 }
 
 void CLPageTable::SetOwner(CVantuObjList* owner) {
@@ -388,10 +384,10 @@ CLPageTable::Entry& CLPageTable::AppendEntry(uint16_t page, uint32_t headerId) {
         V_RAISE(L_FERROR_FILEFORMAT, "Bad page number", static_cast<_LS_OBJID>(page) << 32);
     if (page >= m_nextPage) m_nextPage = static_cast<uint16_t>(page + 1);
     // Made in its node: a stored table's entries come by the thousand.
-    Entry& entry = m_entries.emplace_back();
+    const auto it = m_entries.emplace(m_entries.end());
+    Entry& entry = *it;
     entry.page = page;
     entry.headerId = headerId;
-    const auto it = std::prev(m_entries.end());
     // A number with its slot made (ReserveIndex), as a stored table's come: the slot holds no entry
     // (the check above), and the index takes this one without the general case; nothing can fail.
     if (page < m_index.size()) {

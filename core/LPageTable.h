@@ -34,7 +34,10 @@
 #pragma once
 
 #include <cstdint>
-#include <list>
+#include <cstddef>
+#include <iterator>
+#include <new>
+#include <type_traits>
 #include <string>
 #include <vector>
 
@@ -203,7 +206,131 @@ public:
     void ForgetPageList(uint16_t page, CVantuObjList* table) override;
 
 private:
-    using Entries = std::list<Entry, vantu::PoolAllocator<Entry>>;
+    // The entries in their order: a doubly linked list whose nodes come from the pool, with the
+    // iterators of a std::list (each stays valid while its entry is in the list). A stored
+    // table's entries are appended by the thousand: a node is taken from the pool's chunk and
+    // linked in place, with nothing else allocated or counted.
+    class Entries {
+        struct Link {
+            Link* prev;
+            Link* next;
+        };
+        struct Node : Link {
+            Entry entry;
+        };
+        // Every node lies in the pool's chunks (Forget relies on it).
+        static_assert(sizeof(Node) <= vantu::NodePool::kLargestNode && alignof(Node) <= vantu::NodePool::kGrain);
+
+    public:
+        template <bool Const> class Iter {
+        public:
+            using iterator_category = std::bidirectional_iterator_tag;
+            using value_type = Entry;
+            using difference_type = std::ptrdiff_t;
+            using pointer = std::conditional_t<Const, const Entry*, Entry*>;
+            using reference = std::conditional_t<Const, const Entry&, Entry&>;
+
+            Iter() = default;
+            template <bool C = Const, class = std::enable_if_t<C>>
+            Iter(const Iter<false>& other) noexcept : m_link(other.m_link) {}
+            reference operator*() const noexcept { return static_cast<Node*>(m_link)->entry; }
+            pointer operator->() const noexcept { return &static_cast<Node*>(m_link)->entry; }
+            Iter& operator++() noexcept {
+                m_link = m_link->next;
+                return *this;
+            }
+            Iter operator++(int) noexcept {
+                Iter old = *this;
+                m_link = m_link->next;
+                return old;
+            }
+            Iter& operator--() noexcept {
+                m_link = m_link->prev;
+                return *this;
+            }
+            Iter operator--(int) noexcept {
+                Iter old = *this;
+                m_link = m_link->prev;
+                return old;
+            }
+            friend bool operator==(const Iter& a, const Iter& b) noexcept { return a.m_link == b.m_link; }
+
+        private:
+            friend class Entries;
+            template <bool> friend class Iter;
+            explicit Iter(Link* link) noexcept : m_link(link) {}
+            Link* m_link = nullptr;
+        };
+        using iterator = Iter<false>;
+        using const_iterator = Iter<true>;
+
+        explicit Entries(vantu::NodePool& pool) noexcept : m_pool(&pool) { m_head.prev = m_head.next = &m_head; }
+        Entries(const Entries&) = delete;
+        Entries& operator=(const Entries&) = delete;
+        ~Entries() { clear(); }
+
+        iterator begin() noexcept { return iterator(m_head.next); }
+        iterator end() noexcept { return iterator(&m_head); }
+        const_iterator begin() const noexcept { return const_iterator(m_head.next); }
+        const_iterator end() const noexcept { return const_iterator(const_cast<Link*>(&m_head)); }
+        const_iterator cbegin() const noexcept { return begin(); }
+        const_iterator cend() const noexcept { return end(); }
+        size_t size() const noexcept { return m_size; }
+        bool empty() const noexcept { return m_size == 0; }
+
+        // A new entry made from `args` (as Entry{args...}) before `pos`.
+        template <class... Args> iterator emplace(const_iterator pos, Args&&... args) {
+            static_assert(noexcept(Entry{std::forward<Args>(args)...}));
+            Node* node = static_cast<Node*>(m_pool->Take(sizeof(Node)));
+            ::new (static_cast<void*>(&node->entry)) Entry{std::forward<Args>(args)...};
+            Link* next = pos.m_link;
+            node->next = next;
+            node->prev = next->prev;
+            next->prev->next = node;
+            next->prev = node;
+            ++m_size;
+            return iterator(node);
+        }
+        template <class... Args> Entry& emplace_back(Args&&... args) {
+            return *emplace(end(), std::forward<Args>(args)...);
+        }
+        iterator insert(const_iterator pos, Entry&& entry) { return emplace(pos, std::move(entry)); }
+        void push_back(Entry&& entry) { emplace(end(), std::move(entry)); }
+        void push_front(Entry&& entry) { emplace(begin(), std::move(entry)); }
+        iterator erase(const_iterator pos) noexcept {
+            Link* link = pos.m_link;
+            Link* next = link->next;
+            link->prev->next = next;
+            next->prev = link->prev;
+            --m_size;
+            Drop(static_cast<Node*>(link));
+            return iterator(next);
+        }
+        void clear() noexcept {
+            for (Link* link = m_head.next; link != &m_head;) {
+                Link* next = link->next;
+                Drop(static_cast<Node*>(link));
+                link = next;
+            }
+            Forget();
+        }
+        // Empties the list without destroying its entries or giving their nodes back: for entries
+        // that own nothing, whose nodes the pool frees with its chunks.
+        void Forget() noexcept {
+            m_head.prev = m_head.next = &m_head;
+            m_size = 0;
+        }
+
+    private:
+        void Drop(Node* node) noexcept {
+            node->entry.~Entry();
+            m_pool->Give(node, sizeof(Node));
+        }
+
+        vantu::NodePool* m_pool;
+        Link m_head; // the list's ends: its next is the first node, its prev the last
+        size_t m_size = 0;
+    };
 
     // The entry of a page number is found through m_index. A number can be in the list twice only
     // when the next number was set below a number in use; the first entry of the number in list
@@ -250,7 +377,7 @@ private:
 
     uint16_t m_nextPage = 1;
     vantu::NodePool m_pool; // the list's nodes; before the list, which gives them back
-    Entries m_entries{Entries::allocator_type(m_pool)};
+    Entries m_entries{m_pool};
     // Page number -> its first entry (m_entries.end() for none); m_indexed counts the numbers held.
     std::vector<Entries::iterator> m_index;
     size_t m_indexed = 0;
