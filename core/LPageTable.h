@@ -218,8 +218,10 @@ private:
         struct Node : Link {
             Entry entry;
         };
-        // Every node lies in the pool's chunks (Forget relies on it).
+        // Every node lies in the pool's chunks (Forget relies on it), a run of them one after
+        // another (AppendRun).
         static_assert(sizeof(Node) <= vantu::NodePool::kLargestNode && alignof(Node) <= vantu::NodePool::kGrain);
+        static constexpr size_t kNodeBytes = vantu::NodePool::Rounded(sizeof(Node));
 
     public:
         template <bool Const> class Iter {
@@ -293,6 +295,32 @@ private:
         }
         template <class... Args> Entry& emplace_back(Args&&... args) {
             return *emplace(end(), std::forward<Args>(args)...);
+        }
+        // Appends up to `most` entries, each made empty in the next node of a run that lies in a
+        // row in the pool, then handed to make(entry, iterator), which fills it in and returns
+        // true, or returns false to leave it out and end the run. `make` must neither throw nor
+        // touch the list. Returns the entries added.
+        template <class Make> size_t AppendRun(size_t most, Make&& make) {
+            if (most == 0) return 0;
+            auto* room = static_cast<uint8_t*>(m_pool->Room(sizeof(Node), most));
+            Link* tail = m_head.prev;
+            size_t made = 0;
+            for (; made < most; ++made) {
+                Node* node = reinterpret_cast<Node*>(room + made * kNodeBytes);
+                Entry* entry = ::new (static_cast<void*>(&node->entry)) Entry{};
+                if (!make(*entry, iterator(node))) {
+                    entry->~Entry();
+                    break;
+                }
+                node->prev = tail;
+                tail->next = node;
+                tail = node;
+            }
+            tail->next = &m_head;
+            m_head.prev = tail;
+            m_size += made;
+            m_pool->Took(sizeof(Node), made);
+            return made;
         }
         iterator insert(const_iterator pos, Entry&& entry) { return emplace(pos, std::move(entry)); }
         void push_back(Entry&& entry) { emplace(end(), std::move(entry)); }

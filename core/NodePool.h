@@ -58,6 +58,24 @@ public:
         m_left = 0;
     }
 
+    // Room for `count` nodes of `size` bytes in a row (a chunk of its own when the current one has
+    // too little left): the first of them. The nodes are made there one after another (each
+    // Rounded(size) bytes from the last) and taken with Took; until then they are the pool's.
+    // Only for sizes up to kLargestNode.
+    void* Room(size_t size, size_t count) {
+        const size_t bytes = Rounded(size) * count;
+        if (m_left < bytes) AddChunk(std::max(bytes, kFirstChunk));
+        return m_next;
+    }
+    // Takes the first `count` nodes of the room made by Room, which nothing else took meanwhile.
+    void Took(size_t size, size_t count) noexcept {
+        const size_t bytes = Rounded(size) * count;
+        m_next += bytes;
+        m_left -= bytes;
+    }
+    // The bytes a node of `size` takes in a chunk.
+    static constexpr size_t Rounded(size_t size) { return Grains(size) * kGrain; }
+
     void Give(void* node, size_t size) noexcept {
         const size_t grains = Grains(size);
         if (grains > kClasses) return ::operator delete(node);
@@ -74,11 +92,14 @@ private:
     static constexpr size_t kFirstChunk = 4096;
     static constexpr size_t kLargestChunk = 64 * 1024;
 
-    static size_t Grains(size_t size) { return size == 0 ? 1 : (size + kGrain - 1) / kGrain; }
+    static constexpr size_t Grains(size_t size) { return size == 0 ? 1 : (size + kGrain - 1) / kGrain; }
 
     void NewChunk() {
         // Chunks grow with the owner: a small table takes one small chunk, a large one few large ones.
-        const size_t bytes = m_chunks.empty() ? kFirstChunk : std::min(kLargestChunk, m_chunkBytes * 2);
+        AddChunk(m_chunks.empty() ? kFirstChunk : std::min(kLargestChunk, m_chunkBytes * 2));
+    }
+    // A chunk of `bytes` becomes the one nodes are cut from (what the last one had left stays unused).
+    void AddChunk(size_t bytes) {
         m_chunks.reserve(m_chunks.size() + 1);
         auto* chunk = static_cast<uint8_t*>(::operator new(bytes));
         m_chunks.push_back(chunk);
