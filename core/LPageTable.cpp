@@ -773,20 +773,30 @@ void CLPageTable::ForgetPageList(uint16_t page, CVantuObjList* table) {
 
 // ---- walks over the open pages -------------------------------------------------------------------------
 
-void CLPageTable::SaveAndUnloadPages() {
+template <class Step> void CLPageTable::EachOpenTable(Step&& step) {
     if (!m_mayHoldTables) return;
-    V_GUARD_LIST({
-        for (Entry& e : m_entries)
-            if (e.table) e.table->SaveAndUnloadAll();
-    });
+    // Cleared first and set again at every table met: a walk that meets none finds the entries
+    // empty of tables for the walks after it. A table that an entry takes meanwhile sets it too.
+    m_mayHoldTables = false;
+    try {
+        for (Entry& e : m_entries) {
+            if (!e.table) continue;
+            m_mayHoldTables = true;
+            step(e.table);
+        }
+    } catch (...) {
+        // The entries after the failed step were not looked at.
+        m_mayHoldTables = true;
+        throw;
+    }
+}
+
+void CLPageTable::SaveAndUnloadPages() {
+    V_GUARD_LIST({ EachOpenTable([](CVantuObjList* table) { table->SaveAndUnloadAll(); }); });
 }
 
 void CLPageTable::RewritePages() {
-    if (!m_mayHoldTables) return;
-    V_GUARD_LIST({
-        for (Entry& e : m_entries)
-            if (e.table) e.table->RewriteAll();
-    });
+    V_GUARD_LIST({ EachOpenTable([](CVantuObjList* table) { table->RewriteAll(); }); });
 }
 
 void CLPageTable::SavePages() {
@@ -808,20 +818,14 @@ void CLPageTable::CommitPages() {
 }
 
 void CLPageTable::UnloadPages() {
-    if (!m_mayHoldTables) return;
-    V_GUARD_LIST({
-        for (Entry& e : m_entries)
-            if (e.table) e.table->UnloadAll();
-    });
+    V_GUARD_LIST({ EachOpenTable([](CVantuObjList* table) { table->UnloadAll(); }); });
 }
 
 void CLPageTable::CloseUnusedPages() {
-    if (!m_mayHoldTables) return;
     V_GUARD_LIST({
         // A page whose last use goes moves into the cache (ClosePage): its entry forgets it while
         // the walk is on it, which the list allows.
-        for (Entry& e : m_entries)
-            if (e.table) e.table->CloseUnused();
+        EachOpenTable([](CVantuObjList* table) { table->CloseUnused(); });
     });
 }
 
@@ -832,7 +836,7 @@ void CLPageTable::CloseEntries(bool noSave) {
     m_mayHoldTables = false;
     FirstFailure failures;
     for (Entry& e : m_entries)
-        if (CVantuObjList* table = std::exchange(e.table, nullptr)) CloseEither(table, noSave, failures);
+        if (e.table) CloseEither(std::exchange(e.table, nullptr), noSave, failures);
     failures.Rethrow(__LINE__);
 }
 

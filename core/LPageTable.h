@@ -430,9 +430,11 @@ private:
     // instead of one at a time.
     mutable bool m_ownedPaths = false;
     // False while no entry holds an open table: every table an entry takes (OpenPage, SetPageList)
-    // sets it, and the closing walk (CloseEntries) clears it; the walks over the open tables skip
-    // the entries while it is false.
+    // sets it, and a walk over the open tables that finds none (or closes them all) clears it; the
+    // walks skip the entries while it is false.
     bool m_mayHoldTables = false;
+    // Hands every open table to `step` in entry order; a failure of a step ends the walk.
+    template <class Step> void EachOpenTable(Step&& step);
 };
 
 // The stored form of a page table inside a record, in the layout of the record's version (the
