@@ -428,34 +428,46 @@ size_t CLPageTable::AddStoredRun(size_t offset, uint32_t count, uint32_t* added)
             bool other = false;
             // Every entry takes at least 10 bytes: no more nodes than that are made room for.
             const size_t most = std::min<size_t>(count - i, (size - at) / 10);
-            const size_t made = m_entries.AppendRun(most, [&](Entry& entry, Entries::iterator it) {
-                const uint8_t* p = bytes + at;
-                uint16_t page = 0;
-                uint32_t headerId = 0, units = 0;
-                std::memcpy(&page, p, 2);
-                std::memcpy(&headerId, p + 2, 4);
-                std::memcpy(&units, p + 6, 4);
-                const uint64_t end = at + 10 + uint64_t{units} * 2;
-                // A spare entry, an empty name or one that runs past the bytes is not a common one,
-                // and the reader refuses a record that ends with entries still to come at the
-                // entry that ends it.
-                if (page == 0 || units == 0 || (end >= size && (end > size || i + 1 < count))) return false;
-                // A number past the slots, or one that the checks refuse: taken the general way.
-                if (page >= slotCount || page >= kFirstReservedPage || slots[page] != none) {
-                    other = true;
-                    return false;
-                }
-                entry.page = page;
-                entry.headerId = headerId;
-                entry.stored = static_cast<uint32_t>(at + 6 + 1);
-                slots[page] = it;
-                if (page >= next) next = static_cast<uint16_t>(page + 1);
-                at = static_cast<size_t>(end);
-                ++i;
-                return true;
-            });
-            m_nextPage = next;
-            m_indexed += made;
+            const uint32_t first = i;
+            // The numbers held and the next number of the entries made, also when room for more
+            // cannot be made.
+            auto writeBack = [&] {
+                m_nextPage = next;
+                m_indexed += i - first;
+            };
+            try {
+                m_entries.AppendRun(most, [&](Entry& entry, Entries::iterator it) {
+                    const uint8_t* p = bytes + at;
+                    uint16_t page = 0;
+                    uint32_t headerId = 0, units = 0;
+                    std::memcpy(&page, p, 2);
+                    std::memcpy(&headerId, p + 2, 4);
+                    std::memcpy(&units, p + 6, 4);
+                    const uint64_t end = at + 10 + uint64_t{units} * 2;
+                    // A spare entry, an empty name or one that runs past the bytes is not a common one,
+                    // and the reader refuses a record that ends with entries still to come at the
+                    // entry that ends it.
+                    if (page == 0 || units == 0 || (end >= size && (end > size || i + 1 < count)))
+                        return false;
+                    // A number past the slots, or one that the checks refuse: taken the general way.
+                    if (page >= slotCount || page >= kFirstReservedPage || slots[page] != none) {
+                        other = true;
+                        return false;
+                    }
+                    entry.page = page;
+                    entry.headerId = headerId;
+                    entry.stored = static_cast<uint32_t>(at + 6 + 1);
+                    slots[page] = it;
+                    if (page >= next) next = static_cast<uint16_t>(page + 1);
+                    at = static_cast<size_t>(end);
+                    ++i;
+                    return true;
+                });
+            } catch (...) {
+                writeBack();
+                throw;
+            }
+            writeBack();
             if (!other) break;
             // Checked, and refused with its failure, as AddEntry takes it.
             const uint8_t* p = bytes + at;

@@ -297,29 +297,45 @@ private:
             return *emplace(end(), std::forward<Args>(args)...);
         }
         // Appends up to `most` entries, each made empty in the next node of a run that lies in a
-        // row in the pool, then handed to make(entry, iterator), which fills it in and returns
-        // true, or returns false to leave it out and end the run. `make` must neither throw nor
-        // touch the list. Returns the entries added.
+        // row in the pool's chunks, then handed to make(entry, iterator), which fills it in and
+        // returns true, or returns false to leave it out and end the run. `make` must neither
+        // throw nor touch the list. Returns the entries added; when making room fails, the ones
+        // added before stay.
         template <class Make> size_t AppendRun(size_t most, Make&& make) {
-            if (most == 0) return 0;
-            auto* room = static_cast<uint8_t*>(m_pool->Room(sizeof(Node), most));
             Link* tail = m_head.prev;
             size_t made = 0;
-            for (; made < most; ++made) {
-                Node* node = reinterpret_cast<Node*>(room + made * kNodeBytes);
-                Entry* entry = ::new (static_cast<void*>(&node->entry)) Entry{};
-                if (!make(*entry, iterator(node))) {
-                    entry->~Entry();
-                    break;
+            auto close = [&] {
+                tail->next = &m_head;
+                m_head.prev = tail;
+                m_size += made;
+            };
+            bool more = true;
+            while (more && made < most) {
+                size_t fit = 0;
+                uint8_t* room = nullptr;
+                try {
+                    room = static_cast<uint8_t*>(m_pool->Room(sizeof(Node), most - made, &fit));
+                } catch (...) {
+                    close();
+                    throw;
                 }
-                node->prev = tail;
-                tail->next = node;
-                tail = node;
+                size_t k = 0;
+                for (; k < fit; ++k) {
+                    Node* node = reinterpret_cast<Node*>(room + k * kNodeBytes);
+                    Entry* entry = ::new (static_cast<void*>(&node->entry)) Entry{};
+                    if (!make(*entry, iterator(node))) {
+                        entry->~Entry();
+                        more = false;
+                        break;
+                    }
+                    node->prev = tail;
+                    tail->next = node;
+                    tail = node;
+                }
+                m_pool->Took(sizeof(Node), k);
+                made += k;
             }
-            tail->next = &m_head;
-            m_head.prev = tail;
-            m_size += made;
-            m_pool->Took(sizeof(Node), made);
+            close();
             return made;
         }
         iterator insert(const_iterator pos, Entry&& entry) { return emplace(pos, std::move(entry)); }

@@ -58,16 +58,17 @@ public:
         m_left = 0;
     }
 
-    // Room for `count` nodes of `size` bytes in a row (a chunk of its own when the current one has
-    // too little left): the first of them. The nodes are made there one after another (each
-    // Rounded(size) bytes from the last) and taken with Took; until then they are the pool's.
-    // Only for sizes up to kLargestNode.
-    void* Room(size_t size, size_t count) {
-        const size_t bytes = Rounded(size) * count;
-        if (m_left < bytes) AddChunk(std::max(bytes, kFirstChunk));
+    // Room for up to `most` nodes of `size` bytes in a row in the current chunk (a new one, as
+    // Take makes it, when that has no room for one): the first of them; *count says how many fit.
+    // The nodes are made there one after another (each Rounded(size) bytes past the last) and
+    // taken with Took; until then they are the pool's. Only for sizes up to kLargestNode.
+    void* Room(size_t size, size_t most, size_t* count) {
+        const size_t bytes = Rounded(size);
+        if (m_left < bytes) NewChunk();
+        *count = std::min(most, m_left / bytes);
         return m_next;
     }
-    // Takes the first `count` nodes of the room made by Room, which nothing else took meanwhile.
+    // Takes the first `count` nodes of the room Room made, which nothing else took meanwhile.
     void Took(size_t size, size_t count) noexcept {
         const size_t bytes = Rounded(size) * count;
         m_next += bytes;
@@ -96,10 +97,7 @@ private:
 
     void NewChunk() {
         // Chunks grow with the owner: a small table takes one small chunk, a large one few large ones.
-        AddChunk(m_chunks.empty() ? kFirstChunk : std::min(kLargestChunk, m_chunkBytes * 2));
-    }
-    // A chunk of `bytes` becomes the one nodes are cut from (what the last one had left stays unused).
-    void AddChunk(size_t bytes) {
+        const size_t bytes = m_chunks.empty() ? kFirstChunk : std::min(kLargestChunk, m_chunkBytes * 2);
         m_chunks.reserve(m_chunks.size() + 1);
         auto* chunk = static_cast<uint8_t*>(::operator new(bytes));
         m_chunks.push_back(chunk);
