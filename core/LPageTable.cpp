@@ -437,6 +437,8 @@ size_t CLPageTable::AddStoredRun(size_t offset, uint32_t count, uint32_t* added)
             };
             try {
                 m_entries.AppendRun(most, [&](Entry& entry, Entries::iterator it) {
+                    // Fewer bytes left than an entry takes: the field-by-field reads refuse them.
+                    if (size - at < 10) return false;
                     const uint8_t* p = bytes + at;
                     uint16_t page = 0;
                     uint32_t headerId = 0, units = 0;

@@ -471,6 +471,8 @@ TEST_F(PageTable, AStoredTableOfManyEntriesIsReadWholeAndRefusedAtTheSameDamage)
         {"a spare entry before live ones", ManyEntries(kCount, 400, 0), L_FERROR_FILEFORMAT, "Empty Item is in the list."},
         {"a name past the record's end", pastTheEnd, L_FERROR_INTERNAL, "Object Data Length"},
         {"the record ends after an entry", ManyEntries(kCount, 0, 0, 1, 400), L_FERROR_FILEFORMAT, "Data Length"},
+        {"a part of an entry after the last whole one", ManyEntries(kCount, 0, 0, 1, 400) + "abcde",
+         L_FERROR_INTERNAL, "Object Data Length"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
