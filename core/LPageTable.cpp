@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <new>
 #include <utility>
 
 #include "VantuDump.h"
@@ -136,6 +137,9 @@ CLPageTable::~CLPageTable() {
         e->Erase();
     } catch (...) {
     }
+    // Entries whose paths own nothing need no destructor: the pool, destroyed after the list, frees
+    // every node with its chunks.
+    if (!m_ownedPaths) m_entries.Forget();
 }
 
 void CLPageTable::SetOwner(CVantuObjList* owner) {
@@ -212,7 +216,10 @@ const CLPageTable::Entry* CLPageTable::FindEntry(uint16_t page) const {
     return &*it;
 }
 
-void CLPageTable::ReserveIndex(size_t count) { m_index.reserve(count + 1); }
+void CLPageTable::ReserveIndex(size_t count) {
+    // Slots for the numbers up to `count`, none held: an entry of one of them takes its slot as it comes.
+    if (m_index.size() <= count) m_index.resize(count + 1, m_entries.end());
+}
 
 size_t CLPageTable::KeepStored(const uint8_t* bytes, size_t size) {
     const size_t offset = m_stored.size();
@@ -233,6 +240,7 @@ void CLPageTable::DecodePath(const Entry& entry) const {
     name.Borrow(at, 4 + count * 2);
     name.ReadWString(e.path);
     e.stored = 0;
+    m_ownedPaths = true;
 }
 
 std::u16string CLPageTable::RelativeOf(const std::u16string& path) const {
@@ -327,6 +335,7 @@ uint16_t CLPageTable::AddPage(const std::u16string& path, uint32_t headerId) {
     return V_GUARD_LIST({
         std::u16string relative = RelativeOf(path);
         const uint16_t page = TakeNumber();
+        m_ownedPaths = true;
         m_entries.push_back(Entry{page, headerId, std::move(relative), nullptr});
         IndexAdded(std::prev(m_entries.end()), false);
         CountAdded();
@@ -338,6 +347,7 @@ uint16_t CLPageTable::InsertPage(uint16_t previous, const std::u16string& path, 
     return V_GUARD_LIST({
         std::u16string relative = RelativeOf(path);
         const uint16_t page = TakeNumber();
+        m_ownedPaths = true;
         Entry entry{page, headerId, std::move(relative), nullptr};
         if (previous == 0) {
             m_entries.push_front(std::move(entry));
@@ -353,38 +363,118 @@ uint16_t CLPageTable::InsertPage(uint16_t previous, const std::u16string& path, 
     });
 }
 
+CLPageTable::Entry& CLPageTable::AppendEntry(uint16_t page, uint32_t headerId) {
+    return *V_GUARD_LIST({ return &AppendChecked(page, headerId); });
+}
+
+[[gnu::always_inline]] inline CLPageTable::Entry& CLPageTable::AppendChecked(uint16_t page, uint32_t headerId) {
+    // A stored number that clashes with the reserved pages or with another entry would send
+    // identifiers of one page to another file.
+    if (page == 0 || page >= kFirstReservedPage || Find(page) != m_entries.end())
+        V_RAISE(L_FERROR_FILEFORMAT, "Bad page number", static_cast<_LS_OBJID>(page) << 32);
+    if (page >= m_nextPage) m_nextPage = static_cast<uint16_t>(page + 1);
+    // Made in its node: a stored table's entries come by the thousand.
+    const auto it = m_entries.emplace(m_entries.end());
+    Entry& entry = *it;
+    entry.page = page;
+    entry.headerId = headerId;
+    // A number with its slot made (ReserveIndex), as a stored table's come: the slot holds no entry
+    // (the check above), and the index takes this one without the general case; nothing can fail.
+    if (page < m_index.size()) {
+        m_index[page] = it;
+        ++m_indexed;
+    } else {
+        IndexAdded(it, false);
+    }
+    return entry;
+}
+
 void CLPageTable::AddStoredEntry(uint16_t page, uint32_t headerId, size_t offset) {
     if (offset >= m_stored.size()) V_RAISE(L_FERROR_INTERNAL, "objectId list", 0);
     AppendEntry(page, headerId).stored = static_cast<uint32_t>(offset + 1);
+    CountAdded();
 }
 
 void CLPageTable::AddEntry(uint16_t page, uint32_t headerId, std::u16string path) {
-    AppendEntry(page, headerId).path = std::move(path);
+    Entry& entry = AppendEntry(page, headerId);
+    m_ownedPaths = true;
+    entry.path = std::move(path);
+    CountAdded();
 }
 
-CLPageTable::Entry& CLPageTable::AppendEntry(uint16_t page, uint32_t headerId) {
-    return *V_GUARD_LIST({
-        // A stored number that clashes with the reserved pages or with another entry would send
-        // identifiers of one page to another file.
-        if (page == 0 || page >= kFirstReservedPage || Find(page) != m_entries.end())
-            V_RAISE(L_FERROR_FILEFORMAT, "Bad page number", static_cast<_LS_OBJID>(page) << 32);
-        if (page >= m_nextPage) m_nextPage = static_cast<uint16_t>(page + 1);
-        // Made in its node: a stored table's entries come by the thousand.
-        Entry& entry = m_entries.emplace_back();
-        entry.page = page;
-        entry.headerId = headerId;
-        const auto it = std::prev(m_entries.end());
-        // The next number up with room made for it (ReserveIndex), as a stored table's come: the
-        // index takes it without the general case, and nothing can fail.
-        if (page == m_index.size() && m_index.size() < m_index.capacity()) {
-            m_index.push_back(it);
-            ++m_indexed;
-        } else {
-            IndexAdded(it, false);
+size_t CLPageTable::AddStoredRun(size_t offset, uint32_t count, uint32_t* added) {
+    uint32_t i = 0;
+    size_t at = offset;
+    V_GUARD_LIST({
+        const uint8_t* bytes = m_stored.data();
+        const size_t size = m_stored.size();
+        const Entries::iterator none = m_entries.end();
+        while (i < count && at <= size && size - at >= 10) {
+            // The common entry takes the slot ReserveIndex made for its number; the next number and
+            // the count of numbers held are written back once the run ends.
+            Entries::iterator* slots = m_index.data();
+            const size_t slotCount = m_index.size();
+            uint16_t next = m_nextPage;
+            bool other = false;
+            // Every entry takes at least 10 bytes: no more nodes than that are made room for.
+            const size_t most = std::min<size_t>(count - i, (size - at) / 10);
+            const uint32_t first = i;
+            // The numbers held and the next number of the entries made, also when room for more
+            // cannot be made.
+            auto writeBack = [&] {
+                m_nextPage = next;
+                m_indexed += i - first;
+            };
+            try {
+                m_entries.AppendRun(most, [&](Entry& entry, Entries::iterator it) {
+                    // Fewer bytes left than an entry takes: the field-by-field reads refuse them.
+                    if (size - at < 10) return false;
+                    const uint8_t* p = bytes + at;
+                    uint16_t page = 0;
+                    uint32_t headerId = 0, units = 0;
+                    std::memcpy(&page, p, 2);
+                    std::memcpy(&headerId, p + 2, 4);
+                    std::memcpy(&units, p + 6, 4);
+                    const uint64_t end = at + 10 + uint64_t{units} * 2;
+                    // A spare entry, an empty name or one that runs past the bytes is not a common one,
+                    // and the reader refuses a record that ends with entries still to come at the
+                    // entry that ends it.
+                    if (page == 0 || units == 0 || (end >= size && (end > size || i + 1 < count)))
+                        return false;
+                    // A number past the slots, or one that the checks refuse: taken the general way.
+                    if (page >= slotCount || page >= kFirstReservedPage || slots[page] != none) {
+                        other = true;
+                        return false;
+                    }
+                    entry.page = page;
+                    entry.headerId = headerId;
+                    entry.stored = static_cast<uint32_t>(at + 6 + 1);
+                    slots[page] = it;
+                    if (page >= next) next = static_cast<uint16_t>(page + 1);
+                    at = static_cast<size_t>(end);
+                    ++i;
+                    return true;
+                });
+            } catch (...) {
+                writeBack();
+                throw;
+            }
+            writeBack();
+            if (!other) break;
+            // Checked, and refused with its failure, as AddEntry takes it.
+            const uint8_t* p = bytes + at;
+            uint16_t page = 0;
+            uint32_t headerId = 0, units = 0;
+            std::memcpy(&page, p, 2);
+            std::memcpy(&headerId, p + 2, 4);
+            std::memcpy(&units, p + 6, 4);
+            AppendChecked(page, headerId).stored = static_cast<uint32_t>(at + 6 + 1);
+            at += 10 + size_t{units} * 2;
+            ++i;
         }
-        CountAdded();
-        return &entry;
     });
+    if (added) *added = i;
+    return at - offset;
 }
 
 uint16_t CLPageTable::SetPageHeaderId(uint16_t page, uint32_t headerId) {
@@ -515,6 +605,7 @@ CVantuObjList* CLPageTable::OpenPage(uint16_t page) {
         // takes it out): every call on one of its objects comes this way and needs no cache search.
         if (it->table) return it->table;
         if (CVantuObjList* cached = TakeClosedPage(page)) {
+            m_mayHoldTables = true;
             it->table = cached;
             return cached;
         }
@@ -533,6 +624,7 @@ CVantuObjList* CLPageTable::OpenPage(uint16_t page) {
             throw;
         }
         it->headerId = header;
+        m_mayHoldTables = true;
         it->table = table.release();
         return it->table;
     });
@@ -589,6 +681,7 @@ void CLPageTable::SetPageList(uint16_t page, CVantuObjList* table) {
             CVantuObjList* old = std::exchange(it->table, nullptr);
             CloseSaving(old, failures);
         }
+        if (table) m_mayHoldTables = true;
         it->table = table;
         failures.Rethrow(__LINE__);
     });
@@ -753,18 +846,30 @@ void CLPageTable::ForgetPageList(uint16_t page, CVantuObjList* table) {
 
 // ---- walks over the open pages -------------------------------------------------------------------------
 
+template <class Step> void CLPageTable::EachOpenTable(Step&& step) {
+    if (!m_mayHoldTables) return;
+    // Cleared first and set again at every table met: a walk that meets none finds the entries
+    // empty of tables for the walks after it. A table that an entry takes meanwhile sets it too.
+    m_mayHoldTables = false;
+    try {
+        for (Entry& e : m_entries) {
+            if (!e.table) continue;
+            m_mayHoldTables = true;
+            step(e.table);
+        }
+    } catch (...) {
+        // The entries after the failed step were not looked at.
+        m_mayHoldTables = true;
+        throw;
+    }
+}
+
 void CLPageTable::SaveAndUnloadPages() {
-    V_GUARD_LIST({
-        for (Entry& e : m_entries)
-            if (e.table) e.table->SaveAndUnloadAll();
-    });
+    V_GUARD_LIST({ EachOpenTable([](CVantuObjList* table) { table->SaveAndUnloadAll(); }); });
 }
 
 void CLPageTable::RewritePages() {
-    V_GUARD_LIST({
-        for (Entry& e : m_entries)
-            if (e.table) e.table->RewriteAll();
-    });
+    V_GUARD_LIST({ EachOpenTable([](CVantuObjList* table) { table->RewriteAll(); }); });
 }
 
 void CLPageTable::SavePages() {
@@ -787,25 +892,25 @@ void CLPageTable::CommitPages() {
 }
 
 void CLPageTable::UnloadPages() {
-    V_GUARD_LIST({
-        for (Entry& e : m_entries)
-            if (e.table) e.table->UnloadAll();
-    });
+    V_GUARD_LIST({ EachOpenTable([](CVantuObjList* table) { table->UnloadAll(); }); });
 }
 
 void CLPageTable::CloseUnusedPages() {
     V_GUARD_LIST({
         // A page whose last use goes moves into the cache (ClosePage): its entry forgets it while
         // the walk is on it, which the list allows.
-        for (Entry& e : m_entries)
-            if (e.table) e.table->CloseUnused();
+        EachOpenTable([](CVantuObjList* table) { table->CloseUnused(); });
     });
 }
 
 void CLPageTable::CloseEntries(bool noSave) {
+    if (!m_mayHoldTables) return;
+    // Cleared first: a table that an entry takes while the walk is on (a closing that opens a
+    // page) sets it again.
+    m_mayHoldTables = false;
     FirstFailure failures;
     for (Entry& e : m_entries)
-        if (CVantuObjList* table = std::exchange(e.table, nullptr)) CloseEither(table, noSave, failures);
+        if (e.table) CloseEither(std::exchange(e.table, nullptr), noSave, failures);
     failures.Rethrow(__LINE__);
 }
 
@@ -930,25 +1035,17 @@ bool ReadPageTable(CLObjData& buffer, CLPageTable& table) {
         // tables are written).
         table.ReserveIndex(std::min<uint64_t>(n, buffer.GetRemaining() / 10));
         for (uint32_t i = 0; i < n; ++i) {
-            // The common entry, taken straight from the bytes: a live one whose page number, header
-            // id and 16-bit name (one unit or more) lie whole in the record, before any spare. It
-            // is read as the field-by-field reads below would read it.
+            // The common entries, taken straight from the kept bytes (the record's from `first` on)
+            // in one run: live ones whose page number, header id and 16-bit name (one unit or more)
+            // lie whole in the record, before any spare. They are read as the field-by-field reads
+            // below would read them; the entry the run stops at is read by those.
             if (keep && spares == 0) {
-                const uint32_t pos = buffer.GetReadPos();
-                const uint64_t remaining = buffer.GetRemaining();
-                if (remaining >= 10) {
-                    const uint8_t* bytes = buffer.GetData() + pos;
-                    uint16_t page = 0;
-                    uint32_t headerId = 0, units = 0;
-                    std::memcpy(&page, bytes, 2);
-                    std::memcpy(&headerId, bytes + 2, 4);
-                    std::memcpy(&units, bytes + 6, 4);
-                    if (page != 0 && units != 0 && uint64_t{units} * 2 <= remaining - 10) {
-                        more = buffer.Skip(10 + units * 2);
-                        if (!more && i + 1 < n) ShortTable(__LINE__);
-                        table.AddStoredEntry(page, headerId, kept + (pos + 6 - first));
-                        continue;
-                    }
+                uint32_t added = 0;
+                const size_t taken = table.AddStoredRun(kept + (buffer.GetReadPos() - first), n - i, &added);
+                if (added != 0) {
+                    more = buffer.Skip(static_cast<uint32_t>(taken));
+                    i += added;
+                    if (i == n) break;
                 }
             }
             uint16_t page = 0;

@@ -39,8 +39,11 @@
 #pragma once
 
 #include <cstdint>
-#include <list>
+#include <cstddef>
+#include <iterator>
 #include <memory>
+#include <new>
+#include <type_traits>
 #include <string>
 #include <vector>
 
@@ -102,10 +105,18 @@ public:
     // The same for an entry whose path stays in its stored form (a 16-bit string) at `offset` of
     // the bytes kept with KeepStored, decoded when it is first asked for.
     void AddStoredEntry(uint16_t page, uint32_t headerId, size_t offset);
-    // Makes room in the index for the page numbers up to `count` (a stored table's, before it is read).
+    // Makes the index slots of the page numbers up to `count` (a stored table's, before it is read).
     void ReserveIndex(size_t count);
     // Keeps a copy of stored bytes; returns the offset they start at.
     size_t KeepStored(const uint8_t* bytes, size_t size);
+    // Appends the common stored entries that lie in the kept bytes from `offset` on, at most
+    // `count`: each a live one whose page number, header id and 16-bit name (one unit or more)
+    // lie whole in the bytes, read as AddStoredEntry takes them, its path left stored. Stops before
+    // the first other one and before one that ends the bytes while more are to come (the reader's
+    // field-by-field path reads those). Returns the bytes taken; *added counts the entries. The
+    // spare count is left alone (the stored table's spare entries follow its live ones). A
+    // clashing number fails as AddEntry does, with the entries before it added.
+    size_t AddStoredRun(size_t offset, uint32_t count, uint32_t* added);
     uint16_t SetPageHeaderId(uint16_t page, uint32_t headerId);
     // The entry's full path (empty when it cannot be made). It holds no zero unit: a path made
     // with one ends before it.
@@ -214,7 +225,175 @@ public:
     void ForgetPageList(uint16_t page, CVantuObjList* table) override;
 
 private:
-    using Entries = std::list<Entry, vantu::PoolAllocator<Entry>>;
+    // The entries in their order: a doubly linked list whose nodes come from the pool, with the
+    // iterators of a std::list (each stays valid while its entry is in the list). A stored
+    // table's entries are appended by the thousand: a node is taken from the pool's chunk and
+    // linked in place, with nothing else allocated or counted.
+    class Entries {
+        struct Link {
+            Link* prev;
+            Link* next;
+        };
+        struct Node : Link {
+            Entry entry;
+        };
+        // Every node lies in the pool's chunks (Forget relies on it), a run of them one after
+        // another (AppendRun).
+        static_assert(sizeof(Node) <= vantu::NodePool::kLargestNode && alignof(Node) <= vantu::NodePool::kGrain);
+        static constexpr size_t kNodeBytes = vantu::NodePool::Rounded(sizeof(Node));
+
+    public:
+        template <bool Const> class Iter {
+        public:
+            using iterator_category = std::bidirectional_iterator_tag;
+            using value_type = Entry;
+            using difference_type = std::ptrdiff_t;
+            using pointer = std::conditional_t<Const, const Entry*, Entry*>;
+            using reference = std::conditional_t<Const, const Entry&, Entry&>;
+
+            Iter() = default;
+            template <bool C = Const, class = std::enable_if_t<C>>
+            Iter(const Iter<false>& other) noexcept : m_link(other.m_link) {}
+            reference operator*() const noexcept { return static_cast<Node*>(m_link)->entry; }
+            pointer operator->() const noexcept { return &static_cast<Node*>(m_link)->entry; }
+            Iter& operator++() noexcept {
+                m_link = m_link->next;
+                return *this;
+            }
+            Iter operator++(int) noexcept {
+                Iter old = *this;
+                m_link = m_link->next;
+                return old;
+            }
+            Iter& operator--() noexcept {
+                m_link = m_link->prev;
+                return *this;
+            }
+            Iter operator--(int) noexcept {
+                Iter old = *this;
+                m_link = m_link->prev;
+                return old;
+            }
+            friend bool operator==(const Iter& a, const Iter& b) noexcept { return a.m_link == b.m_link; }
+
+        private:
+            friend class Entries;
+            template <bool> friend class Iter;
+            explicit Iter(Link* link) noexcept : m_link(link) {}
+            Link* m_link = nullptr;
+        };
+        using iterator = Iter<false>;
+        using const_iterator = Iter<true>;
+
+        explicit Entries(vantu::NodePool& pool) noexcept : m_pool(&pool) { m_head.prev = m_head.next = &m_head; }
+        Entries(const Entries&) = delete;
+        Entries& operator=(const Entries&) = delete;
+        ~Entries() { clear(); }
+
+        iterator begin() noexcept { return iterator(m_head.next); }
+        iterator end() noexcept { return iterator(&m_head); }
+        const_iterator begin() const noexcept { return const_iterator(m_head.next); }
+        const_iterator end() const noexcept { return const_iterator(const_cast<Link*>(&m_head)); }
+        const_iterator cbegin() const noexcept { return begin(); }
+        const_iterator cend() const noexcept { return end(); }
+        size_t size() const noexcept { return m_size; }
+        bool empty() const noexcept { return m_size == 0; }
+
+        // A new entry made from `args` (as Entry{args...}) before `pos`.
+        template <class... Args> iterator emplace(const_iterator pos, Args&&... args) {
+            static_assert(noexcept(Entry{std::forward<Args>(args)...}));
+            Node* node = static_cast<Node*>(m_pool->Take(sizeof(Node)));
+            ::new (static_cast<void*>(&node->entry)) Entry{std::forward<Args>(args)...};
+            Link* next = pos.m_link;
+            node->next = next;
+            node->prev = next->prev;
+            next->prev->next = node;
+            next->prev = node;
+            ++m_size;
+            return iterator(node);
+        }
+        template <class... Args> Entry& emplace_back(Args&&... args) {
+            return *emplace(end(), std::forward<Args>(args)...);
+        }
+        // Appends up to `most` entries, each made empty in the next node of a run that lies in a
+        // row in the pool's chunks, then handed to make(entry, iterator), which fills it in and
+        // returns true, or returns false to leave it out and end the run. `make` must neither
+        // throw nor touch the list. Returns the entries added; when making room fails, the ones
+        // added before stay.
+        template <class Make> size_t AppendRun(size_t most, Make&& make) {
+            Link* tail = m_head.prev;
+            size_t made = 0;
+            auto close = [&] {
+                tail->next = &m_head;
+                m_head.prev = tail;
+                m_size += made;
+            };
+            bool more = true;
+            while (more && made < most) {
+                size_t fit = 0;
+                uint8_t* room = nullptr;
+                try {
+                    room = static_cast<uint8_t*>(m_pool->Room(sizeof(Node), most - made, &fit));
+                } catch (...) {
+                    close();
+                    throw;
+                }
+                size_t k = 0;
+                for (; k < fit; ++k) {
+                    Node* node = reinterpret_cast<Node*>(room + k * kNodeBytes);
+                    Entry* entry = ::new (static_cast<void*>(&node->entry)) Entry{};
+                    if (!make(*entry, iterator(node))) {
+                        entry->~Entry();
+                        more = false;
+                        break;
+                    }
+                    node->prev = tail;
+                    tail->next = node;
+                    tail = node;
+                }
+                m_pool->Took(sizeof(Node), k);
+                made += k;
+            }
+            close();
+            return made;
+        }
+        iterator insert(const_iterator pos, Entry&& entry) { return emplace(pos, std::move(entry)); }
+        void push_back(Entry&& entry) { emplace(end(), std::move(entry)); }
+        void push_front(Entry&& entry) { emplace(begin(), std::move(entry)); }
+        iterator erase(const_iterator pos) noexcept {
+            Link* link = pos.m_link;
+            Link* next = link->next;
+            link->prev->next = next;
+            next->prev = link->prev;
+            --m_size;
+            Drop(static_cast<Node*>(link));
+            return iterator(next);
+        }
+        void clear() noexcept {
+            for (Link* link = m_head.next; link != &m_head;) {
+                Link* next = link->next;
+                Drop(static_cast<Node*>(link));
+                link = next;
+            }
+            Forget();
+        }
+        // Empties the list without destroying its entries or giving their nodes back: for entries
+        // that own nothing, whose nodes the pool frees with its chunks.
+        void Forget() noexcept {
+            m_head.prev = m_head.next = &m_head;
+            m_size = 0;
+        }
+
+    private:
+        void Drop(Node* node) noexcept {
+            node->entry.~Entry();
+            m_pool->Give(node, sizeof(Node));
+        }
+
+        vantu::NodePool* m_pool;
+        Link m_head; // the list's ends: its next is the first node, its prev the last
+        size_t m_size = 0;
+    };
 
     // The entry of a page number is found through m_index. A number can be in the list twice only
     // when the next number was set below a number in use; the first entry of the number in list
@@ -232,8 +411,11 @@ private:
     void Reindex(Entries::const_iterator skip);
     void Reindex() { Reindex(m_entries.cend()); }
     bool HasDuplicates() const { return m_indexed != m_entries.size(); }
-    // AddEntry and AddStoredEntry: the checked number's new entry at the end, with no path yet.
+    // AddEntry, AddStoredEntry and AddStoredRun: the checked number's new entry at the end, with no
+    // path yet (the spare count is the caller's).
     Entry& AppendEntry(uint16_t page, uint32_t headerId);
+    // The same without a guard of its own, for a caller that guards a run of them.
+    Entry& AppendChecked(uint16_t page, uint32_t headerId);
     std::u16string RelativeOf(const std::u16string& path) const;
     // Decodes the entry's stored path; a walk or a lookup does so before it hands an entry out.
     void DecodePath(const Entry& entry) const;
@@ -258,7 +440,7 @@ private:
 
     uint16_t m_nextPage = 1;
     vantu::NodePool m_pool; // the list's nodes; before the list, which gives them back
-    Entries m_entries{Entries::allocator_type(m_pool)};
+    Entries m_entries{m_pool};
     // Page number -> its first entry (m_entries.end() for none); m_indexed counts the numbers held.
     std::vector<Entries::iterator> m_index;
     size_t m_indexed = 0;
@@ -281,6 +463,16 @@ private:
     mutable const std::u16string* m_folderPath = nullptr; // the path m_folderOf gives
     mutable std::u16string m_folder;
     mutable bool m_plainFolder = false;
+    // Whether an entry's path may own memory (a path given or decoded). Until then the entries hold
+    // nothing that needs their destructors, and the destructor lets them go with the pool's chunks
+    // instead of one at a time.
+    mutable bool m_ownedPaths = false;
+    // False while no entry holds an open table: every table an entry takes (OpenPage, SetPageList)
+    // sets it, and a walk over the open tables that finds none (or closes them all) clears it; the
+    // walks skip the entries while it is false.
+    bool m_mayHoldTables = false;
+    // Hands every open table to `step` in entry order; a failure of a step ends the walk.
+    template <class Step> void EachOpenTable(Step&& step);
 };
 
 // The stored form of a page table inside a record, in the layout of the record's version (the

@@ -58,6 +58,25 @@ public:
         m_left = 0;
     }
 
+    // Room for up to `most` nodes of `size` bytes in a row in the current chunk (a new one, as
+    // Take makes it, when that has no room for one): the first of them; *count says how many fit.
+    // The nodes are made there one after another (each Rounded(size) bytes past the last) and
+    // taken with Took; until then they are the pool's. Only for sizes up to kLargestNode.
+    void* Room(size_t size, size_t most, size_t* count) {
+        const size_t bytes = Rounded(size);
+        if (m_left < bytes) NewChunk();
+        *count = std::min(most, m_left / bytes);
+        return m_next;
+    }
+    // Takes the first `count` nodes of the room Room made, which nothing else took meanwhile.
+    void Took(size_t size, size_t count) noexcept {
+        const size_t bytes = Rounded(size) * count;
+        m_next += bytes;
+        m_left -= bytes;
+    }
+    // The bytes a node of `size` takes in a chunk.
+    static constexpr size_t Rounded(size_t size) { return Grains(size) * kGrain; }
+
     void Give(void* node, size_t size) noexcept {
         const size_t grains = Grains(size);
         if (grains > kClasses) return ::operator delete(node);
@@ -74,7 +93,7 @@ private:
     static constexpr size_t kFirstChunk = 4096;
     static constexpr size_t kLargestChunk = 64 * 1024;
 
-    static size_t Grains(size_t size) { return size == 0 ? 1 : (size + kGrain - 1) / kGrain; }
+    static constexpr size_t Grains(size_t size) { return size == 0 ? 1 : (size + kGrain - 1) / kGrain; }
 
     void NewChunk() {
         // Chunks grow with the owner: a small table takes one small chunk, a large one few large ones.

@@ -2,7 +2,9 @@
 // records), the closed-page cache and the pages' tables it holds.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
+#include <memory>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -401,6 +403,143 @@ TEST_F(PageTable, StoredTablesAreCheckedAsTheyAreRead) {
         Fill(part, sound.substr(0, cut), 0x2005);
         const Failure f = Catch([&] { ReadPageTable(part, damaged); });
         EXPECT_TRUE(f.code == L_FERROR_FILEFORMAT || f.code == L_FERROR_INTERNAL) << std::hex << f.code;
+    }
+}
+
+// A stored table (current version) of `count` entries numbered 1, 2, ... named p<number>.qzt; the
+// entry at `at` (0 for none) gets page number `page` and a name of `units` units instead, and the
+// record ends after the entry at `cut` (0: it is whole).
+std::string ManyEntries(uint32_t count, uint32_t at = 0, uint16_t page = 0, uint32_t units = 1, uint32_t cut = 0) {
+    std::string s;
+    PutU32(s, count);
+    PutU16(s, static_cast<uint16_t>(count + 1));
+    for (uint32_t i = 1; i <= count; ++i) {
+        PutU16(s, i == at ? page : static_cast<uint16_t>(i));
+        PutU32(s, 100 + i);
+        const std::u16string name = i == at ? std::u16string(units, u'x') : vtest::U16("p" + std::to_string(i) + ".qzt");
+        PutName(s, name, 0x2005);
+        if (i == cut) break;
+    }
+    return s;
+}
+
+TEST_F(PageTable, AStoredTableOfManyEntriesIsReadWholeAndRefusedAtTheSameDamage) {
+    constexpr uint32_t kCount = 600;
+    {
+        CLPageTable t(owner);
+        CLObjData in;
+        Fill(in, ManyEntries(kCount), 0x2005);
+        EXPECT_FALSE(ReadPageTable(in, t));
+        EXPECT_EQ(t.GetCount(), kCount);
+        EXPECT_EQ(t.GetNextPage(), kCount + 1);
+        EXPECT_EQ(t.GetSpareCount(), 0u);
+        std::vector<uint16_t> expected;
+        for (uint32_t i = 1; i <= kCount; ++i) expected.push_back(static_cast<uint16_t>(i));
+        EXPECT_EQ(Order(t), expected);
+        for (uint16_t page : {uint16_t{1}, uint16_t{299}, uint16_t{kCount}}) {
+            SCOPED_TRACE(page);
+            ASSERT_NE(t.FindEntry(page), nullptr);
+            EXPECT_EQ(t.FindEntry(page)->headerId, 100u + page);
+            EXPECT_EQ(t.FindEntry(page)->path, vtest::U16("p" + std::to_string(page) + ".qzt"));
+        }
+        EXPECT_EQ(t.FindEntry(kCount + 1), nullptr);
+    }
+    // An entry the common way does not take (an empty name) is read in the middle of the others.
+    {
+        CLPageTable t(owner);
+        CLObjData in;
+        Fill(in, ManyEntries(kCount, 300, 300, 0), 0x2005);
+        ReadPageTable(in, t);
+        EXPECT_EQ(t.GetCount(), kCount);
+        ASSERT_NE(t.FindEntry(300), nullptr);
+        EXPECT_EQ(t.FindEntry(300)->path, u"");
+        EXPECT_EQ(t.FindEntry(301)->path, u"p301.qzt");
+    }
+    // The record ends with entry 400, whose name claims more units than are left.
+    std::string pastTheEnd = ManyEntries(kCount, 0, 0, 1, 400);
+    const uint32_t units = 0x10000;
+    pastTheEnd.replace(pastTheEnd.size() - 2 * std::string("p400.qzt").size() - 4, 4,
+                       reinterpret_cast<const char*>(&units), 4);
+    struct Case {
+        const char* what;
+        std::string bytes;
+        RECERR code;
+        const char* message;
+    } cases[] = {
+        {"a number given twice", ManyEntries(kCount, 400, 17), L_FERROR_FILEFORMAT, "Bad page number"},
+        {"a reserved number", ManyEntries(kCount, 400, L_PAGE_VIRTUAL), L_FERROR_FILEFORMAT, "Bad page number"},
+        {"a spare entry before live ones", ManyEntries(kCount, 400, 0), L_FERROR_FILEFORMAT, "Empty Item is in the list."},
+        {"a name past the record's end", pastTheEnd, L_FERROR_INTERNAL, "Object Data Length"},
+        {"the record ends after an entry", ManyEntries(kCount, 0, 0, 1, 400), L_FERROR_FILEFORMAT, "Data Length"},
+        {"a part of an entry after the last whole one", ManyEntries(kCount, 0, 0, 1, 400) + "abcde",
+         L_FERROR_INTERNAL, "Object Data Length"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        CLPageTable t(owner);
+        CLObjData in;
+        Fill(in, c.bytes, 0x2005);
+        const Failure f = Catch([&] { ReadPageTable(in, t); });
+        EXPECT_EQ(f.code, c.code) << std::hex << f.code;
+        EXPECT_EQ(f.message, c.message);
+    }
+}
+
+TEST_F(PageTable, EntriesStayInPlaceWhileOthersComeAndGoPastThePoolsFirstChunk) {
+    CLPageTable t(owner);
+    CLObjData in;
+    Fill(in, ManyEntries(300), 0x2005);
+    ReadPageTable(in, t);
+    const CLPageTable::Entry* kept = t.FindEntry(150);
+    ASSERT_NE(kept, nullptr);
+    std::vector<uint16_t> expected;
+    for (uint16_t page = 1; page <= 300; ++page) expected.push_back(page);
+    auto remove = [&](uint16_t page) {
+        t.RemovePage(page);
+        expected.erase(std::find(expected.begin(), expected.end(), page));
+    };
+    // Removed and added again a few times over: the nodes given back are taken again.
+    for (int round = 0; round < 3; ++round) {
+        SCOPED_TRACE(round);
+        for (uint16_t page = 1; page <= 300; page += 2)
+            if (page != 150 && std::find(expected.begin(), expected.end(), page) != expected.end()) remove(page);
+        for (int i = 0; i < 200; ++i)
+            expected.push_back(t.AddPage(dir.wfile("n" + std::to_string(round) + "_" + std::to_string(i) + ".qzt"), 7));
+        const uint16_t first = t.InsertPage(0, dir.wfile("first.qzt"), 8);
+        expected.insert(expected.begin(), first);
+        ASSERT_EQ(Order(t), expected);
+        EXPECT_EQ(t.FindEntry(150), kept) << "the entry never moved";
+        EXPECT_EQ(kept->headerId, 250u);
+        EXPECT_EQ(kept->path, u"p150.qzt");
+        for (uint16_t page = 2; page <= 300; page += 2) {
+            if (page == 150) continue;
+            const CLPageTable::Entry* e = t.FindEntry(page);
+            ASSERT_NE(e, nullptr) << page;
+            EXPECT_EQ(e->headerId, 100u + page);
+        }
+    }
+}
+
+// Tables of many entries let go of everything as they go (the sanitizer build finds a leak or a
+// second free): entries whose paths stayed stored, some decoded, others given.
+TEST_F(PageTable, ATableOfManyEntriesGoesWithEverythingItHolds) {
+    for (int variant = 0; variant < 4; ++variant) {
+        SCOPED_TRACE(variant);
+        auto t = std::make_unique<CLPageTable>(owner);
+        CLObjData in;
+        Fill(in, ManyEntries(500), 0x2005);
+        ReadPageTable(in, *t);
+        std::u16string path;
+        t->GetPagePath(250, path);
+        EXPECT_EQ(path, dir.wfile("p250.qzt"));
+        if (variant == 1) EXPECT_EQ(t->FindEntry(77)->path, u"p77.qzt");
+        if (variant == 2) EXPECT_EQ(Order(*t).size(), 500u) << "every path decoded";
+        if (variant == 3) {
+            t->AddEntry(900, 1, std::u16string(300, u'z'));
+            t->RemovePage(3);
+            t->AddPage(dir.wfile(std::string(200, 'q') + ".qzt"), 2);
+        }
+        t.reset();
     }
 }
 
