@@ -19,6 +19,21 @@
 
 namespace {
 
+// The fixed part of a stored entry: its page number, header id and the number of 16-bit units of
+// its name, from the entry's first 10 bytes.
+struct StoredHead {
+    uint16_t page;
+    uint32_t headerId;
+    uint32_t units;
+};
+StoredHead StoredHeadAt(const uint8_t* p) {
+    StoredHead head{};
+    std::memcpy(&head.page, p, 2);
+    std::memcpy(&head.headerId, p + 2, 4);
+    std::memcpy(&head.units, p + 6, 4);
+    return head;
+}
+
 // The name of a spare entry in the stored form.
 const std::u16string kSpareName(11, u' ');
 
@@ -429,12 +444,7 @@ size_t CLPageTable::AddStoredRun(size_t offset, uint32_t count, uint32_t* added)
                 m_entries.AppendRun(most, [&](Entry& entry, Entries::iterator it) {
                     // Fewer bytes left than an entry takes: the field-by-field reads refuse them.
                     if (size - at < 10) return false;
-                    const uint8_t* p = bytes + at;
-                    uint16_t page = 0;
-                    uint32_t headerId = 0, units = 0;
-                    std::memcpy(&page, p, 2);
-                    std::memcpy(&headerId, p + 2, 4);
-                    std::memcpy(&units, p + 6, 4);
+                    const auto [page, headerId, units] = StoredHeadAt(bytes + at);
                     const uint64_t end = at + 10 + uint64_t{units} * 2;
                     // A spare entry, an empty name or one that runs past the bytes is not a common one,
                     // and the reader refuses a record that ends with entries still to come at the
@@ -462,12 +472,7 @@ size_t CLPageTable::AddStoredRun(size_t offset, uint32_t count, uint32_t* added)
             writeBack();
             if (!other) break;
             // Checked, and refused with its failure, as AddEntry takes it.
-            const uint8_t* p = bytes + at;
-            uint16_t page = 0;
-            uint32_t headerId = 0, units = 0;
-            std::memcpy(&page, p, 2);
-            std::memcpy(&headerId, p + 2, 4);
-            std::memcpy(&units, p + 6, 4);
+            const auto [page, headerId, units] = StoredHeadAt(bytes + at);
             AppendChecked(page, headerId).stored = static_cast<uint32_t>(at + 6 + 1);
             at += 10 + size_t{units} * 2;
             ++i;

@@ -225,6 +225,16 @@ void Fill(CLObjData& b, const std::string& bytes, uint32_t version) {
     b.SetData(bytes.data(), static_cast<uint32_t>(bytes.size()));
 }
 
+// The stored table `bytes` (version 0x2005) is refused with `code` and `message`.
+void ExpectRefused(CVantuObjList* owner, const std::string& bytes, RECERR code, const std::string& message) {
+    CLPageTable t(owner);
+    CLObjData in;
+    Fill(in, bytes, 0x2005);
+    const Failure f = Catch([&] { ReadPageTable(in, t); });
+    EXPECT_EQ(f.code, code) << std::hex << f.code;
+    EXPECT_EQ(f.message, message);
+}
+
 // A stored table (current version) of pages 1, 2, ... named `names`, each with header id 5, read
 // into `t`.
 void ReadNames(CLPageTable& t, const std::u16string* names, size_t count) {
@@ -367,12 +377,7 @@ TEST_F(PageTable, StoredTablesAreCheckedAsTheyAreRead) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        CLPageTable t(owner);
-        CLObjData in;
-        Fill(in, c.bytes, 0x2005);
-        const Failure f = Catch([&] { ReadPageTable(in, t); });
-        EXPECT_EQ(f.code, c.code) << std::hex << f.code;
-        EXPECT_EQ(f.message, c.message);
+        ExpectRefused(owner, c.bytes, c.code, c.message);
     }
 
     // Count 0: with nothing after the next number the spare count stays; with data it becomes 0.
@@ -476,12 +481,7 @@ TEST_F(PageTable, AStoredTableOfManyEntriesIsReadWholeAndRefusedAtTheSameDamage)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        CLPageTable t(owner);
-        CLObjData in;
-        Fill(in, c.bytes, 0x2005);
-        const Failure f = Catch([&] { ReadPageTable(in, t); });
-        EXPECT_EQ(f.code, c.code) << std::hex << f.code;
-        EXPECT_EQ(f.message, c.message);
+        ExpectRefused(owner, c.bytes, c.code, c.message);
     }
 }
 
