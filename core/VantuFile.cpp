@@ -354,10 +354,10 @@ struct CVantuSaveBatch::Flight::State {
 };
 
 void CVantuSaveBatch::Finish() {
-    if (std::unique_ptr<Flight> flight = Launch()) flight->Land();
+    if (std::unique_ptr<Flight> flight = Launch(true)) flight->Land();
 }
 
-std::unique_ptr<CVantuSaveBatch::Flight> CVantuSaveBatch::Launch() {
+std::unique_ptr<CVantuSaveBatch::Flight> CVantuSaveBatch::Launch(bool landedAtOnce) {
     if (m_finished) return nullptr;
     m_finished = true;
     if (--t_saveBatch.depth > 0) return nullptr;
@@ -377,7 +377,7 @@ std::unique_ptr<CVantuSaveBatch::Flight> CVantuSaveBatch::Launch() {
         state->live.push_back(&e);
     }
     if (state->live.empty()) return nullptr;
-    state->commit = CFMStreamExcp::StartCommitAll(copies);
+    state->commit = CFMStreamExcp::StartCommitAll(copies, landedAtOnce);
     return std::make_unique<Flight>(std::move(state));
 }
 

@@ -131,9 +131,11 @@ public:
     // other work meanwhile: the copies are published when the flight lands. Until then nothing may
     // use, save or close a file of the batch. Null (and the batch ended as Finish ends it) when
     // this is not the outermost batch or nothing waits to be synced.
-    std::unique_ptr<Flight> Launch();
+    std::unique_ptr<Flight> Launch() { return Launch(false); }
 
 private:
+    // `landedAtOnce`: Finish lands the flight right away.
+    std::unique_ptr<Flight> Launch(bool landedAtOnce);
     bool m_finished = false;
 };
 

@@ -1029,14 +1029,17 @@ std::vector<int> CFMStreamExcp::PendingCommit::Wait() {
 }
 
 std::unique_ptr<CFMStreamExcp::PendingCommit> CFMStreamExcp::StartCommitAll(
-    const std::vector<CFMStreamExcp*>& streams) {
-    return std::unique_ptr<PendingCommit>(new PendingCommit(streams, SyncCrew::kMostHelpers));
+    const std::vector<CFMStreamExcp*>& streams, bool waitedAtOnce) {
+    // A thread that waits at once takes its share then: a few threads beside it keep the disk's
+    // queue full, and a single stream wakes none.
+    const size_t helpers = !waitedAtOnce       ? SyncCrew::kMostHelpers
+                           : streams.empty() ? 0
+                                             : std::min(SyncCrew::kMostHelpers, streams.size() - 1);
+    return std::unique_ptr<PendingCommit>(new PendingCommit(streams, helpers));
 }
 
 std::vector<int> CFMStreamExcp::CommitAll(const std::vector<CFMStreamExcp*>& streams) {
-    // The calling thread takes its share at once: a few threads beside it keep the disk's queue full.
-    PendingCommit pending(streams, streams.empty() ? 0 : std::min(SyncCrew::kMostHelpers, streams.size() - 1));
-    return pending.Wait();
+    return StartCommitAll(streams, true)->Wait();
 }
 
 void CFMStreamExcp::Copy(const char16_t* destination, uint32_t /*flags*/, bool failIfExists) {

@@ -160,7 +160,10 @@ public:
         int m_started = 0; // the process that started the commit
         bool m_waited = false;
     };
-    static std::unique_ptr<PendingCommit> StartCommitAll(const std::vector<CFMStreamExcp*>& streams);
+    // `waitedAtOnce`: the caller waits right after the start (as CommitAll does), so fewer helpers
+    // are woken and none for a single stream.
+    static std::unique_ptr<PendingCommit> StartCommitAll(const std::vector<CFMStreamExcp*>& streams,
+                                                         bool waitedAtOnce = false);
     // Copies the whole file to `destination`, creating or emptying it (failIfExists refuses an
     // existing destination instead). `flags` is accepted and ignored. The position is kept.
     void Copy(const char16_t* destination, uint32_t flags, bool failIfExists);
