@@ -15,6 +15,9 @@
 //                SQLite takes it by its key and the floor by its offset;
 //   OpenWalk     the same, the store walking the pages in order until the 500th comes and stopping
 //                there (one exported call a page), as a program that keeps no page index does;
+//   OpenOnePage/pages:1  the same page alone in a storage of one page, opened and read the same
+//                way: what the large case costs beyond the page itself (the Read case's page
+//                is another one);
 //   Edit         one letter inserted in the middle of a large page and deleted again, in memory;
 //   EditSave     the same two edits, each made durable (the session saved; the flat file rewritten
 //                and synced; the letters' row replaced in a transaction).
@@ -32,6 +35,7 @@
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "VantuLogPage.h"
@@ -89,6 +93,11 @@ std::string Duration(double s) {
 // main, so it outlives everything that records into it.
 struct Summary {
     std::vector<std::unique_ptr<Case>> cases;
+    const Case* Find(const std::string& label) const {
+        for (const auto& c : cases)
+            if (c->label == label) return c.get();
+        return nullptr;
+    }
     ~Summary() {
         bool any = false;
         for (auto& c : Cases()) any = any || !c->seconds[kStore].empty();
@@ -105,6 +114,12 @@ struct Summary {
             std::printf("%-44s %11s %11s %11s %8s %8s\n", c->label.c_str(), Duration(store).c_str(),
                         Duration(flat).c_str(), Duration(sql).c_str(), xf, xs);
         }
+        // The open case against the same page read from a storage of one page.
+        const Case* large = Find("open 1000 pages, read one");
+        const Case* one = Find("open 1 page (the same page), read it");
+        if (large && one && !large->seconds[kStore].empty() && !one->seconds[kStore].empty())
+            std::printf("open 1000 pages, read one = %.2f x the same page from a storage of one page\n",
+                        Median(large->seconds[kStore]) / Median(one->seconds[kStore]));
         std::fflush(stdout);
     }
 } g_summary;
@@ -147,7 +162,8 @@ void RemoveAll(const fs::path& dir) {
 
 // ---- the data of one size, made once ----------------------------------------------------------------
 
-// P pages of N letters, a storage made of them, its files' bytes, its objects, and the flat file and
+// P pages of N letters (the first one the `first`-th page of every size's pages, 0 and up: each page
+// is made from a seed of its own), a storage made of them, its files' bytes, its objects, and the flat file and
 // the SQLite database made of those (the Read and OpenOnePage cases read these).
 struct Dataset {
     int32_t pageCount = 0;
@@ -165,16 +181,17 @@ struct Dataset {
     fs::path sql;
 };
 
-Dataset& Data(int32_t pageCount, int32_t letters) {
-    static std::map<std::pair<int32_t, int32_t>, std::unique_ptr<Dataset>> all;
-    auto& slot = all[{pageCount, letters}];
+Dataset& Data(int32_t pageCount, int32_t letters, int32_t first = 0) {
+    static std::map<std::tuple<int32_t, int32_t, int32_t>, std::unique_ptr<Dataset>> all;
+    auto& slot = all[{pageCount, letters, first}];
     if (slot) return *slot;
     auto d = std::make_unique<Dataset>();
     d->pageCount = pageCount;
     d->letters = letters;
-    d->pages = vbench::MakePages(pageCount, letters, kSeed);
+    d->pages = vbench::MakePages(pageCount, letters, kSeed + static_cast<uint64_t>(first));
     for (const PageContent& p : d->pages) d->expectedRuns += p.runs.size();
-    d->dir = vbench::Run::Get().Dir() / ("data-" + std::to_string(pageCount) + "x" + std::to_string(letters));
+    d->dir = vbench::Run::Get().Dir() /
+             ("data-" + std::to_string(pageCount) + "x" + std::to_string(letters) + "-" + std::to_string(first));
     RemoveAll(d->dir);
     d->storage = d->dir / "storage.qzt";
     d->files = vbench::WriteStorage(d->storage, d->pages);
@@ -277,12 +294,17 @@ void Read(benchmark::State& state, int32_t pageCount, int32_t letters, Method me
 
 // ---- one page of a large storage --------------------------------------------------------------------------
 
+// The page read is the middle one of `pageCount` pages (the 500th of 1,000); a storage of one page
+// holds that same page.
 void OpenOnePage(benchmark::State& state, int32_t pageCount, int32_t letters, Method method, bool walk) {
     vbench::Run::Get();
-    Dataset& d = Data(pageCount, letters);
-    const std::string label =
-        "open " + std::to_string(pageCount) + " pages, " + (walk ? "walk to one, read it" : "read one");
-    const uint16_t page = static_cast<uint16_t>(pageCount / 2);
+    constexpr int32_t kMiddleOfLarge = 500;
+    Dataset& d = pageCount == 1 ? Data(1, letters, kMiddleOfLarge - 1) : Data(pageCount, letters);
+    const std::string label = pageCount == 1 ? "open 1 page (the same page), read it"
+                                             : "open " + std::to_string(pageCount) + " pages, " +
+                                                   (walk ? "walk to one, read it" : "read one");
+    const uint16_t page = static_cast<uint16_t>(pageCount == 1 ? 1 : pageCount / 2);
+    if (pageCount != 1 && page != kMiddleOfLarge) throw std::logic_error("the one-page case holds another page");
     vbench::Totals totals;
     std::vector<uint8_t> buffer;
     switch (method) {
@@ -454,6 +476,9 @@ bool Register() {
                 },
                 s.large);
         }
+    Three(
+        Prefix(false) + "OpenOnePage/" + Sizes(1, kLettersPerPage),
+        [](benchmark::State& state, Method m) { OpenOnePage(state, 1, kLettersPerPage, m, false); }, false);
     for (bool walk : {false, true})
         Three(
             Prefix(true) + (walk ? "OpenWalk/" : "OpenOnePage/") + Sizes(1000, kLettersPerPage),

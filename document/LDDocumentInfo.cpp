@@ -128,36 +128,73 @@ void CheckCount(const CLObjData& record, uint64_t count, uint64_t leastEach, _LS
 // that the rest cannot hold leaves an image or the end outside (each image takes at least its least
 // size). No sum can overflow: a position is at most the record's length before a step, and a step
 // adds at most 2 x 0xFFFFFFFF and a few bytes.
-template <bool WideNames, bool NewImages, bool Numbered, class Slot>
-uint64_t MeasureEntries(const uint8_t* data, uint64_t length, Slot* slots, Slot* end) {
-    constexpr uint64_t kDescribed = NewImages ? 30 : 22;
-    auto u32 = [&](uint64_t pos) {
-        uint32_t v;
-        std::memcpy(&v, data + pos, 4);
-        return uint64_t{v};
-    };
-    // A count at `pos` lies inside when pos <= last.
-    if (length < 4) return 0;
-    const uint64_t last = length - 4;
-    uint64_t pos = 0;
-    for (Slot* slot = slots; slot != end; ++slot) {
-        *slot = Slot::Stored(pos);
+template <bool WideNames, bool NewImages, bool Numbered> class EntryMeasure {
+public:
+    EntryMeasure(const uint8_t* data, uint64_t length) : m_data(data), m_last(length - 4) {}
+
+    // The end of the entry at `pos`, 0 when one of its counts lies outside the record. Gives up
+    // with 0 as well past `mostImages` images.
+    uint64_t End(uint64_t pos, uint64_t mostImages) const {
         // The page identifier, the name's count; the name, the state and the second name's count.
-        if (pos + 8 > last) return 0;
-        pos += 8 + 4 + 2 * u32(pos + 8) + 4;
-        if (pos > last) return 0;
+        if (pos + 8 > m_last) return 0;
+        pos += 8 + 4 + 2 * U32(pos + 8) + 4;
+        if (pos > m_last) return 0;
         // The second name (in the layout of the version), the second value and the image count.
-        pos += 4 + (WideNames ? 2 * u32(pos) : u32(pos)) + 4;
-        if (pos > last) return 0;
-        uint64_t images = u32(pos);
+        pos += 4 + (WideNames ? 2 * U32(pos) : U32(pos)) + 4;
+        if (pos > m_last) return 0;
+        uint64_t images = U32(pos);
+        if (images > mostImages) return 0;
         pos += 4;
         for (; images != 0; --images) {
-            if (pos > last) return 0;
-            pos += 4 + (WideNames ? 2 * u32(pos) : u32(pos)) + kDescribed;
+            if (pos > m_last) return 0;
+            pos += 4 + (WideNames ? 2 * U32(pos) : U32(pos)) + kDescribed;
         }
         // The statistics and, from 0x1005 on, the number.
-        if (pos > last) return 0;
-        pos += 4 + 4 * u32(pos) + (Numbered ? 4 : 0);
+        if (pos > m_last) return 0;
+        return pos + 4 + 4 * U32(pos) + (Numbered ? 4 : 0);
+    }
+
+private:
+    static constexpr uint64_t kDescribed = NewImages ? 30 : 22;
+    uint64_t U32(uint64_t pos) const {
+        uint32_t v;
+        std::memcpy(&v, m_data + pos, 4);
+        return uint64_t{v};
+    }
+    const uint8_t* m_data;
+    uint64_t m_last; // a count at `pos` lies inside when pos <= m_last
+};
+
+// Each entry's end hangs on the counts read before it, one load after another. The entries of a
+// list are mostly of one size, so the next few entries are measured at the same time, each where
+// entries of the last size would put it: those that lie where the ones before them end are taken
+// in the same step. A guess that misses costs nothing but its reads (a guessed entry with many
+// images is not followed), and only a confirmed one is taken, so the result is the one-by-one
+// measure's.
+template <bool WideNames, bool NewImages, bool Numbered, class Slot>
+uint64_t MeasureEntries(const uint8_t* data, uint64_t length, Slot* slots, Slot* end) {
+    constexpr uint64_t kAllImages = ~uint64_t{0};
+    constexpr uint64_t kGuessedImages = 8;
+    constexpr size_t kAhead = 2;
+    if (length < 4) return 0;
+    const EntryMeasure<WideNames, NewImages, Numbered> measure(data, length);
+    uint64_t pos = 0;
+    uint64_t size = 0; // of the last entry, 0 before the first
+    for (Slot* slot = slots; slot != end;) {
+        const size_t ahead = size == 0 ? 0 : std::min<size_t>(kAhead, static_cast<size_t>(end - slot) - 1);
+        uint64_t ends[kAhead] = {};
+        for (size_t k = 0; k < ahead; ++k) ends[k] = measure.End(pos + (k + 1) * size, kGuessedImages);
+        uint64_t at = measure.End(pos, kAllImages);
+        if (at == 0) return 0;
+        *slot++ = Slot::Stored(pos);
+        uint64_t from = pos;
+        for (size_t k = 0; k < ahead && ends[k] != 0 && at == pos + (k + 1) * size; ++k) {
+            *slot++ = Slot::Stored(at);
+            from = at;
+            at = ends[k];
+        }
+        size = at - from;
+        pos = at;
     }
     return pos <= length ? pos : 0;
 }

@@ -760,6 +760,54 @@ TEST_F(IDoc, ManyLoadedEntriesReadBackAfterTheFileLetsGoOfWhatItsOpeningRead) {
     }
 }
 
+TEST_F(IDoc, LoadedEntriesOfChangingSizesAllReadBack) {
+    // The load finds each stored entry after the one before it, and looks for the next ones
+    // where entries of the same size would put them: runs of one size, a size that changes at
+    // every entry, sizes that come back after others and a size change in the last entries all
+    // read back as they were written.
+    const std::vector<int> lengths = {4, 4, 4, 4, 4, 6, 6, 4, 6, 4, 4, 9, 9, 9, 1, 1, 12, 4,
+                                      4, 4, 6, 4, 4, 4, 4, 1, 6, 6, 6, 6, 6, 6, 2, 3};
+    auto name = [&](size_t i, int salt) {
+        return vtest::U16(std::string(static_cast<size_t>(lengths[(i + static_cast<size_t>(salt)) % lengths.size()]),
+                                      static_cast<char>('a' + (i + static_cast<size_t>(salt)) % 26)));
+    };
+    NewStorage();
+    Hold();
+    AddPages(static_cast<int>(lengths.size()));
+    for (size_t i = 0; i < lengths.size(); ++i) {
+        IPage* p = pages->GetPage(static_cast<int>(i));
+        p->SetName(name(i, 0).c_str());
+        // The second name and an image's name change size elsewhere than the first name.
+        if (i % 3 != 0) p->SetNameAndIndex(name(i, 5).c_str(), static_cast<uint32_t>(i));
+        IImageInfo* image = p->GetImageInfo(static_cast<int>(i % 3));
+        if (i % 4 == 1) image->SetName(name(i, 11).c_str());
+        image->Unlock();
+        p->SetNumber(500u + static_cast<uint32_t>(i));
+        p->Unlock();
+    }
+    Release();
+    Reopen();
+    Hold();
+    ASSERT_EQ(pages->GetCount(), static_cast<uint32_t>(lengths.size()));
+    for (size_t i = 0; i < lengths.size(); ++i) {
+        SCOPED_TRACE(i);
+        IPage* p = pages->GetPage(static_cast<int>(i));
+        const VWCHAR* got = nullptr;
+        p->GetName(&got);
+        EXPECT_EQ(Str(got), name(i, 0));
+        uint32_t value = 0;
+        p->GetNameAndIndex(&got, &value);
+        EXPECT_EQ(Str(got), i % 3 != 0 ? name(i, 5) : std::u16string());
+        EXPECT_EQ(value, i % 3 != 0 ? static_cast<uint32_t>(i) : 0u);
+        IImageInfo* image = p->GetImageInfo(static_cast<int>(i % 3));
+        image->GetName(&got);
+        EXPECT_EQ(Str(got), i % 4 == 1 ? name(i, 11) : std::u16string());
+        image->Unlock();
+        EXPECT_EQ(p->GetNumber(), 500u + static_cast<uint32_t>(i));
+        p->Unlock();
+    }
+}
+
 TEST_F(IDoc, TheRecordHasTheLayoutOfItsVersionByteByByte) {
     for (uint32_t version : {0x2005u, 0x1FFFu, 0x1010u, 0x1004u}) {
         SCOPED_TRACE(version);
