@@ -159,6 +159,27 @@ public:
     const uint8_t* Get(uint64_t offset, size_t count) {
         if (offset >= m_at && offset - m_at <= m_held && count <= m_held - (offset - m_at))
             return m_data + (offset - m_at);
+        return Fetch(offset, count);
+    }
+    void Words(uint64_t offset, uint32_t* words, size_t count) {
+        const uint8_t* p = Get(offset, count * 4);
+        for (size_t i = 0; i < count; ++i) words[i] = GetU32(p + 4 * i);
+    }
+    // Others may have moved the stream's position: the next read on its own seeks.
+    void Forget() { m_next = kNowhere; }
+    // The chunk when it holds exactly the bytes [at, at + count), else null; `capacity` comes back
+    // as the size of its block.
+    Block TakeChunk(uint64_t at, uint64_t count, size_t& capacity) {
+        if (!m_chunk || m_data != m_chunk.get() || m_at != at || m_held != count) return nullptr;
+        m_data = nullptr;
+        m_held = 0;
+        capacity = std::exchange(m_capacity, 0);
+        return std::move(m_chunk);
+    }
+
+private:
+    // Get of bytes the reader does not hold: read into the window's chunk, or on their own.
+    [[gnu::noinline]] const uint8_t* Fetch(uint64_t offset, size_t count) {
         if (count <= m_window && offset < m_available && count <= m_available - offset) {
             const size_t n = static_cast<size_t>(std::min<uint64_t>(m_window, m_available - offset));
             if (n > m_capacity) {
@@ -198,23 +219,6 @@ public:
         m_next = offset + count;
         return m_single.data();
     }
-    void Words(uint64_t offset, uint32_t* words, size_t count) {
-        const uint8_t* p = Get(offset, count * 4);
-        for (size_t i = 0; i < count; ++i) words[i] = GetU32(p + 4 * i);
-    }
-    // Others may have moved the stream's position: the next read on its own seeks.
-    void Forget() { m_next = kNowhere; }
-    // The chunk when it holds exactly the bytes [at, at + count), else null; `capacity` comes back
-    // as the size of its block.
-    Block TakeChunk(uint64_t at, uint64_t count, size_t& capacity) {
-        if (!m_chunk || m_data != m_chunk.get() || m_at != at || m_held != count) return nullptr;
-        m_data = nullptr;
-        m_held = 0;
-        capacity = std::exchange(m_capacity, 0);
-        return std::move(m_chunk);
-    }
-
-private:
     // The chunk's block goes to the kept blocks.
     void GiveBack() noexcept {
         if (m_data == m_chunk.get()) m_data = nullptr;
