@@ -236,7 +236,18 @@ void CLPageTable::ReserveIndex(size_t count) {
     if (m_index.size() <= count) m_index.resize(count + 1, m_entries.end());
 }
 
-size_t CLPageTable::KeepStored(const uint8_t* bytes, size_t size) {
+size_t CLPageTable::KeepStored(const uint8_t* bytes, size_t size, std::shared_ptr<const uint8_t> shared) {
+    if (shared && StoredSize() == 0) {
+        m_storedShare = std::move(shared);
+        m_storedShareSize = size;
+        return 0;
+    }
+    // More bytes after shared ones: both go into one copy (the share is let go once it is made).
+    if (m_storedShare) {
+        m_stored.assign(m_storedShare.get(), m_storedShare.get() + m_storedShareSize);
+        m_storedShare.reset();
+        m_storedShareSize = 0;
+    }
     const size_t offset = m_stored.size();
     m_stored.insert(m_stored.end(), bytes, bytes + size);
     return offset;
@@ -246,7 +257,7 @@ void CLPageTable::DecodePath(const Entry& entry) const {
     if (entry.stored == 0) return;
     // Entries live in the list, which is never const itself: decoding fills in what the entry holds.
     Entry& e = const_cast<Entry&>(entry);
-    const uint8_t* at = m_stored.data() + (e.stored - 1);
+    const uint8_t* at = StoredData() + (e.stored - 1);
     uint32_t count = 0;
     std::memcpy(&count, at, 4);
     CLObjData name;
@@ -280,14 +291,14 @@ bool CLPageTable::PlainFolder() const {
 uint32_t CLPageTable::StoredUnits(const Entry& entry) const {
     if (entry.stored == 0) return 0;
     uint32_t count = 0;
-    std::memcpy(&count, m_stored.data() + (entry.stored - 1), 4);
+    std::memcpy(&count, StoredData() + (entry.stored - 1), 4);
     return count;
 }
 
 bool CLPageTable::JoinStored(const Entry& entry, VWCHAR* out) const {
     // The stored units go straight behind the folder; a name that is not plain (or holds a zero
     // unit, where the decoded path ends) takes the long way.
-    const uint8_t* at = m_stored.data() + (entry.stored - 1);
+    const uint8_t* at = StoredData() + (entry.stored - 1);
     const uint32_t count = StoredUnits(entry);
     const size_t start = m_folder.size() + 1;
     std::memcpy(out, m_folder.data(), m_folder.size() * sizeof(char16_t));
@@ -405,7 +416,7 @@ CLPageTable::Entry& CLPageTable::AppendEntry(uint16_t page, uint32_t headerId) {
 }
 
 void CLPageTable::AddStoredEntry(uint16_t page, uint32_t headerId, size_t offset) {
-    if (offset >= m_stored.size()) V_RAISE(L_FERROR_INTERNAL, "objectId list", 0);
+    if (offset >= StoredSize()) V_RAISE(L_FERROR_INTERNAL, "objectId list", 0);
     AppendEntry(page, headerId).stored = static_cast<uint32_t>(offset + 1);
     CountAdded();
 }
@@ -421,8 +432,8 @@ size_t CLPageTable::AddStoredRun(size_t offset, uint32_t count, uint32_t* added)
     uint32_t i = 0;
     size_t at = offset;
     V_GUARD_LIST({
-        const uint8_t* bytes = m_stored.data();
-        const size_t size = m_stored.size();
+        const uint8_t* bytes = StoredData();
+        const size_t size = StoredSize();
         const Entries::iterator none = m_entries.end();
         while (i < count && at <= size && size - at >= 10) {
             // The common entry takes the slot ReserveIndex made for its number; the next number and
@@ -984,6 +995,18 @@ bool StoredNameFits(const CLObjData& buffer) {
     return units != 0 && units * 2 <= remaining - 4;
 }
 
+// Keeps the record's bytes from `first` on with the table. A record read in place from the block
+// area its file's opening kept shares that area when the table is a fair part of it (a storage of
+// many pages, where the document's page entries keep the area as well), instead of a copy.
+size_t KeepTableBytes(const CLObjData& buffer, uint32_t first, CLPageTable& table) {
+    const uint8_t* bytes = buffer.GetData() + first;
+    const size_t size = buffer.GetLength() - first;
+    std::shared_ptr<const uint8_t> shared;
+    if (CVantuObjList* owner = table.GetOwner(); owner && buffer.IsBorrowed())
+        shared = owner->GetFile().ShareStored(bytes, size, 8);
+    return table.KeepStored(bytes, size, std::move(shared));
+}
+
 } // namespace
 
 void WritePageTable(CLObjData& buffer, CLPageTable& table) {
@@ -1035,7 +1058,7 @@ bool ReadPageTable(CLObjData& buffer, CLPageTable& table) {
         // (the table is its last part) is kept with the table.
         const bool keep = buffer.AtLeast(0x2000);
         const uint32_t first = buffer.GetReadPos();
-        const size_t kept = keep ? table.KeepStored(buffer.GetData() + first, buffer.GetLength() - first) : 0;
+        const size_t kept = keep ? KeepTableBytes(buffer, first, table) : 0;
         // Room for the numbers of as many entries as the record can hold (numbered from 1 up, as
         // tables are written).
         table.ReserveIndex(std::min<uint64_t>(n, buffer.GetRemaining() / 10));

@@ -107,8 +107,9 @@ public:
     void AddStoredEntry(uint16_t page, uint32_t headerId, size_t offset);
     // Makes the index slots of the page numbers up to `count` (a stored table's, before it is read).
     void ReserveIndex(size_t count);
-    // Keeps a copy of stored bytes; returns the offset they start at.
-    size_t KeepStored(const uint8_t* bytes, size_t size);
+    // Keeps stored bytes, as a copy, or through `shared` (which holds them) while the table keeps
+    // no bytes yet; returns the offset they start at.
+    size_t KeepStored(const uint8_t* bytes, size_t size, std::shared_ptr<const uint8_t> shared = nullptr);
     // Appends the common stored entries that lie in the kept bytes from `offset` on, at most
     // `count`: each a live one whose page number, header id and 16-bit name (one unit or more)
     // lie whole in the bytes, read as AddStoredEntry takes them, its path left stored. Stops before
@@ -455,7 +456,13 @@ private:
     // The pending tables' batch in flight and its tables (owned); both empty when none is.
     std::unique_ptr<CVantuSaveBatch::Flight> m_flight;
     std::vector<CVantuObjList*> m_flying;
-    std::vector<uint8_t> m_stored; // the stored paths' bytes (see Entry::stored)
+    // The stored paths' bytes (see Entry::stored): a copy, or the record's bytes where the file
+    // read them, held through m_storedShare.
+    std::vector<uint8_t> m_stored;
+    std::shared_ptr<const uint8_t> m_storedShare;
+    size_t m_storedShareSize = 0;
+    const uint8_t* StoredData() const { return m_storedShare ? m_storedShare.get() : m_stored.data(); }
+    size_t StoredSize() const { return m_storedShare ? m_storedShareSize : m_stored.size(); }
     // The owner's name that m_folder was made from (a copy, sharing it), and its folder when plain
     // names join it as they are (m_plainFolder): the full path of a page is then made without
     // normalising.

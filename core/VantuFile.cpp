@@ -748,11 +748,11 @@ void CVantuFile::DropStoredImage() noexcept {
     m_imageSize = 0;
 }
 
-std::shared_ptr<uint8_t> CVantuFile::ShareStored(const void* bytes, size_t n) const noexcept {
+std::shared_ptr<uint8_t> CVantuFile::ShareStored(const void* bytes, size_t n, size_t part) const noexcept {
     const uint8_t* p = static_cast<const uint8_t*>(bytes);
     const uint8_t* area = m_image.get();
     if (!area || p < area || n > m_imageSize || static_cast<size_t>(p - area) > m_imageSize - n) return nullptr;
-    if (n < m_imageSize / 4) return nullptr;
+    if (part == 0 || n < m_imageSize / part) return nullptr;
     return std::shared_ptr<uint8_t>(m_image, const_cast<uint8_t*>(p));
 }
 

@@ -240,9 +240,10 @@ public:
     // handed out through ShareStored stay valid for as long as their holders keep them.
     void DropStoredImage() noexcept;
     // A share of the `n` bytes at `bytes` when they lie inside the kept block area and are at least
-    // a quarter of it: the area then stays in memory for as long as the share lives, whatever the
-    // file does (for a smaller part that would keep too much). Null otherwise.
-    std::shared_ptr<uint8_t> ShareStored(const void* bytes, size_t n) const noexcept;
+    // a `part`-th of it (a quarter unless said): the area then stays in memory for as long as the
+    // share lives, whatever the file does (for a smaller part that would keep too much). Null
+    // otherwise.
+    std::shared_ptr<uint8_t> ShareStored(const void* bytes, size_t n, size_t part = 4) const noexcept;
     // Writes the buffer as a record: in place when *size equals its length word, else into the
     // first free block that fits (or at the end); *offset and *size come back as the new place.
     // *size 0 means the record has no place yet.

@@ -709,6 +709,44 @@ TEST_F(PageTable, PathsFollowTheOwnersCurrentName) {
     EXPECT_EQ(L_CloseVantuStorage(second), L_OK);
 }
 
+TEST_F(PageTable, StoredPathsReadBackWhereverTheTableKeepsThem) {
+    // A reopened storage's table keeps its stored paths where its file's opening read them: they
+    // read back after the file lets go of those bytes.
+    constexpr int kPages = 40;
+    for (int k = 1; k <= kPages; ++k) owner->AddPage(dir.wfile("page" + std::to_string(k) + ".qzt"), 0);
+    ASSERT_EQ(L_CloseVantuStorage(storage), L_OK);
+    storage = L_OpenVantuStorage(dir.wfile("s.qzt").c_str(), 0);
+    ASSERT_NE(storage, 0u);
+    owner = g_pVantuManager->GetSlotTable(VantuIdSlot(storage));
+    owner->GetFile().DropStoredImage();
+    for (int k = 1; k <= kPages; ++k) {
+        std::u16string path;
+        owner->GetPagePath(static_cast<uint16_t>(k), path);
+        EXPECT_EQ(path, dir.wfile("page" + std::to_string(k) + ".qzt")) << k;
+    }
+
+    // Bytes kept after shared ones: both read back from one copy, and the share is let go.
+    std::string first, second;
+    PutName(first, u"shared.qzt", 0x2005);
+    PutName(second, u"copied.qzt", 0x2005);
+    auto block = std::make_shared<std::vector<uint8_t>>(first.begin(), first.end());
+    std::weak_ptr<std::vector<uint8_t>> watch = block;
+    CLPageTable t(owner);
+    EXPECT_EQ(t.KeepStored(block->data(), block->size(), std::shared_ptr<const uint8_t>(block, block->data())), 0u);
+    block.reset();
+    t.AddStoredEntry(1, 5, 0);
+    EXPECT_FALSE(watch.expired()) << "the table holds the shared bytes";
+    const size_t at = t.KeepStored(reinterpret_cast<const uint8_t*>(second.data()), second.size());
+    EXPECT_EQ(at, first.size());
+    EXPECT_TRUE(watch.expired());
+    t.AddStoredEntry(2, 5, at);
+    for (auto [page, name] : {std::pair<uint16_t, const char16_t*>{1, u"shared.qzt"}, {2, u"copied.qzt"}}) {
+        std::u16string path;
+        t.GetPagePath(page, path);
+        EXPECT_EQ(path, dir.wfile(vtest::U8(name))) << page;
+    }
+}
+
 TEST_F(PageTable, ReorderedAndInsertedPagesSurviveReopening) {
     for (int k = 1; k <= 3; ++k) AddPageFile("p" + std::to_string(k) + ".qzt", 0);
     owner->ChangePageOrder(1, 3);
