@@ -1183,8 +1183,7 @@ korvi::FolderSyncBatch::FolderSyncBatch() { ++t_folderBatch.depth; }
 
 korvi::FolderSyncBatch::~FolderSyncBatch() {
     if (--t_folderBatch.depth > 0) return;
-    std::set<std::string> folders;
-    folders.swap(t_folderBatch.folders);
+    const std::set<std::string> folders = std::exchange(t_folderBatch.folders, {});
     for (const std::string& folder : folders) SyncFolderNow(folder);
 }
 

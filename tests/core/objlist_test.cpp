@@ -967,7 +967,7 @@ TEST_F(Table, DenseAndSparseIdsAreFoundAlikeAndWalkedInOrder) {
     for (uint32_t id : {1000000u, 0xFFFFFFEFu, 999999u, 0xFFFFFFEEu}) {
         const CVantuObjList::Entry* e = t.FindEntry(id);
         ASSERT_EQ(e != nullptr, entered.count(id) == 1) << id;
-        if (e) EXPECT_EQ(e->localId, id);
+        if (e) { EXPECT_EQ(e->localId, id); }
     }
     std::vector<VantuIndexEntry> entries;
     t.GetIndexEntries(entries);

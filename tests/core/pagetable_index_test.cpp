@@ -79,7 +79,7 @@ TEST(PageTableIndex, LookupsAndOrderFollowEveryChangeOfManyPages) {
                 ASSERT_EQ(e->headerId, m.Find(page)->second) << page;
             }
             const uint16_t absent = static_cast<uint16_t>(1 + random() % (m.next + 5));
-            if (m.Find(absent) == m.entries.end()) ASSERT_EQ(t.FindEntry(absent), nullptr) << absent;
+            if (m.Find(absent) == m.entries.end()) { ASSERT_EQ(t.FindEntry(absent), nullptr) << absent; }
         }
     }
 }

@@ -532,8 +532,8 @@ TEST_F(PageTable, ATableOfManyEntriesGoesWithEverythingItHolds) {
         std::u16string path;
         t->GetPagePath(250, path);
         EXPECT_EQ(path, dir.wfile("p250.qzt"));
-        if (variant == 1) EXPECT_EQ(t->FindEntry(77)->path, u"p77.qzt");
-        if (variant == 2) EXPECT_EQ(Order(*t).size(), 500u) << "every path decoded";
+        if (variant == 1) { EXPECT_EQ(t->FindEntry(77)->path, u"p77.qzt"); }
+        if (variant == 2) { EXPECT_EQ(Order(*t).size(), 500u) << "every path decoded"; }
         if (variant == 3) {
             t->AddEntry(900, 1, std::u16string(300, u'z'));
             t->RemovePage(3);
@@ -645,7 +645,7 @@ TEST_F(PageTable, PathsHandedOutInTheResultBufferAreThoseGetPagePathMakes) {
     for (bool decoded : {false, true}) {
         for (uint16_t page = 1; page <= std::size(names); ++page) {
             SCOPED_TRACE(testing::Message() << "page " << page << (decoded ? ", decoded" : ", stored"));
-            if (decoded) ASSERT_NE(t.FindEntry(page), nullptr); // decodes the stored name
+            if (decoded) { ASSERT_NE(t.FindEntry(page), nullptr); } // decodes the stored name
             std::u16string full;
             t.GetPagePath(page, full);
             const VWCHAR* out = t.PagePathToResultBuffer(page);
@@ -676,7 +676,7 @@ TEST_F(PageTable, AStoredNameIsCheckedOnceAndJoinsTheSameWayEveryTime) {
             t.GetPagePath(page, full);
             EXPECT_EQ(full, expected);
             // The last round has every name decoded.
-            if (round == 1) ASSERT_NE(t.FindEntry(page), nullptr);
+            if (round == 1) { ASSERT_NE(t.FindEntry(page), nullptr); }
         }
     }
 }

@@ -752,7 +752,7 @@ TEST_F(ManyPages, APageWhoseBatchedSyncFailedStaysItsLastSaveAndIsSavedAgain) {
         const Content after = ReadFile(path);
         ASSERT_EQ(after.pages.size(), kCached + kBatch);
         for (const auto& p : after.pages)
-            if (std::get<0>(p) != page) EXPECT_EQ(std::get<3>(p), 10u + std::get<0>(p)) << std::get<0>(p);
+            if (std::get<0>(p) != page) { EXPECT_EQ(std::get<3>(p), 10u + std::get<0>(p)) << std::get<0>(p); }
     }
 }
 
@@ -793,7 +793,7 @@ TEST_F(ManyPages, ABatchInFlightKeepsItsFilesAsTheyWereUntilItLands) {
             break;
         }
         EXPECT_GE(korvi::test::GetStreamCounters().renames, int(kBatch)) << "landed: every copy renamed";
-        if (s) ASSERT_EQ(L_CloseVantuStorage(s), L_OK) << Last().message;
+        if (s) { ASSERT_EQ(L_CloseVantuStorage(s), L_OK) << Last().message; }
         for (const auto& entry : before) {
             const uint16_t page = entry.first;
             const _LS_OBJID header = L_OpenVantuPage(File(page).c_str(), 1);
@@ -820,7 +820,7 @@ TEST_F(ManyPages, PagesThatLeftTheCacheAreSavedEvenByACloseWithoutSaving) {
         const _LS_OBJID header = L_OpenVantuPage(File(page).c_str(), 1);
         uint32_t c = 0;
         if (!header || L_PGGetBackgroundColor(header, &c) != L_OK) c = kUnreadable;
-        if (header) EXPECT_EQ(L_CloseVantuPage(header), L_OK);
+        if (header) { EXPECT_EQ(L_CloseVantuPage(header), L_OK); }
         return c;
     };
     for (uint16_t page : pending) EXPECT_EQ(colour(page), 10u + page) << page;
@@ -1171,7 +1171,7 @@ TEST_F(StorageFailures, TheFilesOfASaveAreAllSyncedBeforeAnyIsRenamed) {
         korvi::test::RecordStreamEvents(true);
         ASSERT_EQ(c.op(s), L_OK);
         korvi::test::RecordStreamEvents(false);
-        if (SlotTaken(VantuIdSlot(s))) EXPECT_EQ(L_CloseVantuStorageNoSave(s), L_OK);
+        if (SlotTaken(VantuIdSlot(s))) { EXPECT_EQ(L_CloseVantuStorageNoSave(s), L_OK); }
         const std::vector<std::string> events = korvi::test::StreamEvents();
         std::vector<std::string> synced;
         size_t renames = 0;

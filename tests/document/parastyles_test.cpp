@@ -322,7 +322,7 @@ TEST_F(ParaStyles, TheRecordTakesTheLayoutOfItsFileVersion) {
         std::memcpy(word, got.data() + format + 28, 12);
         EXPECT_EQ(word[0], 2u);
         EXPECT_EQ(word[1], 300u);
-        if (l.fixed != 136) EXPECT_EQ(word[2], 40u);
+        if (l.fixed != 136) { EXPECT_EQ(word[2], 40u); }
         EveryCutFails<CLDParaStyle>(OBJTYP_DPARASTYLE, Whole(*s, l.version), l.version);
     }
     // A tab count that the record cannot hold fails before anything is allocated.
@@ -486,7 +486,9 @@ TEST_F(ParaAttrs, TheWholeFormatFillsWhatTheAttributeLacksFromTheStyle) {
     EXPECT_EQ(Positions(f.tabs, f.tabCount), (std::vector<int32_t>{50, 60}));
 
     // The attribute's own values and tabs win; bit 0x800 never comes from the style.
-    s->SetParFormat(_LS_PARATTR{0x800});
+    _LS_PARATTR format{};
+    format.set = 0x800;
+    s->SetParFormat(format);
     p->SetAlignment(static_cast<_LE_ALIGNMENT>(2));
     const _LS_TAB own[] = {Tab(10)};
     p->SetTabs(own, 1);

@@ -231,7 +231,7 @@ TEST_F(Cells, EveryFunctionRunsTheFrame) {
     ASSERT_EQ(calls.size(), 34u);
     while (g_pVantuManager) L_QuitVantu();
     for (const Call& c : calls)
-        if (!c.identifier) EXPECT_EQ(c.run(0x0000000700010001ull), L_ERROR_MUSTINIT) << c.name;
+        if (!c.identifier) { EXPECT_EQ(c.run(0x0000000700010001ull), L_ERROR_MUSTINIT) << c.name; }
     EXPECT_EQ(L_LCAddLPara(0x0000000700010001ull), 0u);
     EXPECT_EQ(L_LCInsertLPicture(0x0000000700010001ull, 0), 0u);
     ASSERT_EQ(L_InitVantu(nullptr), L_OK);

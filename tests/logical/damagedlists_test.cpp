@@ -24,8 +24,8 @@ protected:
     // Whatever a deletion left (a page it refused, or the page it did not touch) closes, and
     // nothing stays locked behind it: the page file closes cleanly.
     void CloseAndReopen(bool logicalOpen, bool physicalOpen) {
-        if (logicalOpen) EXPECT_EQ(L_LPGCloseLLogicalPage(lpg), L_OK) << LastMessage();
-        if (physicalOpen) EXPECT_EQ(L_PPGCloseLPhysicalPage(ppg), L_OK) << LastMessage();
+        if (logicalOpen) { EXPECT_EQ(L_LPGCloseLLogicalPage(lpg), L_OK) << LastMessage(); }
+        if (physicalOpen) { EXPECT_EQ(L_PPGCloseLPhysicalPage(ppg), L_OK) << LastMessage(); }
         EXPECT_EQ(L_CloseVantuPage(hdr), L_OK) << LastMessage();
         const _LS_OBJID again = L_OpenVantuPage(dir.wfile(path).c_str(), 1);
         ASSERT_NE(again, 0u) << LastMessage();

@@ -62,19 +62,19 @@ struct Family {
     IdOutFn getNextTab;
     IdFn setPrevTab;
     IdOutFn getPrevTab;
-    // Fields only.
-    RangeFn setRange;
-    RangeOutFn getRange;
-    RECERR (*initCodes)(Id);
-    WalkFn nextCode;
-    RECERR (*initRefs)(Id);
-    WalkFn nextRef;
-    RECERR (*initWords)(Id);
-    RECERR (*nextWord)(Id, Id*, _LS_COUNTRANGE*);
-    IdFn setNext;
-    IdOutFn getNext;
-    IdFn setPrev;
-    IdOutFn getPrev;
+    // Fields only (the fill graphics have none).
+    RangeFn setRange = nullptr;
+    RangeOutFn getRange = nullptr;
+    RECERR (*initCodes)(Id) = nullptr;
+    WalkFn nextCode = nullptr;
+    RECERR (*initRefs)(Id) = nullptr;
+    WalkFn nextRef = nullptr;
+    RECERR (*initWords)(Id) = nullptr;
+    RECERR (*nextWord)(Id, Id*, _LS_COUNTRANGE*) = nullptr;
+    IdFn setNext = nullptr;
+    IdOutFn getNext = nullptr;
+    IdFn setPrev = nullptr;
+    IdOutFn getPrev = nullptr;
 };
 
 #define FIELD_FAMILY(Code, Word, type)                                                                       \

@@ -568,7 +568,7 @@ TEST_F(ParaRuns, RandomFormatsOverPartsKeepTheRunsACoverOfThePageLettersThatMatc
             rc = L_LPSetFontStyle(p, part, value, 0);
             apply = [&](Letter& x) {
                 x.format.style =
-                    static_cast<_LE_FONTSTYLE>(((x.format.set & 0x2) ? x.format.style : 0) | value);
+                    static_cast<_LE_FONTSTYLE>(((x.format.set & 0x2) ? uint32_t(x.format.style) : 0u) | value);
                 x.format.set |= 0x2;
             };
         }

@@ -397,7 +397,7 @@ TEST_F(ParaText, ModifyTextOverwritesWholeLettersUpToTheParagraphsEnd) {
         MakeParas(u"abcdef", {{0, 4}, {4, 6}});
         ASSERT_EQ(L_PPGSetMakeUpBits(ppg, 2, 0x8), L_OK);
         EXPECT_EQ(L_LPModifyText(paras[0], c.position, u"XYZ"), c.code);
-        if (c.code != L_OK) EXPECT_EQ(LastMessage(), "Wrong text region");
+        if (c.code != L_OK) { EXPECT_EQ(LastMessage(), "Wrong text region"); }
         EXPECT_EQ(TextOf(paras[0]), c.text);
         EXPECT_EQ(TextOf(paras[1]), u"ef") << "the next paragraph is untouched";
         const _LS_LETTER* letters = nullptr;
@@ -494,7 +494,7 @@ TEST_F(ParaText, CopyAndMoveRefuseASourceThatIsNoParagraph) {
         EXPECT_EQ(L_LPCopyText(paras[0], c.source, _LS_COUNTRANGE{0, 1}, 0), c.code);
         EXPECT_EQ(LastMessage(), c.message);
         EXPECT_EQ(L_LPMoveText(paras[0], c.source, _LS_COUNTRANGE{0, 1}, 0), c.code);
-        if (c.source && c.source != gone) EXPECT_EQ(Locks(c.source), locks);
+        if (c.source && c.source != gone) { EXPECT_EQ(Locks(c.source), locks); }
     }
     EXPECT_EQ(PageText(), u"abc");
 }
@@ -514,7 +514,7 @@ TEST_F(ParaText, AMoveInsideOneParagraphDeletesTheLettersItCopied) {
         SCOPED_TRACE(testing::Message() << c.part << " to " << c.position);
         MakeParas(u"abcdefXY", {{0, 6}, {6, 8}});
         EXPECT_EQ(L_LPMoveText(paras[0], paras[0], c.part, c.position), c.code) << LastMessage();
-        if (c.code != L_OK) EXPECT_EQ(LastMessage(), "Wrong text region");
+        if (c.code != L_OK) { EXPECT_EQ(LastMessage(), "Wrong text region"); }
         EXPECT_EQ(TextOf(paras[0]), c.text);
         EXPECT_EQ(TextOf(paras[1]), u"XY");
         ExpectRunsCoverThePage();

@@ -73,7 +73,7 @@ TEST_F(Grids, TheCallThatCompletesTheGridMakesOneCellPerSlotRowByRow) {
     for (size_t i = 0; i < walked.size(); ++i) {
         EXPECT_EQ(walked[i], InGrid(static_cast<uint32_t>(i / 2), static_cast<uint32_t>(i % 2)));
         EXPECT_EQ(Locks(walked[i]), 0) << "the grid's cells are not left open";
-        if (i > 0) EXPECT_GT(VantuIdLocal(walked[i]), VantuIdLocal(walked[i - 1]));
+        if (i > 0) { EXPECT_GT(VantuIdLocal(walked[i]), VantuIdLocal(walked[i - 1])); }
     }
     ASSERT_EQ(L_LTNextLCell(table, &cell), L_OK);
     EXPECT_EQ(cell, 0u);

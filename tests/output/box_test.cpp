@@ -76,7 +76,7 @@ TEST_F(Boxes, ANewBoxHasTheDefaultsAndDumpsThem) {
 
     const std::string text = Dump(box);
     EXPECT_EQ(text.find("********** CLOBox **********\nLocalId: "), 0u) << text;
-    for (const std::string piece :
+    for (const std::string& piece :
          {std::string("\nBackgound Color: ff000002\n"), std::string("\nColumns: \n"),
           std::string("\nColor Behind: ff000002\n"), std::string("\nFlags: 0\n"),
           std::string("\nPattern: ") + L_GetPatternTypeName(L_P_NONE) + ", ff000002\n",
@@ -275,7 +275,7 @@ TEST_F(Boxes, ColumnsFillTheAvailableWidthAndRefuseWhatCannotFit) {
         SCOPED_TRACE(std::to_string(c.count) + "x" + std::to_string(c.width));
         L_DeleteLastError();
         EXPECT_EQ(L_OBSetEqualTextColumns(box, c.count, c.width), c.code);
-        if (c.code != L_OK) EXPECT_EQ(LastMessage(), c.message);
+        if (c.code != L_OK) { EXPECT_EQ(LastMessage(), c.message); }
         EXPECT_EQ(Columns(box), c.columns);
     }
 

@@ -64,7 +64,7 @@ protected:
     _LS_OBJID Build(const CharCase& c) {
         Page(u"abc", {{0, 3}});
         const _LS_OBJID lp = lparas[0];
-        if (c.run) EXPECT_EQ(L_LPSetFontSize(lp, kAll, c.run), L_OK) << LastMessage();
+        if (c.run) { EXPECT_EQ(L_LPSetFontSize(lp, kAll, c.run), L_OK) << LastMessage(); }
         if (c.pageStyle) {
             pageStyle = L_LPGAddLCharStyle(lpg);
             EXPECT_EQ(L_LCSCloseLCharStyle(pageStyle), L_OK);
@@ -72,7 +72,7 @@ protected:
             if (c.listedStyle >= 0) {
                 listed = L_DDAddDCharStyle(doc);
                 EXPECT_EQ(L_DCSAddLCharStyle(listed, pageStyle), L_OK) << LastMessage();
-                if (c.listedStyle) EXPECT_EQ(L_DCSSetFontSize(listed, c.listedStyle), L_OK);
+                if (c.listedStyle) { EXPECT_EQ(L_DCSSetFontSize(listed, c.listedStyle), L_OK); }
             }
         }
         const _LS_OBJID p = ParOf({lp});
@@ -302,7 +302,7 @@ TEST_P(ParResolution, TheFirstSourceThatSetsTheFieldGivesIt) {
     const ParCase& c = GetParam();
     Page(u"abc", {{0, 3}});
     const _LS_OBJID lp = lparas[0];
-    if (c.lpara) ASSERT_EQ(L_LPSetSpaceBefore(lp, c.lpara), L_OK);
+    if (c.lpara) { ASSERT_EQ(L_LPSetSpaceBefore(lp, c.lpara), L_OK); }
     if (c.lparaStyle) {
         const _LS_OBJID style = L_LPGAddLParaStyle(lpg);
         ASSERT_EQ(L_LPSSetSpaceBefore(style, c.lparaStyle), L_OK);
@@ -311,7 +311,7 @@ TEST_P(ParResolution, TheFirstSourceThatSetsTheFieldGivesIt) {
     const _LS_OBJID p = c.elements ? ParOf({lp}) : NewPar();
     if (c.attr) {
         const _LS_OBJID attr = L_ODAddDParaAttr(out);
-        if (c.attrOwn) ASSERT_EQ(L_DPSetSpaceBefore(attr, c.attrOwn), L_OK);
+        if (c.attrOwn) { ASSERT_EQ(L_DPSetSpaceBefore(attr, c.attrOwn), L_OK); }
         if (c.attrStyle) {
             const _LS_OBJID style = L_DDAddDParaStyle(doc);
             ASSERT_EQ(L_DPSSetSpaceBefore(style, c.attrStyle), L_OK);
@@ -336,7 +336,7 @@ TEST_P(ParResolution, TheFirstSourceThatSetsTheFieldGivesIt) {
     _LS_PARATTR whole{};
     ASSERT_EQ(L_OPGetParFormat(p, &whole, c.withStyle), L_OK) << LastMessage();
     EXPECT_EQ(whole.set & 0x10u, c.isSet ? 0x10u : 0u);
-    if (c.isSet) EXPECT_EQ(whole.spaceBefore, c.value);
+    if (c.isSet) { EXPECT_EQ(whole.spaceBefore, c.value); }
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -740,18 +740,62 @@ TEST_F(Image, ForeignTiffLayoutsLoad) {
 #endif
 
 #ifdef IMAGE_TEST_PNG
+struct ForeignPngForm {
+    const char* name;
+    int colour, depth, interlace;
+};
+
+// Writes a w x h image of `form` through libpng.
+[[gnu::noinline]] void WritePngRows(png_structp png, png_infop info, FILE* f, const ForeignPngForm& form, int w,
+                                    int h, int channels, uint8_t* rows, png_bytep* rowPointers) {
+    png_init_io(png, f);
+    png_set_IHDR(png, info, w, h, form.depth, form.colour, form.interlace,
+                 PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    png_color entries[16];
+    for (int i = 0; i < 16; ++i)
+        entries[i] = {static_cast<png_byte>(i * 16), 0, static_cast<png_byte>(255 - i)};
+    if (form.colour == PNG_COLOR_TYPE_PALETTE) png_set_PLTE(png, info, entries, 16);
+    png_set_pHYs(png, info, 7874, 3937, PNG_RESOLUTION_METER); // 200 x 100 dpi
+    png_write_info(png, info);
+    for (int y = 0; y < h; ++y) {
+        uint8_t* row = rows + static_cast<size_t>(y) * w * channels * 2;
+        rowPointers[y] = row;
+        for (int x = 0; x < w; ++x) {
+            if (form.depth == 16) { // big-endian samples; R = x, G = y, B = 3, alpha = x * y
+                uint16_t s[4] = {static_cast<uint16_t>(x * 257), static_cast<uint16_t>(y * 257),
+                                 3 * 257, static_cast<uint16_t>(x * y)};
+                for (int c = 0; c < 4; ++c) {
+                    row[(x * 4 + c) * 2] = static_cast<uint8_t>(s[c] >> 8);
+                    row[(x * 4 + c) * 2 + 1] = static_cast<uint8_t>(s[c]);
+                }
+            } else { // packed: value (x + y) modulo 4 or 16
+                int per = 8 / form.depth;
+                int v = (x + y) % (1 << form.depth);
+                row[x / per] |= static_cast<uint8_t>(v << (8 - form.depth * (x % per + 1)));
+            }
+        }
+    }
+    png_write_image(png, rowPointers);
+    png_write_end(png, nullptr);
+}
+
+// libpng's failures jump back here: the frame that takes the jump holds nothing that changes after
+// setjmp and nothing to destroy, so nothing is indeterminate after it.
+bool WriteForeignPng(png_structp png, png_infop info, FILE* f, const ForeignPngForm& form, int w, int h,
+                     int channels, uint8_t* rows, png_bytep* rowPointers) {
+    if (setjmp(png_jmpbuf(png))) return false;
+    WritePngRows(png, info, f, form, w, h, channels, rows, rowPointers);
+    return true;
+}
+
 // PNG forms the kernel does not write: interlaced 16-bit colour with alpha, 2-bit grey and a
 // 4-bit palette.
 TEST_F(Image, ForeignPngFormsLoad) {
     if (!tesmo::test::FormatAvailable(IMG_FILE_PNG)) GTEST_SKIP() << "built without libpng";
-    struct Form {
-        const char* name;
-        int colour, depth, interlace;
-    };
-    const Form forms[] = {{"rgba16 interlaced", PNG_COLOR_TYPE_RGB_ALPHA, 16, PNG_INTERLACE_ADAM7},
+    const ForeignPngForm forms[] = {{"rgba16 interlaced", PNG_COLOR_TYPE_RGB_ALPHA, 16, PNG_INTERLACE_ADAM7},
                           {"grey2", PNG_COLOR_TYPE_GRAY, 2, PNG_INTERLACE_NONE},
                           {"palette4", PNG_COLOR_TYPE_PALETTE, 4, PNG_INTERLACE_NONE}};
-    for (const Form& form : forms) {
+    for (const ForeignPngForm& form : forms) {
         SCOPED_TRACE(form.name);
         const int w = 9, h = 7;
         std::string path = m_dir.file(std::string(form.name) + ".png");
@@ -759,42 +803,11 @@ TEST_F(Image, ForeignPngFormsLoad) {
         ASSERT_NE(f, nullptr);
         png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
         png_infop info = png_create_info_struct(png);
-        int channels = form.colour == PNG_COLOR_TYPE_RGB_ALPHA ? 4 : 1;
+        const int channels = form.colour == PNG_COLOR_TYPE_RGB_ALPHA ? 4 : 1;
         std::vector<uint8_t> rows(static_cast<size_t>(h) * w * channels * 2);
         std::vector<png_bytep> rowPointers(h);
-        if (setjmp(png_jmpbuf(png)) == 0) {
-            png_init_io(png, f);
-            png_set_IHDR(png, info, w, h, form.depth, form.colour, form.interlace,
-                         PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-            png_color entries[16];
-            for (int i = 0; i < 16; ++i)
-                entries[i] = {static_cast<png_byte>(i * 16), 0, static_cast<png_byte>(255 - i)};
-            if (form.colour == PNG_COLOR_TYPE_PALETTE) png_set_PLTE(png, info, entries, 16);
-            png_set_pHYs(png, info, 7874, 3937, PNG_RESOLUTION_METER); // 200 x 100 dpi
-            png_write_info(png, info);
-            for (int y = 0; y < h; ++y) {
-                uint8_t* row = rows.data() + static_cast<size_t>(y) * w * channels * 2;
-                rowPointers[y] = row;
-                for (int x = 0; x < w; ++x) {
-                    if (form.depth == 16) { // big-endian samples; R = x, G = y, B = 3, alpha = x * y
-                        uint16_t s[4] = {static_cast<uint16_t>(x * 257), static_cast<uint16_t>(y * 257),
-                                         3 * 257, static_cast<uint16_t>(x * y)};
-                        for (int c = 0; c < 4; ++c) {
-                            row[(x * 4 + c) * 2] = static_cast<uint8_t>(s[c] >> 8);
-                            row[(x * 4 + c) * 2 + 1] = static_cast<uint8_t>(s[c]);
-                        }
-                    } else { // packed: value (x + y) modulo 4 or 16
-                        int per = 8 / form.depth;
-                        int v = (x + y) % (1 << form.depth);
-                        row[x / per] |= static_cast<uint8_t>(v << (8 - form.depth * (x % per + 1)));
-                    }
-                }
-            }
-            png_write_image(png, rowPointers.data());
-            png_write_end(png, nullptr);
-        } else {
-            ADD_FAILURE() << "libpng failed";
-        }
+        EXPECT_TRUE(WriteForeignPng(png, info, f, form, w, h, channels, rows.data(), rowPointers.data()))
+            << "libpng failed";
         png_destroy_write_struct(&png, &info);
         std::fclose(f);
 

@@ -140,8 +140,9 @@ TEST(KorviPaths, FullPathFromRelative) {
         EXPECT_EQ(korvi::Utf16ToUtf8(full), c.full);
         // Where the folder and the name are plain, joining them as they are gives the same path.
         std::u16string folder;
-        if (CFMUtil::IsPlainName(relative) && CFMUtil::PlainFolderOf(base, folder))
+        if (CFMUtil::IsPlainName(relative) && CFMUtil::PlainFolderOf(base, folder)) {
             EXPECT_EQ(folder + u'/' + relative, full);
+        }
     }
     // What the plain forms accept.
     std::u16string folder;
