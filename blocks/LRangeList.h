@@ -40,7 +40,9 @@ public:
     // Id 0 gives (0, 0), records the last error "Null Range Id" and logs it; nothing is thrown.
     void Get(uint32_t id, _LS_COUNTRANGE* range);
     void Set(uint32_t id, _LS_COUNTRANGE range);
+    // Deletes one range; Delete() without an id deletes the list as an object.
     void Delete(uint32_t id);
+    using CVantuObject::Delete;
     // The range at the walk cursor and a step forward: 1, or 0 at the end. The cursor stands on the
     // first range after loading; saving walks it from the first range to the end; erasing the range
     // it stands on moves it to the next one.

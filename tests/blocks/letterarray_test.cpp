@@ -249,10 +249,10 @@ TEST_F(LetterArrayTest, InPlaceEditsGrowAmortised) {
     EXPECT_EQ(a.GetNumberOfLetters(), 1990);
 
     _LS_LETTER l = Letter('q');
-    for (auto [at, n] : std::vector<std::pair<int, int>>{{-1, 1}, {1991, 1}, {0, 0}})
-        ExpectError([&] { a.InsertLetters(at, &l, n); }, L_ERROR_PARAMETER, "Wrong range");
-    for (auto [f, last] : std::vector<std::pair<int, int>>{{-1, 2}, {3, 2}, {0, 1991}})
-        ExpectError([&] { a.DeleteLetters(_LS_COUNTRANGE{f, last}); }, L_ERROR_PARAMETER, "Wrong range");
+    for (std::pair<int, int> c : std::vector<std::pair<int, int>>{{-1, 1}, {1991, 1}, {0, 0}})
+        ExpectError([&] { a.InsertLetters(c.first, &l, c.second); }, L_ERROR_PARAMETER, "Wrong range");
+    for (std::pair<int, int> c : std::vector<std::pair<int, int>>{{-1, 2}, {3, 2}, {0, 1991}})
+        ExpectError([&] { a.DeleteLetters(_LS_COUNTRANGE{c.first, c.second}); }, L_ERROR_PARAMETER, "Wrong range");
     EXPECT_EQ(a.GetNumberOfLetters(), 1990);
 }
 

@@ -294,9 +294,9 @@ TEST(TableGridLines, SegmentsAreSharedBetweenNeighbours) {
     EXPECT_LINE(border.bottom, kNew);
     EXPECT_LINE(border.right, kNew);
 
-    for (auto [r, col] : std::vector<std::pair<int, int>>{{-1, 0}, {0, -1}, {3, 0}, {0, 3}}) {
-        ExpectError([&] { g.GetBorderStyle(r, col, &border); }, L_ERROR_PARAMETER, "wrong range");
-        ExpectError([&] { g.SetRightLine(r, col, a); }, L_ERROR_PARAMETER, "wrong range");
+    for (std::pair<int, int> at : std::vector<std::pair<int, int>>{{-1, 0}, {0, -1}, {3, 0}, {0, 3}}) {
+        ExpectError([&] { g.GetBorderStyle(at.first, at.second, &border); }, L_ERROR_PARAMETER, "wrong range");
+        ExpectError([&] { g.SetRightLine(at.first, at.second, a); }, L_ERROR_PARAMETER, "wrong range");
     }
 }
 
@@ -369,9 +369,10 @@ TEST(TableGridLines, BorderStyleRangeChecks) {
         {{-1, 0}, {0, 0}}, {{0, 2}, {0, 0}}, {{1, 0}, {0, 0}}, {{0, 0}, {-1, 0}},
         {{0, 0}, {0, 3}},  {{0, 0}, {2, 1}}, {{2, 2}, {0, 0}},
     };
-    for (const auto& [rows, cols] : bad) {
-        ExpectError([&] { g.SetBorderStyle(rows, cols, s); }, L_ERROR_PARAMETER, "wrong range");
-        ExpectError([&] { g.InitCellIteratorInRange(rows, cols); }, L_ERROR_PARAMETER, "wrong range");
+    for (const std::pair<R, R>& range : bad) {
+        ExpectError([&] { g.SetBorderStyle(range.first, range.second, s); }, L_ERROR_PARAMETER, "wrong range");
+        ExpectError([&] { g.InitCellIteratorInRange(range.first, range.second); }, L_ERROR_PARAMETER,
+                    "wrong range");
     }
     CLTableProp empty(nullptr);
     ExpectError([&] { empty.SetBorderStyle(R{0, 0}, R{0, 0}, s); }, L_ERROR_PARAMETER, "wrong range");

@@ -218,10 +218,10 @@ TEST(TextlikeEntries, IndexesThatNameNoEntryAreRefused) {
         {"IsLastTextlike", [&](int32_t i) { list.IsLastTextlike(i); }},
         {"IsAtTextlikeEnd", [&](int32_t i) { list.IsAtTextlikeEnd(i); }},
     };
-    for (const auto& [name, call] : calls) {
+    for (const auto& entry : calls) {
         for (int32_t index : {freed, int32_t{-1}, int32_t{16}, INT32_MAX}) {
-            SCOPED_TRACE(std::string(name) + " " + std::to_string(index));
-            EXPECT_EQ(Catch([&] { call(index); }).code, L_ERROR_PARAMETER);
+            SCOPED_TRACE(std::string(entry.first) + " " + std::to_string(index));
+            EXPECT_EQ(Catch([&] { entry.second(index); }).code, L_ERROR_PARAMETER);
         }
     }
     EXPECT_EQ(id, 7u);

@@ -698,7 +698,6 @@ struct FakeEntry : vantu::IDocumentPageEntry {
 };
 
 struct FakeStorageHeader : CVantuObject {
-    static constexpr uint32_t kObjType = OBJTYP_STORAGEHDR;
     explicit FakeStorageHeader(CVantuObjList* t) : CVantuObject(t, OBJTYP_STORAGEHDR, 0) {}
     FakeStorageHeader(CVantuObjList* t, CLObjData& r) : CVantuObject(t, OBJTYP_STORAGEHDR, r) {}
     void Write(CLObjData& b) override { WriteBase(b); }

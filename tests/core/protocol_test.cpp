@@ -39,7 +39,7 @@ public:
     int GetLockCount() const { return m_thing->lockCount; }
 
 private:
-    _LS_OBJID m_id;
+    [[maybe_unused]] _LS_OBJID m_id;
     Thing* m_thing = nullptr;
 };
 

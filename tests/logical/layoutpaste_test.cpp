@@ -365,8 +365,9 @@ TEST_F(LayoutPaste, WalkingAContainerThatIsNotOpenedWarnsAndWorksAndForeignHandl
                               Loose(L_LMCOLAddLColumn(m))};
     const Failure notOpened{L_WARNING_NOTOPENED, "Object Not Opend"};
     int i = 0;
-    for (const auto& [api, holder] :
-         {std::pair{&kFramed, f}, std::pair{&kColumn, c}, std::pair{&kMultiColumn, m}}) {
+    for (const auto& walked : {std::pair{&kFramed, f}, std::pair{&kColumn, c}, std::pair{&kMultiColumn, m}}) {
+        const auto* api = walked.first;
+        const _LS_OBJID holder = walked.second;
         SCOPED_TRACE(api->name);
         const Child kid{kids[i++], static_cast<L_OBJTYPE>(0)};
         ASSERT_EQ(Locks(holder), 0);

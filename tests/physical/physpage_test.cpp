@@ -347,7 +347,7 @@ TEST_F(PhysPage, ASubObjectThatIsMissingFailsTheOpenAndGivesBackItsLocks) {
 class ReadPage : public PhysPageTest {
 protected:
     static constexpr uint32_t kPage = 6;
-    static constexpr uint32_t kLetters = 2, kWords = 3, kRanges = 4, kOffsets = 5;
+    [[maybe_unused]] static constexpr uint32_t kLetters = 2, kWords = 3, kRanges = 4, kOffsets = 5;
 
     void SetUp() override {
         PhysPageTest::SetUp();
