@@ -137,78 +137,44 @@ _LS_OBJID AddReference(_LS_OBJID zone) {
     return L_LOAddObjRef(zone, target) == L_OK ? target : 0;
 }
 
+// The five iterator calls of a family's list `Kind`, as every family names them.
+#define LIST_ROWS(name, holder, add, Family, Kind)                                                             \
+    ListRows(rows, name, holder, add, L_##Family##Create##Kind##Iterator, L_##Family##Delete##Kind##Iterator, \
+             L_##Family##Init##Kind##Iterator, L_##Family##Next##Kind##Id, L_##Family##Prev##Kind##Id)
+
 std::vector<Row> Rows() {
     std::vector<Row> rows;
     // The physical page's child lists, and a frame's.
-    ListRows(rows, "PPG zones", PhysicalOf, L_PPGAddPZone, L_PPGCreatePZoneIterator, L_PPGDeletePZoneIterator,
-             L_PPGInitPZoneIterator, L_PPGNextPZoneId, L_PPGPrevPZoneId);
-    ListRows(rows, "PPG images", PhysicalOf, L_PPGAddPImage, L_PPGCreatePImageIterator,
-             L_PPGDeletePImageIterator, L_PPGInitPImageIterator, L_PPGNextPImageId, L_PPGPrevPImageId);
-    ListRows(rows, "PPG rule lines", PhysicalOf, L_PPGAddPRuleLine, L_PPGCreatePRuleLineIterator,
-             L_PPGDeletePRuleLineIterator, L_PPGInitPRuleLineIterator, L_PPGNextPRuleLineId,
-             L_PPGPrevPRuleLineId);
-    ListRows(rows, "PPG fonts", PhysicalOf, L_PPGAddPFont, L_PPGCreatePFontIterator, L_PPGDeletePFontIterator,
-             L_PPGInitPFontIterator, L_PPGNextPFontId, L_PPGPrevPFontId);
-    ListRows(rows, "PPG frames", PhysicalOf, L_PPGAddPFrame, L_PPGCreatePFrameIterator,
-             L_PPGDeletePFrameIterator, L_PPGInitPFrameIterator, L_PPGNextPFrameId, L_PPGPrevPFrameId);
-    ListRows(rows, "PFR frames", NewFrame, L_PFRAddPFrame, L_PFRCreatePFrameIterator, L_PFRDeletePFrameIterator,
-             L_PFRInitPFrameIterator, L_PFRNextPFrameId, L_PFRPrevPFrameId);
+    LIST_ROWS("PPG zones", PhysicalOf, L_PPGAddPZone, PPG, PZone);
+    LIST_ROWS("PPG images", PhysicalOf, L_PPGAddPImage, PPG, PImage);
+    LIST_ROWS("PPG rule lines", PhysicalOf, L_PPGAddPRuleLine, PPG, PRuleLine);
+    LIST_ROWS("PPG fonts", PhysicalOf, L_PPGAddPFont, PPG, PFont);
+    LIST_ROWS("PPG frames", PhysicalOf, L_PPGAddPFrame, PPG, PFrame);
+    LIST_ROWS("PFR frames", NewFrame, L_PFRAddPFrame, PFR, PFrame);
     // Any object's user-defined data and references.
-    ListRows(rows, "LO user-defined", NewZone, L_LOAddUserDefined, L_LOCreateUserDefinedIterator,
-             L_LODeleteUserDefinedIterator, L_LOInitUserDefinedIterator, L_LONextUserDefinedId,
-             L_LOPrevUserDefinedId);
-    ListRows(rows, "LO references", NewZone, AddReference, L_LOCreateObjRefIterator, L_LODeleteObjRefIterator,
-             L_LOInitObjRefIterator, L_LONextObjRefId, L_LOPrevObjRefId);
+    LIST_ROWS("LO user-defined", NewZone, L_LOAddUserDefined, LO, UserDefined);
+    LIST_ROWS("LO references", NewZone, AddReference, LO, ObjRef);
     // The logical page's lists and an area's.
-    ListRows(rows, "LPG areas", LogicalOf, L_LPGAddLArea, L_LPGCreateArealikeIterator,
-             L_LPGDeleteArealikeIterator, L_LPGInitArealikeIterator, L_LPGNextArealikeId, L_LPGPrevArealikeId);
-    ListRows(rows, "LPG articles", LogicalOf, L_LPGAddLArticle, L_LPGCreateArticleIterator,
-             L_LPGDeleteArticleIterator, L_LPGInitArticleIterator, L_LPGNextArticleId, L_LPGPrevArticleId);
-    ListRows(rows, "LPG extra framed", LogicalOf, L_LPGAddExtraLFramed, L_LPGCreateExtraLFramedIterator,
-             L_LPGDeleteExtraLFramedIterator, L_LPGInitExtraLFramedIterator, L_LPGNextExtraLFramedId,
-             L_LPGPrevExtraLFramedId);
-    ListRows(rows, "LPG collections", LogicalOf, L_LPGAddLCollection, L_LPGCreateLCollectionIterator,
-             L_LPGDeleteLCollectionIterator, L_LPGInitLCollectionIterator, L_LPGNextLCollectionId,
-             L_LPGPrevLCollectionId);
-    ListRows(rows, "LPG para styles", LogicalOf, L_LPGAddLParaStyle, L_LPGCreateLParaStyleIterator,
-             L_LPGDeleteLParaStyleIterator, L_LPGInitLParaStyleIterator, L_LPGNextLParaStyleId,
-             L_LPGPrevLParaStyleId);
-    ListRows(rows, "LPG char styles", LogicalOf, L_LPGAddLCharStyle, L_LPGCreateLCharStyleIterator,
-             L_LPGDeleteLCharStyleIterator, L_LPGInitLCharStyleIterator, L_LPGNextLCharStyleId,
-             L_LPGPrevLCharStyleId);
-    ListRows(rows, "LPG fonts", LogicalOf, L_LPGAddLFont, L_LPGCreateLFontIterator, L_LPGDeleteLFontIterator,
-             L_LPGInitLFontIterator, L_LPGNextLFontId, L_LPGPrevLFontId);
-    ListRows(rows, "LA paragraphs", NewArea, L_LAAddLPara, L_LACreateLParlikeIterator, L_LADeleteLParlikeIterator,
-             L_LAInitLParlikeIterator, L_LANextLParlikeId, L_LAPrevLParlikeId);
+    LIST_ROWS("LPG areas", LogicalOf, L_LPGAddLArea, LPG, Arealike);
+    LIST_ROWS("LPG articles", LogicalOf, L_LPGAddLArticle, LPG, Article);
+    LIST_ROWS("LPG extra framed", LogicalOf, L_LPGAddExtraLFramed, LPG, ExtraLFramed);
+    LIST_ROWS("LPG collections", LogicalOf, L_LPGAddLCollection, LPG, LCollection);
+    LIST_ROWS("LPG para styles", LogicalOf, L_LPGAddLParaStyle, LPG, LParaStyle);
+    LIST_ROWS("LPG char styles", LogicalOf, L_LPGAddLCharStyle, LPG, LCharStyle);
+    LIST_ROWS("LPG fonts", LogicalOf, L_LPGAddLFont, LPG, LFont);
+    LIST_ROWS("LA paragraphs", NewArea, L_LAAddLPara, LA, LParlike);
     // The logical document's lists.
-    ListRows(rows, "DD para styles", DocumentOf, L_DDAddDParaStyle, L_DDCreateDParaStyleIterator,
-             L_DDDeleteDParaStyleIterator, L_DDInitDParaStyleIterator, L_DDNextDParaStyleId,
-             L_DDPrevDParaStyleId);
-    ListRows(rows, "DD char styles", DocumentOf, L_DDAddDCharStyle, L_DDCreateDCharStyleIterator,
-             L_DDDeleteDCharStyleIterator, L_DDInitDCharStyleIterator, L_DDNextDCharStyleId,
-             L_DDPrevDCharStyleId);
-    ListRows(rows, "DD headers and footers", DocumentOf, AddHeaderFooter, L_DDCreateDHdrFooterIterator,
-             L_DDDeleteDHdrFooterIterator, L_DDInitDHdrFooterIterator, L_DDNextDHdrFooterId,
-             L_DDPrevDHdrFooterId);
-    ListRows(rows, "DD group attributes", DocumentOf, L_DDAddDGroupAttr, L_DDCreateDGroupAttrIterator,
-             L_DDDeleteDGroupAttrIterator, L_DDInitDGroupAttrIterator, L_DDNextDGroupAttrId,
-             L_DDPrevDGroupAttrId);
-    ListRows(rows, "DD para attributes", DocumentOf, L_DDAddDParaAttr, L_DDCreateDParaAttrIterator,
-             L_DDDeleteDParaAttrIterator, L_DDInitDParaAttrIterator, L_DDNextDParaAttrId,
-             L_DDPrevDParaAttrId);
-    ListRows(rows, "DD fonts", DocumentOf, L_DDAddDFont, L_DDCreateDFontIterator, L_DDDeleteDFontIterator,
-             L_DDInitDFontIterator, L_DDNextDFontId, L_DDPrevDFontId);
-    ListRows(rows, "DD collections", DocumentOf, L_DDAddDCollection, L_DDCreateDCollectionIterator,
-             L_DDDeleteDCollectionIterator, L_DDInitDCollectionIterator, L_DDNextDCollectionId,
-             L_DDPrevDCollectionId);
+    LIST_ROWS("DD para styles", DocumentOf, L_DDAddDParaStyle, DD, DParaStyle);
+    LIST_ROWS("DD char styles", DocumentOf, L_DDAddDCharStyle, DD, DCharStyle);
+    LIST_ROWS("DD headers and footers", DocumentOf, AddHeaderFooter, DD, DHdrFooter);
+    LIST_ROWS("DD group attributes", DocumentOf, L_DDAddDGroupAttr, DD, DGroupAttr);
+    LIST_ROWS("DD para attributes", DocumentOf, L_DDAddDParaAttr, DD, DParaAttr);
+    LIST_ROWS("DD fonts", DocumentOf, L_DDAddDFont, DD, DFont);
+    LIST_ROWS("DD collections", DocumentOf, L_DDAddDCollection, DD, DCollection);
     // The output document's lists and a section's boxes.
-    ListRows(rows, "OD sections", OutputOf, L_ODAddSection, L_ODCreateSectionIterator, L_ODDeleteSectionIterator,
-             L_ODInitSectionIterator, L_ODNextSectionId, L_ODPrevSectionId);
-    ListRows(rows, "OD para attributes", OutputOf, L_ODAddDParaAttr, L_ODCreateDParaAttrIterator,
-             L_ODDeleteDParaAttrIterator, L_ODInitDParaAttrIterator, L_ODNextDParaAttrId, L_ODPrevDParaAttrId);
-    ListRows(rows, "OS paragraphs", NewSection, L_OSAddPar, L_OSCreateParPicTableIterator,
-             L_OSDeleteParPicTableIterator, L_OSInitParPicTableIterator, L_OSNextParPicTableId,
-             L_OSPrevParPicTableId);
+    LIST_ROWS("OD sections", OutputOf, L_ODAddSection, OD, Section);
+    LIST_ROWS("OD para attributes", OutputOf, L_ODAddDParaAttr, OD, DParaAttr);
+    LIST_ROWS("OS paragraphs", NewSection, L_OSAddPar, OS, ParPicTable);
     ListRows(rows, "OS boxes", NewSection, AddBox, L_OSCreateBoxRuleLineIterator, L_OSDeleteBoxRuleLineIterator,
              [](_LS_OBJID section, L_ITERATOR it, int32_t fromEnd) {
                  return L_OSInitBoxRuleLineIterator(section, 0, it, fromEnd);
@@ -307,6 +273,7 @@ std::vector<Row> Rows() {
                     }});
     return rows;
 }
+#undef LIST_ROWS
 
 // Marks every live object of the table modified: the next save writes each record anew.
 void TouchTable(CVantuObjList* table) {
