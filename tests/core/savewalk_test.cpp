@@ -182,40 +182,28 @@ std::vector<Row> Rows() {
              L_OSNextBoxRuleLineId, L_OSPrevBoxRuleLineId);
 
     // The walks with one cursor of their own.
-    rows.push_back({"PPG word infos", true, [](const Home& home) {
-                        for (int i = 0; i < 3; ++i) {
-                            const _LS_OBJID word = L_PPGAddPWordInfo(home.physical);
-                            EXPECT_EQ(L_PWISetRange(word, _LS_COUNTRANGE{2 * i, 2 * i + 1}), L_OK);
-                        }
-                        Walk w;
-                        w.init = [=] { EXPECT_EQ(L_PPGInitPWordInfoIterator(home.physical, nullptr), L_OK); };
-                        w.step = [=] {
-                            _LS_OBJID id = 0;
-                            _LS_COUNTRANGE range{};
-                            const RECERR rc = L_PPGNextPWordInfoId(home.physical, &id, &range);
-                            return IdText(rc, id);
-                        };
-                        return w;
-                    }});
-    rows.push_back({"PPG word infos in a range", true, [](const Home& home) {
-                        for (int i = 0; i < 5; ++i) {
-                            const _LS_OBJID word = L_PPGAddPWordInfo(home.physical);
-                            EXPECT_EQ(L_PWISetRange(word, _LS_COUNTRANGE{i, i + 1}), L_OK);
-                        }
-                        Walk w;
-                        // Letters 1 to 3: the filter is part of the walk and must stay.
-                        w.init = [=] {
-                            const _LS_COUNTRANGE letters{1, 4};
-                            EXPECT_EQ(L_PPGInitPWordInfoIterator(home.physical, &letters), L_OK);
-                        };
-                        w.step = [=] {
-                            _LS_OBJID id = 0;
-                            _LS_COUNTRANGE range{};
-                            const RECERR rc = L_PPGNextPWordInfoId(home.physical, &id, &range);
-                            return IdText(rc, id);
-                        };
-                        return w;
-                    }});
+    // The page's word infos, all of them or (the filter is part of the walk and must stay) those
+    // touching letters 1 to 3.
+    for (const bool filtered : {false, true})
+        rows.push_back({filtered ? "PPG word infos in a range" : "PPG word infos", true, [=](const Home& home) {
+                            for (int i = 0; i < 5; ++i) {
+                                const _LS_OBJID word = L_PPGAddPWordInfo(home.physical);
+                                EXPECT_EQ(L_PWISetRange(word, _LS_COUNTRANGE{i, i + 1}), L_OK);
+                            }
+                            Walk w;
+                            w.init = [=] {
+                                const _LS_COUNTRANGE letters{1, 4};
+                                EXPECT_EQ(L_PPGInitPWordInfoIterator(home.physical, filtered ? &letters : nullptr),
+                                          L_OK);
+                            };
+                            w.step = [=] {
+                                _LS_OBJID id = 0;
+                                _LS_COUNTRANGE range{};
+                                const RECERR rc = L_PPGNextPWordInfoId(home.physical, &id, &range);
+                                return IdText(rc, id);
+                            };
+                            return w;
+                        }});
     rows.push_back({"PWI alternative words", true, [](const Home& home) {
                         const _LS_OBJID word = L_PPGAddPWordInfo(home.physical);
                         for (auto text : {u"one", u"two", u"three"})
