@@ -186,11 +186,8 @@ void CLOffsetList::Write(CLObjData& buffer) {
         buffer.WriteSpareList(
             AnchorCodec{}, static_cast<uint32_t>(m_anchors.size()), m_spare,
             [&](auto&& emit) {
-                // The walk cursor does the walk, from the first anchor.
-                m_cursor = At(0);
-                uint32_t key = 0;
-                int32_t p = 0;
-                while (Next(&key, &p)) emit(AnchorCodec::Entry{key, p});
+                // Straight from the anchors: a save leaves the walk where it was.
+                for (const auto& [key, p] : m_anchors) emit(AnchorCodec::Entry{key, p});
             },
             "offset list");
     });

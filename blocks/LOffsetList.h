@@ -48,7 +48,7 @@ public:
     void Remove(uint32_t key);
     int32_t Get(uint32_t key);
     // The anchor at the walk cursor and a step forward: 1, or 0 at the end. The cursor stands on the
-    // first anchor after loading; saving walks it from the first anchor to the end; an anchor that is
+    // first anchor after loading and stays where it is when the list is saved; an anchor that is
     // removed moves it to the next one.
     int32_t Next(uint32_t* key, int32_t* position);
 

@@ -226,11 +226,8 @@ void CLRangeList::Write(CLObjData& buffer) {
         buffer.WriteSpareList(
             RangeCodec{}, live, m_spare,
             [&](auto&& emit) {
-                // The walk cursor does the walk, from the first range.
-                m_cursor = m_ranges.begin();
-                uint32_t id = 0;
-                _LS_COUNTRANGE r{};
-                while (Next(&id, &r)) emit(RangeCodec::Entry{id, r});
+                // Straight from the ranges: a save leaves the walk where it was.
+                for (const auto& [id, r] : m_ranges) emit(RangeCodec::Entry{id, r});
             },
             kListName);
         buffer.WriteU32(m_lastId);

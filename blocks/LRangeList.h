@@ -44,8 +44,8 @@ public:
     void Delete(uint32_t id);
     using CVantuObject::Delete;
     // The range at the walk cursor and a step forward: 1, or 0 at the end. The cursor stands on the
-    // first range after loading; saving walks it from the first range to the end; erasing the range
-    // it stands on moves it to the next one.
+    // first range after loading and stays where it is when the list is saved; erasing the range it
+    // stands on moves it to the next one.
     int32_t Next(uint32_t* id, _LS_COUNTRANGE* range);
 
     // n letters were inserted after letter `pos` (-1: in front of the first letter). A bound b above

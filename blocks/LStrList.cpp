@@ -86,8 +86,7 @@ int32_t CLStrList::Next(std::u16string& out) {
 void CLStrList::Write(CLObjData& buffer) {
     V_GUARD_LIST({
         buffer.WriteStringList(GetCount(), [&](auto&& emit) {
-            // Straight from the entries; the walk ends at the end, as a walk over them would.
-            m_cursor = kEnd;
+            // Straight from the entries: a save between two steps of the walk leaves it in place.
             for (size_t at = 0; at < m_units.size(); at = NextAt(at)) emit(EntryAt(at));
         });
     });

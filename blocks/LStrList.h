@@ -4,8 +4,9 @@
 // strings are equal when they hold the same units. The cursor stands on an entry or at the end; a
 // list that was never walked counts as standing at the end.
 //
-// Stored form: u32 count, then each string as a 16-bit string. Writing walks the list with its own
-// cursor and so leaves it at the end; reading appends the strings and puts the cursor on the first.
+// Stored form: u32 count, then each string as a 16-bit string. Writing leaves the cursor where it
+// was (a save may come between two steps of a walk); reading appends the strings and puts the
+// cursor on the first.
 //
 // Failures: Remove of a missing string is L_ERROR_OBJID "String not found"; a failure of the list's
 // own storage is L_FERROR_INTERNAL with the container-failure message. Not thread-safe: reached

@@ -240,10 +240,10 @@ void CLWordInfoList::Dump(char* buffer, size_t size) {
 
 void CLWordInfoList::Write(CLObjData& buffer) {
     vantu::GuardSave(VANTU_UNIT, __LINE__, GetObjId(), [&] {
-        m_filterFirst = -1;
-        m_filterLast = 0;
+        // A save comes between any two steps of the page's walk (the session save of another
+        // thread too): the walk keeps its place and its filter. Dropping a vanished entry moves a
+        // cursor that stands on it to the next one, as a step would.
         DropVanished();
-        m_cursor = m_entries.begin();
         WriteBase(buffer);
         buffer.WriteSpareList(
             EntryCodec{}, static_cast<uint32_t>(m_entries.size()), m_spare,

@@ -6,8 +6,9 @@
 // touch a span of letters. Entries whose word info no longer exists in the object table are dropped
 // as the walk, the count and the save meet them.
 //
-// One walk per list: InitIterator / InitIteratorInRange start it, Next advances it, and Remove,
-// SetRange and Write move its cursor. An id that is not listed is L_ERROR_OBJID "Id not found",
+// One walk per list: InitIterator / InitIteratorInRange start it, Next advances it, and Remove and
+// SetRange move its cursor. Writing (a save) leaves the walk where it was, with its filter; only
+// a vanished entry under the cursor is stepped over. An id that is not listed is L_ERROR_OBJID "Id not found",
 // naming the id. Every change is refused on a read-only file (L_ERROR_READONLY "Cant Modify
 // object") before anything changes. Finding an entry by id does not walk the list.
 //

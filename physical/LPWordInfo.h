@@ -13,8 +13,8 @@
 // of their own; a walk that was never started stands at the end.
 //
 // Stored record after the base part, the same at every version: shape; u32 word count, each word
-// as u32 unit count and its units; u32 begin key; u32 end key; u32 flags. Writing walks the words
-// and so leaves their walk at the end; loading puts it on the first word.
+// as u32 unit count and its units; u32 begin key; u32 end key; u32 flags. Writing leaves the walk
+// of the words where it was; loading puts it on the first word.
 //
 // Changes refuse a read-only file with L_ERROR_READONLY "Can't Modify object" first. Failures pass
 // on stamped with this unit; anything else becomes L_FERROR_INTERNAL.

@@ -111,11 +111,12 @@ TEST_F(OffsetListTest, WalkStepsOverRemovedAnchors) {
     list.Write(buf);
     uint32_t key = 0;
     int32_t p = 0;
-    EXPECT_EQ(list.Next(&key, &p), 0); // the save walked to the end
     Rewind(buf);
     CLOffsetList loaded(m_table, OBJTYP_OFFSETLIST, buf);
     ASSERT_EQ(loaded.Next(&key, &p), 1);
     EXPECT_EQ(p, 10);
+    CLObjData again;
+    loaded.Write(again); // a save between two steps leaves the walk where it was
     loaded.Remove(2);
     ASSERT_EQ(loaded.Next(&key, &p), 1);
     EXPECT_EQ(key, 3u);

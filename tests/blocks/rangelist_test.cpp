@@ -234,7 +234,7 @@ TEST_F(RangeListTest, WalkFollowsErasures) {
     EXPECT_EQ(id, 3u);
     loaded.Merge(1, 4); // erases the range under the cursor
     EXPECT_EQ(loaded.Next(&id, &r), 0);
-    // A save walks the cursor to the end.
+    // A save leaves the walk where it was: at the end.
     loaded.Write(buf);
     EXPECT_EQ(loaded.Next(&id, &r), 0);
 }

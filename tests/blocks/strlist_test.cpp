@@ -169,9 +169,16 @@ TEST(StrListStored, RoundTripKeepsOrderEmptyStringsAndDuplicates) {
     ASSERT_EQ(buf.GetLength(), sizeof expected);
     EXPECT_EQ(0, memcmp(buf.GetData(), expected, sizeof expected));
 
-    // The save walked the list's own cursor: it is at the end now.
+    // The list was never walked: the save left its cursor at the end.
     std::u16string s;
     EXPECT_EQ(list.Next(s), 0);
+    // A save between two steps leaves the walk where it was.
+    list.InitIterator();
+    ASSERT_EQ(list.Next(s), 1);
+    CLObjData again;
+    list.Write(again);
+    ASSERT_EQ(list.Next(s), 1);
+    EXPECT_EQ(s, u"");
 
     CLStrList back;
     EXPECT_FALSE(back.Read(buf));

@@ -222,7 +222,7 @@ TEST_F(WordInfoListTest, StoredFormAndRoundTrip) {
     list->InitIteratorInRange(R{0, 1});
     CLObjData buf;
     list->Write(buf);
-    EXPECT_FALSE(list->HasFilter()); // the save switches the filter off
+    EXPECT_TRUE(list->HasFilter()); // a save leaves the walk as it was, filter and all
     std::vector<uint32_t> words((buf.GetLength() - 32) / 4);
     memcpy(words.data(), buf.GetData() + 32, words.size() * 4);
     EXPECT_EQ(words, (std::vector<uint32_t>{4, a, 1, 2, b, 0, 0, 0, 0, 0, 0, 0, 0}));

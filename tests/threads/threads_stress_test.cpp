@@ -1,0 +1,196 @@
+// Threads working side by side, each on pages of its own, for a bounded time: every thread checks
+// that it reads back exactly what it wrote, whatever the others do meanwhile. Once with a page file
+// for each thread, once with the threads on their own pages of one shared storage while another
+// thread saves the session again and again (a save keeps every object where it was, walks
+// included). Built also under ThreadSanitizer (the tsan preset), which must report nothing.
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "VantuDocument.h"
+#include "VantuPage.h"
+#include "VantuPhysPage.h"
+#include "VantuPhysZones.h"
+#include "VantuStorage.h"
+#include "core/VantuMgr.h"
+#include "support/TestSupport.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+constexpr int kLetters = 32;
+constexpr auto kRunTime = std::chrono::milliseconds(1500);
+// Bounds the words of one page: a thread that has made so many deletes them and starts again.
+constexpr size_t kMaxWords = 200;
+
+std::vector<_LS_LETTER> Letters() {
+    std::vector<_LS_LETTER> letters(kLetters);
+    for (int i = 0; i < kLetters; ++i) {
+        letters[i] = _LS_LETTER{};
+        letters[i].code = static_cast<uint16_t>(u'a' + i % 26);
+        letters[i].rect = tagRECT{100 * i, 0, 100 * i + 90, 100};
+    }
+    return letters;
+}
+
+std::u16string Text(const VWCHAR* text) { return text ? std::u16string(text) : std::u16string(u"(null)"); }
+
+// What one thread wrote on its physical page and found again.
+struct Work {
+    _LS_OBJID header = 0;
+    _LS_OBJID physical = 0;
+    _LS_OBJID saveWith = 0; // a file of its own to save now and then (0: somebody else saves)
+    int seed = 0;
+    int steps = 0;
+    std::vector<std::string> wrong; // each value read back that differs from the one written
+
+    void Note(const std::string& what) {
+        if (wrong.size() < 20) wrong.push_back(what);
+    }
+
+    // Adds a word with flags and two alternatives, reads them back, and now and then walks all
+    // the page's words.
+    void Step(std::vector<_LS_OBJID>& words) {
+        const int i = steps++;
+        if (L_PPGOpenLPhysicalPage(physical) != L_OK) return Note("page open");
+        const _LS_OBJID word = L_PPGAddPWordInfo(physical);
+        if (!word) return Note("word add");
+        const uint32_t flags = static_cast<uint32_t>(seed * 100000 + i);
+        const std::u16string one = vtest::U16("w" + std::to_string(seed) + "." + std::to_string(i));
+        const std::u16string two = one + u"+";
+        if (L_PWISetRange(word, _LS_COUNTRANGE{i % kLetters, i % kLetters + 1}) != L_OK ||
+            L_PWISetFlags(word, flags) != L_OK || L_PWIAddAlternativeWord(word, one.c_str()) != L_OK ||
+            L_PWIAddAlternativeWord(word, two.c_str()) != L_OK)
+            Note("word set");
+        words.push_back(word);
+
+        uint32_t back = 0;
+        if (L_PWIGetFlags(word, &back) != L_OK || back != flags) Note("flags " + std::to_string(i));
+        // The alternatives one by one: a save of another thread may come between the steps.
+        if (L_PWIInitAlternativeWordIterator(word) != L_OK) Note("alternatives init");
+        for (const std::u16string& expected : {one, two}) {
+            const VWCHAR* text = nullptr;
+            if (L_PWINextAlternativeWord(word, &text) != L_OK || Text(text) != expected)
+                Note("alternative " + std::to_string(i) + ": " + vtest::U8(Text(text)));
+        }
+        if (L_PWIClosePWordInfo(word) != L_OK) Note("word close");
+
+        if (i % 16 == 15) {
+            // Every word of the page, in the order they were added.
+            if (L_PPGInitPWordInfoIterator(physical, nullptr) != L_OK) Note("words init");
+            size_t n = 0;
+            for (; n <= words.size(); ++n) {
+                _LS_OBJID id = 0;
+                _LS_COUNTRANGE range{};
+                if (L_PPGNextPWordInfoId(physical, &id, &range) != L_OK) {
+                    Note("words step");
+                    break;
+                }
+                if (id == 0) break;
+                if (n >= words.size() || id != words[n]) {
+                    Note("word " + std::to_string(n) + " of " + std::to_string(words.size()));
+                    break;
+                }
+            }
+            if (n != words.size()) Note("words walked " + std::to_string(n) + " of " + std::to_string(words.size()));
+        }
+        if (L_PPGCloseLPhysicalPage(physical) != L_OK) Note("page close");
+        if (saveWith && i % 32 == 31 && L_SaveVantuSession(saveWith) != L_OK) Note("own save");
+    }
+
+    void Run(Clock::time_point end) {
+        std::vector<_LS_OBJID> words;
+        while (Clock::now() < end) {
+            Step(words);
+            if (words.size() < kMaxWords) continue;
+            for (_LS_OBJID word : words)
+                if (L_PWIDeletePWordInfo(word) != L_OK) Note("word delete");
+            words.clear();
+        }
+    }
+};
+
+class ThreadsStress : public ::testing::Test {
+protected:
+    void SetUp() override { ASSERT_EQ(L_InitVantu(nullptr), L_OK); }
+    void TearDown() override {
+        while (g_pVantuManager) L_QuitVantu();
+    }
+
+    // Runs every work on a thread of its own (and `beside`, when given, on one more until they end).
+    template <class Beside> static void RunSideBySide(std::vector<Work>& works, Beside beside) {
+        const Clock::time_point end = Clock::now() + kRunTime;
+        std::atomic<bool> running{true};
+        std::vector<std::thread> threads;
+        for (Work& w : works) threads.emplace_back([&w, end] { w.Run(end); });
+        std::thread other([&] {
+            while (running.load()) beside();
+        });
+        for (std::thread& t : threads) t.join();
+        running = false;
+        other.join();
+    }
+
+    // Each thread's findings; the pages' open objects are closed again.
+    static void ExpectAllReadBack(const std::vector<Work>& works) {
+        for (const Work& w : works) {
+            EXPECT_GT(w.steps, 0);
+            for (const std::string& what : w.wrong) ADD_FAILURE() << "thread " << w.seed << ": " << what;
+            EXPECT_EQ(L_PPGCloseLPhysicalPage(w.physical), L_OK);
+        }
+    }
+
+    vtest::TempDir m_dir;
+};
+
+TEST_F(ThreadsStress, EachThreadOnAPageFileOfItsOwn) {
+    const std::vector<_LS_LETTER> letters = Letters();
+    std::vector<Work> works(4);
+    for (int i = 0; i < 4; ++i) {
+        const _LS_OBJID header = L_NewVantuPage(m_dir.wfile("page" + std::to_string(i) + ".qzp").c_str(), 0);
+        ASSERT_NE(header, 0u);
+        works[i].header = header;
+        works[i].physical = L_PGAddPhysicalPage(header, kLetters, letters.data());
+        ASSERT_NE(works[i].physical, 0u);
+        works[i].saveWith = header;
+        works[i].seed = i + 1;
+    }
+    RunSideBySide(works, [] { std::this_thread::sleep_for(std::chrono::milliseconds(1)); });
+    ExpectAllReadBack(works);
+    for (const Work& w : works) EXPECT_EQ(L_CloseVantuPage(w.header), L_OK);
+}
+
+TEST_F(ThreadsStress, ThreadsOnTheirOwnPagesOfOneStorageWhileAnotherSaves) {
+    const std::vector<_LS_LETTER> letters = Letters();
+    const _LS_OBJID storage = L_NewVantuStorage(m_dir.wfile("book.qzt").c_str(), 0);
+    ASSERT_NE(storage, 0u);
+    const _LS_OBJID document = L_SAddNewLogicalDocument(storage);
+    ASSERT_NE(document, 0u);
+    std::vector<Work> works(3);
+    for (int i = 0; i < 3; ++i) {
+        const _LS_OBJID header = L_DDAddNewPage(document, m_dir.wfile("page" + std::to_string(i) + ".qzp").c_str());
+        ASSERT_NE(header, 0u);
+        works[i].header = header;
+        works[i].physical = L_PGAddPhysicalPage(header, kLetters, letters.data());
+        ASSERT_NE(works[i].physical, 0u);
+        works[i].seed = i + 1;
+    }
+    ASSERT_EQ(L_DDCloseDLogicalDocument(document), L_OK);
+    std::atomic<int> saves{0}, failedSaves{0};
+    RunSideBySide(works, [&] {
+        ++saves;
+        if (L_SaveVantuSession(storage) != L_OK) ++failedSaves;
+    });
+    ExpectAllReadBack(works);
+    EXPECT_GT(saves.load(), 1);
+    EXPECT_EQ(failedSaves.load(), 0);
+    for (const Work& w : works) EXPECT_EQ(L_PGClosePage(w.header), L_OK);
+    EXPECT_EQ(L_CloseVantuStorage(storage), L_OK);
+}
+
+} // namespace
