@@ -1,11 +1,14 @@
 // The store measured against the floor of raw I/O and against SQLite, in one run.
 //
-// Every case runs three ways, one after the other: the same bytes that the store's files hold,
+// Every case runs four ways, one after the other: the same bytes that the store's files hold,
 // written as one flat file with one fsync and read back ("Flat": the floor); the same objects as
 // rows of one SQLite table, one row per object with its record as a blob, written in one
-// transaction ("SQLite"); and the store itself ("Store"), through its functions. The Store row
-// carries the ratios to the two others as counters (x_flat, x_sqlite: median time of the store
-// divided by the other's), and a summary of every case is printed when the program ends.
+// transaction ("SQLite"); the same objects as entries of one LMDB database under the same keys,
+// written in one transaction ("LMDB", see LmdbPeer.h; left out when the build has no LMDB); and the
+// store itself ("Store"), through its functions. The Store row carries the ratios to the others as
+// counters (x_flat, x_sqlite, x_lmdb: median time of the store divided by the other's), every row
+// the calling thread's processor time of its timed part (thread_cpu_ms: a write's syncs may run on
+// other threads), and a summary of every case is printed when the program ends.
 //
 // Cases (P pages of N letters, each page with zones, word infos and runs from the workload):
 //   Write        a new storage of P pages, filled and closed (every page file saved and synced);
@@ -30,6 +33,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <ctime>
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -42,6 +46,7 @@
 #include "VantuPage.h"
 #include "VantuPhysPage.h"
 #include "VantuStorage.h"
+#include "LmdbPeer.h"
 #include "Workload.h"
 #include "korvi/FMStream.h"
 
@@ -54,14 +59,15 @@ namespace fs = std::filesystem;
 constexpr uint64_t kSeed = 20240601;
 constexpr int32_t kLettersPerPage = 2000; // a dense printed page
 
-enum Method { kFlat, kSql, kStore, kMethods };
-const char* const kMethodNames[kMethods] = {"Flat", "SQLite", "Store"};
+enum Method { kFlat, kSql, kLmdb, kStore, kMethods };
+const char* const kMethodNames[kMethods] = {"Flat", "SQLite", "LMDB", "Store"};
 
 // ---- every timed iteration, for the ratios and the summary ------------------------------------------
 
 struct Case {
     std::string label;
     std::vector<double> seconds[kMethods];
+    std::vector<double> threadSeconds[kMethods]; // the calling thread's processor time
 };
 
 std::vector<std::unique_ptr<Case>>& Cases();
@@ -69,7 +75,7 @@ std::vector<std::unique_ptr<Case>>& Cases();
 Case& CaseNamed(const std::string& label) {
     for (auto& c : Cases())
         if (c->label == label) return *c;
-    Cases().push_back(std::make_unique<Case>(Case{label, {}}));
+    Cases().push_back(std::make_unique<Case>(Case{label, {}, {}}));
     return *Cases().back();
 }
 
@@ -103,16 +109,32 @@ struct Summary {
         for (auto& c : Cases()) any = any || !c->seconds[kStore].empty();
         if (!any) return;
         std::printf("\nBaseline summary: medians of the timed iterations; x = store time / other time\n");
-        std::printf("%-44s %11s %11s %11s %8s %8s\n", "case", "store", "flat", "sqlite", "x flat", "x sqlite");
+        std::printf("%-44s %11s %11s %11s %11s %8s %8s %8s\n", "case", "store", "flat", "sqlite", "lmdb", "x flat",
+                    "x sqlite", "x lmdb");
         for (auto& c : Cases()) {
             const double store = Median(c->seconds[kStore]);
             const double flat = Median(c->seconds[kFlat]);
             const double sql = Median(c->seconds[kSql]);
-            char xf[16] = "-", xs[16] = "-";
+            const double lmdb = Median(c->seconds[kLmdb]);
+            char xf[16] = "-", xs[16] = "-", xl[16] = "-";
             if (store > 0 && flat > 0) std::snprintf(xf, sizeof xf, "%.1f", store / flat);
             if (store > 0 && sql > 0) std::snprintf(xs, sizeof xs, "%.2f", store / sql);
-            std::printf("%-44s %11s %11s %11s %8s %8s\n", c->label.c_str(), Duration(store).c_str(),
-                        Duration(flat).c_str(), Duration(sql).c_str(), xf, xs);
+            if (store > 0 && lmdb > 0) std::snprintf(xl, sizeof xl, "%.2f", store / lmdb);
+            std::printf("%-44s %11s %11s %11s %11s %8s %8s %8s\n", c->label.c_str(), Duration(store).c_str(),
+                        Duration(flat).c_str(), Duration(sql).c_str(), Duration(lmdb).c_str(), xf, xs, xl);
+        }
+        // What a write costs the thread that calls it: its own processor time beside the wall time.
+        std::printf("\nWrites on the calling thread: wall time / the thread's processor time, medians\n");
+        std::printf("%-44s %21s %21s %21s\n", "case", "store", "sqlite", "lmdb");
+        for (auto& c : Cases()) {
+            if (c->label.rfind("write ", 0) != 0 && c->label.rfind("insert+delete, saved", 0) != 0) continue;
+            std::string cells[3];
+            const Method shown[3] = {kStore, kSql, kLmdb};
+            for (int i = 0; i < 3; ++i)
+                cells[i] = Duration(Median(c->seconds[shown[i]])) + " / " +
+                           Duration(Median(c->threadSeconds[shown[i]]));
+            std::printf("%-44s %21s %21s %21s\n", c->label.c_str(), cells[0].c_str(), cells[1].c_str(),
+                        cells[2].c_str());
         }
         // The open case against the same page read from a storage of one page.
         const Case* large = Find("open 1000 pages, read one");
@@ -126,18 +148,26 @@ struct Summary {
 
 std::vector<std::unique_ptr<Case>>& Cases() { return g_summary.cases; }
 
+double ThreadSeconds() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
+
 // Times `work` in every iteration after an untimed `prepare`; records the times under the case and
 // gives the Store row its ratio counters.
 template <class Prepare, class Work>
 void Measure(benchmark::State& state, const std::string& label, Method method, Prepare&& prepare, Work&& work) {
     Case& c = CaseNamed(label);
-    std::vector<double> mine;
+    std::vector<double> mine, mineOnThread;
     try {
         for (auto _ : state) {
             prepare();
+            const double cpu = ThreadSeconds();
             const auto start = std::chrono::steady_clock::now();
             work();
             const double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+            mineOnThread.push_back(ThreadSeconds() - cpu);
             state.SetIterationTime(s);
             mine.push_back(s);
         }
@@ -146,10 +176,13 @@ void Measure(benchmark::State& state, const std::string& label, Method method, P
         return;
     }
     c.seconds[method].insert(c.seconds[method].end(), mine.begin(), mine.end());
+    c.threadSeconds[method].insert(c.threadSeconds[method].end(), mineOnThread.begin(), mineOnThread.end());
+    state.counters["thread_cpu_ms"] = Median(mineOnThread) * 1e3;
     if (method != kStore) return;
     const double store = Median(mine);
     if (const double flat = Median(c.seconds[kFlat]); flat > 0) state.counters["x_flat"] = store / flat;
     if (const double sql = Median(c.seconds[kSql]); sql > 0) state.counters["x_sqlite"] = store / sql;
+    if (const double lmdb = Median(c.seconds[kLmdb]); lmdb > 0) state.counters["x_lmdb"] = store / lmdb;
 }
 
 void Nothing() {}
@@ -163,8 +196,8 @@ void RemoveAll(const fs::path& dir) {
 // ---- the data of one size, made once ----------------------------------------------------------------
 
 // P pages of N letters (the first one the `first`-th page of every size's pages, 0 and up: each page
-// is made from a seed of its own), a storage made of them, its files' bytes, its objects, and the flat file and
-// the SQLite database made of those (the Read and OpenOnePage cases read these).
+// is made from a seed of its own), a storage made of them, its files' bytes, its objects, and the flat file,
+// the SQLite database and the LMDB environment made of those (the Read and OpenOnePage cases read these).
 struct Dataset {
     int32_t pageCount = 0;
     int32_t letters = 0;
@@ -179,6 +212,7 @@ struct Dataset {
     uint64_t expectedRuns = 0;
     fs::path flat;
     fs::path sql;
+    fs::path lmdb;
 };
 
 Dataset& Data(int32_t pageCount, int32_t letters, int32_t first = 0) {
@@ -205,6 +239,8 @@ Dataset& Data(int32_t pageCount, int32_t letters, int32_t first = 0) {
     vbench::FlatWrite(d->flat, d->bytes);
     d->sql = d->dir / "objects.db";
     vbench::SqlDb::Write(d->sql, d->objects);
+    d->lmdb = d->dir / "objects.mdb";
+    if (vbench::LmdbDb::Available()) vbench::LmdbDb::Write(d->lmdb, d->objects);
     slot = std::move(d);
     return *slot;
 }
@@ -234,6 +270,10 @@ void Write(benchmark::State& state, int32_t pageCount, int32_t letters, Method m
     case kSql:
         Measure(state, label, method, [&] { RemoveAll(dir); },
                 [&] { vbench::SqlDb::Write(dir / "objects.db", d.objects); });
+        break;
+    case kLmdb:
+        Measure(state, label, method, [&] { RemoveAll(dir); },
+                [&] { vbench::LmdbDb::Write(dir / "objects.mdb", d.objects); });
         break;
     case kStore:
         Measure(
@@ -268,6 +308,12 @@ void Read(benchmark::State& state, int32_t pageCount, int32_t letters, Method me
     case kSql:
         Measure(state, label, method, Nothing, [&] {
             vbench::SqlDb db(d.sql);
+            db.ReadAll(totals);
+        });
+        break;
+    case kLmdb:
+        Measure(state, label, method, Nothing, [&] {
+            vbench::LmdbDb db(d.lmdb, true);
             db.ReadAll(totals);
         });
         break;
@@ -320,6 +366,12 @@ void OpenOnePage(benchmark::State& state, int32_t pageCount, int32_t letters, Me
             db.ReadPage(page, totals);
         });
         break;
+    case kLmdb:
+        Measure(state, label, method, Nothing, [&] {
+            vbench::LmdbDb db(d.lmdb, true);
+            db.ReadPage(page, totals);
+        });
+        break;
     case kStore:
         Measure(state, label, method, Nothing, [&] {
             const _LS_OBJID s = vbench::OpenStorage(d.storage);
@@ -359,6 +411,33 @@ struct OpenPage {
     _LS_OBJID id = 0, header = 0, physical = 0, logical = 0;
 };
 
+template <class Db> Db OpenForEdit(const fs::path& path);
+template <> vbench::SqlDb OpenForEdit(const fs::path& path) { return vbench::SqlDb(path); }
+template <> vbench::LmdbDb OpenForEdit(const fs::path& path) { return vbench::LmdbDb(path, false); }
+
+// The saved edit of a peer that keeps the objects as records under their keys (SQLite, LMDB): the
+// letters' record gets one letter more and loses it again, each change in a transaction of its own;
+// the other records of the page (the moved anchors and formats) are not rewritten, so this is the
+// least such a peer would do.
+template <class Db>
+void EditRecord(benchmark::State& state, const std::string& label, Method method, const Dataset& d,
+                const fs::path& copy, int32_t letters, int32_t middle, const _LS_LETTER& one) {
+    const auto* oneBytes = reinterpret_cast<const uint8_t*>(&one);
+    Db db = OpenForEdit<Db>(copy);
+    uint64_t key = 0;
+    for (const StoredObject& o : d.objects)
+        if (o.page == 1 && o.type == OBJTYP_LETTERARRAY) key = o.Key();
+    std::vector<uint8_t> record = db.Record(key);
+    const size_t at = record.size() - static_cast<size_t>(letters - middle) * sizeof one;
+    Measure(state, label, method, Nothing, [&] {
+        record.insert(record.begin() + static_cast<std::ptrdiff_t>(at), oneBytes, oneBytes + sizeof one);
+        db.Replace(key, record);
+        record.erase(record.begin() + static_cast<std::ptrdiff_t>(at),
+                     record.begin() + static_cast<std::ptrdiff_t>(at + sizeof one));
+        db.Replace(key, record);
+    });
+}
+
 void Edit(benchmark::State& state, int32_t letters, Method method, bool save) {
     vbench::Run::Get();
     Dataset& d = Data(1, letters);
@@ -394,26 +473,16 @@ void Edit(benchmark::State& state, int32_t letters, Method method, bool save) {
         });
         break;
     }
-    case kSql: {
+    case kSql:
         RemoveAll(dir);
         fs::copy_file(d.sql, dir / "objects.db");
-        vbench::SqlDb db(dir / "objects.db");
-        uint64_t key = 0;
-        for (const StoredObject& o : d.objects)
-            if (o.page == 1 && o.type == OBJTYP_LETTERARRAY) key = o.Key();
-        std::vector<uint8_t> record = db.Record(key);
-        // The letters' row gets one letter more and loses it again; the other rows of the page (the
-        // moved anchors and formats) are not rewritten, so this is the least SQLite would do.
-        const size_t at = record.size() - static_cast<size_t>(letters - middle) * sizeof one;
-        Measure(state, label, method, Nothing, [&] {
-            record.insert(record.begin() + static_cast<std::ptrdiff_t>(at), oneBytes, oneBytes + sizeof one);
-            db.Replace(key, record);
-            record.erase(record.begin() + static_cast<std::ptrdiff_t>(at),
-                         record.begin() + static_cast<std::ptrdiff_t>(at + sizeof one));
-            db.Replace(key, record);
-        });
+        EditRecord<vbench::SqlDb>(state, label, method, d, dir / "objects.db", letters, middle, one);
         break;
-    }
+    case kLmdb:
+        RemoveAll(dir);
+        fs::copy_file(d.lmdb, dir / "objects.mdb");
+        EditRecord<vbench::LmdbDb>(state, label, method, d, dir / "objects.mdb", letters, middle, one);
+        break;
     case kStore: {
         try {
             OpenPage p(d, dir);
@@ -439,11 +508,13 @@ void Edit(benchmark::State& state, int32_t letters, Method method, bool save) {
 
 // ---- registration ---------------------------------------------------------------------------------------
 
-// The case's Flat, SQLite and Store rows, in that order (the Store row takes its ratios from the two
-// before it). A case that takes seconds per iteration runs a fixed three, for a median of three.
-template <class F> void Three(const std::string& name, F&& make, bool slow, bool withSql = true) {
+// The case's Flat, SQLite, LMDB and Store rows, in that order (the Store row takes its ratios from
+// the rows before it; LMDB's only when the build has it). A case that takes seconds per iteration
+// runs a fixed three, for a median of three. `withPeers` false leaves out the two databases.
+template <class F> void Three(const std::string& name, F&& make, bool slow, bool withPeers = true) {
     for (int m = 0; m < kMethods; ++m) {
-        if (m == kSql && !withSql) continue;
+        if ((m == kSql || m == kLmdb) && !withPeers) continue;
+        if (m == kLmdb && !vbench::LmdbDb::Available()) continue;
         auto* b = benchmark::RegisterBenchmark((name + "/" + kMethodNames[m]).c_str(), [make, m](benchmark::State& state) {
             make(state, static_cast<Method>(m));
         });
@@ -489,7 +560,7 @@ bool Register() {
             Three(
                 Prefix(letters > 10000) + (save ? "EditSave/" : "Edit/") + "letters:" + std::to_string(letters),
                 [letters, save](benchmark::State& state, Method m) { Edit(state, letters, m, save); }, false,
-                save); // SQLite has no in-memory form of a page to edit
+                save); // the databases have no in-memory form of a page to edit
     return true;
 }
 

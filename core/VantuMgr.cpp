@@ -2,6 +2,7 @@
 
 #include "core/VantuMgr.h"
 
+#include <atomic>
 #include <cstdio>
 #include <cstring>
 #include <ctime>
@@ -14,7 +15,12 @@
 #include "core/VantuObject.h"
 #include "tesmo/image.h"
 
-CVantuManager::CVantuManager() {
+namespace {
+// Numbers managers in the order they are made; 0 is none.
+std::atomic<uint64_t> g_managerSerial{0};
+} // namespace
+
+CVantuManager::CVantuManager() : m_serial(g_managerSerial.fetch_add(1, std::memory_order_relaxed) + 1) {
     nsW32_InitializeCriticalSection(&m_cs);
     nsW32_EnterCriticalSection(&m_cs);
     try {
@@ -54,8 +60,9 @@ CVantuManager::~CVantuManager() {
     if (CLLog* dummy = GetDummyLog()) dummy->Write("%s", "END CVantuManager::~CVantuManager");
     delete m_log;
     m_log = nullptr;
+    // Threads that remember a buffer of this manager know it by its number, which no later manager
+    // has: they look theirs up anew.
     m_resultBuffers.clear();
-    m_lastBuffer = nullptr;
     m_lastErrorCopies.clear();
     m_images.ClearCallBacks();
     nsW32_LeaveCriticalSection(&m_cs);
@@ -208,15 +215,13 @@ RECERR CVantuManager::DeleteLastError() {
 // ---- result buffers ---------------------------------------------------------------------------
 
 inline CVantuManager::ResultBuffer& CVantuManager::ThreadBuffer() {
-    const uint32_t thread = nsW32_GetCurrentThreadId();
-    if (m_lastBuffer && m_lastBufferThread == thread) return *m_lastBuffer;
-    return FindThreadBuffer(thread);
+    if (t_buffer.manager == m_serial) return *t_buffer.buffer;
+    return FindThreadBuffer();
 }
 
-CVantuManager::ResultBuffer& CVantuManager::FindThreadBuffer(uint32_t thread) {
-    ResultBuffer& b = m_resultBuffers[thread];
-    m_lastBufferThread = thread;
-    m_lastBuffer = &b;
+CVantuManager::ResultBuffer& CVantuManager::FindThreadBuffer() {
+    ResultBuffer& b = m_resultBuffers[nsW32_GetCurrentThreadId()];
+    t_buffer = {m_serial, &b};
     return b;
 }
 
@@ -329,7 +334,7 @@ uint64_t CVantuManager::ResultLength() {
 void CVantuManager::FreeResultBuffer() {
     Hold hold(*this);
     m_resultBuffers.erase(nsW32_GetCurrentThreadId());
-    m_lastBuffer = nullptr;
+    t_buffer = {};
 }
 
 // ---- objects by identifier ----------------------------------------------------------------------

@@ -243,9 +243,9 @@ private:
     void EnterSection();
     void LeaveSection();
     HANDLE CreateSlotMutex(uint16_t slot);
-    // The calling thread's buffer; the last one found is remembered with its thread.
+    // The calling thread's buffer, remembered by the thread once found.
     ResultBuffer& ThreadBuffer();
-    ResultBuffer& FindThreadBuffer(uint32_t thread);
+    ResultBuffer& FindThreadBuffer();
     // Appends n bytes to the buffer; `terminator` adds two zero bytes after them.
     void* AppendTo(ResultBuffer& b, const void* data, uint64_t n, bool terminator);
     // Makes room for n bytes more than are used.
@@ -263,9 +263,15 @@ private:
     Slot m_slots[kSlotCount];
     LastError m_lastError;
     std::map<uint32_t, ResultBuffer> m_resultBuffers;
-    // The buffer ThreadBuffer found last and its thread (map nodes stay where they are until erased).
-    uint32_t m_lastBufferThread = 0;
-    ResultBuffer* m_lastBuffer = nullptr;
+    // Each thread remembers its own buffer (map nodes stay where they are until erased) with the
+    // manager it belongs to, told apart by a number no other manager of the process had: threads
+    // that take turns find their buffers without a lookup and without writing anything shared.
+    struct BufferOfThread {
+        uint64_t manager; // 0: none
+        ResultBuffer* buffer;
+    };
+    static inline thread_local BufferOfThread t_buffer{};
+    const uint64_t m_serial;
     std::map<uint32_t, LastErrorCopy> m_lastErrorCopies;
     CRITICAL_SECTION m_cs;
     // The manager whose section this thread holds through Enter, and how deep.

@@ -4,7 +4,7 @@
 #
 #   tools/setup.sh          what the build, the tests and the benchmarks need
 #   tools/setup.sh --ci     also what continuous integration adds: clang and its sanitizer
-#                           runtime (fuzzing) and SQLite (the benchmarks' comparison)
+#                           runtime (fuzzing) and SQLite and LMDB (the benchmarks' comparisons)
 #
 # libpng and libtiff are needed: page images come as PNG and TIFF files, and configuring without
 # them fails unless a format is turned off (-DVANTU_WITH_PNG=OFF, -DVANTU_WITH_TIFF=OFF).
@@ -14,7 +14,7 @@ packages=(cmake ninja-build g++ binutils pkg-config libgtest-dev libgmock-dev li
           libpng-dev libtiff-dev)
 case "${1:-}" in
   "") ;;
-  --ci) packages+=(clang libclang-rt-14-dev libsqlite3-dev) ;;
+  --ci) packages+=(clang libclang-rt-14-dev libsqlite3-dev liblmdb-dev) ;;
   *) echo "usage: $0 [--ci]" >&2; exit 2 ;;
 esac
 

@@ -2,11 +2,14 @@
 // local time.
 #include "korvi/korvi.h"
 
+#include <linux/futex.h>
 #include <sys/resource.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
 #include <atomic>
 #include <cerrno>
+#include <chrono>
 #include <climits>
 #include <mutex>
 #include <string>
@@ -16,13 +19,133 @@
 namespace {
 
 // The section itself plus who holds it and how often, so a caller can assert that it runs under
-// the lock. Only the owner changes `depth`; `owner` is read by any thread. The mutex is locked once
-// by the owner however deep it has entered.
-struct Section {
-    std::recursive_mutex mutex;
+// the lock. Only the owner changes `depth`; `owner` is read by any thread.
+//
+// The lock is one word: a locked bit, a woken bit and the number of sleeping waiters above them.
+// Exported calls are short and follow each other closely on every thread, so the lock is taken
+// and given back very often, and a wait on it is usually short:
+// - taking a free lock is one compare-exchange, giving it back one atomic add when nobody sleeps;
+// - a thread that finds it taken spins a while before it sleeps (reading only, so the holder
+//   keeps the line), and a spinning thread sets the woken bit, which tells the holder that it
+//   need not wake a sleeper: the handover then costs no system call;
+// - at most one sleeper is woken at a time (the woken bit stays set until it runs), so a busy lock
+//   makes no storm of wake-ups that each find the lock taken again;
+// - the lock is not handed to the woken thread: a thread that comes back for it at once takes it
+//   again, which keeps its data in its own cache. A waiter passed over for longer than kPassOver
+//   sets the starving bit: from then on the lock goes to the waiters in turn, until one of them
+//   finds the wait short again, so that no thread waits for ever behind others.
+// Sleepers wait on a count of wake tokens of their own, so a wake-up given before its sleeper is
+// asleep is never lost.
+struct alignas(64) Section {
+    static constexpr uint32_t kLocked = 1, kWoken = 2, kStarving = 4, kWaiterShift = 3;
+    std::atomic<uint32_t> state{0};
+    std::atomic<uint32_t> tokens{0}; // wake-ups given and not yet taken
     std::atomic<std::thread::id> owner{};
     int depth = 0;
+
+    void Lock() {
+        uint32_t expected = 0;
+        if (state.compare_exchange_strong(expected, kLocked, std::memory_order_acquire)) return;
+        LockSlow();
+    }
+    void Unlock() {
+        const uint32_t left = state.fetch_sub(kLocked, std::memory_order_release) - kLocked;
+        if (left != 0) UnlockSlow(left);
+    }
+
+private:
+    void LockSlow();
+    void UnlockSlow(uint32_t state);
+    void Sleep();
+    void WakeOne();
 };
+
+constexpr int kSpinRounds = 6;                              // rounds of spinning before a sleep
+constexpr int kPausesPerRound = 64;                         // about 0.5 to 2 microseconds a round
+constexpr auto kPassOver = std::chrono::milliseconds(1); // a waiter's longest wait before its turn
+
+inline void Pause() { __builtin_ia32_pause(); }
+
+long Futex(std::atomic<uint32_t>* word, int op, uint32_t value) {
+    return syscall(SYS_futex, reinterpret_cast<uint32_t*>(word), op | FUTEX_PRIVATE_FLAG, value, nullptr, nullptr,
+                   0);
+}
+
+void Section::Sleep() {
+    for (;;) {
+        uint32_t t = tokens.load(std::memory_order_relaxed);
+        while (t != 0)
+            if (tokens.compare_exchange_weak(t, t - 1, std::memory_order_acquire)) return;
+        Futex(&tokens, FUTEX_WAIT, 0);
+    }
+}
+
+void Section::WakeOne() {
+    tokens.fetch_add(1, std::memory_order_release);
+    Futex(&tokens, FUTEX_WAKE, 1);
+}
+
+void Section::LockSlow() {
+    using Clock = std::chrono::steady_clock;
+    Clock::time_point since{};
+    bool starving = false, awoke = false;
+    int round = 0;
+    uint32_t old = state.load(std::memory_order_relaxed);
+    for (;;) {
+        // Spin while the lock is taken and not being handed over in turn.
+        if ((old & (kLocked | kStarving)) == kLocked && round < kSpinRounds) {
+            // Tell the holder that someone is awake and will take it: no need to wake a sleeper.
+            if (!awoke && !(old & kWoken) && (old >> kWaiterShift) != 0 &&
+                state.compare_exchange_weak(old, old | kWoken, std::memory_order_relaxed))
+                awoke = true;
+            for (int i = 0; i < kPausesPerRound; ++i) Pause();
+            ++round;
+            old = state.load(std::memory_order_relaxed);
+            continue;
+        }
+        uint32_t next = old;
+        // A starving lock goes to the waiters in turn: a newcomer queues instead of taking it.
+        if (!(old & kStarving)) next |= kLocked;
+        if (old & (kLocked | kStarving)) next += 1u << kWaiterShift;
+        if (starving && (old & kLocked)) next |= kStarving;
+        if (awoke) next &= ~kWoken;
+        if (!state.compare_exchange_weak(old, next, std::memory_order_acquire, std::memory_order_relaxed)) continue;
+        if (!(old & (kLocked | kStarving))) return; // taken
+        // Queued: sleep until a release wakes this thread.
+        if (since == Clock::time_point{}) since = Clock::now();
+        Sleep();
+        starving = starving || Clock::now() - since > kPassOver;
+        old = state.load(std::memory_order_relaxed);
+        if (old & kStarving) {
+            // Handed over in turn: the lock is this thread's (the releaser left it unlocked for it),
+            // and this thread is no longer a waiter.
+            uint32_t delta = kLocked - (1u << kWaiterShift);
+            if (!starving || (old >> kWaiterShift) == 1) delta -= kStarving;
+            state.fetch_add(delta, std::memory_order_acquire);
+            return;
+        }
+        awoke = true;
+        round = 0;
+    }
+}
+
+void Section::UnlockSlow(uint32_t s) {
+    if (s & kStarving) {
+        // In turn: the first sleeper gets the lock; it is left unlocked and no one else may take it.
+        WakeOne();
+        return;
+    }
+    uint32_t old = s;
+    for (;;) {
+        // Nobody sleeps, or someone has the lock again, or a waiter is awake already.
+        if ((old >> kWaiterShift) == 0 || (old & (kLocked | kWoken | kStarving))) return;
+        const uint32_t next = (old - (1u << kWaiterShift)) | kWoken;
+        if (state.compare_exchange_weak(old, next, std::memory_order_release, std::memory_order_relaxed)) {
+            WakeOne();
+            return;
+        }
+    }
+}
 
 // A zero-initialised section (a global that nobody initialised yet) gets its state on first use;
 // two threads racing for it agree through the compare-exchange.
@@ -79,7 +202,7 @@ void nsW32_EnterCriticalSection(CRITICAL_SECTION* cs) {
         ++s->depth;
         return;
     }
-    s->mutex.lock();
+    s->Lock();
     s->depth = 1;
     s->owner.store(self, std::memory_order_release);
 }
@@ -91,7 +214,7 @@ void nsW32_LeaveCriticalSection(CRITICAL_SECTION* cs) {
     if (s->owner.load(std::memory_order_acquire) != std::this_thread::get_id()) return;
     if (--s->depth > 0) return;
     s->owner.store(std::thread::id(), std::memory_order_release);
-    s->mutex.unlock();
+    s->Unlock();
 }
 
 void nsW32_DeleteCriticalSection(CRITICAL_SECTION* cs) {
