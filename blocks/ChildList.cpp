@@ -103,8 +103,6 @@ void ListCore::CreateIterator(L_ITERATOR* handle) {
 void ListCore::DeleteIterator(L_ITERATOR handle) {
     LIST_OP({
         m_holder.WarnIfNotOpened();
-        if (handle && m_list.FindIterator(handle) < 0)
-            LIST_RAISE(L_ERROR_PARAMETER, "Unknown iterator", m_holder.GetObjId());
         m_list.DeleteIterator(handle);
     });
 }

@@ -222,11 +222,14 @@ template <class Traits> uint32_t CIdList<Traits>::GetNumberOfIds() {
 
 // ---- cursors ------------------------------------------------------------------------------------
 
-template <class Traits> typename CIdList<Traits>::Cell& CIdList<Traits>::Resolve(L_ITERATOR handle) {
-    if (!handle) return m_own;
+template <class Traits> typename CIdList<Traits>::Slot& CIdList<Traits>::Registered(L_ITERATOR handle) {
     int32_t index = FindIterator(handle);
     if (index < 0) LIST_RAISE(L_ERROR_PARAMETER, "Unknown iterator", 0);
-    return m_registry[static_cast<size_t>(index)].cell;
+    return m_registry[static_cast<size_t>(index)];
+}
+
+template <class Traits> typename CIdList<Traits>::Cell& CIdList<Traits>::Resolve(L_ITERATOR handle) {
+    return handle ? Registered(handle).cell : m_own;
 }
 
 template <class Traits> int32_t CIdList<Traits>::FindIterator(L_ITERATOR handle) const {
@@ -256,9 +259,8 @@ template <class Traits> void CIdList<Traits>::CreateIterator(L_ITERATOR* handle)
 }
 
 template <class Traits> void CIdList<Traits>::DeleteIterator(L_ITERATOR handle) {
-    int32_t index = FindIterator(handle);
-    if (index < 0) return;
-    Slot& slot = m_registry[static_cast<size_t>(index)];
+    if (!handle) return;
+    Slot& slot = Registered(handle);
     slot.token = 0;
     slot.cell.pos = m_entries.end();
 }

@@ -13,9 +13,9 @@
 //   - Cursors: callers create cursors, step them and delete them again; a null handle selects the
 //     list's own cursor. A handle is an opaque, pointer-sized token: it is never an address, is
 //     never reused (a stale handle cannot name a newer cursor) and is looked up in the list's
-//     registry before use, so an unknown handle fails with L_ERROR_PARAMETER and touches nothing.
-//     DeleteIterator of an unknown handle does nothing. A cursor that was never initialised
-//     stands at the end.
+//     registry before use, so an unknown handle fails with L_ERROR_PARAMETER and touches nothing;
+//     deleting is a use like any other (a handle deleted already is unknown). A cursor that was
+//     never initialised stands at the end.
 //   - There is one end position for both directions. Before an entry leaves the list (removal,
 //     purge, move, emptying) every cursor standing on it moves to the entry that follows it, or
 //     to the end; so no cursor ever stands on a removed entry.
@@ -77,7 +77,9 @@ public:
 
     // Creates a cursor (unset: at the end) and stores its handle; a null pointer creates nothing.
     void CreateIterator(L_ITERATOR* handle);
-    // Unregisters and frees the cursor; a null or unknown handle does nothing.
+    // Unregisters and frees the cursor; a null handle does nothing. A handle this list did not hand
+    // out, or has deleted already, is L_ERROR_PARAMETER "Unknown iterator": a caller that deletes
+    // the wrong handle hears of it, and the cursor it meant stays registered.
     void DeleteIterator(L_ITERATOR handle);
     // The registry slot of the handle, -1 when it is not registered.
     int32_t FindIterator(L_ITERATOR handle) const;
@@ -117,6 +119,8 @@ protected:
         Cell cell;
     };
 
+    // The registry slot of a non-null handle; L_ERROR_PARAMETER "Unknown iterator" when it has none.
+    Slot& Registered(L_ITERATOR handle);
     // The cursor of a handle: the own cursor for null, L_ERROR_PARAMETER for an unknown one.
     Cell& Resolve(L_ITERATOR handle);
     bool Step(Entry& id, L_ITERATOR handle, bool forward, bool check);

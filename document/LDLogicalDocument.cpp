@@ -361,6 +361,9 @@ void CLDLogicalDocument::SetLanguages(const LANGUAGES* list, int32_t count) {
 
 void CLDLogicalDocument::GetLanguages(const LANGUAGES** list, int32_t* count) {
     V_GUARD(GetObjId(), {
+        // The document-info interface reports every failure as an internal one: refuse here.
+        vantu::RequireArg(list, GetObjId());
+        vantu::RequireArg(count, GetObjId());
         if (!m_info) V_RAISE(L_FERROR_NOSET, "No documentInfo", GetObjId());
         m_info->GetLanguages(list, count);
     });

@@ -102,6 +102,8 @@ L_OBJTYPE TypeOf(bool isBox) {
 void CLOContainer::StepBoxList(Kind kind, bool forward, _LS_OBJID* id, L_OBJTYPE* type, L_ITERATOR handle) {
     BOX_OP({
         vantu::RequireArg(id, GetObjId());
+        // The walk over both kinds tells the caller which one each entry is.
+        if (kind == Kind::kEither) vantu::RequireArg(type, GetObjId());
         WarnIfNotOpened();
         // The relative step of the kind from `from`, with the cursor.
         auto relative = [&](Kind k, uint32_t from) {

@@ -165,7 +165,6 @@ void CLOPara::GetRunField(const vantu::CharField<M>& field, V* value, uint32_t* 
 #define V_RUN_FIELD(Name, Type, Field)                                                                       \
     void CLOPara::GetTextRun##Name(Type* value, uint32_t* isSet, uint32_t withStyle) {                       \
         V_GUARD(GetObjId(), {                                                                                \
-            RequireRun();                                                                                    \
             GetRunField(vantu::charfield::Field, value, isSet, withStyle, ReadSettings());                   \
         });                                                                                                  \
     }

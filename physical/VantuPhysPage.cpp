@@ -2,6 +2,7 @@
 
 #include "VantuPhysPage.h"
 
+#include "core/PlainField.h"
 #include "core/Protocol.h"
 #include "core/VantuPtr.h"
 #include "physical/LPPhysicalPage.h"
@@ -57,7 +58,8 @@ RECERR L_PPGGetLetters(_LS_OBJID id, const _LS_LETTER** letters, uint32_t* count
     return V_OBJ(Page, id, o.GetLetters(letters, count));
 }
 RECERR L_PPGGetNumberOfLetters(_LS_OBJID id, uint32_t* count) {
-    return V_OBJ(Page, id, o.GetNumberOfLetters(count));
+    // The method also serves internal callers that want only the value; the caller's pointer is required.
+    return V_OBJ(Page, id, vantu::RequireArg(count, id); o.GetNumberOfLetters(count));
 }
 RECERR L_PPGGetLettersRange(_LS_OBJID id, _LS_COUNTRANGE range, const _LS_LETTER** letters, uint32_t* count) {
     return V_OBJ(Page, id, o.GetLettersRange(range, letters, count));

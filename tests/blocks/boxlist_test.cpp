@@ -169,7 +169,7 @@ TEST(BoxListCursors, UnknownHandlesAreRefusedAndTouchNothing) {
         EXPECT_EQ(Failure([&] { list.InitIterator(h); }).first, L_ERROR_PARAMETER);
         EXPECT_EQ(Failure([&] { list.Next(key, e, h); }).first, L_ERROR_PARAMETER);
         EXPECT_EQ(key, 9u);
-        list.DeleteIterator(h); // does nothing
+        EXPECT_EQ(Failure([&] { list.DeleteIterator(h); }).first, L_ERROR_PARAMETER);
     }
     EXPECT_EQ(list.FindIterator(stale), -1);
     uint32_t key = 0;

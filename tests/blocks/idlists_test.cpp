@@ -190,7 +190,7 @@ TYPED_TEST(IdLists, UnknownHandlesAreRefusedAndTouchNothing) {
         EXPECT_EQ(Failure([&] { list.NextId(e, bad); }).first, L_ERROR_PARAMETER);
         EXPECT_EQ(Failure([&] { list.PrevIdNoCheck(e, bad); }).first, L_ERROR_PARAMETER);
         EXPECT_EQ(e, TestFixture::Id(77));
-        list.DeleteIterator(bad); // does nothing
+        EXPECT_EQ(Failure([&] { list.DeleteIterator(bad); }).first, L_ERROR_PARAMETER);
     }
     Entry e{};
     ASSERT_TRUE(list.NextId(e)) << "the own cursor was not moved";
@@ -212,7 +212,8 @@ TYPED_TEST(IdLists, RegistryGrowsBySixteenAndNeverReusesHandles) {
     EXPECT_NE(again, handles[3]) << "a new handle, so the stale one stays unknown";
     EXPECT_EQ(list.FindIterator(handles[3]), -1);
     list.CreateIterator(nullptr); // nowhere to put it: nothing is created
-    for (auto& h : handles) list.DeleteIterator(h);
+    for (size_t i = 0; i < handles.size(); ++i)
+        if (i != 3) list.DeleteIterator(handles[i]);
     list.DeleteIterator(again);
 }
 

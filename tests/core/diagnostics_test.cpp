@@ -201,6 +201,11 @@ TEST_F(Diagnostics, TheRecommendationWithoutLanguagesAndItsFailures) {
     EXPECT_EQ(L_Recommend8bitCodePage(nullptr, 0, &cp), L_OK);
     EXPECT_EQ(cp, L_CP_NO_CODEPAGE);
     EXPECT_EQ(tesmo::test::KernelCalls(), 0);
+    // A count below 0 is no list either: the same answer, and the languages are not read.
+    cp = L_CP_437;
+    EXPECT_EQ(L_Recommend8bitCodePage(nullptr, -1, &cp), L_OK);
+    EXPECT_EQ(cp, L_CP_NO_CODEPAGE);
+    EXPECT_EQ(tesmo::test::KernelCalls(), 0);
 
     // Ids outside the languages are left out (and logged): the kernel gets an empty set.
     Capture();

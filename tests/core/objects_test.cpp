@@ -349,7 +349,7 @@ TEST_F(Objects, HandlesAreCheckedOnEveryUse) {
         EXPECT_EQ(L_LOInitObjRefIterator(a, bad, 0), L_ERROR_PARAMETER);
         EXPECT_EQ(L_LONextObjRefId(a, &id, &type, bad), L_ERROR_PARAMETER);
         EXPECT_EQ(L_LOPrevObjRefId(a, &id, &type, bad), L_ERROR_PARAMETER);
-        EXPECT_EQ(L_LODeleteObjRefIterator(a, bad), L_OK) << "nothing to free";
+        EXPECT_EQ(L_LODeleteObjRefIterator(a, bad), L_ERROR_PARAMETER);
     }
     EXPECT_EQ(L_LONextUserDefinedId(a, &id, refs), L_ERROR_PARAMETER) << "a handle of the other list";
     // The list's own cursor, and the registered one, still work.

@@ -436,7 +436,7 @@ TEST_F(DDoc, LanguagesThroughTheDocument) {
     ASSERT_EQ(L_DDGetLanguages(doc, &list, &n), L_OK);
     EXPECT_EQ(std::vector<LANGUAGES>(list, list + n), (std::vector<LANGUAGES>{7, 9}));
     EXPECT_EQ(L_DDSetLanguages(doc, nullptr, 2), L_FERROR_INTERNAL);
-    EXPECT_EQ(L_DDGetLanguages(doc, nullptr, &n), L_FERROR_INTERNAL);
+    EXPECT_EQ(L_DDGetLanguages(doc, nullptr, &n), L_ERROR_PARAMETER);
     NewStorage(0x1002, "old.qzt");
     EXPECT_EQ(L_DDSetLanguages(doc, given, 3), L_FERROR_NOSET);
     EXPECT_EQ(L_DDGetLanguages(doc, &list, &n), L_FERROR_NOSET);

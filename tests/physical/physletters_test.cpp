@@ -185,7 +185,7 @@ TEST_F(PhysLetters, ReadingLettersAndRanges) {
     EXPECT_EQ(Codes(out, n), u"bc");
     EXPECT_EQ(L_PPGGetNumberOfLetters(page, &n), L_OK);
     EXPECT_EQ(n, 3u);
-    EXPECT_EQ(L_PPGGetNumberOfLetters(page, nullptr), L_OK);
+    EXPECT_EQ(L_PPGGetNumberOfLetters(page, nullptr), L_ERROR_PARAMETER);
     // A page without letters hands out nothing.
     Reset(u"");
     out = reinterpret_cast<const _LS_LETTER*>(&page);

@@ -85,6 +85,7 @@ public:
     void Visit(_LS_OBJID id);
     // Deletes every object visited whose family can delete one.
     void DeleteFound();
+    const std::vector<_LS_OBJID>& Found() const { return m_found; }
 
     // Walks an identifier list through its iterator calls: a created handle forwards, the list's
     // own cursor backwards; each identifier found is visited.
@@ -1597,6 +1598,7 @@ uint64_t WalkOpenFile(_LS_OBJID header, const WalkOptions& options) {
     // also those no list names. (The raw stream of the same bytes gave their dumps already.)
     w.Visit(header);
     WalkRaw(w, VantuMakeId(VantuIdSlot(header), 0, 0), false, &w);
+    if (options.found) *options.found = w.Found();
     if (options.erase) w.DeleteFound();
     return w.Sum();
 }

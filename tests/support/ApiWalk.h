@@ -16,6 +16,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "VantuTypes.h"
 
@@ -28,6 +29,8 @@ struct WalkOptions {
     // After the walk, every object found whose family can delete one is deleted, the last found
     // first (needs write access).
     bool erase = false;
+    // When given, receives the identifier of every object visited, in the order they were visited.
+    std::vector<_LS_OBJID>* found = nullptr;
 };
 
 // Walks the file open in the identifier's slot (the header's identifier, as an open gives it).
