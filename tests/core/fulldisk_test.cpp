@@ -61,15 +61,8 @@ void ExpectNamesFileAndReason(const std::string& message, const char* reason) {
     EXPECT_NE(message.find(reason), std::string::npos) << message;
 }
 
-class FullDisk : public ::testing::Test {
+class FullDisk : public vtest::StreamFailureTest {
 protected:
-    void SetUp() override { ASSERT_EQ(L_InitVantu(nullptr), L_OK); }
-    void TearDown() override {
-        korvi::test::ClearStreamFailures();
-        while (g_pVantuManager) L_QuitVantu();
-        EXPECT_EQ(korvi::test::OpenStreamCount(), 0) << "every file is closed";
-    }
-
     std::u16string File(uint32_t k) const { return dir->wfile("p" + std::to_string(k) + ".qzt"); }
     std::u16string StoragePath() const { return dir->wfile("s.qzt"); }
 

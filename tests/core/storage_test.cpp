@@ -64,14 +64,8 @@ struct Content {
 // The colour Read gives a page whose file cannot be read.
 constexpr uint32_t kUnreadable = 0xDEADBEEF;
 
-class Storage : public ::testing::Test {
+class Storage : public vtest::StreamFailureTest {
 protected:
-    void SetUp() override { ASSERT_EQ(L_InitVantu(nullptr), L_OK); }
-    void TearDown() override {
-        korvi::test::ClearStreamFailures();
-        while (g_pVantuManager) L_QuitVantu();
-        EXPECT_EQ(korvi::test::OpenStreamCount(), 0) << "every file is closed";
-    }
 
     static CVantuObjList& TableOf(_LS_OBJID id) {
         CVantuObjList* t = g_pVantuManager->GetSlotTable(VantuIdSlot(id));
