@@ -897,6 +897,22 @@ void CLPageTable::SavePages() {
     });
 }
 
+void CLPageTable::SaveBeforeClose() {
+    V_GUARD_LIST({
+        // A batch in flight lands first: the tables whose copies it did not publish are pending again.
+        LandPendingPages();
+        // Gathered first (no list changes while a table is written, whatever its objects do), in
+        // the order closing writes them: pending, cached, open.
+        std::vector<CVantuObjList*> tables(m_pending.begin(), m_pending.end());
+        tables.insert(tables.end(), m_closed.begin(), m_closed.end());
+        for (Entry& e : m_entries)
+            if (e.table) tables.push_back(e.table);
+        FirstFailure failures;
+        for (CVantuObjList* table : tables) failures.Run([&] { table->SaveBeforeClose(); });
+        failures.Rethrow(__LINE__);
+    });
+}
+
 void CLPageTable::CommitPages() {
     V_GUARD_LIST({
         for (Entry& e : m_entries)

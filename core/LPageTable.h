@@ -214,6 +214,7 @@ public:
     void RewriteAll() override { RewritePages(); }
     void UnloadAll() override { UnloadPages(); }
     void CloseUnused() override { CloseUnusedPages(); }
+    void SaveBeforeClose() override;
     void CloseCachedPages(bool noSave) override;
     void CloseOpenPages(bool noSave) override;
     CVantuObjList* GetPageList(uint16_t page) override { return OpenPage(page); }

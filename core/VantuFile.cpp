@@ -56,18 +56,30 @@ uint32_t GetU32(const uint8_t* p) {
            (static_cast<uint32_t>(p[2]) << 16) | (static_cast<uint32_t>(p[3]) << 24);
 }
 
-// Runs f. A CLError passes on stamped with this unit and line; a stream failure becomes `code`
-// with `message`; with `others` set, any other failure becomes `otherCode` with an empty message.
-// The path form gives the 16-bit path as the message.
-template <class F> decltype(auto) Guard(int line, RECERR code, const char* message, RECERR otherCode, F&& f) {
+// A failure of the system on `file`: `code` with `message`, or, where the failure has no message
+// of its own, one that names the file and the system's reason ("...: No space left on device"), so
+// that a caller can tell a full disk from a broken one.
+[[noreturn]] void RaiseFileFailure(int line, RECERR code, const char* message, const std::u16string& file,
+                                   int error) {
+    if (message && *message) vantu::Raise(code, message, 0, VANTU_UNIT, line);
+    const std::u16string text = file + u": " + korvi::Utf8ToUtf16(std::strerror(error));
+    vantu::RaiseW(code, text.c_str(), 0, VANTU_UNIT, line);
+}
+
+// Runs f. A CLError passes on stamped with this unit and line; a stream failure on `file` becomes
+// `code` with `message` (RaiseFileFailure); any other failure becomes `otherCode` with an empty
+// message. The path form gives the 16-bit path as the message.
+template <class F>
+decltype(auto) Guard(int line, RECERR code, const char* message, RECERR otherCode, const std::u16string& file,
+                     F&& f) {
     try {
         return f();
     } catch (CLError* e) {
         e->PassError(static_cast<_LS_OBJID>(0), VANTU_UNIT, line, g_pVantuManager);
     } catch (abi::__forced_unwind&) {
         throw;
-    } catch (const StreamError&) {
-        vantu::Raise(code, message, 0, VANTU_UNIT, line);
+    } catch (const StreamError& e) {
+        RaiseFileFailure(line, code, message, file, e.Errno());
     } catch (...) {
         vantu::Raise(otherCode, "", 0, VANTU_UNIT, line);
     }
@@ -90,21 +102,22 @@ decltype(auto) GuardPath(int line, RECERR code, const std::u16string& path, RECE
 
 // Only stream failures are translated; everything else goes on as it is (the caller's guard
 // decides). Used for the steps of an operation whose stream failures carry their own code.
-template <class F> decltype(auto) StreamStep(int line, RECERR code, const char* message, F&& f) {
+template <class F>
+decltype(auto) StreamStep(int line, RECERR code, const char* message, const std::u16string& file, F&& f) {
     try {
         return f();
-    } catch (const StreamError&) {
-        vantu::Raise(code, message, 0, VANTU_UNIT, line);
+    } catch (const StreamError& e) {
+        RaiseFileFailure(line, code, message, file, e.Errno());
     }
 }
 
 } // namespace
 
-#define FILE_GUARD(code, message, ...) Guard(__LINE__, (code), (message), (code), [&]() { __VA_ARGS__ })
+#define FILE_GUARD(code, message, ...) Guard(__LINE__, (code), (message), (code), m_path, [&]() { __VA_ARGS__ })
 #define FILE_GUARD2(code, message, other, ...)                                                               \
-    Guard(__LINE__, (code), (message), (other), [&]() { __VA_ARGS__ })
+    Guard(__LINE__, (code), (message), (other), m_path, [&]() { __VA_ARGS__ })
 #define PATH_GUARD(code, other, ...) GuardPath(__LINE__, (code), m_path, (other), [&]() { __VA_ARGS__ })
-#define STREAM_STEP(code, message, ...) StreamStep(__LINE__, (code), (message), [&]() { __VA_ARGS__ })
+#define STREAM_STEP(code, message, ...) StreamStep(__LINE__, (code), (message), m_path, [&]() { __VA_ARGS__ })
 #define FAIL(code, message) V_RAISE((code), (message), 0)
 
 // ---- reading the block area ----------------------------------------------------------------------
@@ -403,18 +416,29 @@ void CVantuSaveBatch::Flight::Land() {
     // The renames are made durable together too, one sync per folder.
     korvi::FolderSyncBatch folders;
     bool failed = false;
+    // The first file that failed and the system's reason, for the message.
+    std::u16string failedFile;
+    int failedError = 0;
     for (size_t i = 0; i < state->live.size(); ++i) {
         BatchEntry& e = *state->live[i];
         bool published = false;
-        if (errors[i] == 0) {
+        int error = errors[i];
+        if (error == 0) {
             try {
                 if (e.file)
                     e.file->PublishSynced();
                 else
                     e.closed->work.ReplaceFile(e.closed->target.c_str());
                 published = true;
+            } catch (const StreamError& x) {
+                error = x.Errno();
             } catch (const std::exception&) {
+                error = EIO;
             }
+        }
+        if (!published && !failed) {
+            failedFile = e.file ? e.file->GetPath() : e.closed->target;
+            failedError = error;
         }
         failed = failed || !published;
         // A closed file's copy goes either way: renamed into place, or removed with its failure.
@@ -426,7 +450,7 @@ void CVantuSaveBatch::Flight::Land() {
                 e.closed->original.Discard();
         }
     }
-    if (failed) vantu::Raise(L_ERROR_FILE_WRITE, "", 0, VANTU_UNIT, __LINE__);
+    if (failed) RaiseFileFailure(__LINE__, L_ERROR_FILE_WRITE, "", failedFile, failedError);
 }
 
 // ---- opening ------------------------------------------------------------------------------------

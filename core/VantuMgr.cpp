@@ -747,12 +747,29 @@ RECERR CVantuManager::CloseFile(_LS_OBJID id, bool pageFile) {
     return L_OK;
 }
 
+void CVantuManager::SaveBeforeClosing(_LS_OBJID id) {
+    CVantuObjList& table = OpenTableOf(id);
+    // A read-only file is closed without writing.
+    if (table.IsReadOnly()) return;
+    CloseFailure failures;
+    {
+        CVantuSaveBatch saves;
+        failures.Run([&] { table.SaveBeforeClose(); });
+        // The copies that did get written are published all the same: each such file is whole.
+        failures.Run([&] { saves.Finish(); });
+    }
+    failures.Rethrow(__LINE__);
+}
+
 RECERR CVantuManager::CloseVantuStorage(_LS_OBJID id) {
     Hold hold(*this);
     // The storage's files are written first and made durable together at the end: their syncs
     // side by side, each file renamed into place after its own sync, each folder synced once.
     korvi::FolderSyncBatch folders;
     return ObjectGuard(__LINE__, id, [&]() -> RECERR {
+        // Nothing is let go before every file holds what it must: a close that cannot write
+        // leaves the storage open, its changes in memory.
+        SaveBeforeClosing(id);
         CVantuSaveBatch saves;
         const RECERR rc = CloseFile(id, false);
         saves.Finish();
@@ -765,6 +782,7 @@ RECERR CVantuManager::CloseVantuPage(_LS_OBJID id) {
     return ObjectGuard(__LINE__, id, [&]() -> RECERR {
         if (m_log)
             m_log->NewTrc("TRV", VANTU_UNIT, __LINE__, 2)->Write("%s", "START CVantuManager::CloseVantuPage");
+        SaveBeforeClosing(id);
         return CloseFile(id, true);
     });
 }

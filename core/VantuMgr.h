@@ -258,6 +258,10 @@ private:
     CVantuObjList& OpenTableOf(_LS_OBJID id);
     _LS_OBJID MakeFile(const VWCHAR* path, uint32_t flags, bool storage, bool create);
     RECERR CloseFile(_LS_OBJID id, bool pageFile);
+    // The writing half of a close: everything the closing of the id's file and of the files it
+    // holds would write, made durable. A failure is thrown with every file still open and all that
+    // could not be written still in memory, for another save or close to write.
+    void SaveBeforeClosing(_LS_OBJID id);
 
     CLLog* m_log = nullptr;
     Slot m_slots[kSlotCount];

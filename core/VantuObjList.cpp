@@ -1025,7 +1025,14 @@ void CVantuObjList::RewriteAll() {
         failures.Run([&] {
             if (m_pageTable) m_pageTable->RewriteAll();
         });
-        failures.Run([&] { m_file.Rewrite(); });
+        bool written = false;
+        failures.Run([&] {
+            m_file.Rewrite();
+            written = true;
+        });
+        // The file is as it was: the objects and their changes are all that holds them now, so
+        // they stay, and so does the cached form that keeps them.
+        if (!written) failures.Rethrow(__LINE__, L_FERROR_INTERNAL, ::vantu::kListFailure);
         m_path.clear();
         for (auto it = m_index.begin(); it != m_index.end();) {
             Entry& e = it->second;
@@ -1054,6 +1061,67 @@ void CVantuObjList::RewriteAll() {
         m_rewritten = !failures.any;
         failures.Rethrow(__LINE__, L_FERROR_INTERNAL, ::vantu::kListFailure);
     });
+}
+
+void CVantuObjList::SaveBeforeClose() {
+    V_GUARD_LIST({
+        Failures failures;
+        // Closing deletes the parked object; it goes now, so that closing has nothing left to change.
+        if (!m_parent && m_scratchId && !m_noSave)
+            failures.Run([&] {
+                const _LS_OBJID parked = m_scratchId;
+                if (Exists(parked)) DeleteById(parked);
+                m_scratchId = 0;
+            });
+        // In the order closing writes them: the output document, the pages, this file, the
+        // virtual page.
+        if (CVantuObjList* child = m_outputDoc.table) failures.Run([&] { child->SaveBeforeClose(); });
+        failures.Run([&] {
+            if (m_pageTable) m_pageTable->SaveBeforeClose();
+        });
+        failures.Run([&] { SaveOwnBeforeClose(); });
+        if (CVantuObjList* child = m_virtualPage.table) failures.Run([&] { child->SaveBeforeClose(); });
+        failures.Rethrow(__LINE__, L_FERROR_INTERNAL, ::vantu::kListFailure);
+    });
+}
+
+void CVantuObjList::SaveOwnBeforeClose() {
+    if (m_noSave || !CanWriteFile()) return;
+    if (m_cache) {
+        if (m_dirtyCount == 0) {
+            // A save whose copy never reached the file (its sync failed) is completed.
+            if (m_file.HasUnpublishedChange()) SaveOwn();
+            return;
+        }
+        // The whole file anew, as closing writes it; the table stays as it is, now clean. A
+        // failed rewrite leaves both the file and the table as they were.
+        m_file.Rewrite();
+        for (auto it = m_index.begin(); it != m_index.end();) {
+            if (it->second.status == kDeleted) {
+                it = m_index.erase(it);
+                continue;
+            }
+            it->second.status &= ~kModified;
+            ++it;
+        }
+        m_cursor = m_index.end();
+        m_dirtyCount = 0;
+        return;
+    }
+    // An uncached table writes what closing would: its changed objects, then index and header
+    // unless the file holds them already.
+    const bool onDisk = m_rewritten && m_dirtyCount == 0 && !m_file.HasUnpublishedChange();
+    CLObjData buffer;
+    for (auto& item : m_index) {
+        Entry& e = item.second;
+        if (e.status != kDeleted && (e.status & kModified) && e.object) WriteEntry(e, buffer);
+    }
+    if (!onDisk) {
+        m_file.WriteIndex();
+        m_file.WriteHeader();
+    }
+    m_dirtyCount = 0;
+    m_rewritten = true;
 }
 
 void CVantuObjList::UnloadAll() {
@@ -1099,6 +1167,11 @@ void CVantuObjList::RunClosing(Failures& failures) noexcept {
         });
     } else {
         if (m_cache) {
+            // A save whose copy never reached the file (its sync failed) is completed: the
+            // closing's own walk writes changes only, and the copy would go with the file.
+            failures.Run([&] {
+                if (CanWriteFile() && m_dirtyCount == 0 && m_file.HasUnpublishedChange()) SaveOwn();
+            });
             failures.Run([&] { SaveAndUnloadAll(); });
         } else {
             // A file rewritten whole and left unchanged since has its index and header on disk

@@ -87,6 +87,9 @@ public:
     // The last use of the page's table went: the page table moves it to its closed-page cache and
     // may close it there. False when the page has no entry (nothing is done then).
     virtual bool ClosePage(uint16_t page) = 0;
+    // SaveBeforeClose of every table the page table holds: open, cached and waiting to be saved.
+    // Every table is tried; the first failure is passed on.
+    virtual void SaveBeforeClose() {}
 };
 
 class CVantuObjList : public IVantuFileOwner {
@@ -250,8 +253,18 @@ public:
     void SaveIfDirty();
     RECERR SaveAndCopy(const VWCHAR* target);
     void SaveAndUnloadAll();
+    // Rewrites the open page tables and then this table's file. When the file cannot be written it
+    // is left as it was, and so is the table: every object and every change stays in memory for
+    // the next save or close to write.
     void RewriteAll();
     void UnloadAll();
+    // Writes now what closing this table and its child tables would write (the parked object is
+    // deleted first, as closing does), so that a close can report a failure before anything is let
+    // go: a cached table with changes rewrites its file whole and stays cached, clean and loaded.
+    // Every table is tried and the first failure thrown; a table that could not be written keeps
+    // its objects and changes for a later save or close. Afterwards closing writes nothing (until
+    // something changes again).
+    void SaveBeforeClose();
     // The closing steps (parked object, cached pages, detaching, saving, child tables), each on its
     // own; the first failure is thrown once all of them ran. Afterwards the table only waits to be
     // destroyed. Calling it again does nothing.
@@ -421,6 +434,8 @@ private:
     void StopWaiting(Entry& entry) noexcept;
     void WriteEntry(Entry& entry, CLObjData& buffer);
     void SaveOwn();
+    // SaveBeforeClose for this table's own file.
+    void SaveOwnBeforeClose();
     void CloseChild(ChildRecord& record, bool noSave);
     void SetChildList(ChildRecord& record, _LS_OBJID headerId, const VWCHAR* streamName,
                       CVantuObjList* table);
@@ -452,7 +467,9 @@ private:
     uint32_t m_waiting = 0; // entries that wait for the kept block area
     Index::iterator m_cursor;
     bool m_closing = false;   // the closing steps run (or ran): no self-closing from inside them
-    bool m_rewritten = false; // the last RewriteAll completed: the file holds the whole table
+    // The file holds the whole table as of the last RewriteAll or SaveBeforeClose of an uncached
+    // table: closing it unchanged writes no index and header again.
+    bool m_rewritten = false;
     bool m_closed = false;
 };
 

@@ -39,8 +39,12 @@ VANTU_API RECERR L_DeleteLastError();
 //
 // Changes reach the file at L_SaveVantuSession and when the file is closed (not after
 // L_CloseVantuStorageNoSave); a file is written so that a failure leaves its last saved content.
-// The close functions close the file in every case and free its slot; they return the first
-// failure of the final save, else L_ERROR_OBJID when objects of the file were still held open.
+// A close first writes everything it must (the file and every page, virtual page and output
+// document file it holds). When that fails (a full disk, say: L_ERROR_FILE_WRITE, the message
+// naming the file and the system's reason) nothing is closed: the file stays open with what could
+// not be written still in memory, for a later L_SaveVantuSession or close to write once there is
+// room, or for L_CloseVantuStorageNoSave. Otherwise the close closes the file and frees its slot,
+// and returns L_ERROR_OBJID when objects of the file were still held open.
 // A null identifier is L_ERROR_OBJID, as is an identifier whose slot holds no open file.
 VANTU_API _LS_OBJID L_NewVantuStorage(const VWCHAR* path, uint32_t flags);
 // L_ERROR_OBJID for a file that is not a storage.

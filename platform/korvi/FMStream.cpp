@@ -49,6 +49,8 @@ struct Countdown {
 
 Countdown g_failWrite, g_failRead, g_failSync, g_failRename, g_failTemp;
 std::atomic<bool> g_partialWrite{false};
+// The error number an injected write or sync failure reports.
+std::atomic<int> g_injectedError{EIO};
 std::atomic<int> g_writes{0}, g_reads{0}, g_syncs{0}, g_renames{0}, g_temps{0}, g_opens{0};
 std::atomic<int> g_systemWrites{0}, g_systemReads{0}, g_systemSizes{0}, g_folderSyncs{0};
 std::atomic<bool> g_recording{false};
@@ -114,7 +116,7 @@ void PWriteAll(int fd, const void* buffer, size_t count, uint64_t at, Op op, con
 
 void SyncFd(int fd, Op op, const char* what) {
     ++g_syncs;
-    if (g_failSync.Hit()) Throw(op, EIO, std::string(what) + " (injected)");
+    if (g_failSync.Hit()) Throw(op, g_injectedError.load(), std::string(what) + " (injected)");
     if (::fsync(fd) != 0) Throw(op, errno, what);
 }
 
@@ -258,7 +260,7 @@ void CopyFd(int from, int to, Op op) {
             // A torn chunk: the first half reaches the file, then the device gives up.
             if (g_partialWrite.load() && n > 1)
                 PWriteAll(to, chunk.get(), static_cast<size_t>(n) / 2, at, op, "copy write");
-            Throw(op, EIO, "copy write (injected)");
+            Throw(op, g_injectedError.load(), "copy write (injected)");
         }
         PWriteAll(to, chunk.get(), static_cast<size_t>(n), at, op, "copy write");
         at += static_cast<uint64_t>(n);
@@ -928,7 +930,7 @@ void CFMStreamExcp::Write(const void* buffer, size_t count) {
     if (g_failWrite.Hit()) {
         // A torn write: the first half reaches the file, then the device gives up.
         if (g_partialWrite.load() && count > 1) Put(static_cast<const char*>(buffer), count / 2);
-        Throw(Op::Write, EIO, "write (injected)");
+        Throw(Op::Write, g_injectedError.load(), "write (injected)");
     }
     Put(static_cast<const char*>(buffer), count);
 }
@@ -957,7 +959,7 @@ public:
             if (g_failSync.Hit()) {
                 // As in Commit, the bytes written so far reach the file before the sync fails.
                 streams[i]->FlushQuietly();
-                m_errors[i] = EIO;
+                m_errors[i] = g_injectedError.load();
                 continue;
             }
             m_chosen.push_back(i);
@@ -1125,7 +1127,7 @@ void CFMStreamExcp::CopyContentFrom(CFMStreamExcp& source) {
         if (g_failRead.Hit()) Throw(Op::Copy, EIO, "copy read (injected)");
         if (at >= size) break;
         ++g_writes;
-        if (g_failWrite.Hit()) Throw(Op::Copy, EIO, "copy write (injected)");
+        if (g_failWrite.Hit()) Throw(Op::Copy, g_injectedError.load(), "copy write (injected)");
         at += std::min(kChunk, size - at);
     }
     // Room for records that move to the end: the buffer's pages are taken only where bytes go.
@@ -1201,7 +1203,10 @@ void FailSyncAt(int n) { g_failSync.left.store(n > 0 ? n : 0); }
 void FailRenameAt(int n) { g_failRename.left.store(n > 0 ? n : 0); }
 void FailTempAt(int n) { g_failTemp.left.store(n > 0 ? n : 0); }
 
+void InjectErrorNumber(int error) { g_injectedError.store(error); }
+
 void ClearStreamFailures() {
+    g_injectedError.store(EIO);
     g_failWrite.left.store(0);
     g_failRead.left.store(0);
     g_failSync.left.store(0);

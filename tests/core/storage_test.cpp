@@ -64,14 +64,8 @@ struct Content {
 // The colour Read gives a page whose file cannot be read.
 constexpr uint32_t kUnreadable = 0xDEADBEEF;
 
-class Storage : public ::testing::Test {
+class Storage : public vtest::StreamFailureTest {
 protected:
-    void SetUp() override { ASSERT_EQ(L_InitVantu(nullptr), L_OK); }
-    void TearDown() override {
-        korvi::test::ClearStreamFailures();
-        while (g_pVantuManager) L_QuitVantu();
-        EXPECT_EQ(korvi::test::OpenStreamCount(), 0) << "every file is closed";
-    }
 
     static CVantuObjList& TableOf(_LS_OBJID id) {
         CVantuObjList* t = g_pVantuManager->GetSlotTable(VantuIdSlot(id));
@@ -1102,8 +1096,9 @@ protected:
         ASSERT_NE(first, second);
     }
 
-    // Every write, sync and rename of `op` fails once in turn: the call reports it and every file
-    // on disk still opens, holding the state of the last save that completed for it.
+    // Every write, sync and rename of `op` fails once in turn: the call reports it, the storage
+    // stays open, and every file on disk still opens, holding the state of the last save that
+    // completed for it. A close tried again then writes everything.
     void FailEveryStep(const std::function<RECERR(_LS_OBJID)>& op, bool closes) {
         Measure(op);
         ASSERT_GT(counters.writes, 3);
@@ -1116,10 +1111,7 @@ protected:
             const RECERR rc = op(s);
             korvi::test::ClearStreamFailures();
             EXPECT_LT(rc, 0) << "the failure is reported";
-            EXPECT_EQ(SlotTaken(VantuIdSlot(s)), !closes);
-            if (!closes) {
-                EXPECT_EQ(L_CloseVantuStorageNoSave(s), L_OK);
-            }
+            EXPECT_TRUE(SlotTaken(VantuIdSlot(s))) << "what could not be written is still in memory";
             const Content now = Now();
             // Each file holds its old or its new state (pages are saved one by one); only a page
             // whose file never completed a save can be unreadable.
@@ -1139,6 +1131,12 @@ protected:
                 EXPECT_TRUE(std::any_of(now.pages.begin(), now.pages.end(),
                                         [&](const auto& p) { return std::get<0>(p) == std::get<0>(page); }))
                     << "page " << std::get<0>(page) << " is still listed";
+            if (closes) {
+                EXPECT_EQ(L_CloseVantuStorage(s), L_OK);
+                EXPECT_EQ(Now(), second) << "the close tried again writes every change";
+            } else {
+                EXPECT_EQ(L_CloseVantuStorageNoSave(s), L_OK);
+            }
             EXPECT_EQ(korvi::test::OpenStreamCount(), 0);
         }
     }
@@ -1151,7 +1149,7 @@ TEST_F(StorageFailures, EveryFailingStepOfASessionSaveIsReportedAndLosesNoSavedS
     FailEveryStep([](_LS_OBJID s) { return L_SaveVantuSession(s); }, false);
 }
 
-TEST_F(StorageFailures, EveryFailingStepOfACloseIsReportedAndTheFileStillCloses) {
+TEST_F(StorageFailures, EveryFailingStepOfACloseIsReportedAndAnotherCloseWritesEverything) {
     FailEveryStep([](_LS_OBJID s) { return L_CloseVantuStorage(s); }, true);
 }
 

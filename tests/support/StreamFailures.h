@@ -1,12 +1,28 @@
 // Every stream failure a save can meet, for tests that interrupt it at each step in turn.
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <functional>
 #include <vector>
 
+#include "VantuStorage.h"
+#include "core/VantuMgr.h"
 #include "korvi/FMStream.h"
 
 namespace vtest {
+
+// A test that injects stream failures: the library is started for it; at its end the hooks are
+// cleared, the library is shut down (closing whatever is still open) and no file may stay open.
+class StreamFailureTest : public ::testing::Test {
+protected:
+    void SetUp() override { ASSERT_EQ(L_InitVantu(nullptr), L_OK); }
+    void TearDown() override {
+        korvi::test::ClearStreamFailures();
+        while (g_pVantuManager) L_QuitVantu();
+        EXPECT_EQ(korvi::test::OpenStreamCount(), 0) << "every file is closed";
+    }
+};
 
 struct StreamFailure {
     const char* kind; // "write", "torn write", "sync" or "rename"

@@ -281,6 +281,9 @@ void FailSyncAt(int n);
 void FailRenameAt(int n);
 // Makes the n-th CreateTempBeside fail as if the folder did not allow a new file.
 void FailTempAt(int n);
+// The system's error number that the injected write and sync failures report: EIO until set
+// (ENOSPC stands in for a full disk); ClearStreamFailures sets EIO again.
+void InjectErrorNumber(int error);
 void ClearStreamFailures();
 
 // Operation counters since the last ResetStreamCounters: every Write call and every chunk that a
