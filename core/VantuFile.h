@@ -237,6 +237,7 @@ public:
     uint32_t ReadIndex();
     // Scans the blocks into the owner, sets its max id and records absent ids.
     void RebuildIndex();
+    // Joins side-by-side free blocks, or compacts a file that is mostly free space, first.
     RECERR WriteIndex();
     // A writable file: WriteIndex, then WriteHeader. A read-only file is left alone.
     void Flush();
@@ -261,9 +262,10 @@ public:
     // share lives, whatever the file does (for a smaller part that would keep too much). Null
     // otherwise.
     std::shared_ptr<uint8_t> ShareStored(const void* bytes, size_t n, size_t part = 4) const noexcept;
-    // Writes the buffer as a record: in place when *size equals its length word, else into the
-    // first free block that fits (or at the end); *offset and *size come back as the new place.
-    // *size 0 means the record has no place yet.
+    // Writes the buffer as a record: in place when *size equals its length word or when the record
+    // grows as the last block of the block area, else into the first free block that fits (or at
+    // the end: over the free block that ends the block area, or behind it); *offset and *size
+    // come back as the new place. *size 0 means the record has no place yet.
     void WriteRecord(CLObjData& buffer, uint32_t* offset, uint64_t* size);
     // Makes the block at `offset` a free block of length word `size`.
     RECERR FreeBlock(uint32_t offset, uint64_t size);
