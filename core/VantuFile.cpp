@@ -607,19 +607,23 @@ RECERR CVantuFile::WriteHeader() {
     return L_OK;
 }
 
+void CVantuFile::HeaderBytes(uint8_t* h, uint32_t indexOffset) const {
+    std::memcpy(h, kMagic, 3);
+    h[3] = 0;
+    PutU32(h + 4, m_headerLocalId);
+    PutU32(h + 8, m_headerType);
+    PutU32(h + 12, m_version);
+    PutU32(h + 16, kObjectsStart);
+    PutU32(h + 20, indexOffset);
+}
+
 void CVantuFile::WriteHeaderTo(CFMStreamExcp& s) {
     if (IsReadOnly()) FAIL(L_FERROR_INTERNAL, "ReadOnly");
     if (m_objectsStart != 0 && m_objectsStart != kObjectsStart) FAIL(L_FERROR_INTERNAL, "");
     m_objectsStart = kObjectsStart;
     if (m_indexOffset == 0) m_indexOffset = kObjectsStart;
     uint8_t h[kHeaderSize];
-    std::memcpy(h, kMagic, 3);
-    h[3] = 0;
-    PutU32(h + 4, m_headerLocalId);
-    PutU32(h + 8, m_headerType);
-    PutU32(h + 12, m_version);
-    PutU32(h + 16, m_objectsStart);
-    PutU32(h + 20, m_indexOffset);
+    HeaderBytes(h, m_indexOffset);
     STREAM_STEP(L_ERROR_FILE_WRITE, "", {
         s.Seek(0, 0);
         s.Write(h, sizeof h);
@@ -786,9 +790,116 @@ RECERR CVantuFile::WriteIndex() {
         if (!m_owner) FAIL(L_FERROR_INTERNAL, "");
         std::vector<VantuIndexEntry> entries;
         m_owner->GetIndexEntries(entries);
+        if (!CompactIfSparse(entries)) JoinFreeBlocks(BeginChange());
         WriteIndexTo(BeginChange(), entries);
     });
     return L_OK;
+}
+
+void CVantuFile::JoinFreeBlocks(CFMStreamExcp& s) {
+    if (m_freeBlocks.size() < 2) return;
+    // The list positions in file order.
+    std::vector<size_t> byOffset(m_freeBlocks.size());
+    for (size_t i = 0; i < byOffset.size(); ++i) byOffset[i] = i;
+    std::sort(byOffset.begin(), byOffset.end(),
+              [&](size_t a, size_t b) { return m_freeBlocks[a].offset < m_freeBlocks[b].offset; });
+    std::vector<bool> joined(m_freeBlocks.size(), false);
+    auto dropJoined = [&] {
+        size_t kept = 0;
+        for (size_t i = 0; i < m_freeBlocks.size(); ++i)
+            if (!joined[i]) m_freeBlocks[kept++] = m_freeBlocks[i];
+        m_freeBlocks.resize(kept);
+    };
+    try {
+        for (size_t first = 0; first < byOffset.size();) {
+            const uint64_t start = m_freeBlocks[byOffset[first]].offset;
+            uint64_t end = start + kBlockHeadSize + m_freeBlocks[byOffset[first]].size;
+            size_t next = first + 1;
+            while (next < byOffset.size() && m_freeBlocks[byOffset[next]].offset == end &&
+                   end + kBlockHeadSize + m_freeBlocks[byOffset[next]].size - start - kBlockHeadSize <= kU32Max)
+                end += kBlockHeadSize + m_freeBlocks[byOffset[next++]].size;
+            if (next - first > 1) {
+                const uint32_t size = static_cast<uint32_t>(end - start - kBlockHeadSize);
+                // One head over the run; the list follows each run as soon as its head is written,
+                // so that a failure leaves list and blocks in agreement.
+                WriteFreeHead(s, static_cast<uint32_t>(start), size);
+                size_t keep = byOffset[first];
+                for (size_t k = first; k < next; ++k) keep = std::min(keep, byOffset[k]);
+                for (size_t k = first; k < next; ++k) joined[byOffset[k]] = byOffset[k] != keep;
+                m_freeBlocks[keep] = VantuFreeBlock{static_cast<uint32_t>(start), size};
+                DropStale(s, static_cast<uint32_t>(start), size);
+            }
+            first = next;
+        }
+    } catch (...) {
+        dropJoined();
+        throw;
+    }
+    dropJoined();
+}
+
+bool CVantuFile::CompactIfSparse(std::vector<VantuIndexEntry>& entries) {
+    // Only a save through a copy compacts: the packed records go to a fresh file beside the
+    // original, never over it.
+    if (m_inPlace || IsReadOnly() || !m_stream.IsOpen() || m_stream.IsReadOnly()) return false;
+    uint64_t live = 0;
+    for (const VantuIndexEntry& e : entries) {
+        // An entry without a place in the blocks (nothing to copy from) leaves the file as it is.
+        if (e.offset < kObjectsStart || e.size < 8 || uint64_t{e.offset} + kBlockHeadSize + e.size > m_indexOffset)
+            return false;
+        live += kBlockHeadSize + e.size;
+    }
+    const uint64_t index = kIndexHeaderSize + uint64_t{kIndexEntrySize} * entries.size();
+    const uint64_t compact = kHeaderSize + live + index;
+    const uint64_t now = uint64_t{m_indexOffset} + index + uint64_t{kFreeEntrySize} * m_freeBlocks.size();
+    if (now < compact + kCompactSlack || now - compact <= compact) return false;
+
+    CFMStreamExcp fresh;
+    std::vector<size_t> order(entries.size());
+    std::vector<uint32_t> places(entries.size());
+    uint64_t end = kObjectsStart;
+    try {
+        fresh.CreateTempBeside(TargetName().c_str());
+        CFMStreamExcp& from = Io();
+        for (size_t i = 0; i < order.size(); ++i) order[i] = i;
+        // The records keep their order in the file: read and written front to back.
+        std::sort(order.begin(), order.end(),
+                  [&](size_t a, size_t b) { return entries[a].offset < entries[b].offset; });
+        uint8_t h[kHeaderSize];
+        HeaderBytes(h, static_cast<uint32_t>(kObjectsStart + live));
+        fresh.Seek(0, 0);
+        fresh.Write(h, sizeof h);
+        BlockReader in(from, m_indexOffset, kScanWindow);
+        for (size_t i : order) {
+            const VantuIndexEntry& e = entries[i];
+            const size_t n = kBlockHeadSize + e.size;
+            const uint8_t* p = in.Get(e.offset, n);
+            // Only the records the entries name are copied: anything else leaves the file as it is.
+            if (GetU32(p) != e.type || GetU32(p + 4) != e.size || GetU32(p + 8) != e.localId) {
+                fresh.Discard();
+                return false;
+            }
+            fresh.Write(p, n);
+            places[i] = static_cast<uint32_t>(end);
+            end += n;
+        }
+    } catch (const std::exception&) {
+        // A compaction that cannot be made leaves the save to go on as it would without it.
+        fresh.Discard();
+        return false;
+    }
+    // The fresh file is the save copy from here on; the save's index and header complete it.
+    m_work.Discard();
+    m_work = std::move(fresh);
+    m_freeBlocks.clear();
+    m_indexOffset = static_cast<uint32_t>(end);
+    // Every record has a new place: none is read from the scan's bytes again.
+    DropStoredImage();
+    for (size_t i = 0; i < entries.size(); ++i) {
+        entries[i].offset = places[i];
+        m_owner->SetRecordPlace(entries[i].localId, places[i], entries[i].size);
+    }
+    return true;
 }
 
 // The stored index entries and free entries are the little-endian images of these structures.
@@ -940,8 +1051,10 @@ void CVantuFile::WriteRecordAt(CFMStreamExcp& s, const CLObjData& buffer, uint32
 uint32_t CVantuFile::PlaceRecord(CFMStreamExcp& s, const CLObjData& buffer, uint32_t need) {
     // First fit from the front of the list. The list changes only after the writes succeeded,
     // so a failed placement leaves it as it was.
+    size_t last = m_freeBlocks.size(); // the free block that ends the block area, if listed
     for (size_t i = 0; i < m_freeBlocks.size(); ++i) {
         const VantuFreeBlock fb = m_freeBlocks[i];
+        if (uint64_t{fb.offset} + kBlockHeadSize + fb.size == m_indexOffset) last = i;
         if (fb.size == need) {
             WriteRecordAt(s, buffer, fb.offset, need);
             m_freeBlocks.erase(m_freeBlocks.begin() + static_cast<ptrdiff_t>(i));
@@ -958,10 +1071,17 @@ uint32_t CVantuFile::PlaceRecord(CFMStreamExcp& s, const CLObjData& buffer, uint
             return fb.offset;
         }
     }
-    const uint32_t offset = m_indexOffset;
+    // Nothing fits: the record goes to the end of the block area, over the free block that ends it
+    // when there is one (what lies behind it is the index, written anew behind the blocks).
+    const uint32_t offset = last < m_freeBlocks.size() ? m_freeBlocks[last].offset : m_indexOffset;
     // Offsets are 32-bit words: a record that would end beyond them cannot be stored.
     if (uint64_t{offset} + kBlockHeadSize + need > kU32Max) FAIL(L_ERROR_FILE_WRITE, "Objects Stream");
     WriteRecordAt(s, buffer, offset, need);
+    if (last < m_freeBlocks.size()) {
+        m_freeBlocks.erase(m_freeBlocks.begin() + static_cast<ptrdiff_t>(last));
+        // The record may be shorter than the block it took: the block area ends behind it.
+        m_indexOffset = offset + kBlockHeadSize + need;
+    }
     return offset;
 }
 
@@ -979,6 +1099,13 @@ void CVantuFile::WriteRecord(CLObjData& buffer, uint32_t* offset, uint64_t* size
             placed = *offset;
         } else if (*size == 0) {
             placed = PlaceRecord(s, buffer, need);
+        } else if (need > *size && *offset >= kObjectsStart &&
+                   uint64_t{*offset} + kBlockHeadSize + *size == m_indexOffset) {
+            // The last record of the block area grows where it lies, over the index behind it (a
+            // record rewritten at every save, as a storage's page list, keeps its place).
+            if (uint64_t{*offset} + kBlockHeadSize + need > kU32Max) FAIL(L_ERROR_FILE_WRITE, "Objects Stream");
+            WriteRecordAt(s, buffer, *offset, need);
+            placed = *offset;
         } else {
             // The old block becomes the last candidate of the free list.
             FreeBlock(*offset, *size);

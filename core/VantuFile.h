@@ -27,7 +27,22 @@
 //     (see there): the image is then the file's save copy, and the owner's places are its places.
 // The bytes of the resulting file are exactly those the in-place algorithms give, but for the stale
 // bytes behind the heads of large free blocks: a copy leaves them out, and the file reads them as
-// zeros (nothing reads them: a free block's head is all that counts).
+// zeros (nothing reads them: a free block's head is all that counts), and for a save that compacts.
+//
+// Free space is reused, so that a file saved after every change stays near the size that one save
+// at the end gives (a storage saved after each added page rewrites its growing page table and page
+// list every time):
+//   - a record that grows while it is the last block of the block area grows where it lies (the
+//     index behind it is written anew at the end of the save anyway);
+//   - a record that fits no free block goes into a free block at the end of the block area, when
+//     there is one, instead of behind it;
+//   - every index write first joins free blocks that lie side by side into one;
+//   - a save whose file holds more free space than live content (more than kCompactSlack bytes of
+//     it) writes the live records packed into a fresh copy, which the save then completes and
+//     publishes like any other: the last good file is untouched until then. A save that cannot
+//     make a copy, or whose compaction fails, goes on uncompacted.
+// The format is unchanged: a joined free block is an ordinary free block, and a compacted file is
+// one that a rewrite could have written.
 //
 // Errors carry the codes of the file layer: stream failures become L_ERROR_FILE_READ,
 // L_ERROR_FILE_WRITE, L_ERROR_FILE_OPEN or L_ERROR_FILE as named at each operation; a CLError of a
@@ -167,6 +182,8 @@ public:
     static constexpr uint32_t kIndexHeaderSize = 12;
     static constexpr uint32_t kIndexEntrySize = 16;
     static constexpr uint32_t kFreeEntrySize = 8;
+    // A save compacts its file only when the free space would be more than this many bytes.
+    static constexpr uint64_t kCompactSlack = 4096;
     // ReadIndex refuses a stored max id from here on.
     static constexpr uint32_t kIndexMaxId = 0xFFF0;
     // Local ids from here on are never handed out.
@@ -220,6 +237,7 @@ public:
     uint32_t ReadIndex();
     // Scans the blocks into the owner, sets its max id and records absent ids.
     void RebuildIndex();
+    // Joins side-by-side free blocks, or compacts a file that is mostly free space, first.
     RECERR WriteIndex();
     // A writable file: WriteIndex, then WriteHeader. A read-only file is left alone.
     void Flush();
@@ -244,9 +262,10 @@ public:
     // share lives, whatever the file does (for a smaller part that would keep too much). Null
     // otherwise.
     std::shared_ptr<uint8_t> ShareStored(const void* bytes, size_t n, size_t part = 4) const noexcept;
-    // Writes the buffer as a record: in place when *size equals its length word, else into the
-    // first free block that fits (or at the end); *offset and *size come back as the new place.
-    // *size 0 means the record has no place yet.
+    // Writes the buffer as a record: in place when *size equals its length word or when the record
+    // grows as the last block of the block area, else into the first free block that fits (or at
+    // the end: over the free block that ends the block area, or behind it); *offset and *size
+    // come back as the new place. *size 0 means the record has no place yet.
     void WriteRecord(CLObjData& buffer, uint32_t* offset, uint64_t* size);
     // Makes the block at `offset` a free block of length word `size`.
     RECERR FreeBlock(uint32_t offset, uint64_t size);
@@ -300,6 +319,8 @@ private:
 
     void ReadHeaderFrom(CFMStreamExcp& s);
     void WriteHeaderTo(CFMStreamExcp& s);
+    // The 24 header bytes with the header fields kept and `indexOffset`.
+    void HeaderBytes(uint8_t* h, uint32_t indexOffset) const;
     void WriteIndexTo(CFMStreamExcp& s, const std::vector<VantuIndexEntry>& entries);
     // The reads of the block area (VantuFile.cpp): block by block for a single record, in large
     // sequential chunks for the scan.
@@ -309,6 +330,13 @@ private:
     uint32_t PlaceRecord(CFMStreamExcp& s, const CLObjData& buffer, uint32_t need);
     void WriteRecordAt(CFMStreamExcp& s, const CLObjData& buffer, uint32_t offset, uint32_t need);
     void WriteFreeHead(CFMStreamExcp& s, uint32_t offset, uint32_t size);
+    // Joins the listed free blocks that lie side by side: each run becomes one block, listed where
+    // the first freed of them was.
+    void JoinFreeBlocks(CFMStreamExcp& s);
+    // When the file holds more free space than live content: the live records of `entries` are
+    // copied packed into a fresh save copy, `entries` and the owner get their new places, and the
+    // free-block list is emptied. False when nothing was done (the file stays as it is).
+    bool CompactIfSparse(std::vector<VantuIndexEntry>& entries);
     // The bytes of the free block at `offset` behind its head are never read again: a save copy
     // need not copy or write them.
     void DropStale(CFMStreamExcp& s, uint32_t offset, uint32_t size);
