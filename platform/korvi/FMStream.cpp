@@ -2,6 +2,7 @@
 // error paths be tested at every step.
 #include "korvi/FMStream.h"
 #include "korvi/SpareBlocks.h"
+#include "TempCopies.h"
 
 #include <fcntl.h>
 #include <limits.h>
@@ -830,6 +831,17 @@ void CFMStreamExcp::Open(const char16_t* path, uint32_t mode, uint32_t /*options
     m_temporary = false;
     m_path8 = path8;
     m_name = korvi::FullName(m_path8);
+    // A file opened to be written is where the copies of its saves that never finished lie, beside
+    // the name the saves replace (its full name).
+    if (!m_readOnly) RemoveStaleCopies();
+}
+
+void CFMStreamExcp::RemoveStaleCopies() noexcept {
+    try {
+        const std::u16string& name = m_name.Get();
+        if (!name.empty()) korvi::copies::RemoveStale(korvi::Utf16ToUtf8(name));
+    } catch (...) {
+    }
 }
 
 void CFMStreamExcp::Close() {
@@ -845,6 +857,7 @@ void CFMStreamExcp::Close() {
     } catch (const StreamError& e) {
         error = e.Errno();
     }
+    if (!m_readOnly) RemoveStaleCopies();
     int fd = m_fd;
     Reset();
     --g_openStreams;
@@ -1080,13 +1093,10 @@ void CFMStreamExcp::CreateTempBeside(const char16_t* target) {
     if (target8.empty()) throw StreamError(Op::Temp, ENOENT, "temporary: empty target");
     ++g_temps;
     if (g_failTemp.Hit()) throw StreamError(Op::Temp, EACCES, "temporary (injected)");
-    size_t slash = target8.rfind('/');
-    std::string base = slash == std::string::npos ? target8 : target8.substr(slash + 1);
-    std::string folder = slash == std::string::npos ? std::string() : target8.substr(0, slash + 1);
-    std::string name = folder + "." + base + ".tmp-XXXXXX";
-    std::vector<char> templ(name.begin(), name.end());
-    templ.push_back('\0');
-    int fd = ::mkostemp(templ.data(), O_CLOEXEC);
+    // The copies of earlier saves that never finished go before this one makes its own.
+    korvi::copies::RemoveStale(target8);
+    std::string path8;
+    int fd = korvi::copies::Make(target8, path8);
     if (fd < 0) Throw(Op::Temp, errno, "temporary beside " + target8);
     struct stat st;
     if (::stat(target8.c_str(), &st) == 0) (void)::fchmod(fd, st.st_mode & 07777);
@@ -1096,7 +1106,7 @@ void CFMStreamExcp::CreateTempBeside(const char16_t* target) {
     ++g_openStreams;
     m_readOnly = false;
     m_temporary = true;
-    m_path8 = templ.data();
+    m_path8 = std::move(path8);
     m_name = korvi::FullName(m_path8);
 }
 
@@ -1149,6 +1159,7 @@ void CFMStreamExcp::ReplaceFile(const char16_t* target) {
     if (g_failRename.Hit()) throw StreamError(Op::Rename, EIO, "rename (injected)");
     if (::rename(m_path8.c_str(), target8.c_str()) != 0) Throw(Op::Rename, errno, "rename to " + target8);
     if (g_recording.load()) Note("rename " + m_path8 + " " + target8);
+    korvi::copies::Unmark(m_fd);
     SyncFolder(target8);
     m_temporary = false;
     m_pending.Release();
@@ -1174,9 +1185,10 @@ void CFMStreamExcp::DiscardReplaced() noexcept {
 
 void CFMStreamExcp::Discard() noexcept {
     // A file that stays gets what was written to it; a temporary one goes with its pending bytes.
+    // The name goes before the descriptor, which marks the file as written until it is closed.
     if (!m_temporary) FlushQuietly();
+    if (m_temporary && m_fd >= 0 && !m_path8.empty()) ::unlink(m_path8.c_str());
     CloseFd();
-    if (m_temporary && !m_path8.empty()) ::unlink(m_path8.c_str());
     Reset();
 }
 

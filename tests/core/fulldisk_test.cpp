@@ -152,7 +152,7 @@ TEST_F(FullDisk, ASaveOrCloseBeyondTheFileSizeLimitReportsItAndLosesNoPage) {
             }
         } else {
             limit.Lift();
-            if (then == kSaveOnceLifted) EXPECT_EQ(L_SaveVantuSession(storage), L_OK) << LastMessage();
+            if (then == kSaveOnceLifted) { EXPECT_EQ(L_SaveVantuSession(storage), L_OK) << LastMessage(); }
             EXPECT_EQ(L_CloseVantuStorage(storage), L_OK) << LastMessage();
         }
         ExpectEveryPage();
@@ -182,7 +182,7 @@ protected:
             if (k % 3 != 1) continue;
             colours[k] = 100 + k;
             ASSERT_EQ(L_PGSetBackgroundColor(page, colours[k]), L_OK);
-            if (k != 1) ASSERT_EQ(L_PGClosePage(page), L_OK);
+            if (k != 1) { ASSERT_EQ(L_PGClosePage(page), L_OK); }
         }
     }
 };

@@ -300,7 +300,7 @@ struct OutRow {
     std::vector<size_t> outs;
     std::vector<size_t> mayBeNull;
     bool takesObject = false;
-    std::function<RECERR(_LS_OBJID holder, size_t nullAt)> call;
+    std::function<RECERR(_LS_OBJID holder, size_t nullAt)> call = nullptr;
 };
 
 template <class R, class... A, size_t... I>
@@ -1245,7 +1245,7 @@ TEST_F(Handles, EveryNullOutArgumentIsRefused) {
                 std::find(row.mayBeNull.begin(), row.mayBeNull.end(), at) != row.mayBeNull.end();
             if (!row.takesObject) {
                 const RECERR rc = row.call(0, at);
-                if (!mayBeNull && rc != kNoResult) EXPECT_EQ(rc, L_ERROR_PARAMETER) << row.name << " out " << at;
+                if (!mayBeNull && rc != kNoResult) { EXPECT_EQ(rc, L_ERROR_PARAMETER) << row.name << " out " << at; }
                 ++checked;
                 continue;
             }
@@ -1254,7 +1254,7 @@ TEST_F(Handles, EveryNullOutArgumentIsRefused) {
             for (auto [type, id] : zoo->All()) {
                 const RECERR rc = row.call(id, at);
                 if (rc == L_ERROR_OBJTYPE) continue;
-                if (!mayBeNull) EXPECT_EQ(rc, L_ERROR_PARAMETER) << row.name << " out " << at << " on type " << type;
+                if (!mayBeNull) { EXPECT_EQ(rc, L_ERROR_PARAMETER) << row.name << " out " << at << " on type " << type; }
                 ran = true;
                 break;
             }

@@ -1617,19 +1617,23 @@ bool WalkUntrustedBytes(const std::string& bytes, const std::string& folder, con
     const std::string path = folder + "/input.qzt";
     const std::u16string path16(path.begin(), path.end());
     WriteBytes(path, bytes);
-    WalkStream(path16);
+    if (rounds.stream) WalkStream(path16);
     using Open = _LS_OBJID (*)(const VWCHAR*, uint32_t);
     using Close = RECERR (*)(_LS_OBJID);
     const struct {
         Open open;
         Close close;
-    } kinds[] = {{L_OpenVantuPage, L_CloseVantuPage}, {L_OpenVantuStorage, L_CloseVantuStorage}};
+        bool wanted;
+    } kinds[] = {{L_OpenVantuPage, L_CloseVantuPage, rounds.asPage},
+                 {L_OpenVantuStorage, L_CloseVantuStorage, rounds.asStorage}};
     bool sound = true;
     for (const auto& kind : kinds) {
+        if (!kind.wanted) continue;
         // Read-only, writable, and writable with every object deleted that can be.
         for (int round = 0; round < 3; ++round) {
             const bool writable = round > 0;
-            if ((round == 0 && !rounds.readOnly) || (round == 2 && !rounds.erase)) continue;
+            if ((round == 0 && !rounds.readOnly) || (round == 1 && !rounds.writable) || (round == 2 && !rounds.erase))
+                continue;
             if (writable) WriteBytes(path, bytes); // each writable round starts from the bytes given
             const _LS_OBJID header = kind.open(path16.c_str(), writable ? 0 : 1);
             if (!header) continue;

@@ -51,6 +51,12 @@ struct Rounds {
     // The bytes also as the old file of the converters (page and storage); what they make is closed,
     // and walked first with walkReopened.
     bool convert = false;
+    // The raw stream, the writable round that touches every object, and the two kinds the bytes
+    // are opened as: a caller that takes one way in at a time turns the others off.
+    bool stream = true;
+    bool writable = true;
+    bool asPage = true;
+    bool asStorage = true;
 };
 
 // The whole round of bytes an untrusted source gave, written to "input.qzt" in `folder`: the raw

@@ -15,7 +15,10 @@
 //
 // Safe replacement of a file: CreateTempBeside makes a fresh file in the folder of the file to
 // replace, the caller fills and commits it, and ReplaceFile renames it over the original in one
-// step, so the original name always names either the old or the new complete file.
+// step, so the original name always names either the old or the new complete file. The fresh file
+// (".NAME.tmp-XXXXXX") is marked with a lock while it is written; the ones of saves that never
+// finished (a killed process) are removed when the file is next opened for writing, saved or closed
+// after writing, whichever process does it. A read-only open removes nothing.
 //
 // The position is the stream's own and reads and writes are positioned, so a seek costs no system
 // call. Writes to a temporary file (one made by CreateTempBeside, until it is moved into place) go
@@ -200,6 +203,8 @@ public:
 
 private:
     void CheckOpen(korvi::StreamError::Op op) const;
+    // Removes the temporary copies that saves of this stream's file left behind (see the top).
+    void RemoveStaleCopies() noexcept;
     void Reset() noexcept;
     // Puts `count` bytes at the position into the pending run (or straight into the file when
     // they do not fit in the buffer, or are kDirectWrite bytes or more for a copy's run) and moves
@@ -284,6 +289,9 @@ void FailTempAt(int n);
 // The system's error number that the injected write and sync failures report: EIO until set
 // (ENOSPC stands in for a full disk); ClearStreamFailures sets EIO again.
 void InjectErrorNumber(int error);
+// Called with the path of every temporary copy CreateTempBeside makes, once it is made and marked
+// (null: no call). A test stops a save there.
+void OnCopyMade(void (*hook)(const std::string& path8));
 void ClearStreamFailures();
 
 // Operation counters since the last ResetStreamCounters: every Write call and every chunk that a

@@ -1,0 +1,28 @@
+// The copies that a safe replacement writes beside the file it replaces, ".NAME.tmp-XXXXXX" (six
+// letters or digits), and the removal of those that a save never finished.
+//
+// A save that is killed, or whose machine stops, leaves its copy behind, and nothing else would
+// ever remove it. So each copy carries an open-file-description lock (fcntl F_OFD_SETLK, write
+// lock, the whole file) from the moment it is made until it is renamed into place or removed: the
+// lock goes with the descriptor, so the system drops it when the writer dies, however it dies. A
+// copy whose lock can be taken belongs to no running save, in this process or another, and goes.
+// On a file system without such locks nothing is marked and nothing removed.
+#pragma once
+
+#include <string>
+
+namespace korvi::copies {
+
+// Makes a new copy beside `target8` (UTF-8), open for reading and writing and marked as written;
+// its path goes to `path8`. Returns the descriptor, or -1 with errno set.
+int Make(const std::string& target8, std::string& path8);
+
+// The copy open on `fd` has been renamed into place: it is the file now, and no longer marked.
+void Unmark(int fd) noexcept;
+
+// Removes every copy of `target8` that no running save writes. Only names of exactly the copies'
+// pattern for that file are looked at, and only regular files that nothing else links are
+// removed; symbolic links are never followed. Best effort: whatever cannot be checked stays.
+void RemoveStale(const std::string& target8) noexcept;
+
+} // namespace korvi::copies
