@@ -90,7 +90,7 @@ protected:
             EXPECT_EQ(L_SaveVantuSession(s), L_OK) << LastMessage();
             const uint64_t size = std::filesystem::file_size(path);
             worst = std::max(worst, size);
-            if (saveEach) EXPECT_LE(size, Bound(TableOf(s))) << "after page " << k;
+            if (saveEach) { EXPECT_LE(size, Bound(TableOf(s))) << "after page " << k; }
         }
         const uint64_t last = std::filesystem::file_size(path);
         EXPECT_EQ(L_CloseVantuStorage(s), L_OK) << LastMessage();
