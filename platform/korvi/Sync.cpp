@@ -49,23 +49,19 @@ struct alignas(64) Section {
     int depth = 0;
 
     void Lock() {
-        uint32_t old = state.load(std::memory_order_relaxed);
-        if (!(old & (kLocked | kReserved)) &&
-            state.compare_exchange_weak(old, old | kLocked, std::memory_order_acquire, std::memory_order_relaxed))
+        uint32_t expected = 0;
+        if (state.compare_exchange_strong(expected, kLocked, std::memory_order_acquire, std::memory_order_relaxed))
             return;
         LockSlow();
     }
     void Unlock() {
         const uint32_t left = state.fetch_sub(kLocked, std::memory_order_release) - kLocked;
-        if (left == 0) return;
-        // Sleepers and nobody awake to see the lock free: wake one. A reservation always belongs
-        // to the awake waiter, which may be asleep until granted the lock.
-        if (!(left & kWoken)) WakeSleeper(left);
-        else if (left & kReserved) Grant();
+        if (left != 0) UnlockSlow(left);
     }
 
 private:
     void LockSlow();
+    void UnlockSlow(uint32_t state);
     void Watch(std::chrono::steady_clock::time_point since);
     void WakeSleeper(uint32_t state);
     void Sleep();
@@ -103,6 +99,13 @@ void Section::WakeSleeper(uint32_t s) {
             return;
         }
     }
+}
+
+void Section::UnlockSlow(uint32_t left) {
+    // Sleepers and nobody awake to see the lock free: wake one. A reservation always belongs to the
+    // awake waiter, which may be asleep until granted the lock.
+    if (!(left & kWoken)) WakeSleeper(left);
+    else if (left & kReserved) Grant();
 }
 
 void Section::Grant() {
@@ -144,7 +147,8 @@ void Section::Watch(std::chrono::steady_clock::time_point since) {
 }
 
 void Section::LockSlow() {
-    const auto since = std::chrono::steady_clock::now();
+    // A holder coming back while others wait takes the lock here, so the clock is read only once
+    // this thread has to sleep (its spin is short beside kPassOver).
     uint32_t old = state.load(std::memory_order_relaxed);
     for (int round = 0;;) {
         if (!(old & (kLocked | kReserved))) {
@@ -159,6 +163,7 @@ void Section::LockSlow() {
             continue;
         }
         // Sleep until a release wakes this thread as the awake waiter.
+        const auto since = std::chrono::steady_clock::now();
         if (!state.compare_exchange_weak(old, old + (1u << kWaiterShift), std::memory_order_relaxed)) continue;
         // The lock may have been given back before this thread was counted: then no release will
         // wake it, so it wakes itself (or another sleeper, which does as well).
