@@ -7,6 +7,7 @@
 // iteration runs from the moment every thread is ready until the last one is done; the rows give
 // pages per second of all threads together, and the summary at the end their ratio to one thread.
 #include <benchmark/benchmark.h>
+#include <time.h>
 
 #include <algorithm>
 #include <chrono>
@@ -68,6 +69,13 @@ uint64_t ReadStorage(const fs::path& storage) {
     return t.sum;
 }
 
+// The calling thread's processor time, in seconds.
+double ThreadCpuSeconds() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
+
 // Pages per second of every iteration, by thread count, for the summary.
 struct Summary {
     std::map<int, std::vector<double>> rates;
@@ -96,17 +104,21 @@ void ReadThreads(benchmark::State& state) {
     try {
         const std::vector<fs::path>& storages = Storages();
         uint64_t sum = 0;
+        double cpuSeconds = 0;
         for (auto _ : state) {
             std::latch ready(n), start(1);
             std::vector<std::exception_ptr> failures(static_cast<size_t>(n));
             std::vector<uint64_t> sums(static_cast<size_t>(n));
+            std::vector<double> cpu(static_cast<size_t>(n));
             std::vector<std::thread> threads;
             for (int i = 0; i < n; ++i)
                 threads.emplace_back([&, i] {
                     ready.count_down();
                     start.wait();
                     try {
+                        const double before = ThreadCpuSeconds();
                         sums[static_cast<size_t>(i)] = ReadStorage(storages[static_cast<size_t>(i)]);
+                        cpu[static_cast<size_t>(i)] = ThreadCpuSeconds() - before;
                     } catch (...) {
                         failures[static_cast<size_t>(i)] = std::current_exception();
                     }
@@ -121,8 +133,14 @@ void ReadThreads(benchmark::State& state) {
             for (uint64_t v : sums) sum += v;
             state.SetIterationTime(s);
             rates.push_back(n * kPages / s);
+            for (double c : cpu) cpuSeconds += c;
         }
         benchmark::DoNotOptimize(sum);
+        // Processor time of all threads together a page (the work, the waits that spin, the
+        // hand-overs); with wall time the same per page this stays as one thread's when the turns
+        // cost nothing.
+        state.counters["cpu_us_per_page"] =
+            cpuSeconds * 1e6 / (static_cast<double>(n * kPages) * static_cast<double>(state.iterations()));
         state.counters["pages_per_s"] =
             benchmark::Counter(static_cast<double>(n * kPages) * static_cast<double>(state.iterations()),
                                benchmark::Counter::kIsRate);

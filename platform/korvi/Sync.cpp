@@ -21,31 +21,37 @@ namespace {
 // The section itself plus who holds it and how often, so a caller can assert that it runs under
 // the lock. Only the owner changes `depth`; `owner` is read by any thread.
 //
-// The lock is one word: a locked bit, a woken bit and the number of sleeping waiters above them.
-// Exported calls are short and follow each other closely on every thread, so the lock is taken
-// and given back very often, and a wait on it is usually short:
-// - taking a free lock is one compare-exchange, giving it back one atomic add when nobody sleeps;
-// - a thread that finds it taken spins a while before it sleeps (reading only, so the holder
-//   keeps the line), and a spinning thread sets the woken bit, which tells the holder that it
-//   need not wake a sleeper: the handover then costs no system call;
-// - at most one sleeper is woken at a time (the woken bit stays set until it runs), so a busy lock
-//   makes no storm of wake-ups that each find the lock taken again;
-// - the lock is not handed to the woken thread: a thread that comes back for it at once takes it
-//   again, which keeps its data in its own cache. A waiter passed over for longer than kPassOver
-//   sets the starving bit: from then on the lock goes to the waiters in turn, until one of them
-//   finds the wait short again, so that no thread waits for ever behind others.
+// The lock is one word: a locked bit, a woken bit, a reserved bit and the number of sleeping
+// waiters above them. Exported calls are short and follow each other closely on every thread, so
+// a thread that is busy in the library gives the lock back and takes it again within nanoseconds.
+// What costs is a change of holder (the manager's tables move to another core's cache) and a
+// system call at a release, so the lock is built to have few of either:
+// - taking a free lock is one compare-exchange, giving it back one atomic add when nobody waits;
+// - a thread that finds it taken spins briefly (reading only), then sleeps;
+// - a release wakes a sleeper only when no waiter is awake already (the woken bit): at most one
+//   waiter is awake at a time, and while it is, releases make no system call;
+// - the lock is not handed to the awake waiter: a holder that comes straight back keeps it and its
+//   data in its own cache. The awake waiter dozes in short timed sleeps between looks at the lock
+//   (touching nothing the holder writes), so it takes the lock within a doze of the holder
+//   leaving for good;
+// - a waiter passed over for kPassOver reserves the lock: no one else may take it, the holder's
+//   next release wakes it and it takes the lock. The awake waiter is the only one that can be
+//   passed over, and sleepers are woken one by one as the holder changes, so no thread waits for
+//   ever behind others.
 // Sleepers wait on a count of wake tokens of their own, so a wake-up given before its sleeper is
-// asleep is never lost.
+// asleep is never lost; the awake waiter dozes on a count of reservations granted.
 struct alignas(64) Section {
-    static constexpr uint32_t kLocked = 1, kWoken = 2, kStarving = 4, kWaiterShift = 3;
+    static constexpr uint32_t kLocked = 1, kWoken = 2, kReserved = 4, kWaiterShift = 3;
     std::atomic<uint32_t> state{0};
     std::atomic<uint32_t> tokens{0}; // wake-ups given and not yet taken
+    std::atomic<uint32_t> granted{0}; // releases of a reserved lock, which end the awake waiter's doze
     std::atomic<std::thread::id> owner{};
     int depth = 0;
 
     void Lock() {
         uint32_t expected = 0;
-        if (state.compare_exchange_strong(expected, kLocked, std::memory_order_acquire)) return;
+        if (state.compare_exchange_strong(expected, kLocked, std::memory_order_acquire, std::memory_order_relaxed))
+            return;
         LockSlow();
     }
     void Unlock() {
@@ -56,18 +62,21 @@ struct alignas(64) Section {
 private:
     void LockSlow();
     void UnlockSlow(uint32_t state);
+    void Watch(std::chrono::steady_clock::time_point since);
+    void WakeSleeper(uint32_t state);
     void Sleep();
-    void WakeOne();
+    void Grant();
 };
 
-constexpr int kSpinRounds = 6;                              // rounds of spinning before a sleep
-constexpr int kPausesPerRound = 64;                         // about 0.5 to 2 microseconds a round
-constexpr auto kPassOver = std::chrono::milliseconds(1); // a waiter's longest wait before its turn
+constexpr int kSpinRounds = 6;                            // a newcomer's rounds of spinning before it sleeps
+constexpr int kPausesPerRound = 64;                       // about 0.5 to 2 microseconds a round
+constexpr auto kDoze = std::chrono::microseconds(50);     // the awake waiter's sleep between looks
+constexpr auto kPassOver = std::chrono::milliseconds(10); // the awake waiter's longest wait
 
 inline void Pause() { __builtin_ia32_pause(); }
 
-long Futex(std::atomic<uint32_t>* word, int op, uint32_t value) {
-    return syscall(SYS_futex, reinterpret_cast<uint32_t*>(word), op | FUTEX_PRIVATE_FLAG, value, nullptr, nullptr,
+long Futex(std::atomic<uint32_t>* word, int op, uint32_t value, const timespec* timeout = nullptr) {
+    return syscall(SYS_futex, reinterpret_cast<uint32_t*>(word), op | FUTEX_PRIVATE_FLAG, value, timeout, nullptr,
                    0);
 }
 
@@ -80,70 +89,89 @@ void Section::Sleep() {
     }
 }
 
-void Section::WakeOne() {
-    tokens.fetch_add(1, std::memory_order_release);
-    Futex(&tokens, FUTEX_WAKE, 1);
+void Section::WakeSleeper(uint32_t s) {
+    // Until someone has the lock again, or a waiter is awake, or nobody sleeps any more.
+    while ((s >> kWaiterShift) != 0 && !(s & (kLocked | kWoken))) {
+        const uint32_t next = (s - (1u << kWaiterShift)) | kWoken;
+        if (state.compare_exchange_weak(s, next, std::memory_order_relaxed)) {
+            tokens.fetch_add(1, std::memory_order_release);
+            Futex(&tokens, FUTEX_WAKE, 1);
+            return;
+        }
+    }
+}
+
+void Section::UnlockSlow(uint32_t left) {
+    // Sleepers and nobody awake to see the lock free: wake one. A reservation always belongs to the
+    // awake waiter, which may be asleep until granted the lock.
+    if (!(left & kWoken)) WakeSleeper(left);
+    else if (left & kReserved) Grant();
+}
+
+void Section::Grant() {
+    granted.fetch_add(1, std::memory_order_release);
+    Futex(&granted, FUTEX_WAKE, 1);
+}
+
+// The awake waiter (this thread holds the woken bit): looks at the lock, dozing between looks,
+// until it takes it; reserves it once passed over for too long. Returns when the lock is taken.
+void Section::Watch(std::chrono::steady_clock::time_point since) {
+    using Clock = std::chrono::steady_clock;
+    bool reserved = false;
+    int round = 0;
+    for (;;) {
+        const uint32_t seen = granted.load(std::memory_order_acquire);
+        uint32_t old = state.load(std::memory_order_relaxed);
+        while (!(old & kLocked) && (reserved || !(old & kReserved))) {
+            // Taken: this thread is no longer the awake waiter, and a reservation is used up.
+            if (state.compare_exchange_weak(old, (old | kLocked) & ~(kWoken | kReserved), std::memory_order_acquire,
+                                            std::memory_order_relaxed))
+                return;
+        }
+        if (round < kSpinRounds) {
+            for (int i = 0; i < kPausesPerRound; ++i) Pause();
+            ++round;
+            continue;
+        }
+        if (!reserved && Clock::now() - since > kPassOver) {
+            // Passed over for too long: the lock is this thread's next.
+            while (!(old & kReserved) &&
+                   !state.compare_exchange_weak(old, old | kReserved, std::memory_order_relaxed)) {
+            }
+            reserved = true;
+            continue; // the holder may have gone before it saw the reservation
+        }
+        constexpr timespec doze{0, std::chrono::nanoseconds(kDoze).count()};
+        Futex(&granted, FUTEX_WAIT, seen, reserved ? nullptr : &doze);
+    }
 }
 
 void Section::LockSlow() {
-    using Clock = std::chrono::steady_clock;
-    Clock::time_point since{};
-    bool starving = false, awoke = false;
-    int round = 0;
+    // A holder coming back while others wait takes the lock here, so the clock is read only once
+    // this thread has to sleep (its spin is short beside kPassOver).
     uint32_t old = state.load(std::memory_order_relaxed);
-    for (;;) {
-        // Spin while the lock is taken and not being handed over in turn.
-        if ((old & (kLocked | kStarving)) == kLocked && round < kSpinRounds) {
-            // Tell the holder that someone is awake and will take it: no need to wake a sleeper.
-            if (!awoke && !(old & kWoken) && (old >> kWaiterShift) != 0 &&
-                state.compare_exchange_weak(old, old | kWoken, std::memory_order_relaxed))
-                awoke = true;
+    for (int round = 0;;) {
+        if (!(old & (kLocked | kReserved))) {
+            if (state.compare_exchange_weak(old, old | kLocked, std::memory_order_acquire, std::memory_order_relaxed))
+                return;
+            continue;
+        }
+        if (round < kSpinRounds) {
             for (int i = 0; i < kPausesPerRound; ++i) Pause();
             ++round;
             old = state.load(std::memory_order_relaxed);
             continue;
         }
-        uint32_t next = old;
-        // A starving lock goes to the waiters in turn: a newcomer queues instead of taking it.
-        if (!(old & kStarving)) next |= kLocked;
-        if (old & (kLocked | kStarving)) next += 1u << kWaiterShift;
-        if (starving && (old & kLocked)) next |= kStarving;
-        if (awoke) next &= ~kWoken;
-        if (!state.compare_exchange_weak(old, next, std::memory_order_acquire, std::memory_order_relaxed)) continue;
-        if (!(old & (kLocked | kStarving))) return; // taken
-        // Queued: sleep until a release wakes this thread.
-        if (since == Clock::time_point{}) since = Clock::now();
+        // Sleep until a release wakes this thread as the awake waiter.
+        const auto since = std::chrono::steady_clock::now();
+        if (!state.compare_exchange_weak(old, old + (1u << kWaiterShift), std::memory_order_relaxed)) continue;
+        // The lock may have been given back before this thread was counted: then no release will
+        // wake it, so it wakes itself (or another sleeper, which does as well).
+        uint32_t now = state.load(std::memory_order_relaxed);
+        if (!(now & (kLocked | kWoken))) WakeSleeper(now);
         Sleep();
-        starving = starving || Clock::now() - since > kPassOver;
-        old = state.load(std::memory_order_relaxed);
-        if (old & kStarving) {
-            // Handed over in turn: the lock is this thread's (the releaser left it unlocked for it),
-            // and this thread is no longer a waiter.
-            uint32_t delta = kLocked - (1u << kWaiterShift);
-            if (!starving || (old >> kWaiterShift) == 1) delta -= kStarving;
-            state.fetch_add(delta, std::memory_order_acquire);
-            return;
-        }
-        awoke = true;
-        round = 0;
-    }
-}
-
-void Section::UnlockSlow(uint32_t s) {
-    if (s & kStarving) {
-        // In turn: the first sleeper gets the lock; it is left unlocked and no one else may take it.
-        WakeOne();
+        Watch(since);
         return;
-    }
-    uint32_t old = s;
-    for (;;) {
-        // Nobody sleeps, or someone has the lock again, or a waiter is awake already.
-        if ((old >> kWaiterShift) == 0 || (old & (kLocked | kWoken | kStarving))) return;
-        const uint32_t next = (old - (1u << kWaiterShift)) | kWoken;
-        if (state.compare_exchange_weak(old, next, std::memory_order_release, std::memory_order_relaxed)) {
-            WakeOne();
-            return;
-        }
     }
 }
 

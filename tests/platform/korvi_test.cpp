@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <cerrno>
 #include <climits>
 #include <cstdarg>
@@ -311,6 +312,41 @@ TEST_F(KorviSection, ExcludesOtherThreads) {
         });
     for (std::thread& t : threads) t.join();
     EXPECT_EQ(counter, 4 * 20000);
+}
+
+// The section is not fair to a thread that keeps giving it back and taking it again at once (it
+// keeps it, with its data in its own cache), but a waiter must still get in: with the holder
+// looping for ever, each waiter's one entry decides when the loop ends. The holder works a little
+// inside (the section is free only between its turns) and some of its turns are long, so that
+// waiters sleep as well as spin.
+TEST_F(KorviSection, AThreadThatKeepsTakingItDoesNotKeepWaitersOut) {
+    constexpr int kWaiters = 3;
+    std::atomic<int> entered{0};
+    std::atomic<bool> started{false};
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    std::thread holder([&] {
+        for (long i = 0; entered.load() < kWaiters && std::chrono::steady_clock::now() < deadline; ++i) {
+            nsW32_EnterCriticalSection(&cs);
+            started = true;
+            if (i % 1000 == 0) std::this_thread::sleep_for(std::chrono::milliseconds(2));
+            for (const auto until = std::chrono::steady_clock::now() + std::chrono::microseconds(2);
+                 std::chrono::steady_clock::now() < until;) {
+            }
+            nsW32_LeaveCriticalSection(&cs);
+        }
+    });
+    while (!started) std::this_thread::yield();
+    std::vector<std::thread> waiters;
+    for (int t = 0; t < kWaiters; ++t)
+        waiters.emplace_back([&] {
+            nsW32_EnterCriticalSection(&cs);
+            ++entered;
+            nsW32_LeaveCriticalSection(&cs);
+        });
+    for (std::thread& t : waiters) t.join();
+    holder.join();
+    EXPECT_EQ(entered.load(), kWaiters);
+    EXPECT_LT(std::chrono::steady_clock::now(), deadline) << "the waiters got in only once the holder stopped";
 }
 
 TEST(KorviSync, ZeroInitialisedSectionWorks) {
