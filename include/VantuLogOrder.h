@@ -156,6 +156,8 @@ VANTU_API RECERR L_LPGPrevArticleId(_LS_OBJID page, _LS_OBJID* article, L_ITERAT
 VANTU_API RECERR L_LPGChangeArticleOrder(_LS_OBJID page, _LS_OBJID first, _LS_OBJID second);
 VANTU_API RECERR L_LPGGetNumberOfArticle(_LS_OBJID page, int32_t* count);
 
+// The page's collections, as its articles above: new ones left open once, insert-this, walks that
+// give identifiers only, exchange of two entries, count.
 VANTU_API _LS_OBJID L_LPGAddLCollection(_LS_OBJID page);
 VANTU_API _LS_OBJID L_LPGInsertLCollection(_LS_OBJID page, _LS_OBJID after);
 VANTU_API RECERR L_LPGInsertThisLCollection(_LS_OBJID page, _LS_OBJID after);
