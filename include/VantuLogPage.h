@@ -108,6 +108,8 @@ VANTU_API RECERR L_LPGSetEndOfTextRun(_LS_OBJID page, uint32_t makeUpBits, uint3
 VANTU_API RECERR L_LPGSetEndOfTextRunBeforeMakeUp(_LS_OBJID page, uint32_t makeUpBits);
 VANTU_API RECERR L_LPGNextTextRun(_LS_OBJID page, _LS_COUNTRANGE* range, uint32_t* found);
 
+// The piece's text, its whole character format, and its page font and page character style (each
+// with the page's slot; 0 when the piece has none, and before or after the walk).
 VANTU_API RECERR L_LPGGetTextRunText(_LS_OBJID page, const VWCHAR** text);
 VANTU_API RECERR L_LPGGetTextRunFormat(_LS_OBJID page, _LS_CHARATTR* format);
 VANTU_API RECERR L_LPGGetTextRunFontId(_LS_OBJID page, _LS_OBJID* font);
