@@ -50,6 +50,7 @@
 extern "C" {
 
 // ---- articles ------------------------------------------------------------------------------------
+// Open adds one lock; close gives back one taken by open (a close without one does nothing).
 VANTU_API RECERR L_LARTOpenLArticle(_LS_OBJID article);
 VANTU_API RECERR L_LARTCloseLArticle(_LS_OBJID article);
 // Deletes the article with its groups (and their sub-groups) and its sub-articles; the paragraphs,
@@ -78,6 +79,7 @@ VANTU_API RECERR L_LARTSetPrevLArticle(_LS_OBJID article, _LS_OBJID prev);
 VANTU_API RECERR L_LARTGetPrevLArticle(_LS_OBJID article, _LS_OBJID* prev);
 
 // ---- groups ----------------------------------------------------------------------------------------
+// Open adds one lock; close gives back one taken by open (a close without one does nothing).
 VANTU_API RECERR L_LGOpenLGroup(_LS_OBJID group);
 VANTU_API RECERR L_LGCloseLGroup(_LS_OBJID group);
 // Deletes the group with its sub-groups; the paragraphs, tables and pictures it refers to stay.
@@ -121,6 +123,7 @@ VANTU_API RECERR L_LGSetPrevLGroup(_LS_OBJID group, _LS_OBJID prev);
 VANTU_API RECERR L_LGGetPrevLGroup(_LS_OBJID group, _LS_OBJID* prev);
 
 // ---- collections -----------------------------------------------------------------------------------
+// Open adds one lock; close gives back one taken by open (a close without one does nothing).
 VANTU_API RECERR L_LCOLLOpenLCollection(_LS_OBJID collection);
 VANTU_API RECERR L_LCOLLCloseLCollection(_LS_OBJID collection);
 // Deletes the collection and every group it lists.
