@@ -120,7 +120,8 @@ VANTU_API RECERR L_OPSetEndOfTextRunBeforeMakeUp(_LS_OBJID para, uint32_t makeUp
 VANTU_API RECERR L_OPNextTextRun(_LS_OBJID para, _LS_COUNTRANGE* run, uint32_t* found);
 // The current run's text, its character format (the mask says which fields came from somewhere)
 // and its font: the forced font, else the document font that stands for the run's page font, else
-// the font of the document character style when withStyle or the Is CharStyle switch allows.
+// the font of the document character style (asked when withStyle is not 0 or the Is CharStyle
+// switch is off).
 VANTU_API RECERR L_OPGetTextRunText(_LS_OBJID para, const VWCHAR** text);
 VANTU_API RECERR L_OPGetTextRunFormat(_LS_OBJID para, _LS_CHARATTR* format, uint32_t withStyle);
 VANTU_API RECERR L_OPGetTextRunFontId(_LS_OBJID para, _LS_OBJID* font, uint32_t withStyle);
