@@ -34,6 +34,7 @@ static_assert(sizeof(IMG_ROTATE) == 4);
 extern "C" {
 
 // ---- defaults of the library's own objects ----------------------------------------------------------
+// The character format a new object starts from: no field marked as set, the reserved colours.
 VANTU_API void L_GetDefaultCharFormat(_LS_CHARATTR* format);
 // No tabs: the array pointer is null and the count 0.
 VANTU_API void L_GetDefaultParaFormat(_LS_PARATTR* format);
@@ -49,6 +50,7 @@ VANTU_API void L_GetDefLineNumberingAttr(_LS_LINENUMBERINGATTR* attr);
 VANTU_API void L_GetDefOLineNumberingAttr(_LS_OLINENUMBERINGATTR* attr);
 
 // ---- defaults for callers -------------------------------------------------------------------------
+// A complete character format: every field marked as set, explicit black on white.
 VANTU_API RECERR L_GetDefCharFormat(_LS_CHARATTR* format);
 // No tabs; the drop cap is all zero.
 VANTU_API RECERR L_GetDefParaFormat(_LS_PARATTR* format);

@@ -37,6 +37,9 @@
 extern "C" {
 
 // ---- headers and footers -----------------------------------------------------------------------------
+// Open adds one lock; close gives back one lock taken by open (a close without a matching open does
+// nothing). Delete takes the header or footer out of the document and the file, leaving the pages it
+// lists; Save takes it out of the document's list and parks it.
 VANTU_API RECERR L_DHFOpenHdrFooter(_LS_OBJID hdrFooter);
 VANTU_API RECERR L_DHFCloseHdrFooter(_LS_OBJID hdrFooter);
 VANTU_API RECERR L_DHFDeleteHdrFooter(_LS_OBJID hdrFooter);
@@ -44,6 +47,9 @@ VANTU_API RECERR L_DHFSave(_LS_OBJID hdrFooter);
 // 0 for a header, 1 for a footer (_LE_HDRFOOTERTYPE); it never changes.
 VANTU_API RECERR L_DHFGetType(_LS_OBJID hdrFooter, uint32_t* type);
 
+// The logical pages the header or footer is for: append one, or insert it after `after` (a null
+// page is L_ERROR_PARAMETER "NULL_ID not allowed"); remove the first entry of it (L_ERROR_OBJID "Id
+// not Search" when it is not listed); walk, exchange two entries, count the live ones.
 VANTU_API RECERR L_DHFAddLLogicalPage(_LS_OBJID hdrFooter, _LS_OBJID page);
 VANTU_API RECERR L_DHFInsertLLogicalPage(_LS_OBJID hdrFooter, _LS_OBJID after, _LS_OBJID page);
 VANTU_API RECERR L_DHFDeleteLLogicalPageId(_LS_OBJID hdrFooter, _LS_OBJID page);
@@ -67,6 +73,9 @@ VANTU_API RECERR L_DHFGetShape(_LS_OBJID hdrFooter, _LS_SHAPE* shape);
 
 // ---- group attributes --------------------------------------------------------------------------------
 // Type (_LE_GROUPTYPE) and level are stored as given.
+// Open adds one lock; close gives back one lock taken by open (a close without a matching open does
+// nothing). Delete takes the attribute out of the document and the file; Save takes it out of the
+// document's list and parks it.
 VANTU_API RECERR L_DGOpenDGroupAttr(_LS_OBJID groupAttr);
 VANTU_API RECERR L_DGCloseDGroupAttr(_LS_OBJID groupAttr);
 VANTU_API RECERR L_DGDeleteDGroupAttr(_LS_OBJID groupAttr);
@@ -77,6 +86,9 @@ VANTU_API RECERR L_DGSetLevel(_LS_OBJID groupAttr, int32_t level);
 VANTU_API RECERR L_DGGetLevel(_LS_OBJID groupAttr, int32_t* level);
 
 // ---- collections -------------------------------------------------------------------------------------
+// Open adds one lock; close gives back one lock taken by open (a close without a matching open does
+// nothing). Delete takes the collection out of the document and the file, leaving its members; Save
+// takes it out of the document's list and parks it (L_DDInsertThisDCollection puts it back).
 VANTU_API RECERR L_DCOLLOpenDCollection(_LS_OBJID collection);
 VANTU_API RECERR L_DCOLLCloseDCollection(_LS_OBJID collection);
 VANTU_API RECERR L_DCOLLDeleteDCollection(_LS_OBJID collection);
@@ -85,6 +97,8 @@ VANTU_API RECERR L_DCOLLSave(_LS_OBJID collection);
 VANTU_API RECERR L_DCOLLSetType(_LS_OBJID collection, uint32_t type);
 VANTU_API RECERR L_DCOLLGetType(_LS_OBJID collection, uint32_t* type);
 
+// The collection's members, any identifiers (null ones too): append, insert after `after`, walk
+// with an iterator, exchange two entries, count the live ones.
 VANTU_API RECERR L_DCOLLAddLCollectionlike(_LS_OBJID collection, _LS_OBJID member);
 VANTU_API RECERR L_DCOLLInsertLCollectionlike(_LS_OBJID collection, _LS_OBJID after, _LS_OBJID member);
 VANTU_API RECERR L_DCOLLCreateLCollectionlikeIterator(_LS_OBJID collection, L_ITERATOR* iterator);

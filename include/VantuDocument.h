@@ -51,14 +51,17 @@ VANTU_API RECERR L_DDGetIDoc(_LS_OBJID document, Vantu::IVantuDocument** idoc);
 VANTU_API RECERR L_DDSetLanguages(_LS_OBJID document, const LANGUAGES* list, int count);
 VANTU_API RECERR L_DDGetLanguages(_LS_OBJID document, const LANGUAGES** list, int* count);
 
-// ---- articles: references to articles of the pages, in reading order
-// ----------------------------------------
+// ---- articles: references to articles of the pages, in reading order -----------------------------------
+// Appends a reference to an article, as given and not checked.
 VANTU_API RECERR L_DDAddLArticle(_LS_OBJID document, _LS_OBJID article);
 // After `after`, first for a null one.
 VANTU_API RECERR L_DDInsertLArticle(_LS_OBJID document, _LS_OBJID after, _LS_OBJID article);
+// Moves the first entry of `article` just after `after` (first for a null one); removes the first
+// entry of `article` (L_ERROR_OBJID "Id not Search" when it is not listed); empties the list.
 VANTU_API RECERR L_DDMoveLArticleAfter(_LS_OBJID document, _LS_OBJID article, _LS_OBJID after);
 VANTU_API RECERR L_DDDeleteLArticleId(_LS_OBJID document, _LS_OBJID article);
 VANTU_API RECERR L_DDClearLArticleList(_LS_OBJID document);
+// Create, free and set an iterator on the first or (fromEnd not 0) last entry.
 VANTU_API RECERR L_DDCreateLArticleIterator(_LS_OBJID document, L_ITERATOR* iterator);
 VANTU_API RECERR L_DDDeleteLArticleIterator(_LS_OBJID document, L_ITERATOR iterator);
 VANTU_API RECERR L_DDInitLArticleIterator(_LS_OBJID document, L_ITERATOR iterator, int fromEnd);
@@ -67,11 +70,14 @@ VANTU_API RECERR L_DDNextLArticleId(_LS_OBJID document, _LS_OBJID* article, L_IT
 VANTU_API RECERR L_DDPrevLArticleId(_LS_OBJID document, _LS_OBJID* article, L_ITERATOR iterator);
 VANTU_API RECERR L_DDNextNoCheckLArticleId(_LS_OBJID document, _LS_OBJID* article, L_ITERATOR iterator);
 VANTU_API RECERR L_DDPrevNoCheckLArticleId(_LS_OBJID document, _LS_OBJID* article, L_ITERATOR iterator);
+// The two entries exchange places; the count leaves out entries of deleted articles.
 VANTU_API RECERR L_DDChangeLArticleOrder(_LS_OBJID document, _LS_OBJID first, _LS_OBJID second);
 VANTU_API RECERR L_DDGetNumberOfLArticle(_LS_OBJID document, uint32_t* count);
 
-// ---- the document's own children
-// ------------------------------------------------------------------------------
+// ---- the document's own children ------------------------------------------------------------------------
+// Each kind of the document's own children has a list: add makes a new child at its end (open
+// once; 0 on failure), the iterator functions walk it (next and prev give 0 at the end), and the
+// count gives the number of children. These are the paragraph styles.
 VANTU_API _LS_OBJID L_DDAddDParaStyle(_LS_OBJID document);
 VANTU_API RECERR L_DDCreateDParaStyleIterator(_LS_OBJID document, L_ITERATOR* iterator);
 VANTU_API RECERR L_DDDeleteDParaStyleIterator(_LS_OBJID document, L_ITERATOR iterator);
@@ -80,6 +86,7 @@ VANTU_API RECERR L_DDNextDParaStyleId(_LS_OBJID document, _LS_OBJID* id, L_ITERA
 VANTU_API RECERR L_DDPrevDParaStyleId(_LS_OBJID document, _LS_OBJID* id, L_ITERATOR iterator);
 VANTU_API RECERR L_DDGetNumberOfDParaStyle(_LS_OBJID document, uint32_t* count);
 
+// The document character styles, as the paragraph styles above.
 VANTU_API _LS_OBJID L_DDAddDCharStyle(_LS_OBJID document);
 VANTU_API RECERR L_DDCreateDCharStyleIterator(_LS_OBJID document, L_ITERATOR* iterator);
 VANTU_API RECERR L_DDDeleteDCharStyleIterator(_LS_OBJID document, L_ITERATOR iterator);
@@ -88,6 +95,7 @@ VANTU_API RECERR L_DDNextDCharStyleId(_LS_OBJID document, _LS_OBJID* id, L_ITERA
 VANTU_API RECERR L_DDPrevDCharStyleId(_LS_OBJID document, _LS_OBJID* id, L_ITERATOR iterator);
 VANTU_API RECERR L_DDGetNumberOfCharStyle(_LS_OBJID document, uint32_t* count);
 
+// Headers and footers share one list: a new header / footer at its end, then the walk and count.
 VANTU_API _LS_OBJID L_DDAddHdr(_LS_OBJID document);
 VANTU_API _LS_OBJID L_DDAddFooter(_LS_OBJID document);
 VANTU_API RECERR L_DDCreateDHdrFooterIterator(_LS_OBJID document, L_ITERATOR* iterator);
@@ -97,6 +105,7 @@ VANTU_API RECERR L_DDNextDHdrFooterId(_LS_OBJID document, _LS_OBJID* id, L_ITERA
 VANTU_API RECERR L_DDPrevDHdrFooterId(_LS_OBJID document, _LS_OBJID* id, L_ITERATOR iterator);
 VANTU_API RECERR L_DDGetNumberOfHdrFooter(_LS_OBJID document, uint32_t* count);
 
+// The group attributes, as the paragraph styles above.
 VANTU_API _LS_OBJID L_DDAddDGroupAttr(_LS_OBJID document);
 VANTU_API RECERR L_DDCreateDGroupAttrIterator(_LS_OBJID document, L_ITERATOR* iterator);
 VANTU_API RECERR L_DDDeleteDGroupAttrIterator(_LS_OBJID document, L_ITERATOR iterator);
@@ -105,6 +114,7 @@ VANTU_API RECERR L_DDNextDGroupAttrId(_LS_OBJID document, _LS_OBJID* id, L_ITERA
 VANTU_API RECERR L_DDPrevDGroupAttrId(_LS_OBJID document, _LS_OBJID* id, L_ITERATOR iterator);
 VANTU_API RECERR L_DDGetNumberOfDGroupAttr(_LS_OBJID document, uint32_t* count);
 
+// The paragraph attributes, as the paragraph styles above.
 VANTU_API _LS_OBJID L_DDAddDParaAttr(_LS_OBJID document);
 VANTU_API RECERR L_DDCreateDParaAttrIterator(_LS_OBJID document, L_ITERATOR* iterator);
 VANTU_API RECERR L_DDDeleteDParaAttrIterator(_LS_OBJID document, L_ITERATOR iterator);
@@ -113,6 +123,7 @@ VANTU_API RECERR L_DDNextDParaAttrId(_LS_OBJID document, _LS_OBJID* id, L_ITERAT
 VANTU_API RECERR L_DDPrevDParaAttrId(_LS_OBJID document, _LS_OBJID* id, L_ITERATOR iterator);
 VANTU_API RECERR L_DDGetNumberOfDParaAttr(_LS_OBJID document, uint32_t* count);
 
+// The fonts, as the paragraph styles above.
 VANTU_API _LS_OBJID L_DDAddDFont(_LS_OBJID document);
 VANTU_API RECERR L_DDCreateDFontIterator(_LS_OBJID document, L_ITERATOR* iterator);
 VANTU_API RECERR L_DDDeleteDFontIterator(_LS_OBJID document, L_ITERATOR iterator);
@@ -121,6 +132,8 @@ VANTU_API RECERR L_DDNextDFontId(_LS_OBJID document, _LS_OBJID* id, L_ITERATOR i
 VANTU_API RECERR L_DDPrevDFontId(_LS_OBJID document, _LS_OBJID* id, L_ITERATOR iterator);
 VANTU_API RECERR L_DDGetNumberOfDFont(_LS_OBJID document, uint32_t* count);
 
+// The collections, as the paragraph styles above; L_DDInsertDCollection below makes one after
+// `after` (first for a null one).
 VANTU_API _LS_OBJID L_DDAddDCollection(_LS_OBJID document);
 VANTU_API RECERR L_DDCreateDCollectionIterator(_LS_OBJID document, L_ITERATOR* iterator);
 VANTU_API RECERR L_DDDeleteDCollectionIterator(_LS_OBJID document, L_ITERATOR iterator);
@@ -134,13 +147,13 @@ VANTU_API _LS_OBJID L_DDInsertDCollection(_LS_OBJID document, _LS_OBJID after);
 // The parked object (a cut collection) after `after`; nothing parked or an object of another file
 // is L_ERROR_OBJID "Bad Page id.". The attempt empties the scratch.
 VANTU_API RECERR L_DDInsertThisDCollection(_LS_OBJID document, _LS_OBJID after);
+// The two collections exchange places in the list.
 VANTU_API RECERR L_DDChangeDCollectionOrder(_LS_OBJID document, _LS_OBJID first, _LS_OBJID second);
 
-// ---- pages
-// ------------------------------------------------------------------------------------------------------ A
-// new page file / an existing page file (not yet in the storage) at `path`, at the end or after `after`. With
-// document info a null or unknown `after` appends; without, a null one puts the page first and an unknown one
-// is L_ERROR_OBJID, with nothing made.
+// ---- pages ----------------------------------------------------------------------------------------------
+// A new page file / an existing page file (not yet in the storage) at `path`, at the end or after
+// `after`. With document info a null or unknown `after` appends; without, a null one puts the page
+// first and an unknown one is L_ERROR_OBJID, with nothing made.
 VANTU_API _LS_OBJID L_DDAddNewPage(_LS_OBJID document, const VWCHAR* path);
 VANTU_API _LS_OBJID L_DDInsertNewPage(_LS_OBJID document, _LS_OBJID after, const VWCHAR* path);
 VANTU_API _LS_OBJID L_DDAddPage(_LS_OBJID document, const VWCHAR* path);
@@ -150,14 +163,17 @@ VANTU_API RECERR L_DDAddPageId(_LS_OBJID document, _LS_OBJID page);
 VANTU_API RECERR L_DDInsertPageId(_LS_OBJID document, _LS_OBJID after, _LS_OBJID page);
 // The page leaves the document and the storage's page table.
 VANTU_API RECERR L_DDDeletePage(_LS_OBJID document, _LS_OBJID page);
+// Sets the document's one page iterator on the first page.
 VANTU_API RECERR L_DDInitPageIterator(_LS_OBJID document);
 // Next gives `page`; a page not in the document: the first page with document info, the end without.
 VANTU_API RECERR L_DDInitPageIteratorAt(_LS_OBJID document, _LS_OBJID page);
 // The page's identifier (0 at the end) and its file's full path (empty at the end).
 VANTU_API RECERR L_DDNextPage(_LS_OBJID document, _LS_OBJID* page, const VWCHAR** path);
+// The two pages exchange places; L_ERROR_OBJID "Id not Search" when one is not the document's.
 VANTU_API RECERR L_DDChangePageOrder(_LS_OBJID document, _LS_OBJID first, _LS_OBJID second);
 // Just after `after`; first for a null one.
 VANTU_API RECERR L_DDMovePageAfter(_LS_OBJID document, _LS_OBJID page, _LS_OBJID after);
+// The number of the document's pages.
 VANTU_API RECERR L_DDGetNumberOfPage(_LS_OBJID document, uint32_t* count);
 
 } // extern "C"

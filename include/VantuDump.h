@@ -35,6 +35,7 @@ class CLBoxList;
 extern "C" {
 
 // ---- texts and scalars -----------------------------------------------------------------------------
+// Appends the caller's 8-bit text (a C string / a std::string) as a fixed piece.
 VANTU_API void L_AddStr(char* dst, const char* text, size_t* remaining); // null text counts as ""
 VANTU_API void L_AddString(char* dst, const std::string& text, size_t* remaining);
 // In UTF-8, whole or not at all.
@@ -48,6 +49,7 @@ VANTU_API void L_AddColorStr(char* dst, uint32_t color, size_t* remaining);
 VANTU_API void L_AddBoolStr(char* dst, int value, size_t* remaining); // "TRUE" for any non-zero value
 
 // ---- geometry and decoration -----------------------------------------------------------------------
+// Each appends the record's fields, enumeration values by name.
 VANTU_API void L_AddPageSizeStr(char* dst, _LS_PAGESIZE size, size_t* remaining);
 // Printed as ( left, top, right, bottom ), which is not the stored order.
 VANTU_API void L_AddMarginStr(char* dst, _LS_MARGIN margin, size_t* remaining);
@@ -68,6 +70,7 @@ VANTU_API void L_AddAnchorStr(char* dst, _LS_ANCHOR anchor, size_t* remaining);
 VANTU_API void L_AddShapeStr(char* dst, size_t* remaining, _LS_SHAPE shape);
 
 // ---- format records --------------------------------------------------------------------------------
+// Each appends the record's fields, enumeration values by name.
 VANTU_API void L_AddLineSpaceingStr(char* dst, _LS_LINESPACING spacing, size_t* remaining);
 VANTU_API void L_AddPaginationStr(char* dst, _LS_PAGINATION pagination, size_t* remaining);
 VANTU_API void L_AddDropCap(char* dst, size_t* remaining, _LS_DROPCAP dropCap);

@@ -34,11 +34,15 @@ extern "C" {
 // Opens the area once more / closes it again (closing an area you did not open does nothing).
 VANTU_API RECERR L_LAOpenLArea(_LS_OBJID area);
 VANTU_API RECERR L_LACloseLArea(_LS_OBJID area);
+// Deletes the area with its children and takes it out of its parent.
 VANTU_API RECERR L_LADeleteLArea(_LS_OBJID area);
 // Takes the area out of its parent and parks it for an insert-this call.
 VANTU_API RECERR L_LASave(_LS_OBJID area);
 
 // ---- children ---------------------------------------------------------------------------------------
+// A new paragraph at the end / after `after`; the parked object put back after `after` (the three
+// insert-this functions are one call); the walk with each child's type; the exchange of two
+// children; the count of those that still exist.
 VANTU_API _LS_OBJID L_LAAddLPara(_LS_OBJID area);
 VANTU_API _LS_OBJID L_LAInsertLPara(_LS_OBJID area, _LS_OBJID after);
 VANTU_API RECERR L_LAInsertThisLPara(_LS_OBJID area, _LS_OBJID after);
@@ -53,6 +57,7 @@ VANTU_API RECERR L_LAChangeLParlikeOrder(_LS_OBJID area, _LS_OBJID first, _LS_OB
 VANTU_API RECERR L_LAGetNumberOfLParlike(_LS_OBJID area, uint32_t* count);
 
 // ---- fields -----------------------------------------------------------------------------------------
+// The area's type, shapes, anchor and background colour, stored as given (see above for the anchor).
 VANTU_API RECERR L_LASetType(_LS_OBJID area, uint32_t type); // _LE_AREATYPE
 VANTU_API RECERR L_LAGetType(_LS_OBJID area, uint32_t* type);
 VANTU_API RECERR L_LASetShape(_LS_OBJID area, _LS_SHAPE shape);
@@ -63,12 +68,16 @@ VANTU_API RECERR L_LASetAnchor(_LS_OBJID area, _LS_ANCHOR anchor);
 VANTU_API RECERR L_LAGetAnchor(_LS_OBJID area, _LS_ANCHOR* anchor);
 VANTU_API RECERR L_LASetBackgroundColor(_LS_OBJID area, uint32_t color);
 VANTU_API RECERR L_LAGetBackgroundColor(_LS_OBJID area, uint32_t* color);
+// A negative side is L_ERROR_PARAMETER "negative margins". Files older than 0x1001 keep no distance.
 VANTU_API RECERR L_LASetDistanceFromText(_LS_OBJID area, _LS_MARGIN distance);
 VANTU_API RECERR L_LAGetDistanceFromText(_LS_OBJID area, _LS_MARGIN* distance);
+// Flags and border: files older than 0x1004 keep neither; a border side of style L_LS_NOSET keeps
+// the area's side.
 VANTU_API RECERR L_LASetFlags(_LS_OBJID area, uint32_t flags);
 VANTU_API RECERR L_LAGetFlags(_LS_OBJID area, uint32_t* flags);
 VANTU_API RECERR L_LASetBorder(_LS_OBJID area, _LS_BORDER border);
 VANTU_API RECERR L_LAGetBorder(_LS_OBJID area, _LS_BORDER* border);
+// Stored as given; files older than 0x1010 keep no shadow, pattern, round corner or direction.
 VANTU_API RECERR L_LASetShadow(_LS_OBJID area, _LS_SHADOW shadow);
 VANTU_API RECERR L_LAGetShadow(_LS_OBJID area, _LS_SHADOW* shadow);
 VANTU_API RECERR L_LASetPattern(_LS_OBJID area, _LS_PATTERN pattern);
@@ -77,6 +86,7 @@ VANTU_API RECERR L_LASetRoundCorner(_LS_OBJID area, _LS_ROUNDCORNER corner);
 VANTU_API RECERR L_LAGetRoundCorner(_LS_OBJID area, _LS_ROUNDCORNER* corner);
 VANTU_API RECERR L_LASetTextDirection(_LS_OBJID area, uint32_t direction); // _LE_TEXTDIRECTION
 VANTU_API RECERR L_LAGetTextDirection(_LS_OBJID area, uint32_t* direction);
+// Stored as given; files older than 0x1020 keep none.
 VANTU_API RECERR L_LASetLineNumbering(_LS_OBJID area, _LS_LINENUMBERINGATTR numbering);
 VANTU_API RECERR L_LAGetLineNumbering(_LS_OBJID area, _LS_LINENUMBERINGATTR* numbering);
 

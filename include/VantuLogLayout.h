@@ -61,6 +61,8 @@ VANTU_API RECERR L_LFRGetBorder(_LS_OBJID framed, _LS_BORDER* border);
 VANTU_API RECERR L_LFRSetBackgroundColor(_LS_OBJID framed, uint32_t color);
 VANTU_API RECERR L_LFRGetBackgroundColor(_LS_OBJID framed, uint32_t* color);
 
+// The box's children: a new area, column, multi-column, rule line or framed box at the end or
+// after `after` (open once; 0 on failure), and the parked object put back after `after`.
 VANTU_API _LS_OBJID L_LFRAddLArea(_LS_OBJID framed);
 VANTU_API _LS_OBJID L_LFRAddLColumn(_LS_OBJID framed);
 VANTU_API _LS_OBJID L_LFRAddLMultiColumn(_LS_OBJID framed);
@@ -77,6 +79,8 @@ VANTU_API RECERR L_LFRInsertThisLMultiColumn(_LS_OBJID framed, _LS_OBJID after);
 VANTU_API RECERR L_LFRInsertThisLRuleLine(_LS_OBJID framed, _LS_OBJID after);
 VANTU_API RECERR L_LFRInsertThisLFramed(_LS_OBJID framed, _LS_OBJID after);
 
+// Walks the box's children in order, each with its object type (0 and 0 at the end); exchanges the
+// places of two children; counts the children that still exist.
 VANTU_API RECERR L_LFRCreateLArealikeIterator(_LS_OBJID framed, L_ITERATOR* iterator);
 VANTU_API RECERR L_LFRDeleteLArealikeIterator(_LS_OBJID framed, L_ITERATOR iterator);
 VANTU_API RECERR L_LFRInitLArealikeIterator(_LS_OBJID framed, L_ITERATOR iterator, int32_t fromEnd);

@@ -50,6 +50,7 @@
 extern "C" {
 
 // ---- articles ------------------------------------------------------------------------------------
+// Open adds one lock; close gives back one taken by open (a close without one does nothing).
 VANTU_API RECERR L_LARTOpenLArticle(_LS_OBJID article);
 VANTU_API RECERR L_LARTCloseLArticle(_LS_OBJID article);
 // Deletes the article with its groups (and their sub-groups) and its sub-articles; the paragraphs,
@@ -78,6 +79,7 @@ VANTU_API RECERR L_LARTSetPrevLArticle(_LS_OBJID article, _LS_OBJID prev);
 VANTU_API RECERR L_LARTGetPrevLArticle(_LS_OBJID article, _LS_OBJID* prev);
 
 // ---- groups ----------------------------------------------------------------------------------------
+// Open adds one lock; close gives back one taken by open (a close without one does nothing).
 VANTU_API RECERR L_LGOpenLGroup(_LS_OBJID group);
 VANTU_API RECERR L_LGCloseLGroup(_LS_OBJID group);
 // Deletes the group with its sub-groups; the paragraphs, tables and pictures it refers to stay.
@@ -121,6 +123,7 @@ VANTU_API RECERR L_LGSetPrevLGroup(_LS_OBJID group, _LS_OBJID prev);
 VANTU_API RECERR L_LGGetPrevLGroup(_LS_OBJID group, _LS_OBJID* prev);
 
 // ---- collections -----------------------------------------------------------------------------------
+// Open adds one lock; close gives back one taken by open (a close without one does nothing).
 VANTU_API RECERR L_LCOLLOpenLCollection(_LS_OBJID collection);
 VANTU_API RECERR L_LCOLLCloseLCollection(_LS_OBJID collection);
 // Deletes the collection and every group it lists.
@@ -156,6 +159,8 @@ VANTU_API RECERR L_LPGPrevArticleId(_LS_OBJID page, _LS_OBJID* article, L_ITERAT
 VANTU_API RECERR L_LPGChangeArticleOrder(_LS_OBJID page, _LS_OBJID first, _LS_OBJID second);
 VANTU_API RECERR L_LPGGetNumberOfArticle(_LS_OBJID page, int32_t* count);
 
+// The page's collections, as its articles above: new ones left open once, insert-this, walks that
+// give identifiers only, exchange of two entries, count.
 VANTU_API _LS_OBJID L_LPGAddLCollection(_LS_OBJID page);
 VANTU_API _LS_OBJID L_LPGInsertLCollection(_LS_OBJID page, _LS_OBJID after);
 VANTU_API RECERR L_LPGInsertThisLCollection(_LS_OBJID page, _LS_OBJID after);

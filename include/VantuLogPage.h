@@ -62,6 +62,7 @@ VANTU_API RECERR L_LPGSetPageNumber(_LS_OBJID page, int32_t number);
 VANTU_API RECERR L_LPGGetPageNumber(_LS_OBJID page, int32_t* number);
 
 // ---- letters --------------------------------------------------------------------------------------
+// Replaces the make-up bits of the physical page's letter at `position` (which must name a letter).
 VANTU_API RECERR L_LPGSetMakeUpBits(_LS_OBJID page, int32_t position, uint32_t bits);
 // After the letter at `position` (-1: in front); at or after the last letter the letters are appended.
 VANTU_API RECERR L_LPGInsertAfterLetters(_LS_OBJID page, int32_t position, const _LS_LETTER* letters,
@@ -99,6 +100,7 @@ VANTU_API RECERR L_LPGSetTextDirection(_LS_OBJID page, _LS_COUNTRANGE range, uin
 VANTU_API RECERR L_LPGSetFontVariant(_LS_OBJID page, _LS_COUNTRANGE range, uint32_t variant);
 
 // ---- walking the formats ----------------------------------------------------------------------------
+// Starts the page's own walk over all letters / over the letters of `range` (not checked).
 VANTU_API RECERR L_LPGInitTextRunIterator(_LS_OBJID page);
 VANTU_API RECERR L_LPGInitTextRunIteratorInRange(_LS_OBJID page, _LS_COUNTRANGE range);
 // A piece also ends after a letter with any of the make-up bits (0: off) and, when `stopAfterTab` is
@@ -108,6 +110,8 @@ VANTU_API RECERR L_LPGSetEndOfTextRun(_LS_OBJID page, uint32_t makeUpBits, uint3
 VANTU_API RECERR L_LPGSetEndOfTextRunBeforeMakeUp(_LS_OBJID page, uint32_t makeUpBits);
 VANTU_API RECERR L_LPGNextTextRun(_LS_OBJID page, _LS_COUNTRANGE* range, uint32_t* found);
 
+// The piece's text, its whole character format, and its page font and page character style (each
+// with the page's slot; 0 when the piece has none, and before or after the walk).
 VANTU_API RECERR L_LPGGetTextRunText(_LS_OBJID page, const VWCHAR** text);
 VANTU_API RECERR L_LPGGetTextRunFormat(_LS_OBJID page, _LS_CHARATTR* format);
 VANTU_API RECERR L_LPGGetTextRunFontId(_LS_OBJID page, _LS_OBJID* font);

@@ -158,6 +158,7 @@ VANTU_API RECERR L_LTLSetBackgroundColor(_LS_OBJID line, uint32_t color);
 VANTU_API RECERR L_LTLGetBackgroundColor(_LS_OBJID line, uint32_t* color);
 
 // ---- cross references -----------------------------------------------------------------------------
+// Open adds one lock; close gives back one taken by open (a close without one does nothing).
 VANTU_API RECERR L_LCROpenLCrossRef(_LS_OBJID crossRef);
 VANTU_API RECERR L_LCRCloseLCrossRef(_LS_OBJID crossRef);
 // Lets the target go, takes the marks off, gives the range back and deletes the cross reference.
@@ -171,6 +172,7 @@ VANTU_API RECERR L_LCRSetURL(_LS_OBJID crossRef, const VWCHAR* url);
 VANTU_API RECERR L_LCRGetURL(_LS_OBJID crossRef, const VWCHAR** url);
 
 // ---- field codes ----------------------------------------------------------------------------------
+// Open adds one lock; close gives back one taken by open (a close without one does nothing).
 VANTU_API RECERR L_LFCOpenLFieldCode(_LS_OBJID fieldCode);
 VANTU_API RECERR L_LFCCloseLFieldCode(_LS_OBJID fieldCode);
 // Takes the marks off, gives the range back and deletes the field code; cross references that point

@@ -49,6 +49,7 @@ VANTU_API _LS_OBJID L_LAAddLPic(_LS_OBJID area);
 VANTU_API _LS_OBJID L_LAInsertLPic(_LS_OBJID area, _LS_OBJID after);
 
 // ---- the picture object ---------------------------------------------------------------------------
+// Adds one hold to the picture.
 VANTU_API RECERR L_LPIOpenLPicture(_LS_OBJID picture);
 // Releases one hold when the picture is held open; otherwise does nothing.
 VANTU_API RECERR L_LPICloseLPicture(_LS_OBJID picture);
@@ -87,6 +88,8 @@ VANTU_API RECERR L_LPIFreeImgArea(_LS_OBJID picture, void* area);
 VANTU_API RECERR L_LPIModifiedImageOutside(_LS_OBJID picture);
 
 // ---- values ------------------------------------------------------------------------------------------
+// Stored as given: the picture's type, and the DPI it is cut at (300 in a new picture;
+// 0xFFFFFFFF: the image's horizontal resolution).
 VANTU_API RECERR L_LPISetType(_LS_OBJID picture, _LE_PICTYPE type);
 VANTU_API RECERR L_LPIGetType(_LS_OBJID picture, _LE_PICTYPE* type);
 VANTU_API RECERR L_LPISetDpi(_LS_OBJID picture, uint32_t dpi);

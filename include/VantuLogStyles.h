@@ -47,6 +47,7 @@ extern "C" {
 // Add creates a new member at the end of its list. Next and Prev give the member under the
 // iterator (a null handle: the list's own, shared one) and move it; 0 at the end. Members whose
 // object was deleted are dropped on the way and not counted.
+// The page's paragraph styles: a new style, open once (0 on failure), the iterator functions, the count.
 VANTU_API _LS_OBJID L_LPGAddLParaStyle(_LS_OBJID page);
 VANTU_API RECERR L_LPGCreateLParaStyleIterator(_LS_OBJID page, L_ITERATOR* iterator);
 VANTU_API RECERR L_LPGDeleteLParaStyleIterator(_LS_OBJID page, L_ITERATOR iterator);
@@ -55,6 +56,7 @@ VANTU_API RECERR L_LPGNextLParaStyleId(_LS_OBJID page, _LS_OBJID* style, L_ITERA
 VANTU_API RECERR L_LPGPrevLParaStyleId(_LS_OBJID page, _LS_OBJID* style, L_ITERATOR iterator);
 VANTU_API RECERR L_LPGGetNumberOfLParaStyle(_LS_OBJID page, int32_t* count);
 
+// The page's character styles, walked and counted as the paragraph styles above.
 VANTU_API _LS_OBJID L_LPGAddLCharStyle(_LS_OBJID page);
 VANTU_API RECERR L_LPGCreateLCharStyleIterator(_LS_OBJID page, L_ITERATOR* iterator);
 VANTU_API RECERR L_LPGDeleteLCharStyleIterator(_LS_OBJID page, L_ITERATOR iterator);
@@ -63,6 +65,7 @@ VANTU_API RECERR L_LPGNextLCharStyleId(_LS_OBJID page, _LS_OBJID* style, L_ITERA
 VANTU_API RECERR L_LPGPrevLCharStyleId(_LS_OBJID page, _LS_OBJID* style, L_ITERATOR iterator);
 VANTU_API RECERR L_LPGGetNumberOfLCharStyle(_LS_OBJID page, int32_t* count);
 
+// The page's fonts, walked and counted as the paragraph styles above.
 VANTU_API _LS_OBJID L_LPGAddLFont(_LS_OBJID page);
 VANTU_API RECERR L_LPGCreateLFontIterator(_LS_OBJID page, L_ITERATOR* iterator);
 VANTU_API RECERR L_LPGDeleteLFontIterator(_LS_OBJID page, L_ITERATOR iterator);
@@ -85,6 +88,8 @@ VANTU_API RECERR L_LPSSetParFormat(_LS_OBJID style, _LS_PARATTR format);
 VANTU_API RECERR L_LPSClearParFormatSetBits(_LS_OBJID style, uint32_t bits);
 VANTU_API RECERR L_LPSGetParFormat(_LS_OBJID style, _LS_PARATTR* format);
 
+// One field each: stores the value and sets its bit. A space before or after below 0 is
+// L_ERROR_PARAMETER.
 VANTU_API RECERR L_LPSSetAlignment(_LS_OBJID style, _LE_ALIGNMENT alignment);
 VANTU_API RECERR L_LPSSetFirstLineIndent(_LS_OBJID style, int32_t indent);
 VANTU_API RECERR L_LPSSetLeftIndent(_LS_OBJID style, int32_t indent);
@@ -96,6 +101,7 @@ VANTU_API RECERR L_LPSSetBullets(_LS_OBJID style, _LS_BULLETS bullets);
 VANTU_API RECERR L_LPSSetPagination(_LS_OBJID style, _LS_PAGINATION pagination);
 VANTU_API RECERR L_LPSSetDropCap(_LS_OBJID style, _LS_DROPCAP dropCap);
 
+// One field each: the value and 1 to isSet when its bit is set, else 0 to isSet only.
 VANTU_API RECERR L_LPSGetAlignment(_LS_OBJID style, _LE_ALIGNMENT* alignment, uint32_t* isSet);
 VANTU_API RECERR L_LPSGetFirstLineIndent(_LS_OBJID style, int32_t* indent, uint32_t* isSet);
 VANTU_API RECERR L_LPSGetLeftIndent(_LS_OBJID style, int32_t* indent, uint32_t* isSet);
@@ -107,11 +113,15 @@ VANTU_API RECERR L_LPSGetBullets(_LS_OBJID style, _LS_BULLETS* bullets, uint32_t
 VANTU_API RECERR L_LPSGetPagination(_LS_OBJID style, _LS_PAGINATION* pagination, uint32_t* isSet);
 VANTU_API RECERR L_LPSGetDropCap(_LS_OBJID style, _LS_DROPCAP* dropCap, uint32_t* isSet);
 
+// Replaces the tabs by a sorted copy of count (>= 0) tabs, bit 0x400 untouched (a negative count,
+// or null tabs with a positive count, is L_ERROR_PARAMETER); the getter hands out a copy of every
+// tab (null for none); add inserts one after every tab of no greater position.
 VANTU_API RECERR L_LPSSetTabs(_LS_OBJID style, const _LS_TAB* tabs, int32_t count);
 VANTU_API RECERR L_LPSGetTabs(_LS_OBJID style, _LS_TAB** tabs, int32_t* count);
 VANTU_API RECERR L_LPSAddTab(_LS_OBJID style, _LS_TAB tab);
 // Removes the first tab at tab.position; with none there, records L_WARNING_NOTFOUND and succeeds.
 VANTU_API RECERR L_LPSDeleteTab(_LS_OBJID style, _LS_TAB tab);
+// Removes every tab and puts the tab cursor on the first one / puts the cursor on the first tab.
 VANTU_API RECERR L_LPSDeleteAllTabs(_LS_OBJID style);
 VANTU_API RECERR L_LPSInitTabIterator(_LS_OBJID style);
 // found 1 and the tab under the cursor, or found 0 (tab untouched) past the last.
@@ -121,20 +131,27 @@ VANTU_API RECERR L_LPSNextTab(_LS_OBJID style, _LS_TAB* tab, uint32_t* found);
 // forgets the link.
 VANTU_API RECERR L_LPSSetLCharStyle(_LS_OBJID style, _LS_OBJID charStyle);
 VANTU_API RECERR L_LPSGetLCharStyle(_LS_OBJID style, _LS_OBJID* charStyle);
+// The style's name, copied; a null name is L_ERROR_PARAMETER.
 VANTU_API RECERR L_LPSSetStyleName(_LS_OBJID style, const VWCHAR* name);
 VANTU_API RECERR L_LPSGetStyleName(_LS_OBJID style, const VWCHAR** name);
 
 // ---- character styles --------------------------------------------------------------------------------
+// Open adds a lock; Close gives it back, and does nothing on a style you have not opened. Delete
+// takes the style out of its page's list and out of the file; Save takes it out of the list only
+// and parks its identifier (L_GetFromScratch).
 VANTU_API RECERR L_LCSOpenLCharStyle(_LS_OBJID style);
 VANTU_API RECERR L_LCSCloseLCharStyle(_LS_OBJID style);
 VANTU_API RECERR L_LCSDeleteLCharStyle(_LS_OBJID style);
 VANTU_API RECERR L_LCSSave(_LS_OBJID style);
 
+// Sets the flagged fields (all checked first) and ORs the mask in; clear-bits clears the given bits
+// and keeps the values.
 VANTU_API RECERR L_LCSSetCharFormat(_LS_OBJID style, _LS_CHARATTR format);
 VANTU_API RECERR L_LCSClearCharFormatSetBits(_LS_OBJID style, uint32_t bits);
 // The whole format: mask and all twelve fields, set or not.
 VANTU_API RECERR L_LCSGetCharFormat(_LS_OBJID style, _LS_CHARATTR* format);
 
+// One field each: stores the value and sets its bit. A size or scale below 1 is L_ERROR_PARAMETER.
 VANTU_API RECERR L_LCSSetFontSize(_LS_OBJID style, int32_t size);
 VANTU_API RECERR L_LCSSetFontStyle(_LS_OBJID style, _LE_FONTSTYLE fontStyle);
 VANTU_API RECERR L_LCSSetUnderline(_LS_OBJID style, _LE_UNDERLINE underline);
@@ -148,6 +165,7 @@ VANTU_API RECERR L_LCSSetFontScale(_LS_OBJID style, int32_t scale);
 VANTU_API RECERR L_LCSSetTextDirection(_LS_OBJID style, _LE_TEXTDIRECTION direction);
 VANTU_API RECERR L_LCSSetFontVariant(_LS_OBJID style, uint32_t variant);
 
+// One field each: the value and 1 to isSet when its bit is set, else 0 to isSet only.
 VANTU_API RECERR L_LCSGetFontSize(_LS_OBJID style, int32_t* size, uint32_t* isSet);
 VANTU_API RECERR L_LCSGetFontStyle(_LS_OBJID style, uint32_t* fontStyle, uint32_t* isSet);
 VANTU_API RECERR L_LCSGetUnderline(_LS_OBJID style, uint32_t* underline, uint32_t* isSet);
@@ -165,12 +183,16 @@ VANTU_API RECERR L_LCSGetFontVariant(_LS_OBJID style, uint32_t* variant, uint32_
 // whether or not that font still exists (null when none is stored).
 VANTU_API RECERR L_LCSSetLFontId(_LS_OBJID style, _LS_OBJID font);
 VANTU_API RECERR L_LCSGetLFontId(_LS_OBJID style, _LS_OBJID* font);
+// The style's name, copied; a null name is L_ERROR_PARAMETER.
 VANTU_API RECERR L_LCSSetStyleName(_LS_OBJID style, const VWCHAR* name);
 VANTU_API RECERR L_LCSGetStyleName(_LS_OBJID style, const VWCHAR** name);
 
 // ---- fonts -----------------------------------------------------------------------------------------
 // A new font is "Arial", family 0, pitch 0. Family and pitch are stored as given. The name in the
 // attributes is the font's name: L_LFGetAttr hands out a copy of it.
+// Open adds a lock; Close gives it back, and does nothing on a font you have not opened. Delete
+// takes the font out of its page's list and out of the file; Save takes it out of the list only and
+// parks its identifier (L_GetFromScratch). A null name is L_ERROR_PARAMETER.
 VANTU_API RECERR L_LFOpenLFont(_LS_OBJID font);
 VANTU_API RECERR L_LFCloseLFont(_LS_OBJID font);
 VANTU_API RECERR L_LFDeleteLFont(_LS_OBJID font);

@@ -38,9 +38,11 @@ VANTU_API _LS_OBJID L_LAAddLTable(_LS_OBJID area);
 VANTU_API _LS_OBJID L_LAInsertLTable(_LS_OBJID area, _LS_OBJID after);
 
 // ---- the table -----------------------------------------------------------------------------------------
+// Adds one hold to the table; the table comes back from its area already held once.
 VANTU_API RECERR L_LTOpenLTable(_LS_OBJID table);
 // Releases one hold when the table is held open; otherwise does nothing.
 VANTU_API RECERR L_LTCloseLTable(_LS_OBJID table);
+// Deletes the table with its cells and what they hold, and takes it out of its area.
 VANTU_API RECERR L_LTDeleteLTable(_LS_OBJID table);
 // Takes the table out of its area and parks its identifier (L_LAInsertThisLTable puts it back).
 VANTU_API RECERR L_LTSave(_LS_OBJID table);
@@ -72,6 +74,9 @@ VANTU_API RECERR L_LTGetLCellInGrid(_LS_OBJID table, uint32_t row, uint32_t col,
 VANTU_API RECERR L_LTInitLCellIterator(_LS_OBJID table);
 VANTU_API RECERR L_LTNextLCell(_LS_OBJID table, _LS_OBJID* cell);
 
+// The tables this one continues into and from, and the next and previous tables of a tabbed run:
+// identifiers stored as given (not checked), handed back with the table's slot. Files older than
+// 0x1010 keep no next and previous tab.
 VANTU_API RECERR L_LTSetNextLTable(_LS_OBJID table, _LS_OBJID next);
 VANTU_API RECERR L_LTGetNextLTable(_LS_OBJID table, _LS_OBJID* next);
 VANTU_API RECERR L_LTSetPrevLTable(_LS_OBJID table, _LS_OBJID prev);
@@ -90,15 +95,20 @@ VANTU_API RECERR L_LTNextPTable(_LS_OBJID table, _LS_OBJID* ptable, L_ITERATOR i
 VANTU_API RECERR L_LTPrevPTable(_LS_OBJID table, _LS_OBJID* ptable, L_ITERATOR iterator);
 VANTU_API RECERR L_LTGetNumberOfPTable(_LS_OBJID table, uint32_t* count);
 
+// Stored as given: how to render the table, and its alignment.
 VANTU_API RECERR L_LTSetRenderTable(_LS_OBJID table, _LE_RENDERTABLETYPE render);
 VANTU_API RECERR L_LTGetRenderTable(_LS_OBJID table, _LE_RENDERTABLETYPE* render);
 VANTU_API RECERR L_LTSetAlignment(_LS_OBJID table, _LE_ALIGNMENT alignment);
 VANTU_API RECERR L_LTGetAlignment(_LS_OBJID table, _LE_ALIGNMENT* alignment);
+// How many cross references name the table as their target.
 VANTU_API RECERR L_LTGetCrossRefCounter(_LS_OBJID table, uint32_t* counter);
+// The table's type, stored as given.
 VANTU_API RECERR L_LTSetTableType(_LS_OBJID table, _LE_TABLETYPE type);
 VANTU_API RECERR L_LTGetTableType(_LS_OBJID table, _LE_TABLETYPE* type);
+// The rectangles are copied; the getter gives a null rectangle array for an empty shape.
 VANTU_API RECERR L_LTSetShape(_LS_OBJID table, _LS_SHAPE shape);
 VANTU_API RECERR L_LTGetShape(_LS_OBJID table, _LS_SHAPE* shape);
+// Indents are stored as given; files older than 0x1001 keep no indents and spaces.
 VANTU_API RECERR L_LTSetRightIndent(_LS_OBJID table, int32_t indent);
 VANTU_API RECERR L_LTSetLeftIndent(_LS_OBJID table, int32_t indent);
 // A negative space is L_ERROR_PARAMETER "negative space befor" / "negative space after".
@@ -115,11 +125,15 @@ VANTU_API RECERR L_LTDeleteVerticalGrid(_LS_OBJID table, uint32_t col);
 VANTU_API RECERR L_LTDeleteHorizontalGrid(_LS_OBJID table, uint32_t row);
 
 // ---- the cell ------------------------------------------------------------------------------------------
+// Adds one hold to the cell / gives back one taken by open (a close without one does nothing).
 VANTU_API RECERR L_LCOpenLCell(_LS_OBJID cell);
 VANTU_API RECERR L_LCCloseLCell(_LS_OBJID cell);
+// The rows and columns the cell covers, first and last included; merged is 1 when it covers more
+// than one slot.
 VANTU_API RECERR L_LCGetRowRange(_LS_OBJID cell, _LS_COUNTRANGE* rows);
 VANTU_API RECERR L_LCGetColRange(_LS_OBJID cell, _LS_COUNTRANGE* cols);
 VANTU_API RECERR L_LCIsMerged(_LS_OBJID cell, uint32_t* merged);
+// Stored as given.
 VANTU_API RECERR L_LCSetBackgroundColor(_LS_OBJID cell, uint32_t color);
 VANTU_API RECERR L_LCGetBackgroundColor(_LS_OBJID cell, uint32_t* color);
 // New children come back held open once; a refused insert makes nothing.

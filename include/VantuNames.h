@@ -17,6 +17,8 @@
 
 extern "C" {
 
+// Dense sets: the name of a value of the enumeration given on the right, which counts from 0
+// unless it says otherwise; "Unknown Type" past its end.
 VANTU_API const char* L_GetLineStyleName(uint32_t lineStyle);             // _LE_LINESTYLE
 VANTU_API const char* L_GetFontStyleName(uint32_t fontStyle);             // _LE_FONTSTYLE
 VANTU_API const char* L_GetUnderlineName(uint32_t underline);             // _LE_UNDERLINE

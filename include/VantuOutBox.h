@@ -43,6 +43,9 @@
 
 extern "C" {
 // ---- boxes ----------------------------------------------------------------------------------------
+// Open adds one hold; close gives back one taken by open (a close without one does nothing).
+// Delete deletes the box with everything it holds and takes it out of its parent and the file;
+// Save takes it out of its parent's list and parks it.
 VANTU_API RECERR L_OBOpenBox(_LS_OBJID box);
 VANTU_API RECERR L_OBCloseBox(_LS_OBJID box);
 VANTU_API RECERR L_OBDeleteBox(_LS_OBJID box);
@@ -56,6 +59,8 @@ VANTU_API _LS_OBJID L_OBAddPicture(_LS_OBJID box);
 VANTU_API _LS_OBJID L_OBInsertPicture(_LS_OBJID box, _LS_OBJID after);
 VANTU_API _LS_OBJID L_OBAddTable(_LS_OBJID box);
 VANTU_API _LS_OBJID L_OBInsertTable(_LS_OBJID box, _LS_OBJID after);
+// The parked paragraph, picture or table right after `after` (the three are one call); the walk of
+// the content with each object's type (0 and 0 at the end); the exchange of two entries; the count.
 VANTU_API RECERR L_OBInsertThisPar(_LS_OBJID box, _LS_OBJID after);
 VANTU_API RECERR L_OBInsertThisPicture(_LS_OBJID box, _LS_OBJID after);
 VANTU_API RECERR L_OBInsertThisTable(_LS_OBJID box, _LS_OBJID after);
@@ -66,12 +71,16 @@ VANTU_API RECERR L_OBNextParPicTableId(_LS_OBJID box, _LS_OBJID* id, L_OBJTYPE* 
 VANTU_API RECERR L_OBPrevParPicTableId(_LS_OBJID box, _LS_OBJID* id, L_OBJTYPE* type, L_ITERATOR it);
 VANTU_API RECERR L_OBChangeParPicTableOrder(_LS_OBJID box, _LS_OBJID first, _LS_OBJID second);
 VANTU_API RECERR L_OBGetNumberOfParPicTable(_LS_OBJID box, int32_t* count);
+// A negative side is L_ERROR_PARAMETER "negative margins"; a border side of style L_LS_NOSET keeps
+// the box's side. The colour is stored as given.
 VANTU_API RECERR L_OBSetInternalMargins(_LS_OBJID box, _LS_MARGIN margins);
 VANTU_API RECERR L_OBGetInternalMargins(_LS_OBJID box, _LS_MARGIN* margins);
 VANTU_API RECERR L_OBGetBorder(_LS_OBJID box, _LS_BORDER* border);
 VANTU_API RECERR L_OBSetBorder(_LS_OBJID box, _LS_BORDER border);
 VANTU_API RECERR L_OBSetBackgroundColor(_LS_OBJID box, uint32_t color);
 VANTU_API RECERR L_OBGetBackgroundColor(_LS_OBJID box, uint32_t* color);
+// Stored as given: the position with the two frames it is measured from, the size, the wrapping
+// mode, shadow, pattern, round corner and text direction.
 VANTU_API RECERR L_OBSetPosition(_LS_OBJID box, _LS_POSITION position, _LS_RELATIVETO relativeTo);
 VANTU_API RECERR L_OBGetPosition(_LS_OBJID box, _LS_POSITION* position, _LS_RELATIVETO* relativeTo);
 VANTU_API RECERR L_OBSetSize(_LS_OBJID box, tagSIZE size);
@@ -107,6 +116,9 @@ VANTU_API RECERR L_OBSetTextDirection(_LS_OBJID box, _LE_TEXTDIRECTION direction
 VANTU_API RECERR L_OBGetTextDirection(_LS_OBJID box, _LE_TEXTDIRECTION* direction);
 
 // ---- headers and footers ---------------------------------------------------------------------------
+// Open adds one hold; close gives back one taken by open (a close without one does nothing).
+// Delete deletes the header/footer with everything it holds and empties the section's slots that
+// named it; Save empties those slots and parks it.
 VANTU_API RECERR L_OHFOpenHdrFooter(_LS_OBJID hdrFooter);
 VANTU_API RECERR L_OHFCloseHdrFooter(_LS_OBJID hdrFooter);
 VANTU_API RECERR L_OHFDeleteHdrFooter(_LS_OBJID hdrFooter);

@@ -52,6 +52,7 @@ struct IMG_INFO;
 extern "C" {
 
 // ---- the picture object ---------------------------------------------------------------------------
+// Open adds one hold; close gives back one taken by open (a close without one does nothing).
 VANTU_API RECERR L_OPIOpenPicture(_LS_OBJID picture);
 VANTU_API RECERR L_OPIClosePicture(_LS_OBJID picture);
 // Takes the picture out of its parent's list and out of the file; the physical image stays.
@@ -87,17 +88,21 @@ VANTU_API RECERR L_OPIFreeImgArea(_LS_OBJID picture, void* area);
 VANTU_API RECERR L_OPIDropFromCache(_LS_OBJID picture);
 
 // ---- cut values --------------------------------------------------------------------------------------
+// The DPI the picture is cut at, stored as given (0xFFFFFFFF: the image's horizontal resolution).
 VANTU_API RECERR L_OPISetDpi(_LS_OBJID picture, uint32_t dpi);
 VANTU_API RECERR L_OPIGetDpi(_LS_OBJID picture, uint32_t* dpi);
 // A palette flag other than 0 stores 8 bits with a palette, whatever the depth.
 VANTU_API RECERR L_OPISetPixelDepth(_LS_OBJID picture, uint32_t depth, uint32_t palette);
 VANTU_API RECERR L_OPIGetPixelDepth(_LS_OBJID picture, uint32_t* depth, uint32_t* palette);
+// Stored as given: whether the cut is embedded, and the colour outside the shape's rectangles.
 VANTU_API RECERR L_OPISetEmbedded(_LS_OBJID picture, uint32_t embedded);
 VANTU_API RECERR L_OPIGetEmbedded(_LS_OBJID picture, uint32_t* embedded);
 VANTU_API RECERR L_OPISetFillerColor(_LS_OBJID picture, uint32_t colour);
 VANTU_API RECERR L_OPIGetFillerColor(_LS_OBJID picture, uint32_t* colour);
 
 // ---- layout values -------------------------------------------------------------------------------------
+// Each setter stores the value and sets its bit (a negative space is L_ERROR_PARAMETER); each
+// getter gives the value and, when `isSet` is not null, whether the bit is set.
 VANTU_API RECERR L_OPISetAlignment(_LS_OBJID picture, _LE_ALIGNMENT alignment);
 VANTU_API RECERR L_OPIGetAlignment(_LS_OBJID picture, _LE_ALIGNMENT* alignment, uint32_t* isSet);
 VANTU_API RECERR L_OPISetLeftIndent(_LS_OBJID picture, int32_t indent);
@@ -112,19 +117,23 @@ VANTU_API RECERR L_OPISetPagination(_LS_OBJID picture, _LS_PAGINATION pagination
 VANTU_API RECERR L_OPIGetPagination(_LS_OBJID picture, _LS_PAGINATION* pagination, uint32_t* isSet);
 
 // ---- rule lines -------------------------------------------------------------------------------------------
+// Open adds one hold; close gives back one taken by open (a close without one does nothing).
 VANTU_API RECERR L_ORLOpenRuleLine(_LS_OBJID ruleLine);
 VANTU_API RECERR L_ORLCloseRuleLine(_LS_OBJID ruleLine);
 // Takes the rule line out of its parent's box list and out of the file.
 VANTU_API RECERR L_ORLDeleteRuleLine(_LS_OBJID ruleLine);
 // Takes the rule line out of its parent's box list and parks its identifier for an insert-this.
 VANTU_API RECERR L_ORLSave(_LS_OBJID ruleLine);
+// A line of style L_LS_NOSET changes nothing.
 VANTU_API RECERR L_ORLSetLineAttr(_LS_OBJID ruleLine, _LS_LINEATTR line);
 VANTU_API RECERR L_ORLGetLineAttr(_LS_OBJID ruleLine, _LS_LINEATTR* line);
+// Stored as given.
 VANTU_API RECERR L_ORLSetDirection(_LS_OBJID ruleLine, _LE_DIRECTION direction);
 VANTU_API RECERR L_ORLGetDirection(_LS_OBJID ruleLine, _LE_DIRECTION* direction);
 // The position and the two references it is measured from, always together.
 VANTU_API RECERR L_ORLSetPosition(_LS_OBJID ruleLine, _LS_POSITION position, _LS_RELATIVETO relativeTo);
 VANTU_API RECERR L_ORLGetPosition(_LS_OBJID ruleLine, _LS_POSITION* position, _LS_RELATIVETO* relativeTo);
+// Stored as given: the length and the absolute position.
 VANTU_API RECERR L_ORLSetLength(_LS_OBJID ruleLine, uint32_t length);
 VANTU_API RECERR L_ORLGetLength(_LS_OBJID ruleLine, uint32_t* length);
 VANTU_API RECERR L_ORLSetAbsPosition(_LS_OBJID ruleLine, _LS_POSITION position);

@@ -40,6 +40,9 @@
 #include "VantuTypes.h"
 
 extern "C" {
+// Open adds one lock; close gives back one lock taken by open (a close without a matching open does
+// nothing). Delete removes the section with everything it holds from the output document and the
+// file; Save takes it out of the document's list and parks it for L_GetFromScratch.
 VANTU_API RECERR L_OSOpenSection(_LS_OBJID section);
 VANTU_API RECERR L_OSCloseSection(_LS_OBJID section);
 VANTU_API RECERR L_OSDeleteSection(_LS_OBJID section);

@@ -45,26 +45,38 @@
 extern "C" {
 
 // ---- the table -----------------------------------------------------------------------------------------
+// Open adds one hold; close gives back one taken by open (a close without one does nothing).
+// Delete deletes the cells with their content and takes the table out of its parent and the file;
+// Save takes it out of its parent's list (its cells stay with it) and parks it.
 VANTU_API RECERR L_OTOpenTable(_LS_OBJID table);
 VANTU_API RECERR L_OTCloseTable(_LS_OBJID table);
 VANTU_API RECERR L_OTDeleteTable(_LS_OBJID table);
 VANTU_API RECERR L_OTSave(_LS_OBJID table);
+// The first sizing of rows (columns), or new sizes for the same count; the call that completes the
+// grid makes its cells. The getters give the count and a copy of the sizes.
 VANTU_API RECERR L_OTSetRows(_LS_OBJID table, int32_t count, const int32_t* sizes);
 VANTU_API RECERR L_OTGetRows(_LS_OBJID table, int32_t* count, const int32_t** sizes);
 VANTU_API RECERR L_OTSetCols(_LS_OBJID table, int32_t count, const int32_t* sizes);
 VANTU_API RECERR L_OTGetCols(_LS_OBJID table, int32_t* count, const int32_t** sizes);
 VANTU_API RECERR L_OTGetRowColNumber(_LS_OBJID table, int32_t* rows, int32_t* cols);
+// Applies the six lines (top, bottom, left, right, inner vertical, inner horizontal) to the block;
+// a line below L_LS_NO changes nothing. The getter gives a slot's four segments.
 VANTU_API RECERR L_OTSetBorderStyle(_LS_OBJID table, _LS_COUNTRANGE rows, _LS_COUNTRANGE cols,
                                     _LS_BORDERSTYLE style);
 VANTU_API RECERR L_OTGetBorderStyle(_LS_OBJID table, int32_t row, int32_t col, _LS_BORDER* border);
 VANTU_API _LS_OBJID L_OTMergeCells(_LS_OBJID table, _LS_COUNTRANGE rows, _LS_COUNTRANGE cols);
+// The cell covering the slot / the identifier the slot holds (0 for a covered slot).
 VANTU_API RECERR L_OTGetCell(_LS_OBJID table, int32_t row, int32_t col, _LS_OBJID* cell);
 VANTU_API RECERR L_OTGetCellInGrid(_LS_OBJID table, int32_t row, int32_t col, _LS_OBJID* cell);
+// The table's one cell walk: every cell once, at its top-left slot, row by row; 0 at the end.
 VANTU_API RECERR L_OTInitCellIterator(_LS_OBJID table);
 VANTU_API RECERR L_OTNextCell(_LS_OBJID table, _LS_OBJID* cell);
+// The relative walk (see above): start it, give the next (0 at the end), count the entries.
 VANTU_API RECERR L_OTInitRelativeIterator(_LS_OBJID table);
 VANTU_API RECERR L_OTNextRelativeId(_LS_OBJID table, _LS_OBJID* id);
 VANTU_API RECERR L_OTGetNumberOfRelative(_LS_OBJID table, uint32_t* count);
+// The table's layout among the paragraphs around it, stored as given; a new table has indents and
+// spaces of 720 and L_ALIGN_LEFT. A negative space is L_ERROR_PARAMETER.
 VANTU_API RECERR L_OTSetLeftIndent(_LS_OBJID table, int32_t indent);
 VANTU_API RECERR L_OTGetLeftIndent(_LS_OBJID table, int32_t* indent);
 VANTU_API RECERR L_OTSetRightIndent(_LS_OBJID table, int32_t indent);
@@ -80,11 +92,15 @@ VANTU_API RECERR L_OTSetPagination(_LS_OBJID table, _LS_PAGINATION pagination);
 VANTU_API RECERR L_OTGetPagination(_LS_OBJID table, _LS_PAGINATION* pagination, int32_t* isSet);
 
 // ---- the cell ------------------------------------------------------------------------------------------
+// Open adds one hold; close gives back one taken by open (a close without one does nothing).
 VANTU_API RECERR L_OCOpenCell(_LS_OBJID cell);
 VANTU_API RECERR L_OCCloseCell(_LS_OBJID cell);
+// The rows and columns the cell covers, both ends included; merged is 1 when it covers more than
+// one slot.
 VANTU_API RECERR L_OCGetRowRange(_LS_OBJID cell, _LS_COUNTRANGE* rows);
 VANTU_API RECERR L_OCGetColRange(_LS_OBJID cell, _LS_COUNTRANGE* cols);
 VANTU_API RECERR L_OCIsMerged(_LS_OBJID cell, int32_t* merged);
+// Stored as given.
 VANTU_API RECERR L_OCSetBackgroundColor(_LS_OBJID cell, uint32_t color);
 VANTU_API RECERR L_OCGetBackgroundColor(_LS_OBJID cell, uint32_t* color);
 // A new output paragraph or picture at the end of the cell's content / right after `after` (first
@@ -94,8 +110,11 @@ VANTU_API _LS_OBJID L_OCAddPar(_LS_OBJID cell);
 VANTU_API _LS_OBJID L_OCAddPicture(_LS_OBJID cell);
 VANTU_API _LS_OBJID L_OCInsertPar(_LS_OBJID cell, _LS_OBJID after);
 VANTU_API _LS_OBJID L_OCInsertPicture(_LS_OBJID cell, _LS_OBJID after);
+// The parked paragraph, picture or table right after `after` (see above).
 VANTU_API RECERR L_OCInsertThisPar(_LS_OBJID cell, _LS_OBJID after);
 VANTU_API RECERR L_OCInsertThisPicture(_LS_OBJID cell, _LS_OBJID after);
+// Walks the cell's content in reading order with each object's type (0 and 0 at the end);
+// exchanges two entries; counts the entries.
 VANTU_API RECERR L_OCCreateParPicIterator(_LS_OBJID cell, L_ITERATOR* iterator);
 VANTU_API RECERR L_OCDeleteParPicIterator(_LS_OBJID cell, L_ITERATOR iterator);
 VANTU_API RECERR L_OCInitParPicIterator(_LS_OBJID cell, L_ITERATOR iterator, int32_t fromEnd);
@@ -103,8 +122,10 @@ VANTU_API RECERR L_OCNextParPicId(_LS_OBJID cell, _LS_OBJID* id, L_OBJTYPE* type
 VANTU_API RECERR L_OCPrevParPicId(_LS_OBJID cell, _LS_OBJID* id, L_OBJTYPE* type, L_ITERATOR iterator);
 VANTU_API RECERR L_OCChangeParPicOrder(_LS_OBJID cell, _LS_OBJID first, _LS_OBJID second);
 VANTU_API RECERR L_OCGetNumberOfParPic(_LS_OBJID cell, uint32_t* count);
+// A negative side is L_ERROR_PARAMETER "negative margins".
 VANTU_API RECERR L_OCSetInnerMargins(_LS_OBJID cell, _LS_MARGIN margins);
 VANTU_API RECERR L_OCGetInnerMargins(_LS_OBJID cell, _LS_MARGIN* margins);
+// Stored as given.
 VANTU_API RECERR L_OCSetVertAlignment(_LS_OBJID cell, _LE_VERTALIGNMENT alignment);
 VANTU_API RECERR L_OCGetVertAlignment(_LS_OBJID cell, _LE_VERTALIGNMENT* alignment);
 VANTU_API RECERR L_OCSetLeftLeader(_LS_OBJID cell, _LE_LEADINGCHAR leader);
@@ -115,6 +136,7 @@ VANTU_API RECERR L_OCGetRightLeader(_LS_OBJID cell, _LE_LEADINGCHAR* leader);
 // terminated copy out in the calling thread's result buffer.
 VANTU_API RECERR L_OCSetType(_LS_OBJID cell, _LE_CELLTYPE type, const VWCHAR* format);
 VANTU_API RECERR L_OCGetType(_LS_OBJID cell, _LE_CELLTYPE* type, const VWCHAR** format);
+// Stored as given.
 VANTU_API RECERR L_OCSetAlignment(_LS_OBJID cell, _LE_ALIGNMENT alignment);
 VANTU_API RECERR L_OCGetAlignment(_LS_OBJID cell, _LE_ALIGNMENT* alignment);
 VANTU_API RECERR L_OCSetTextDirection(_LS_OBJID cell, _LE_TEXTDIRECTION direction);

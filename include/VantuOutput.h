@@ -53,6 +53,7 @@
 extern "C" {
 
 // ---- the document ---------------------------------------------------------------------------------
+// Adds one opening of the document (and so one lock of the storage's logical document).
 VANTU_API RECERR L_ODOpenOutputDoc(_LS_OBJID doc);
 // Gives back one opening; without one (only this call holds the document) nothing happens.
 VANTU_API RECERR L_ODCloseOutputDoc(_LS_OBJID doc);
@@ -86,6 +87,8 @@ VANTU_API RECERR L_ODPrevDParaAttrId(_LS_OBJID doc, _LS_OBJID* attr, L_ITERATOR 
 VANTU_API RECERR L_ODGetNumberOfDParaAttr(_LS_OBJID doc, uint32_t* count);
 
 // ---- forced formats ------------------------------------------------------------------------------------
+// The forced character format: set the flagged fields (ORing the mask in), clear mask bits, read it
+// whole.
 VANTU_API RECERR L_ODSetForcedCharFormat(_LS_OBJID doc, _LS_CHARATTR format);
 VANTU_API RECERR L_ODClearCharFormatSetBits(_LS_OBJID doc, uint32_t bits);
 VANTU_API RECERR L_ODGetForcedCharFormat(_LS_OBJID doc, _LS_CHARATTR* format);
@@ -93,6 +96,8 @@ VANTU_API RECERR L_ODGetForcedCharFormat(_LS_OBJID doc, _LS_CHARATTR* format);
 // it replaces stays in the file.
 VANTU_API _LS_OBJID L_ODNewForcedFontId(_LS_OBJID doc);
 VANTU_API RECERR L_ODGetForcedFontId(_LS_OBJID doc, _LS_OBJID* font);
+// The forced paragraph format, its tabs (sorted copy; sets bit 0x400) and its drop cap; set, clear
+// mask bits, read back.
 VANTU_API RECERR L_ODSetForcedParFormat(_LS_OBJID doc, _LS_PARATTR format);
 VANTU_API RECERR L_ODClearParFormatSetBits(_LS_OBJID doc, uint32_t bits);
 VANTU_API RECERR L_ODGetForcedParFormat(_LS_OBJID doc, _LS_PARATTR* format);
@@ -100,11 +105,13 @@ VANTU_API RECERR L_ODSetForcedTabs(_LS_OBJID doc, const _LS_TAB* tabs, int32_t c
 VANTU_API RECERR L_ODGetForcedTabs(_LS_OBJID doc, _LS_TAB** tabs, int32_t* count);
 VANTU_API RECERR L_ODSetForcedDropCap(_LS_OBJID doc, _LS_DROPCAP dropCap);
 VANTU_API RECERR L_ODGetForcedDropCap(_LS_OBJID doc, _LS_DROPCAP* dropCap, uint32_t* isSet);
+// In twips, stored as given; a new document has 1440.
 VANTU_API RECERR L_ODSetDefaultTab(_LS_OBJID doc, int32_t tab);
 VANTU_API RECERR L_ODGetDefaultTab(_LS_OBJID doc, int32_t* tab);
 
-// ---- the logical document's styles
-// -------------------------------------------------------------------------
+// ---- the logical document's styles -----------------------------------------------------------------
+// The logical document's character styles, then its paragraph styles: walks and counts that give 0
+// while the Is CharStyle (Is ParaStyle) switch is off.
 VANTU_API RECERR L_ODCreateCharStyleIterator(_LS_OBJID doc, L_ITERATOR* iterator);
 VANTU_API RECERR L_ODDeleteCharStyleIterator(_LS_OBJID doc, L_ITERATOR iterator);
 VANTU_API RECERR L_ODInitCharStyleIterator(_LS_OBJID doc, L_ITERATOR iterator, int32_t fromEnd);
@@ -118,8 +125,9 @@ VANTU_API RECERR L_ODNextParStyleId(_LS_OBJID doc, _LS_OBJID* style, L_ITERATOR 
 VANTU_API RECERR L_ODPrevParStyleId(_LS_OBJID doc, _LS_OBJID* style, L_ITERATOR iterator);
 VANTU_API RECERR L_ODGetNumberOfParStyle(_LS_OBJID doc, uint32_t* count);
 
-// ---- switches and code page
-// -----------------------------------------------------------------------------------
+// ---- switches and code page ------------------------------------------------------------------------
+// The five switches (any non-zero value is on, kept as given) and the default code page for 8-bit
+// export (437 in a new document).
 VANTU_API RECERR L_ODSetIsWordInfo(_LS_OBJID doc, uint32_t on);
 VANTU_API RECERR L_ODGetIsWordInfo(_LS_OBJID doc, uint32_t* on);
 VANTU_API RECERR L_ODSetIsCrossRef(_LS_OBJID doc, uint32_t on);

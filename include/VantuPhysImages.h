@@ -59,10 +59,15 @@ VANTU_API RECERR L_PIReleaseOCRHImg(_LS_OBJID image);
 VANTU_API RECERR L_PIModifiedImageOutside(_LS_OBJID image);
 
 // ---- cuts, files and pixels of the page image --------------------------------------------------------
+// The whole page image: saved to a file in the kernel's file format `format`; its pixels in a new
+// area in the pixel-area format (format1 to format3), with its palette when `palette` is not null;
+// an area given back (a failing kernel free is L_FERROR_ZORVEX).
 VANTU_API RECERR L_PISaveToFile(_LS_OBJID image, const VWCHAR* path, uint32_t format);
 VANTU_API RECERR L_PIGetImgArea(_LS_OBJID image, IMG_INFO* info, void** pixels, void** palette,
                                 uint32_t format1, uint32_t format2, uint32_t format3);
 VANTU_API RECERR L_PIFreeImgArea(_LS_OBJID image, void* pixels);
+// A rectangle of the page image (see Cuts above): as a new kernel image, saved to a file, or as a
+// new pixel area with its palette.
 VANTU_API RECERR L_PIGetRectHImg(_LS_OBJID image, HIMAGE* handle, tagRECT rect, uint32_t resolution,
                                  uint32_t bitsPerPixel, uint32_t palette);
 VANTU_API RECERR L_PISaveRectToFile(_LS_OBJID image, const VWCHAR* path, uint32_t format, tagRECT rect,

@@ -63,6 +63,7 @@ VANTU_API RECERR L_PPGGetNumberOfPZone(_LS_OBJID page, int32_t* count);
 VANTU_API RECERR L_PPGDeleteAllPZone(_LS_OBJID page);
 
 // ---- the page's images, rule lines and fonts (appended only) ---------------------------------------
+// The page's images: a new one at the end (no insert), the walk, the count.
 VANTU_API _LS_OBJID L_PPGAddPImage(_LS_OBJID page);
 VANTU_API RECERR L_PPGCreatePImageIterator(_LS_OBJID page, L_ITERATOR* iterator);
 VANTU_API RECERR L_PPGDeletePImageIterator(_LS_OBJID page, L_ITERATOR iterator);
@@ -70,6 +71,7 @@ VANTU_API RECERR L_PPGInitPImageIterator(_LS_OBJID page, L_ITERATOR iterator, in
 VANTU_API RECERR L_PPGNextPImageId(_LS_OBJID page, _LS_OBJID* image, L_ITERATOR iterator);
 VANTU_API RECERR L_PPGPrevPImageId(_LS_OBJID page, _LS_OBJID* image, L_ITERATOR iterator);
 VANTU_API RECERR L_PPGGetNumberOfPImage(_LS_OBJID page, int32_t* count);
+// The page's rule lines, as its images.
 VANTU_API _LS_OBJID L_PPGAddPRuleLine(_LS_OBJID page);
 VANTU_API RECERR L_PPGCreatePRuleLineIterator(_LS_OBJID page, L_ITERATOR* iterator);
 VANTU_API RECERR L_PPGDeletePRuleLineIterator(_LS_OBJID page, L_ITERATOR iterator);
@@ -77,6 +79,7 @@ VANTU_API RECERR L_PPGInitPRuleLineIterator(_LS_OBJID page, L_ITERATOR iterator,
 VANTU_API RECERR L_PPGNextPRuleLineId(_LS_OBJID page, _LS_OBJID* ruleLine, L_ITERATOR iterator);
 VANTU_API RECERR L_PPGPrevPRuleLineId(_LS_OBJID page, _LS_OBJID* ruleLine, L_ITERATOR iterator);
 VANTU_API RECERR L_PPGGetNumberOfPRuleLine(_LS_OBJID page, int32_t* count);
+// The page's fonts, as its images.
 VANTU_API _LS_OBJID L_PPGAddPFont(_LS_OBJID page);
 VANTU_API RECERR L_PPGCreatePFontIterator(_LS_OBJID page, L_ITERATOR* iterator);
 VANTU_API RECERR L_PPGDeletePFontIterator(_LS_OBJID page, L_ITERATOR iterator);
@@ -86,6 +89,8 @@ VANTU_API RECERR L_PPGPrevPFontId(_LS_OBJID page, _LS_OBJID* font, L_ITERATOR it
 VANTU_API RECERR L_PPGGetNumberOfPFont(_LS_OBJID page, int32_t* count);
 
 // ---- the page's frames -------------------------------------------------------------------------------
+// The page's frames: a new one at the end or right after `after` (first for the null identifier),
+// the parked object put back after `after`, the walk, the exchange of two frames, the count.
 VANTU_API _LS_OBJID L_PPGAddPFrame(_LS_OBJID page);
 VANTU_API _LS_OBJID L_PPGInsertPFrame(_LS_OBJID page, _LS_OBJID after);
 VANTU_API RECERR L_PPGInsertThisPFrame(_LS_OBJID page, _LS_OBJID after);

@@ -157,6 +157,8 @@ VANTU_API RECERR L_PPGInitPWordInfoIterator(_LS_OBJID physicalPage, const _LS_CO
 VANTU_API RECERR L_PPGNextPWordInfoId(_LS_OBJID physicalPage, _LS_OBJID* wordInfo, _LS_COUNTRANGE* range);
 VANTU_API RECERR L_PPGGetNumberOfPWordInfo(_LS_OBJID physicalPage, uint32_t* count);
 
+// Open adds one lock; close gives back one lock taken by open (a close without a matching open does
+// nothing).
 VANTU_API RECERR L_PWIOpenPWordInfo(_LS_OBJID wordInfo);
 VANTU_API RECERR L_PWIClosePWordInfo(_LS_OBJID wordInfo);
 // Gives the word's range back to the page and deletes the word info.

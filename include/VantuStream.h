@@ -34,6 +34,8 @@
 
 extern "C" {
 
+// Opens the file at `path` read-only as a stream; 0 when it cannot be opened or read as a store
+// file, or (L_FERROR_MEMORY) when every session slot is taken.
 VANTU_API _LS_OBJID L_OpenVantuStream(const VWCHAR* path);
 // A free slot fails with L_ERROR_OBJID "Id not Found", a slot that is no stream with L_ERROR_OBJID
 // "Bad documentId".
