@@ -6,14 +6,11 @@
 #include <new>
 
 #include "VantuDump.h"
-#include "VantuObjects.h"
 #include "codec/ErrorUtil.h"
 #include "codec/LObjData.h"
 #include "core/ObjectFactory.h"
-#include "core/Protocol.h"
 #include "core/VantuMgr.h"
 #include "core/VantuObjList.h"
-#include "core/VantuPtr.h"
 
 namespace {
 
@@ -139,24 +136,3 @@ void CLUserDefined::Write(CLObjData& buffer) {
 void RegisterUserDefinedClasses(vantu::ObjectFactory& factory) {
     factory.Register(OBJTYP_USERDEFINED, {vantu::LoadObject<CLUserDefined>, nullptr});
 }
-
-// ---- exported functions -------------------------------------------------------------------------
-
-extern "C" {
-
-RECERR L_LUDOpenUserDefined(_LS_OBJID id) { return V_OBJ(CLUserDefined, id, o.OpenUserDefined()); }
-// Gives the lock back only while the caller holds one besides this call's own, so a close without
-// a matching open cannot take a lock that someone else holds.
-RECERR L_LUDCloseUserDefined(_LS_OBJID id) { return V_CLOSE(CLUserDefined, id, o.CloseUserDefined()); }
-RECERR L_LUDSetBinData(_LS_OBJID id, const void* bytes, uint32_t n) {
-    return V_OBJ(CLUserDefined, id, o.SetBinData(bytes, n));
-}
-RECERR L_LUDAppendBinData(_LS_OBJID id, const void* bytes, uint32_t n) {
-    return V_OBJ(CLUserDefined, id, o.AppendBinData(bytes, n));
-}
-RECERR L_LUDClearBinData(_LS_OBJID id) { return V_OBJ(CLUserDefined, id, o.ClearBinData()); }
-RECERR L_LUDGetBinData(_LS_OBJID id, void** bytes, uint32_t* n) {
-    return V_OBJ(CLUserDefined, id, o.GetBinData(bytes, n));
-}
-
-} // extern "C"

@@ -1,6 +1,6 @@
 #define VANTU_UNIT "LDLogicalDocument"
 
-#include "document/LDLogicalDocument.h"
+#include "document/DocFormatLinks.h"
 
 #include <cxxabi.h>
 
@@ -18,16 +18,16 @@
 #include "core/LPageTable.h"
 #include "core/ObjectFactory.h"
 #include "core/VantuObjList.h"
-#include "document/DocFormatLinks.h"
 #include "document/LDCharStyle.h"
 #include "document/LDChildParts.h"
 #include "document/LDCollection.h"
-#include "document/LDDocumentInfo.h"
 #include "document/LDFont.h"
 #include "document/LDGroupAttr.h"
 #include "document/LDHdrFooter.h"
+#include "document/LDLogicalDocument.h"
 #include "document/LDParaAttr.h"
 #include "document/LDParaStyle.h"
+#include "document/LDocument.h"
 
 namespace {
 

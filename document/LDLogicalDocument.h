@@ -6,7 +6,7 @@
 //   - the article list: references to articles of the pages;
 //   - seven lists of its own children, which it makes and deletes: paragraph styles, character
 //     styles, headers and footers, group attributes, paragraph attributes, fonts, collections;
-//   - the document info (document/LDDocumentInfo.h), exactly when its file is of version 0x1003 or
+//   - the document info (document/LDocument.h), exactly when its file is of version 0x1003 or
 //     later and not 0xFFFFFFFF: languages, a name and the page entries that take the page list's
 //     place, handed to callers as the object-style interface (GetIDoc).
 //

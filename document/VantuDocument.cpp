@@ -8,12 +8,12 @@
 #include "core/VantuPtr.h"
 #include "document/LDCharStyle.h"
 #include "document/LDCollection.h"
-#include "document/LDDocumentInfo.h"
 #include "document/LDFont.h"
 #include "document/LDGroupAttr.h"
 #include "document/LDLogicalDocument.h"
 #include "document/LDParaAttr.h"
 #include "document/LDParaStyle.h"
+#include "document/LDocument.h"
 
 using Document = CLDLogicalDocument;
 

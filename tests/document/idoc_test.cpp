@@ -13,8 +13,8 @@
 #include "VantuDocument.h"
 #include "VantuIDocument.h"
 #include "VantuPage.h"
-#include "document/LDDocumentInfo.h"
 #include "document/LDLogicalDocument.h"
+#include "document/LDocument.h"
 #include "korvi/korvi.h"
 
 namespace {

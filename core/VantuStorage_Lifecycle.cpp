@@ -1,3 +1,5 @@
+// The library's life cycle: the manager that the first L_InitVantu makes and the last L_QuitVantu
+// deletes, the defaults location given to it and the version new files are written with.
 #define VANTU_UNIT "VantuApi2"
 
 #include <cstdlib>
@@ -52,35 +54,6 @@ public:
 };
 
 } // namespace
-
-void vantu::proto::WriteTrace(CLLog& dummy, Trace trace, const char* function, _LS_OBJID id) noexcept {
-    try {
-        std::string line = std::string("BEGIN ") + function;
-        if (trace != Trace::NameOnly) line += ": ";
-        dummy.Write("%s", line.c_str());
-        if (trace == Trace::Id) dummy.WriteObjId(id);
-    } catch (...) {
-    }
-}
-
-RECERR vantu::proto::EnterFailed(CVantuManager& m, const char* unit, int line) noexcept {
-    try {
-        try {
-            throw;
-        } catch (CLError* e) {
-            e->PassError(static_cast<_LS_OBJID>(0), "VantuMgr", 35, &m);
-        } catch (...) {
-            CLError::Create(L_FERROR_MEMORY, "", static_cast<_LS_OBJID>(0), "VantuMgr", 40, &m);
-        }
-    } catch (CLError* e) {
-        RECERR code = e->GetErrorId();
-        LogTop(m, unit, line, e);
-        e->Erase();
-        return code;
-    } catch (...) {
-    }
-    return L_FERROR_MEMORY;
-}
 
 VANTU_API RECERR L_InitVantu(void* location) {
     GlobalHold hold;
