@@ -2,7 +2,8 @@
 """Lists the exported functions of the public headers that stand under no comment.
 
 A declaration is documented when a comment line stands above it in the same run of lines (no
-blank line between): its own comment, or its group's above a run of declarations. Exits 1 and
+blank line between): its own comment, or its group's above a run of declarations; a section rule
+alone ("// ---- zones ----") does not count. Exits 1 and
 names each undocumented function, with its header and line, when there is any.
 
     tools/check_header_comments.py [include-folder]
@@ -12,6 +13,8 @@ import re
 import sys
 
 DECL = re.compile(r'^\s*VANTU_API\s+[^(]*?\b(L_\w+)\s*\(')
+# A section rule ("// ---- zones ----") names a part of the header and says nothing of a function.
+RULE = re.compile(r'^\s*//\s*-{3,}.*$')
 
 
 def undocumented(folder):
@@ -25,7 +28,7 @@ def undocumented(folder):
             j = i - 1
             covered = False
             while j >= 0 and lines[j].strip():
-                if lines[j].lstrip().startswith(('//', '/*', '*')):
+                if lines[j].lstrip().startswith(('//', '/*', '*')) and not RULE.match(lines[j]):
                     covered = True
                     break
                 j -= 1
