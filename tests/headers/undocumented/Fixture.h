@@ -1,5 +1,6 @@
 // A header for the comment check: one function stands under a comment, one under a group's
-// comment, and one under none (a blank line parts it from the comment above).
+// comment, one under none (a blank line parts it from the comment above) and one under a section
+// rule alone.
 #pragma once
 
 #define VANTU_API
@@ -13,5 +14,8 @@ VANTU_API int L_FixtureGroupFirst(int value);
 VANTU_API int L_FixtureGroupSecond(int value);
 
 VANTU_API int L_FixtureUndocumented(int value);
+
+// ---- a section ----
+VANTU_API int L_FixtureUnderARuleOnly(int value);
 
 } // extern "C"
