@@ -224,30 +224,50 @@ void CLObjData::Reset() {
 
 void CLObjData::SetData(const void* bytes, uint32_t n) {
     if (n != 0 && !bytes) V_RAISE(L_FERROR_INTERNAL, "", 0);
+    const uint8_t* from = static_cast<const uint8_t*>(bytes);
+    if (n != 0 && !m_borrowed && m_data && from >= m_data && from < m_data + m_capacity) {
+        // Bytes of the block itself would be overwritten or freed on the way: they are copied out.
+        std::unique_ptr<uint8_t[]> copy(new uint8_t[n]);
+        std::memcpy(copy.get(), from, n);
+        std::memcpy(TakeRoom(n), copy.get(), n);
+        return;
+    }
+    uint8_t* to = TakeRoom(n);
+    if (n) std::memcpy(to, from, n);
+}
+
+uint8_t* CLObjData::TakeRoom(uint32_t n) {
     Unborrow();
     uint64_t capacity = kBlockStep;
     if (n > capacity) capacity = GrownCapacity(capacity, n, n);
     if (m_data && capacity == m_capacity) {
-        // The block has the size a fresh one would have: the record is copied into it (a loading
-        // file reads one record after another into one buffer) and the bytes it no longer uses
-        // become zero again.
-        if (n) std::memmove(m_data, bytes, n);
+        // The block has the size a fresh one would have: the record goes into it (a loading file
+        // reads one record after another into one buffer) and the bytes it no longer uses become
+        // zero again.
         if (m_length > n) std::memset(m_data + n, 0, m_length - n);
         m_length = n;
         m_readPos = 0;
-        return;
+        return m_data;
     }
     if (capacity > 0xFFFFFFFFu) V_RAISE(L_FERROR_MEMORY, kNoMemory, 0);
     void* block = D_RmAlloc(static_cast<size_t>(capacity));
     if (!block) V_RAISE(L_FERROR_MEMORY, kNoMemory, 0);
     uint8_t* data = static_cast<uint8_t*>(block);
-    if (n) std::memcpy(data, bytes, n);
+    // Only the bytes after the data are zeroed: the caller writes the data itself.
     std::memset(data + n, 0, static_cast<size_t>(capacity - n));
     D_RmFree(m_data);
     m_data = data;
     m_capacity = static_cast<uint32_t>(capacity);
     m_length = n;
     m_readPos = 0;
+    return m_data;
+}
+
+std::shared_ptr<uint8_t> CLObjData::ShareData() {
+    if (m_borrowed || !m_data || m_length == 0) return nullptr;
+    std::shared_ptr<uint8_t> share(m_data, D_RmFree);
+    m_borrowed = true;
+    return share;
 }
 
 void CLObjData::Grow(uint64_t need, uint64_t n) {
