@@ -56,8 +56,10 @@ public:
 
     // Stores `value` under `key`, which must be above every key held; returns its position.
     size_t Append(uint32_t key, const V& value) {
-        // Room first: a failure leaves the table as it was.
-        m_slots.reserve(m_slots.size() + 1);
+        // Room first (growing by half at least, as the vector itself would): a failure leaves the
+        // table as it was.
+        if (m_slots.size() == m_slots.capacity())
+            m_slots.reserve(std::max<size_t>(kLeastRoom, m_slots.size() + m_slots.size() / 2));
         const bool hashed = !m_buckets.empty();
         if (hashed && (m_slots.size() + 1) * 2 > m_buckets.size()) Rehash(m_slots.size() + 1);
         m_slots.push_back(Slot{key, true, value});
@@ -112,6 +114,7 @@ public:
 private:
     // Holes are left alone while there are fewer than this many: small tables squeeze rarely.
     static constexpr size_t kLeastSqueeze = 32;
+    static constexpr size_t kLeastRoom = 8;
 
     // Fibonacci hashing: consecutive keys land far apart, so linear probing stays short.
     size_t Bucket(uint32_t key) const { return static_cast<uint32_t>(key * 0x9E3779B1u) >> m_shift; }

@@ -169,6 +169,7 @@ CLObjData::~CLObjData() {
 void CLObjData::Unborrow() noexcept {
     if (!m_borrowed) return;
     m_borrowed = false;
+    m_share.reset();
     m_data = nullptr;
     m_capacity = 0;
     m_length = 0;
@@ -191,6 +192,7 @@ void CLObjData::Borrow(const void* bytes, uint32_t n) {
     }
     if (!bytes) V_RAISE(L_FERROR_INTERNAL, "", 0);
     if (!m_borrowed) D_RmFree(m_data);
+    m_share.reset();
     m_data = static_cast<uint8_t*>(const_cast<void*>(bytes));
     m_capacity = n;
     m_length = n;
@@ -265,9 +267,16 @@ uint8_t* CLObjData::TakeRoom(uint32_t n) {
 
 std::shared_ptr<uint8_t> CLObjData::ShareData() {
     if (m_borrowed || !m_data || m_length == 0) return nullptr;
-    std::shared_ptr<uint8_t> share(m_data, D_RmFree);
+    // The owner is made before it takes the block: should making it fail, the block stays here.
+    struct Owner {
+        uint8_t* block = nullptr;
+        ~Owner() { D_RmFree(block); }
+    };
+    auto owner = std::make_shared<Owner>();
+    owner->block = m_data;
+    m_share = std::shared_ptr<uint8_t>(owner, m_data);
     m_borrowed = true;
-    return share;
+    return m_share;
 }
 
 void CLObjData::Grow(uint64_t need, uint64_t n) {

@@ -101,8 +101,8 @@ public:
     }
     // The buffer's own block handed to shared owners, who keep it alive and unchanged for as long
     // as they hold a share (a large record's letters are kept where the file read them). The buffer
-    // goes on reading the bytes as borrowed ones; its first change leaves them to the shares. A
-    // buffer that holds borrowed bytes or no data gives null.
+    // keeps a share too and goes on reading the bytes as borrowed ones; its first change leaves
+    // them to the other shares. A buffer that holds borrowed bytes or no data gives null.
     std::shared_ptr<uint8_t> ShareData();
     // Reads n bytes that stay valid and unchanged for as long as the buffer reads them, without a
     // copy; the first change of the buffer (Reset, SetData, an append) leaves them alone.
@@ -402,6 +402,7 @@ private:
     uint8_t* m_data = nullptr;
     uint32_t m_version = L_VANTU_VERSION;
     bool m_borrowed = false; // m_data belongs to someone else (Borrow): never written or freed here
+    std::shared_ptr<uint8_t> m_share; // the block handed out by ShareData, while the buffer reads it
 
     // Makes the data n bytes of the buffer's own block, of the size SetData gives it, whose content
     // is left to the caller; the bytes after them are zero and the read position is rewound.
