@@ -2,6 +2,7 @@
 
 #include "codec/LObjData.h"
 
+#include <algorithm>
 #include <bit>
 #include <cstddef>
 #include <cstring>
@@ -160,6 +161,7 @@ CLObjData::CLObjData() {
     std::memset(block, 0, kBlockStep);
     m_data = static_cast<uint8_t*>(block);
     m_capacity = kBlockStep;
+    m_room = kBlockStep;
 }
 
 CLObjData::~CLObjData() {
@@ -172,6 +174,7 @@ void CLObjData::Unborrow() noexcept {
     m_share.reset();
     m_data = nullptr;
     m_capacity = 0;
+    m_room = 0;
     m_length = 0;
     m_readPos = 0;
 }
@@ -195,6 +198,7 @@ void CLObjData::Borrow(const void* bytes, uint32_t n) {
     m_share.reset();
     m_data = static_cast<uint8_t*>(const_cast<void*>(bytes));
     m_capacity = n;
+    m_room = n;
     m_length = n;
     m_readPos = 0;
     m_borrowed = true;
@@ -218,6 +222,7 @@ void CLObjData::Reset() {
     D_RmFree(m_data);
     m_data = static_cast<uint8_t*>(block);
     m_capacity = kBlockStep;
+    m_room = kBlockStep;
     m_type = 0;
     m_localId = 0;
     m_length = 0;
@@ -227,7 +232,7 @@ void CLObjData::Reset() {
 void CLObjData::SetData(const void* bytes, uint32_t n) {
     if (n != 0 && !bytes) V_RAISE(L_FERROR_INTERNAL, "", 0);
     const uint8_t* from = static_cast<const uint8_t*>(bytes);
-    if (n != 0 && !m_borrowed && m_data && from >= m_data && from < m_data + m_capacity) {
+    if (n != 0 && !m_borrowed && m_data && from >= m_data && from < m_data + m_room) {
         // Bytes of the block itself would be overwritten or freed on the way: they are copied out.
         std::unique_ptr<uint8_t[]> copy(new uint8_t[n]);
         std::memcpy(copy.get(), from, n);
@@ -260,6 +265,7 @@ uint8_t* CLObjData::TakeRoom(uint32_t n) {
     D_RmFree(m_data);
     m_data = data;
     m_capacity = static_cast<uint32_t>(capacity);
+    m_room = m_capacity;
     m_length = n;
     m_readPos = 0;
     return m_data;
@@ -286,9 +292,15 @@ void CLObjData::Grow(uint64_t need, uint64_t n) {
     if (need <= m_capacity) return;
     uint64_t capacity = GrownCapacity(m_capacity, need, n);
     if (capacity > 0xFFFFFFFFu) V_RAISE(L_FERROR_MEMORY, kNoMemory, 0);
-    void* block = D_RmReAlloc(m_data, static_cast<size_t>(capacity));
-    if (!block) V_RAISE(L_FERROR_MEMORY, kNoMemory, 0);
-    m_data = static_cast<uint8_t*>(block);
+    if (capacity > m_room) {
+        // The block itself grows by half at least, so that a record written field by field is
+        // moved a few times, not at every step of its capacity.
+        const uint64_t room = std::max<uint64_t>(capacity, std::min<uint64_t>(0xFFFFFFFFu, m_room + m_room / 2));
+        void* block = D_RmReAlloc(m_data, static_cast<size_t>(room));
+        if (!block) V_RAISE(L_FERROR_MEMORY, kNoMemory, 0);
+        m_data = static_cast<uint8_t*>(block);
+        m_room = static_cast<uint32_t>(room);
+    }
     m_capacity = static_cast<uint32_t>(capacity);
 }
 

@@ -398,6 +398,9 @@ private:
     uint32_t m_parentId = 0;
     uint32_t m_length = 0;
     uint32_t m_capacity = 0;
+    // The bytes of the block (at least the capacity): the block grows ahead of the capacity, whose
+    // steps follow the growth rule; the bytes past the capacity are not part of the data block.
+    uint32_t m_room = 0;
     uint32_t m_readPos = 0;
     uint8_t* m_data = nullptr;
     uint32_t m_version = L_VANTU_VERSION;
