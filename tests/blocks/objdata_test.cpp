@@ -147,17 +147,22 @@ TEST(ObjDataBuffer, SetDataReplacesTheBytesAndRewinds) {
     EXPECT_TRUE(TailIsZero(buf));
 }
 
-TEST(ObjDataBuffer, ABorrowedBufferReadsInPlaceAndNeverWritesThere) {
-    const Bytes stored = Cat({U32(7), U32(0xA1B2C3D4), U32(9)});
-    const Bytes before = stored;
-    // Each change of a buffer that reads borrowed bytes: the bytes stay as they were.
-    const std::vector<std::pair<const char*, std::function<void(CLObjData&)>>> changes = {
+// Each change of a buffer that reads bytes not its own, by name ("destroyed": none, the buffer goes).
+const std::vector<std::pair<const char*, std::function<void(CLObjData&)>>>& Changes() {
+    static const std::vector<std::pair<const char*, std::function<void(CLObjData&)>>> changes = {
         {"append", [](CLObjData& b) { b.WriteU32(5); }},
         {"reset", [](CLObjData& b) { b.Reset(); }},
         {"set data", [](CLObjData& b) { Fill(b, U32(1)); }},
         {"destroyed", [](CLObjData&) {}},
     };
-    for (const auto& [name, change] : changes) {
+    return changes;
+}
+
+TEST(ObjDataBuffer, ABorrowedBufferReadsInPlaceAndNeverWritesThere) {
+    const Bytes stored = Cat({U32(7), U32(0xA1B2C3D4), U32(9)});
+    const Bytes before = stored;
+    // Each change of a buffer that reads borrowed bytes: the bytes stay as they were.
+    for (const auto& [name, change] : Changes()) {
         SCOPED_TRACE(name);
         auto buf = std::make_unique<CLObjData>();
         buf->Borrow(stored.data(), static_cast<uint32_t>(stored.size()));
@@ -220,13 +225,7 @@ TEST(ObjDataBuffer, FillDataWritesStraightIntoTheBlock) {
 
 TEST(ObjDataBuffer, ASharedBlockOutlivesTheBufferAndIsNeverWrittenAgain) {
     const Bytes record = Cat({U32(7), Bytes(500, 0x33), U32(9)});
-    const std::vector<std::pair<const char*, std::function<void(CLObjData&)>>> changes = {
-        {"append", [](CLObjData& b) { b.WriteU32(5); }},
-        {"reset", [](CLObjData& b) { b.Reset(); }},
-        {"set data", [](CLObjData& b) { Fill(b, U32(1)); }},
-        {"destroyed", [](CLObjData&) {}},
-    };
-    for (const auto& [name, change] : changes) {
+    for (const auto& [name, change] : Changes()) {
         SCOPED_TRACE(name);
         auto buf = std::make_unique<CLObjData>();
         Fill(*buf, record);

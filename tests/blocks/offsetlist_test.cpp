@@ -4,6 +4,7 @@
 
 #include <cstring>
 #include <map>
+#include <memory>
 #include <random>
 #include <string>
 #include <vector>
@@ -47,16 +48,20 @@ protected:
         m_table->NewId(list);
         return *list;
     }
-    // Every anchor in key order, walked on a copy loaded from the list's record.
-    Anchors All(CLOffsetList& list) {
+    // A copy loaded from the list's record.
+    std::unique_ptr<CLOffsetList> Loaded(CLOffsetList& list) {
         CLObjData buf;
         list.Write(buf);
         Rewind(buf);
-        CLOffsetList copy(m_table, OBJTYP_OFFSETLIST, buf);
+        return std::make_unique<CLOffsetList>(m_table, OBJTYP_OFFSETLIST, buf);
+    }
+    // Every anchor in key order, walked on a copy loaded from the list's record.
+    Anchors All(CLOffsetList& list) {
+        std::unique_ptr<CLOffsetList> copy = Loaded(list);
         Anchors out;
         uint32_t key = 0;
         int32_t p = 0;
-        while (copy.Next(&key, &p)) out.push_back({key, p});
+        while (copy->Next(&key, &p)) out.push_back({key, p});
         return out;
     }
     CVantuObjList* m_table = nullptr;
@@ -155,10 +160,8 @@ TEST_F(OffsetListTest, ManyAnchorsComeAndGoAgainstAModel) {
     CLOffsetList& made = NewList();
     std::map<uint32_t, int32_t> model;
     for (int32_t i = 0; i < 3000; ++i) model[made.Add(i)] = i;
-    CLObjData buf;
-    made.Write(buf);
-    Rewind(buf);
-    CLOffsetList list(m_table, OBJTYP_OFFSETLIST, buf);
+    std::unique_ptr<CLOffsetList> loaded = Loaded(made);
+    CLOffsetList& list = *loaded;
     uint32_t key = 0;
     int32_t p = 0;
     ASSERT_EQ(list.Next(&key, &p), 1); // the walk stands on key 2, which stays

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cstring>
 #include <map>
+#include <memory>
 #include <random>
 #include <string>
 #include <vector>
@@ -61,16 +62,20 @@ protected:
         list.Get(id, &r);
         return r;
     }
-    // Every range in id order, walked on a copy loaded from the list's record.
-    Ranges All(CLRangeList& list) {
+    // A copy loaded from the list's record.
+    std::unique_ptr<CLRangeList> Loaded(CLRangeList& list) {
         CLObjData buf;
         list.Write(buf);
         Rewind(buf);
-        CLRangeList copy(&table(), OBJTYP_RANGELIST, buf);
+        return std::make_unique<CLRangeList>(&table(), OBJTYP_RANGELIST, buf);
+    }
+    // Every range in id order, walked on a copy loaded from the list's record.
+    Ranges All(CLRangeList& list) {
+        std::unique_ptr<CLRangeList> copy = Loaded(list);
         Ranges out;
         uint32_t id = 0;
         R r{};
-        while (copy.Next(&id, &r)) out.push_back({id, r});
+        while (copy->Next(&id, &r)) out.push_back({id, r});
         return out;
     }
 
@@ -247,10 +252,8 @@ TEST_F(RangeListTest, ManyRangesComeAndGoAgainstAModel) {
     CLRangeList& made = NewList();
     std::map<uint32_t, R> model;
     for (int32_t i = 0; i < 3000; ++i) model[made.Add(R{i, i + 1})] = R{i, i + 1};
-    CLObjData buf;
-    made.Write(buf);
-    Rewind(buf);
-    CLRangeList list(&table(), OBJTYP_RANGELIST, buf);
+    std::unique_ptr<CLRangeList> loaded = Loaded(made);
+    CLRangeList& list = *loaded;
     uint32_t id = 0;
     R r{};
     ASSERT_EQ(list.Next(&id, &r), 1);
