@@ -231,6 +231,8 @@ void CLObjData::Reset() {
 
 void CLObjData::SetData(const void* bytes, uint32_t n) {
     if (n != 0 && !bytes) V_RAISE(L_FERROR_INTERNAL, "", 0);
+    // Bytes of a shared block stay alive while they are copied, whoever else lets go of them.
+    const std::shared_ptr<uint8_t> keep = m_share;
     const uint8_t* from = static_cast<const uint8_t*>(bytes);
     if (n != 0 && !m_borrowed && m_data && from >= m_data && from < m_data + m_room) {
         // Bytes of the block itself would be overwritten or freed on the way: they are copied out.
@@ -282,6 +284,9 @@ std::shared_ptr<uint8_t> CLObjData::ShareData() {
     owner->block = m_data;
     m_share = std::shared_ptr<uint8_t>(owner, m_data);
     m_borrowed = true;
+    // As borrowed bytes: no room after them, so that the next append takes a block of its own.
+    m_capacity = m_length;
+    m_room = m_length;
     return m_share;
 }
 

@@ -242,8 +242,14 @@ TEST(ObjDataBuffer, ASharedBlockOutlivesTheBufferAndIsNeverWrittenAgain) {
         EXPECT_FALSE(buf->ReadU32(v));
         EXPECT_EQ(v, 9u);
         change(*buf);
+        if (std::string(name) == "append") {
+            EXPECT_NE(buf->GetData(), block) << "an append takes a block of its own";
+            EXPECT_EQ(DataOf(*buf), Cat({record, U32(5)}));
+            EXPECT_TRUE(TailIsZero(*buf));
+        }
         buf.reset();
         EXPECT_EQ(Bytes(share.get(), share.get() + record.size()), record);
+        EXPECT_EQ(share.get()[record.size()], 0) << "nothing written after the data";
     }
     // Nothing to share in an empty buffer.
     CLObjData empty;
