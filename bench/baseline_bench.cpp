@@ -24,7 +24,8 @@
 //   Edit         one letter inserted in the middle of a large page and deleted again, in memory;
 //   EditSave     the same two edits, each made durable (the session saved; the flat file rewritten
 //                and synced; the letters' row replaced in a transaction).
-// The large cases (1,000 pages, 100,000 letters) are named BaselineLarge/..., the others Baseline/...
+// The large cases (1,000 pages, 100,000 and 1,000,000 letters) are named BaselineLarge/..., the others
+// Baseline/...
 //
 // Times are wall-clock times of the timed part of each iteration (set-up such as removing the last
 // iteration's files is left out). Files live under $TMPDIR; reads find them in the page cache.
@@ -536,7 +537,7 @@ bool Register() {
     };
     const Size sizes[] = {{1, kLettersPerPage, false}, {10, kLettersPerPage, false}, {100, kLettersPerPage, false},
                           {1, 1000, false},            {1, 10000, false},            {1000, kLettersPerPage, true},
-                          {1, 100000, true}};
+                          {1, 100000, true},           {1, 1000000, true}};
     for (const char* op : {"Write", "Read"})
         for (const Size& s : sizes) {
             const bool write = op[0] == 'W';
@@ -556,7 +557,7 @@ bool Register() {
             [walk](benchmark::State& state, Method m) { OpenOnePage(state, 1000, kLettersPerPage, m, walk); },
             false);
     for (bool save : {false, true})
-        for (int32_t letters : {10000, 100000})
+        for (int32_t letters : {10000, 100000, 1000000})
             Three(
                 Prefix(letters > 10000) + (save ? "EditSave/" : "Edit/") + "letters:" + std::to_string(letters),
                 [letters, save](benchmark::State& state, Method m) { Edit(state, letters, m, save); }, false,

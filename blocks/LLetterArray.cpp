@@ -170,14 +170,21 @@ CLLetterArray::~CLLetterArray() = default;
 
 bool CLLetterArray::ShareStoredLetters(CLObjData& record, uint32_t n) {
     static_assert(sizeof(_LS_LETTER) == static_cast<size_t>(Layout::Current));
-    CVantuObjList* table = GetOwner();
-    if (!table || !record.IsBorrowed()) return false;
     const uint8_t* at = record.GetData() + record.GetReadPos();
     const size_t bytes = size_t{n} * sizeof(_LS_LETTER);
     if (reinterpret_cast<uintptr_t>(at) % alignof(_LS_LETTER) != 0) return false;
-    std::shared_ptr<uint8_t> share = table->GetFile().ShareStored(at, bytes);
+    std::shared_ptr<uint8_t> share;
+    if (record.IsBorrowed()) {
+        // Read in place where the opening scan left it: the letters share the kept block area.
+        CVantuObjList* table = GetOwner();
+        if (table) share = table->GetFile().ShareStored(at, bytes);
+    } else if (bytes > CLObjData::kBlockStep) {
+        // Read from the file into the record's own block: the letters keep that block instead of
+        // a copy of it (a small record's block serves the next record instead).
+        share = record.ShareData();
+    }
     if (!share) return false;
-    m_letters = std::shared_ptr<_LS_LETTER[]>(share, reinterpret_cast<_LS_LETTER*>(share.get()));
+    m_letters = std::shared_ptr<_LS_LETTER[]>(share, reinterpret_cast<_LS_LETTER*>(const_cast<uint8_t*>(at)));
     record.Skip(static_cast<uint32_t>(bytes));
     m_count = static_cast<int32_t>(n);
     m_capacity = n;

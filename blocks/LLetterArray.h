@@ -74,8 +74,9 @@ private:
     // its holders.
     void Unshare();
 
-    // Hands out the record's letters where the opening scan left them, sharing the kept block
-    // area, when the record is read in place there; false (nothing done) otherwise.
+    // Keeps the record's letters where they were read instead of copying them: sharing the kept
+    // block area when the record is read in place there, or taking over the record's own block
+    // when it holds many letters; false (nothing done) otherwise.
     bool ShareStoredLetters(CLObjData& record, uint32_t n);
 
     std::shared_ptr<_LS_LETTER[]> m_letters;

@@ -43,51 +43,28 @@ CLOffsetList::CLOffsetList(CVantuObjList* table, uint32_t expectedType, CLObjDat
     : CVantuObject(table, expectedType, record), m_spare(0) {
     V_GUARD(GetObjId(), {
         // Room for every entry the record can hold: the list is not copied while it fills.
-        m_anchors.reserve(record.GetRemaining() / AnchorCodec{}.Width());
+        m_anchors.Reserve(record.GetRemaining() / AnchorCodec{}.Width());
         record.ReadSpareList(
             AnchorCodec{}, m_spare,
             [&](const AnchorCodec::Entry& e) {
-                m_anchors.push_back(e);
+                m_anchors.LoadAppend(e.first, e.second);
                 // Key 0xFFFFFFFF leaves no key to hand out: the counter stays at 2^32.
                 uint64_t after = static_cast<uint64_t>(e.first) + 1;
                 if (after > m_nextKey) m_nextKey = after;
             },
             SpareOrder::Last);
-        // Stored lists come in ascending key; any other order is put right, and of a key stored
-        // twice the later entry holds.
-        auto byKey = [](const auto& a, const auto& b) { return a.first < b.first; };
-        auto strictly = [](const auto& a, const auto& b) { return a.first >= b.first; };
-        if (std::adjacent_find(m_anchors.begin(), m_anchors.end(), strictly) != m_anchors.end()) {
-            std::stable_sort(m_anchors.begin(), m_anchors.end(), byKey);
-            Anchors kept;
-            kept.reserve(m_anchors.size());
-            for (size_t i = 0; i < m_anchors.size(); ++i)
-                if (i + 1 == m_anchors.size() || m_anchors[i + 1].first != m_anchors[i].first)
-                    kept.push_back(m_anchors[i]);
-            m_anchors.swap(kept);
-        }
-        m_cursor = At(0);
+        m_anchors.LoadDone();
+        m_cursor = m_anchors.NextLive(0);
     });
 }
 
-size_t CLOffsetList::Find(uint32_t key) const {
-    auto it = std::lower_bound(m_anchors.begin(), m_anchors.end(), key,
-                               [](const auto& a, uint32_t k) { return a.first < k; });
-    if (it == m_anchors.end() || it->first != key) return kEnd;
-    return static_cast<size_t>(it - m_anchors.begin());
+size_t CLOffsetList::Find(uint32_t key) {
+    const size_t at = m_anchors.Find(key);
+    if (at == Table::End()) V_RAISE(L_ERROR_RANGE, kNotFound, GetObjId());
+    return at;
 }
 
 CLOffsetList::~CLOffsetList() = default;
-
-void CLOffsetList::Erase(size_t at) {
-    m_anchors.erase(m_anchors.begin() + static_cast<std::ptrdiff_t>(at));
-    // The cursor stays on its anchor; on the removed one it moves to the next.
-    if (m_cursor == kEnd) return;
-    if (m_cursor > at)
-        --m_cursor;
-    else if (m_cursor == at)
-        m_cursor = At(at);
-}
 
 uint32_t CLOffsetList::Add(int32_t position) {
     return V_GUARD_LIST({
@@ -95,7 +72,7 @@ uint32_t CLOffsetList::Add(int32_t position) {
         // Keys are never reused: once the last one is issued the list takes no new anchor.
         if (m_nextKey > 0xFFFFFFFFu) V_RAISE(L_FERROR_INTERNAL, "offset list", GetObjId());
         uint32_t key = static_cast<uint32_t>(m_nextKey);
-        m_anchors.emplace_back(key, position);
+        m_anchors.Append(key, position);
         ++m_nextKey;
         m_spare = m_spare == 0 ? 2 : m_spare - 1;
         return key;
@@ -105,34 +82,32 @@ uint32_t CLOffsetList::Add(int32_t position) {
 void CLOffsetList::Remove(uint32_t key) {
     V_GUARD_LIST({
         MarkModified();
-        const size_t at = Find(key);
-        if (at == kEnd) V_RAISE(L_ERROR_RANGE, kNotFound, GetObjId());
-        Erase(at);
+        // The cursor stays on its anchor; on the removed one it moves to the next.
+        m_anchors.Erase(Find(key), m_cursor);
         ++m_spare;
     });
 }
 
 int32_t CLOffsetList::Get(uint32_t key) {
     return V_GUARD_LIST({
-        const size_t at = Find(key);
-        if (at == kEnd) V_RAISE(L_ERROR_RANGE, kNotFound, GetObjId());
-        return m_anchors[at].second;
+        return m_anchors.ValueAt(Find(key));
     });
 }
 
 int32_t CLOffsetList::Next(uint32_t* key, int32_t* position) {
-    if (m_cursor == kEnd) return 0;
-    if (key) *key = m_anchors[m_cursor].first;
-    if (position) *position = m_anchors[m_cursor].second;
-    m_cursor = At(m_cursor + 1);
+    if (m_cursor == Table::End()) return 0;
+    if (key) *key = m_anchors.KeyAt(m_cursor);
+    if (position) *position = m_anchors.ValueAt(m_cursor);
+    m_cursor = m_anchors.NextLive(m_cursor + 1);
     return 1;
 }
 
 void CLOffsetList::ShiftAfterInsert(int32_t pos, uint32_t n) {
     V_GUARD_LIST({
         MarkModified();
-        for (auto& [key, p] : m_anchors)
+        m_anchors.ForEachValue([&](int32_t& p) {
             if (p >= pos) p = static_cast<int32_t>(static_cast<uint32_t>(p) + n);
+        });
     });
 }
 
@@ -141,12 +116,12 @@ void CLOffsetList::AdjustAfterDelete(_LS_COUNTRANGE deleted) {
         MarkModified();
         const int32_t f = deleted.first, l = deleted.last;
         const uint32_t gone = static_cast<uint32_t>(l) - static_cast<uint32_t>(f);
-        for (auto& [key, p] : m_anchors) {
+        m_anchors.ForEachValue([&](int32_t& p) {
             if (f < p && p < l)
                 p = f;
             else if (p >= l)
                 p = static_cast<int32_t>(static_cast<uint32_t>(p) - gone);
-        }
+        });
     });
 }
 
@@ -159,14 +134,14 @@ void CLOffsetList::Dump(char* buffer, size_t size) {
         L_AddUIntStr(buffer, GetLocalId(), &remaining);
         L_AddStr(buffer, "\n", &remaining);
         L_AddStr(buffer, "Offset List: \n{", &remaining);
-        for (const auto& [key, p] : m_anchors) {
+        m_anchors.ForEach([&](uint32_t key, int32_t p) {
             L_AddStr(buffer, "(", &remaining);
             L_AddUIntStr(buffer, key, &remaining);
             L_AddStr(buffer, ",", &remaining);
             L_AddIntStr(buffer, p, &remaining);
             L_AddStr(buffer, ")", &remaining);
             L_AddStr(buffer, ",", &remaining);
-        }
+        });
         L_AddStr(buffer, "}\n", &remaining);
     } catch (CLError* e) {
         e->Erase();
@@ -184,10 +159,10 @@ void CLOffsetList::Write(CLObjData& buffer) {
     V_GUARD_SELF({
         WriteBase(buffer);
         buffer.WriteSpareList(
-            AnchorCodec{}, static_cast<uint32_t>(m_anchors.size()), m_spare,
+            AnchorCodec{}, static_cast<uint32_t>(m_anchors.Size()), m_spare,
             [&](auto&& emit) {
                 // Straight from the anchors: a save leaves the walk where it was.
-                for (const auto& [key, p] : m_anchors) emit(AnchorCodec::Entry{key, p});
+                m_anchors.ForEach([&](uint32_t key, const int32_t& p) { emit(AnchorCodec::Entry{key, p}); });
             },
             "offset list");
     });

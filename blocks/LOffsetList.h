@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "VantuRecords.h"
+#include "blocks/AscendingKeyTable.h"
 #include "core/VantuObject.h"
 
 class CLOffsetList;
@@ -66,21 +67,17 @@ public:
     // For tests and dumps.
     uint64_t GetNextKey() const { return m_nextKey; }
     uint32_t GetSpareCount() const { return m_spare; }
-    size_t GetCount() const { return m_anchors.size(); }
+    size_t GetCount() const { return m_anchors.Size(); }
 
 private:
-    // The anchors in ascending key, one array for the list: keys are handed out in ascending order,
-    // so a new anchor always goes at the end.
-    using Anchors = std::vector<std::pair<uint32_t, int32_t>>;
-    // The cursor at the end stays there when anchors are added, as a map's end would.
-    static constexpr size_t kEnd = static_cast<size_t>(-1);
-    size_t At(size_t at) const { return at < m_anchors.size() ? at : kEnd; }
-    // The index of `key`'s anchor, or kEnd.
-    size_t Find(uint32_t key) const;
-    void Erase(size_t at);
+    using Table = vantu::AscendingKeyTable<int32_t>;
+    // The position of `key`'s anchor; L_ERROR_RANGE "Not found" when it has none.
+    size_t Find(uint32_t key);
 
-    Anchors m_anchors;
-    size_t m_cursor = kEnd;
+    // The anchors in ascending key (keys are handed out in ascending order), each found by its key
+    // in constant time.
+    Table m_anchors;
+    size_t m_cursor = Table::End();
     // Kept in 64 bits: after key 0xFFFFFFFF it reaches 2^32, which means no key is left.
     uint64_t m_nextKey = 1;
     uint32_t m_spare = 2;

@@ -49,45 +49,43 @@ int32_t AdjustBound(int32_t b, int32_t f, int32_t l) {
 } // namespace
 
 CLRangeList::CLRangeList(CVantuObjList* table, uint32_t parentLocalId)
-    : CVantuObject(table, OBJTYP_RANGELIST, parentLocalId), m_cursor(m_ranges.end()) {}
+    : CVantuObject(table, OBJTYP_RANGELIST, parentLocalId) {}
 
 CLRangeList::CLRangeList(CVantuObjList* table, uint32_t expectedType, CLObjData& record)
-    : CVantuObject(table, expectedType, record), m_cursor(m_ranges.end()), m_spare(0) {
+    : CVantuObject(table, expectedType, record), m_spare(0) {
     V_GUARD(GetObjId(), {
         uint32_t highest = 0;
+        // Room for every entry the record can hold: the list is not copied while it fills.
+        m_ranges.Reserve(record.GetRemaining() / RangeCodec{}.Width());
         bool more = record.ReadSpareList(
             RangeCodec{}, m_spare,
             [&](const RangeCodec::Entry& e) {
-                // Stored lists come in ascending id: each id goes straight to the end. Of an id
-                // stored twice the later entry holds.
-                m_ranges.insert_or_assign(m_ranges.end(), e.first, e.second);
+                m_ranges.LoadAppend(e.first, e.second);
                 if (e.first > highest) highest = e.first;
             },
             SpareOrder::Last);
+        m_ranges.LoadDone();
         // A stored count of 0 that ends the record is an empty list without a last id.
-        if (more || !m_ranges.empty() || m_spare != 0) {
+        if (more || m_ranges.Size() != 0 || m_spare != 0) {
             uint32_t stored = 0;
             record.ReadU32(stored);
             // A damaged last id below a live id would hand that id out again and overwrite its
             // range; the highest id read wins.
             m_lastId = stored > highest ? stored : highest;
         }
-        m_cursor = m_ranges.begin();
+        m_cursor = m_ranges.NextLive(0);
     });
 }
 
 CLRangeList::~CLRangeList() = default;
 
-CLRangeList::Map::iterator CLRangeList::Find(uint32_t id) {
-    Map::iterator it = m_ranges.find(id);
-    if (it == m_ranges.end()) V_RAISE(L_ERROR_RANGE, kNotFound, GetObjId());
-    return it;
+size_t CLRangeList::Find(uint32_t id) {
+    const size_t at = m_ranges.Find(id);
+    if (at == Table::End()) V_RAISE(L_ERROR_RANGE, kNotFound, GetObjId());
+    return at;
 }
 
-void CLRangeList::Erase(Map::iterator at) {
-    if (m_cursor == at) ++m_cursor;
-    m_ranges.erase(at);
-}
+void CLRangeList::Erase(size_t at) { m_ranges.Erase(at, m_cursor); }
 
 uint32_t CLRangeList::NextId() const {
     // Ids are never reused: once the last one is issued the list takes no new range.
@@ -99,7 +97,7 @@ uint32_t CLRangeList::Add(_LS_COUNTRANGE range) {
     return V_GUARD_LIST({
         MarkModified();
         uint32_t id = NextId();
-        m_ranges.emplace(id, range);
+        m_ranges.Append(id, range);
         m_lastId = id;
         SpareAfterAdd();
         return id;
@@ -109,10 +107,10 @@ uint32_t CLRangeList::Add(_LS_COUNTRANGE range) {
 uint32_t CLRangeList::Split(uint32_t id, int32_t pos) {
     return V_GUARD_LIST({
         MarkModified();
-        Map::iterator it = Find(id);
+        const size_t at = Find(id);
         uint32_t added = NextId();
-        m_ranges.emplace(added, _LS_COUNTRANGE{pos, it->second.last});
-        it->second.last = pos;
+        m_ranges.Append(added, _LS_COUNTRANGE{pos, m_ranges.ValueAt(at).last});
+        m_ranges.ValueAt(at).last = pos;
         m_lastId = added;
         SpareAfterAdd();
         return added;
@@ -122,11 +120,11 @@ uint32_t CLRangeList::Split(uint32_t id, int32_t pos) {
 uint32_t CLRangeList::Merge(uint32_t id1, uint32_t id2) {
     return V_GUARD_LIST({
         MarkModified();
-        Map::iterator first = Find(id1);
-        Map::iterator second = Find(id2);
+        const size_t first = Find(id1);
+        const size_t second = Find(id2);
         // Merging a range with itself would erase it and hand back an id that names nothing.
         if (first != second) {
-            first->second.last = second->second.last;
+            m_ranges.ValueAt(first).last = m_ranges.ValueAt(second).last;
             Erase(second);
             ++m_spare;
         }
@@ -146,15 +144,15 @@ void CLRangeList::Get(uint32_t id, _LS_COUNTRANGE* range) {
             if (range) *range = _LS_COUNTRANGE{0, 0};
             return;
         }
-        Map::iterator it = Find(id);
-        if (range) *range = it->second;
+        const size_t at = Find(id);
+        if (range) *range = m_ranges.ValueAt(at);
     });
 }
 
 void CLRangeList::Set(uint32_t id, _LS_COUNTRANGE range) {
     V_GUARD_LIST({
         MarkModified();
-        Find(id)->second = range;
+        m_ranges.ValueAt(Find(id)) = range;
     });
 }
 
@@ -167,17 +165,17 @@ void CLRangeList::Delete(uint32_t id) {
 }
 
 int32_t CLRangeList::Next(uint32_t* id, _LS_COUNTRANGE* range) {
-    if (m_cursor == m_ranges.end()) return 0;
-    if (id) *id = m_cursor->first;
-    if (range) *range = m_cursor->second;
-    ++m_cursor;
+    if (m_cursor == Table::End()) return 0;
+    if (id) *id = m_ranges.KeyAt(m_cursor);
+    if (range) *range = m_ranges.ValueAt(m_cursor);
+    m_cursor = m_ranges.NextLive(m_cursor + 1);
     return 1;
 }
 
 void CLRangeList::ShiftAfterInsert(int32_t pos, uint32_t n) {
     V_GUARD_LIST({
         MarkModified();
-        for (auto& [id, r] : m_ranges) {
+        m_ranges.ForEachValue([&](_LS_COUNTRANGE& r) {
             if (pos != -1) {
                 r.first = ShiftBound(r.first, pos, n);
                 r.last = ShiftBound(r.last, pos, n);
@@ -186,17 +184,17 @@ void CLRangeList::ShiftAfterInsert(int32_t pos, uint32_t n) {
                 if (r.first > 0) r.first = Plus(r.first, n);
                 if (r.last >= 0) r.last = Plus(r.last, n);
             }
-        }
+        });
     });
 }
 
 void CLRangeList::AdjustAfterDelete(_LS_COUNTRANGE deleted) {
     V_GUARD_LIST({
         MarkModified();
-        for (auto& [id, r] : m_ranges) {
+        m_ranges.ForEachValue([&](_LS_COUNTRANGE& r) {
             r.first = AdjustBound(r.first, deleted.first, deleted.last);
             r.last = AdjustBound(r.last, deleted.first, deleted.last);
-        }
+        });
     });
 }
 
@@ -208,26 +206,26 @@ void CLRangeList::Dump(char* buffer, size_t size) {
     L_AddUIntStr(buffer, GetLocalId(), &remaining);
     L_AddStr(buffer, "\n", &remaining);
     L_AddStr(buffer, "TextRange List: \n{", &remaining);
-    for (const auto& [id, r] : m_ranges) {
+    m_ranges.ForEach([&](uint32_t id, const _LS_COUNTRANGE& r) {
         L_AddStr(buffer, "(", &remaining);
         L_AddUIntStr(buffer, id, &remaining);
         L_AddStr(buffer, ",", &remaining);
         L_AddCountRangeStr(buffer, r, &remaining);
         L_AddStr(buffer, ")", &remaining);
         L_AddStr(buffer, ",", &remaining);
-    }
+    });
     L_AddStr(buffer, "}\n", &remaining);
 }
 
 void CLRangeList::Write(CLObjData& buffer) {
     vantu::GuardSave(VANTU_UNIT, __LINE__, GetObjId(), [&] {
         WriteBase(buffer);
-        uint32_t live = static_cast<uint32_t>(m_ranges.size());
+        uint32_t live = static_cast<uint32_t>(m_ranges.Size());
         buffer.WriteSpareList(
             RangeCodec{}, live, m_spare,
             [&](auto&& emit) {
                 // Straight from the ranges: a save leaves the walk where it was.
-                for (const auto& [id, r] : m_ranges) emit(RangeCodec::Entry{id, r});
+                m_ranges.ForEach([&](uint32_t id, const _LS_COUNTRANGE& r) { emit(RangeCodec::Entry{id, r}); });
             },
             kListName);
         buffer.WriteU32(m_lastId);

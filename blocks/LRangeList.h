@@ -8,7 +8,9 @@
 //
 // Every change marks the object modified in its table first, so a read-only file refuses the call
 // (L_ERROR_READONLY "Cant Modify object") before anything changes. An id that names no range is
-// L_ERROR_RANGE "Not found". The shifts run in time linear in the number of ranges.
+// L_ERROR_RANGE "Not found". A range is found by its id in constant time, however many the page
+// holds (its runs look their ranges up at every step of their searches); the shifts run in time
+// linear in the number of ranges.
 //
 // Stored record after the base part: u32 count (ranges + spare entries); per range u32 id, i32
 // first, i32 last, in ascending id order; the spare entries as twelve zero bytes; u32 last id.
@@ -16,9 +18,9 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <map>
 
 #include "VantuRecords.h"
+#include "blocks/AscendingKeyTable.h"
 #include "core/VantuObject.h"
 
 class CLRangeList : public CVantuObject {
@@ -64,23 +66,22 @@ public:
     // For the holders' dumps and for tests.
     uint32_t GetLastId() const { return m_lastId; }
     uint32_t GetSpareCount() const { return m_spare; }
-    size_t GetCount() const { return m_ranges.size(); }
+    size_t GetCount() const { return m_ranges.Size(); }
     // Calls f(id, range) for every range in id order; f must not change the list.
-    template <class F> void ForEachRange(F&& f) const {
-        for (const auto& [id, range] : m_ranges) f(id, range);
-    }
+    template <class F> void ForEachRange(F&& f) const { m_ranges.ForEach(f); }
 
 private:
-    using Map = std::map<uint32_t, _LS_COUNTRANGE>;
+    using Table = vantu::AscendingKeyTable<_LS_COUNTRANGE>;
 
-    Map::iterator Find(uint32_t id);
-    // Erases an entry; a walk cursor standing on it moves to the next range.
-    void Erase(Map::iterator at);
+    // The position of `id`'s range; L_ERROR_RANGE "Not found" when it has none.
+    size_t Find(uint32_t id);
+    // Erases a range; a walk cursor standing on it moves to the next range.
+    void Erase(size_t at);
     uint32_t NextId() const;
     void SpareAfterAdd() { m_spare = m_spare == 0 ? 2 : m_spare - 1; }
 
-    Map m_ranges;
-    Map::iterator m_cursor;
+    Table m_ranges;
+    size_t m_cursor = Table::End();
     uint32_t m_lastId = 0;
     uint32_t m_spare = 2;
 };

@@ -2,6 +2,7 @@
 
 #include "codec/LObjData.h"
 
+#include <algorithm>
 #include <bit>
 #include <cstddef>
 #include <cstring>
@@ -160,6 +161,7 @@ CLObjData::CLObjData() {
     std::memset(block, 0, kBlockStep);
     m_data = static_cast<uint8_t*>(block);
     m_capacity = kBlockStep;
+    m_room = kBlockStep;
 }
 
 CLObjData::~CLObjData() {
@@ -169,8 +171,10 @@ CLObjData::~CLObjData() {
 void CLObjData::Unborrow() noexcept {
     if (!m_borrowed) return;
     m_borrowed = false;
+    m_share.reset();
     m_data = nullptr;
     m_capacity = 0;
+    m_room = 0;
     m_length = 0;
     m_readPos = 0;
 }
@@ -191,8 +195,10 @@ void CLObjData::Borrow(const void* bytes, uint32_t n) {
     }
     if (!bytes) V_RAISE(L_FERROR_INTERNAL, "", 0);
     if (!m_borrowed) D_RmFree(m_data);
+    m_share.reset();
     m_data = static_cast<uint8_t*>(const_cast<void*>(bytes));
     m_capacity = n;
+    m_room = n;
     m_length = n;
     m_readPos = 0;
     m_borrowed = true;
@@ -216,6 +222,7 @@ void CLObjData::Reset() {
     D_RmFree(m_data);
     m_data = static_cast<uint8_t*>(block);
     m_capacity = kBlockStep;
+    m_room = kBlockStep;
     m_type = 0;
     m_localId = 0;
     m_length = 0;
@@ -224,30 +231,63 @@ void CLObjData::Reset() {
 
 void CLObjData::SetData(const void* bytes, uint32_t n) {
     if (n != 0 && !bytes) V_RAISE(L_FERROR_INTERNAL, "", 0);
+    // Bytes of a shared block stay alive while they are copied, whoever else lets go of them.
+    const std::shared_ptr<uint8_t> keep = m_share;
+    const uint8_t* from = static_cast<const uint8_t*>(bytes);
+    if (n != 0 && !m_borrowed && m_data && from >= m_data && from < m_data + m_room) {
+        // Bytes of the block itself would be overwritten or freed on the way: they are copied out.
+        std::unique_ptr<uint8_t[]> copy(new uint8_t[n]);
+        std::memcpy(copy.get(), from, n);
+        std::memcpy(TakeRoom(n), copy.get(), n);
+        return;
+    }
+    uint8_t* to = TakeRoom(n);
+    if (n) std::memcpy(to, from, n);
+}
+
+uint8_t* CLObjData::TakeRoom(uint32_t n) {
     Unborrow();
     uint64_t capacity = kBlockStep;
     if (n > capacity) capacity = GrownCapacity(capacity, n, n);
     if (m_data && capacity == m_capacity) {
-        // The block has the size a fresh one would have: the record is copied into it (a loading
-        // file reads one record after another into one buffer) and the bytes it no longer uses
-        // become zero again.
-        if (n) std::memmove(m_data, bytes, n);
+        // The block has the size a fresh one would have: the record goes into it (a loading file
+        // reads one record after another into one buffer) and the bytes it no longer uses become
+        // zero again.
         if (m_length > n) std::memset(m_data + n, 0, m_length - n);
         m_length = n;
         m_readPos = 0;
-        return;
+        return m_data;
     }
     if (capacity > 0xFFFFFFFFu) V_RAISE(L_FERROR_MEMORY, kNoMemory, 0);
     void* block = D_RmAlloc(static_cast<size_t>(capacity));
     if (!block) V_RAISE(L_FERROR_MEMORY, kNoMemory, 0);
     uint8_t* data = static_cast<uint8_t*>(block);
-    if (n) std::memcpy(data, bytes, n);
+    // Only the bytes after the data are zeroed: the caller writes the data itself.
     std::memset(data + n, 0, static_cast<size_t>(capacity - n));
     D_RmFree(m_data);
     m_data = data;
     m_capacity = static_cast<uint32_t>(capacity);
+    m_room = m_capacity;
     m_length = n;
     m_readPos = 0;
+    return m_data;
+}
+
+std::shared_ptr<uint8_t> CLObjData::ShareData() {
+    if (m_borrowed || !m_data || m_length == 0) return nullptr;
+    // The owner is made before it takes the block: should making it fail, the block stays here.
+    struct Owner {
+        uint8_t* block = nullptr;
+        ~Owner() { D_RmFree(block); }
+    };
+    auto owner = std::make_shared<Owner>();
+    owner->block = m_data;
+    m_share = std::shared_ptr<uint8_t>(owner, m_data);
+    m_borrowed = true;
+    // As borrowed bytes: no room after them, so that the next append takes a block of its own.
+    m_capacity = m_length;
+    m_room = m_length;
+    return m_share;
 }
 
 void CLObjData::Grow(uint64_t need, uint64_t n) {
@@ -257,9 +297,15 @@ void CLObjData::Grow(uint64_t need, uint64_t n) {
     if (need <= m_capacity) return;
     uint64_t capacity = GrownCapacity(m_capacity, need, n);
     if (capacity > 0xFFFFFFFFu) V_RAISE(L_FERROR_MEMORY, kNoMemory, 0);
-    void* block = D_RmReAlloc(m_data, static_cast<size_t>(capacity));
-    if (!block) V_RAISE(L_FERROR_MEMORY, kNoMemory, 0);
-    m_data = static_cast<uint8_t*>(block);
+    if (capacity > m_room) {
+        // The block itself grows by half at least, so that a record written field by field is
+        // moved a few times, not at every step of its capacity.
+        const uint64_t room = std::max<uint64_t>(capacity, std::min<uint64_t>(0xFFFFFFFFu, m_room + m_room / 2));
+        void* block = D_RmReAlloc(m_data, static_cast<size_t>(room));
+        if (!block) V_RAISE(L_FERROR_MEMORY, kNoMemory, 0);
+        m_data = static_cast<uint8_t*>(block);
+        m_room = static_cast<uint32_t>(room);
+    }
     m_capacity = static_cast<uint32_t>(capacity);
 }
 

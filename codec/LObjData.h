@@ -26,6 +26,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -84,6 +85,25 @@ public:
     // Replaces the data with a copy of n bytes and rewinds the read position; the header words and
     // the version stay. On failure the buffer is unchanged.
     void SetData(const void* bytes, uint32_t n);
+    // Replaces the data with n bytes that fill(uint8_t* to) writes straight into the buffer's own
+    // block (a record read from its file lands there, with no copy and no zeroing before), and
+    // rewinds the read position. When fill fails the buffer is left empty and the failure passes on.
+    template <class Fill> void FillData(uint32_t n, Fill&& fill) {
+        uint8_t* to = TakeRoom(n);
+        try {
+            fill(to);
+        } catch (...) {
+            // What was read so far goes: the bytes past the length are zero again.
+            std::memset(to, 0, n);
+            m_length = 0;
+            throw;
+        }
+    }
+    // The buffer's own block handed to shared owners, who keep it alive and unchanged for as long
+    // as they hold a share (a large record's letters are kept where the file read them). The buffer
+    // keeps a share too and goes on reading the bytes as borrowed ones; its first change leaves
+    // them to the other shares. A buffer that holds borrowed bytes or no data gives null.
+    std::shared_ptr<uint8_t> ShareData();
     // Reads n bytes that stay valid and unchanged for as long as the buffer reads them, without a
     // copy; the first change of the buffer (Reset, SetData, an append) leaves them alone.
     void Borrow(const void* bytes, uint32_t n);
@@ -378,11 +398,18 @@ private:
     uint32_t m_parentId = 0;
     uint32_t m_length = 0;
     uint32_t m_capacity = 0;
+    // The bytes of the block (at least the capacity): the block grows ahead of the capacity, whose
+    // steps follow the growth rule; the bytes past the capacity are not part of the data block.
+    uint32_t m_room = 0;
     uint32_t m_readPos = 0;
     uint8_t* m_data = nullptr;
     uint32_t m_version = L_VANTU_VERSION;
     bool m_borrowed = false; // m_data belongs to someone else (Borrow): never written or freed here
+    std::shared_ptr<uint8_t> m_share; // the block handed out by ShareData, while the buffer reads it
 
+    // Makes the data n bytes of the buffer's own block, of the size SetData gives it, whose content
+    // is left to the caller; the bytes after them are zero and the read position is rewound.
+    uint8_t* TakeRoom(uint32_t n);
     // A borrowed buffer takes a copy of its bytes as its own block.
     void Own();
     // A borrowed buffer forgets its bytes (and has no block).

@@ -170,9 +170,16 @@ public:
         : m_s(s), m_data(data), m_at(at), m_held(held) {}
 
     const uint8_t* Get(uint64_t offset, size_t count) {
-        if (offset >= m_at && offset - m_at <= m_held && count <= m_held - (offset - m_at))
-            return m_data + (offset - m_at);
+        if (Holds(offset, count)) return m_data + (offset - m_at);
         return Fetch(offset, count);
+    }
+    // Copies `count` bytes at `offset` to `to`: from the bytes held, or read straight into `to`.
+    void ReadInto(uint64_t offset, uint8_t* to, size_t count) {
+        if (Holds(offset, count) || InWindow(offset, count)) {
+            std::memcpy(to, Get(offset, count), count);
+            return;
+        }
+        ReadAt(offset, to, count);
     }
     void Words(uint64_t offset, uint32_t* words, size_t count) {
         const uint8_t* p = Get(offset, count * 4);
@@ -191,9 +198,26 @@ public:
     }
 
 private:
+    bool Holds(uint64_t offset, size_t count) const {
+        return offset >= m_at && offset - m_at <= m_held && count <= m_held - (offset - m_at);
+    }
+    // Bytes that a chunk of the window can hold.
+    bool InWindow(uint64_t offset, size_t count) const {
+        return count <= m_window && offset < m_available && count <= m_available - offset;
+    }
+    // A read of its own, with a seek unless it goes on from the previous one.
+    void ReadAt(uint64_t offset, uint8_t* to, size_t count) {
+        if (offset != m_next) {
+            m_next = kNowhere;
+            m_s.Seek(static_cast<int64_t>(offset), 0);
+        }
+        m_next = kNowhere;
+        if (count) m_s.Read(to, count);
+        m_next = offset + count;
+    }
     // Get of bytes the reader does not hold: read into the window's chunk, or on their own.
     [[gnu::noinline]] const uint8_t* Fetch(uint64_t offset, size_t count) {
-        if (count <= m_window && offset < m_available && count <= m_available - offset) {
+        if (InWindow(offset, count)) {
             const size_t n = static_cast<size_t>(std::min<uint64_t>(m_window, m_available - offset));
             if (n > m_capacity) {
                 m_data = nullptr;
@@ -222,15 +246,13 @@ private:
             m_next = offset + n;
             return m_chunk.get();
         }
-        if (offset != m_next) {
-            m_next = kNowhere;
-            m_s.Seek(static_cast<int64_t>(offset), 0);
+        // The bytes are read over at once: the block is not zeroed before.
+        if (count > m_singleSize) {
+            m_single.reset(new uint8_t[count]);
+            m_singleSize = count;
         }
-        m_next = kNowhere;
-        m_single.resize(count);
-        if (count) m_s.Read(m_single.data(), count);
-        m_next = offset + count;
-        return m_single.data();
+        ReadAt(offset, m_single.get(), count);
+        return m_single.get();
     }
     // The chunk's block goes to the kept blocks.
     void GiveBack() noexcept {
@@ -248,7 +270,8 @@ private:
     uint64_t m_at = 0;          // the file offset of the chunk's first byte
     size_t m_held = 0;          // the bytes of the chunk that hold file content
     uint64_t m_next = kNowhere; // the stream's position after the last read, when known
-    std::vector<uint8_t> m_single;
+    std::unique_ptr<uint8_t[]> m_single; // a read of its own lands here
+    size_t m_singleSize = 0;
 };
 
 // ---- life ---------------------------------------------------------------------------------------
@@ -964,10 +987,11 @@ void CVantuFile::ReadRecordAt(BlockReader& in, CLObjData& buffer, uint64_t offse
         dataLength = length - 8;
     }
     const uint64_t dataAt = offset + (type != 0 ? kRecordHeadSize : kBlockHeadSize);
-    const uint8_t* data = nullptr;
     if (withData) {
-        if (dataLength) STREAM_STEP(L_ERROR_FILE_READ, "Objects Stream", { data = in.Get(dataAt, dataLength); });
-        buffer.SetData(data, dataLength);
+        // The data goes straight from the file (or the bytes the reader holds) into the buffer.
+        buffer.FillData(dataLength, [&](uint8_t* to) {
+            if (dataLength) STREAM_STEP(L_ERROR_FILE_READ, "Objects Stream", { in.ReadInto(dataAt, to, dataLength); });
+        });
     }
     buffer.SetType(type);
     buffer.SetLocalId(localId);

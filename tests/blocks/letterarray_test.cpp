@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstring>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -197,6 +198,35 @@ TEST_F(LetterArrayTest, DamagedRecords) {
     // Another type.
     none.SetType(OBJTYP_RANGELIST);
     ExpectError([&] { CLLetterArray a(t, OBJTYP_LETTERARRAY, none); }, L_ERROR_OBJTYPE, "Bad object Type");
+}
+
+TEST_F(LetterArrayTest, ManyLettersReadFromTheirRecordKeepItsBlock) {
+    // Enough letters that the array takes over the record's block instead of copying it.
+    std::vector<_LS_LETTER> letters;
+    for (uint16_t i = 0; i < 100; ++i) letters.push_back(Letter(static_cast<uint16_t>('a' + i % 26)));
+    CLLetterArray a(t, 0, static_cast<int32_t>(letters.size()), letters.data());
+    auto buf = std::make_unique<CLObjData>();
+    a.Write(*buf);
+    const Bytes stored(buf->GetData(), buf->GetData() + buf->GetLength());
+    Rewind(*buf);
+    CLLetterArray back(t, OBJTYP_LETTERARRAY, *buf);
+    ASSERT_EQ(back.GetNumberOfLetters(), 100);
+    const _LS_LETTER* shared = static_cast<const CLLetterArray&>(back).GetLetters();
+    EXPECT_EQ(reinterpret_cast<const uint8_t*>(shared), buf->GetData() + 36) << "no copy";
+    // A change while the record still reads the block goes to a copy: the record stays as stored.
+    back.GetLetters()[50] = Letter('x');
+    EXPECT_EQ(Bytes(buf->GetData(), buf->GetData() + buf->GetLength()), stored);
+    back.GetLetters()[50] = letters[50];
+    // Once the record is gone the letters live on in the array.
+    buf.reset();
+    const _LS_LETTER x = Letter('x');
+    back.InsertLetters(50, &x, 1);
+    back.DeleteLetters(_LS_COUNTRANGE{50, 51});
+    for (size_t i = 0; i < letters.size(); ++i)
+        ASSERT_EQ(0, memcmp(&back.GetLetters()[i], &letters[i], sizeof letters[i])) << i;
+    CLObjData again;
+    back.Write(again);
+    EXPECT_EQ(Bytes(again.GetData(), again.GetData() + again.GetLength()), stored);
 }
 
 TEST_F(LetterArrayTest, SetLettersTakesOwnership) {

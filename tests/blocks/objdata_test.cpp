@@ -5,6 +5,7 @@
 #include <cstring>
 #include <functional>
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -146,17 +147,22 @@ TEST(ObjDataBuffer, SetDataReplacesTheBytesAndRewinds) {
     EXPECT_TRUE(TailIsZero(buf));
 }
 
-TEST(ObjDataBuffer, ABorrowedBufferReadsInPlaceAndNeverWritesThere) {
-    const Bytes stored = Cat({U32(7), U32(0xA1B2C3D4), U32(9)});
-    const Bytes before = stored;
-    // Each change of a buffer that reads borrowed bytes: the bytes stay as they were.
-    const std::vector<std::pair<const char*, std::function<void(CLObjData&)>>> changes = {
+// Each change of a buffer that reads bytes not its own, by name ("destroyed": none, the buffer goes).
+const std::vector<std::pair<const char*, std::function<void(CLObjData&)>>>& Changes() {
+    static const std::vector<std::pair<const char*, std::function<void(CLObjData&)>>> changes = {
         {"append", [](CLObjData& b) { b.WriteU32(5); }},
         {"reset", [](CLObjData& b) { b.Reset(); }},
         {"set data", [](CLObjData& b) { Fill(b, U32(1)); }},
         {"destroyed", [](CLObjData&) {}},
     };
-    for (const auto& [name, change] : changes) {
+    return changes;
+}
+
+TEST(ObjDataBuffer, ABorrowedBufferReadsInPlaceAndNeverWritesThere) {
+    const Bytes stored = Cat({U32(7), U32(0xA1B2C3D4), U32(9)});
+    const Bytes before = stored;
+    // Each change of a buffer that reads borrowed bytes: the bytes stay as they were.
+    for (const auto& [name, change] : Changes()) {
         SCOPED_TRACE(name);
         auto buf = std::make_unique<CLObjData>();
         buf->Borrow(stored.data(), static_cast<uint32_t>(stored.size()));
@@ -180,6 +186,74 @@ TEST(ObjDataBuffer, ABorrowedBufferReadsInPlaceAndNeverWritesThere) {
     EXPECT_EQ(empty.GetLength(), 0u);
     empty.WriteU32(3);
     EXPECT_EQ(DataOf(empty), U32(3));
+}
+
+TEST(ObjDataBuffer, FillDataWritesStraightIntoTheBlock) {
+    // A record of the first block size and a larger one, each read over a longer one before it.
+    for (uint32_t n : {40u, 1000u}) {
+        SCOPED_TRACE(n);
+        CLObjData buf;
+        buf.SetType(4);
+        Fill(buf, Bytes(600, 0xEE));
+        uint32_t v = 0;
+        buf.ReadU32(v);
+        buf.FillData(n, [&](uint8_t* to) {
+            EXPECT_GE(buf.GetCapacity(), n);
+            for (uint32_t i = 0; i < n; ++i) to[i] = static_cast<uint8_t>(i);
+        });
+        EXPECT_EQ(buf.GetType(), 4u);
+        EXPECT_EQ(buf.GetReadPos(), 0u);
+        ASSERT_EQ(buf.GetLength(), n);
+        for (uint32_t i = 0; i < n; ++i) ASSERT_EQ(buf.GetData()[i], static_cast<uint8_t>(i));
+        EXPECT_TRUE(TailIsZero(buf));
+        // A fill that fails leaves an empty buffer, zero throughout, and the failure passes on.
+        EXPECT_THROW(buf.FillData(n, [](uint8_t* to) {
+            to[0] = 1;
+            throw std::runtime_error("short read");
+        }),
+                     std::runtime_error);
+        EXPECT_EQ(buf.GetLength(), 0u);
+        EXPECT_TRUE(TailIsZero(buf));
+    }
+    // SetData from the buffer's own bytes copies them before the block changes.
+    CLObjData self;
+    Fill(self, Cat({U32(1), U32(2), U32(3)}));
+    self.SetData(self.GetData() + 4, 8);
+    EXPECT_EQ(DataOf(self), Cat({U32(2), U32(3)}));
+    EXPECT_TRUE(TailIsZero(self));
+}
+
+TEST(ObjDataBuffer, ASharedBlockOutlivesTheBufferAndIsNeverWrittenAgain) {
+    const Bytes record = Cat({U32(7), Bytes(500, 0x33), U32(9)});
+    for (const auto& [name, change] : Changes()) {
+        SCOPED_TRACE(name);
+        auto buf = std::make_unique<CLObjData>();
+        Fill(*buf, record);
+        uint32_t v = 0;
+        buf->ReadU32(v);
+        const uint8_t* block = buf->GetData();
+        std::shared_ptr<uint8_t> share = buf->ShareData();
+        ASSERT_EQ(share.get(), block);
+        EXPECT_TRUE(buf->IsBorrowed());
+        EXPECT_EQ(buf->ShareData(), nullptr) << "borrowed bytes are not the buffer's to share";
+        // The buffer reads on where it stood, in the shared block.
+        EXPECT_EQ(buf->GetReadPos(), 4u);
+        EXPECT_TRUE(buf->Skip(500));
+        EXPECT_FALSE(buf->ReadU32(v));
+        EXPECT_EQ(v, 9u);
+        change(*buf);
+        if (std::string(name) == "append") {
+            EXPECT_NE(buf->GetData(), block) << "an append takes a block of its own";
+            EXPECT_EQ(DataOf(*buf), Cat({record, U32(5)}));
+            EXPECT_TRUE(TailIsZero(*buf));
+        }
+        buf.reset();
+        EXPECT_EQ(Bytes(share.get(), share.get() + record.size()), record);
+        EXPECT_EQ(share.get()[record.size()], 0) << "nothing written after the data";
+    }
+    // Nothing to share in an empty buffer.
+    CLObjData empty;
+    EXPECT_EQ(empty.ShareData(), nullptr);
 }
 
 TEST(ObjDataBuffer, VersionRule) {

@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <map>
+#include <memory>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -45,16 +48,20 @@ protected:
         m_table->NewId(list);
         return *list;
     }
-    // Every anchor in key order, walked on a copy loaded from the list's record.
-    Anchors All(CLOffsetList& list) {
+    // A copy loaded from the list's record.
+    std::unique_ptr<CLOffsetList> Loaded(CLOffsetList& list) {
         CLObjData buf;
         list.Write(buf);
         Rewind(buf);
-        CLOffsetList copy(m_table, OBJTYP_OFFSETLIST, buf);
+        return std::make_unique<CLOffsetList>(m_table, OBJTYP_OFFSETLIST, buf);
+    }
+    // Every anchor in key order, walked on a copy loaded from the list's record.
+    Anchors All(CLOffsetList& list) {
+        std::unique_ptr<CLOffsetList> copy = Loaded(list);
         Anchors out;
         uint32_t key = 0;
         int32_t p = 0;
-        while (copy.Next(&key, &p)) out.push_back({key, p});
+        while (copy->Next(&key, &p)) out.push_back({key, p});
         return out;
     }
     CVantuObjList* m_table = nullptr;
@@ -145,6 +152,43 @@ TEST_F(OffsetListTest, TheWalkKeepsItsAnchorWhileOthersComeAndGo) {
     EXPECT_EQ(loaded.Next(&key, &p), 0);
     EXPECT_EQ(loaded.Get(5), 50);
     EXPECT_EQ(All(loaded), (Anchors{{2, 20}, {3, 30}, {5, 50}}));
+}
+
+// Thousands of anchors made and removed in random order, so that the holes the removed ones leave
+// are squeezed out again and again: every key is found or not found as a map of the same anchors
+// says, the walk stays on its anchor meanwhile, and a saved copy holds the same anchors.
+TEST_F(OffsetListTest, ManyAnchorsComeAndGoAgainstAModel) {
+    CLOffsetList& made = NewList();
+    std::map<uint32_t, int32_t> model;
+    for (int32_t i = 0; i < 3000; ++i) model[made.Add(i)] = i;
+    std::unique_ptr<CLOffsetList> loaded = Loaded(made);
+    CLOffsetList& list = *loaded;
+    uint32_t key = 0;
+    int32_t p = 0;
+    ASSERT_EQ(list.Next(&key, &p), 1); // the walk stands on key 2, which stays
+    std::mt19937 rng(5);
+    for (int step = 0; step < 20000; ++step) {
+        if (rng() % 3 == 0) {
+            model[list.Add(step)] = step;
+            continue;
+        }
+        auto it = model.begin();
+        std::advance(it, static_cast<long>(rng() % model.size()));
+        if (it->first == 2 || model.size() < 2) continue;
+        list.Remove(it->first);
+        model.erase(it);
+    }
+    ASSERT_EQ(list.GetCount(), model.size());
+    for (uint32_t k = 1; k < list.GetNextKey(); ++k) {
+        const auto it = model.find(k);
+        if (it != model.end())
+            ASSERT_EQ(list.Get(k), it->second) << "key " << k;
+        else
+            ExpectError([&] { list.Get(k); }, L_ERROR_RANGE, "Not found");
+    }
+    ASSERT_EQ(list.Next(&key, &p), 1);
+    EXPECT_EQ(key, 2u);
+    EXPECT_EQ(All(list), (Anchors(model.begin(), model.end())));
 }
 
 TEST_F(OffsetListTest, StoredFormAndRoundTrip) {

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cstring>
 #include <map>
+#include <memory>
 #include <random>
 #include <string>
 #include <vector>
@@ -61,16 +62,20 @@ protected:
         list.Get(id, &r);
         return r;
     }
-    // Every range in id order, walked on a copy loaded from the list's record.
-    Ranges All(CLRangeList& list) {
+    // A copy loaded from the list's record.
+    std::unique_ptr<CLRangeList> Loaded(CLRangeList& list) {
         CLObjData buf;
         list.Write(buf);
         Rewind(buf);
-        CLRangeList copy(&table(), OBJTYP_RANGELIST, buf);
+        return std::make_unique<CLRangeList>(&table(), OBJTYP_RANGELIST, buf);
+    }
+    // Every range in id order, walked on a copy loaded from the list's record.
+    Ranges All(CLRangeList& list) {
+        std::unique_ptr<CLRangeList> copy = Loaded(list);
         Ranges out;
         uint32_t id = 0;
         R r{};
-        while (copy.Next(&id, &r)) out.push_back({id, r});
+        while (copy->Next(&id, &r)) out.push_back({id, r});
         return out;
     }
 
@@ -239,6 +244,73 @@ TEST_F(RangeListTest, WalkFollowsErasures) {
     EXPECT_EQ(loaded.Next(&id, &r), 0);
 }
 
+// Thousands of ranges made and erased in random order, so that the holes the erased ones leave are
+// squeezed out again and again: every id is found or not found as a map of the same ranges says,
+// the walk stays on its range meanwhile and then gives the rest in id order, and a saved copy holds
+// the same ranges.
+TEST_F(RangeListTest, ManyRangesComeAndGoAgainstAModel) {
+    CLRangeList& made = NewList();
+    std::map<uint32_t, R> model;
+    for (int32_t i = 0; i < 3000; ++i) model[made.Add(R{i, i + 1})] = R{i, i + 1};
+    std::unique_ptr<CLRangeList> loaded = Loaded(made);
+    CLRangeList& list = *loaded;
+    uint32_t id = 0;
+    R r{};
+    ASSERT_EQ(list.Next(&id, &r), 1);
+    ASSERT_EQ(list.Next(&id, &r), 1);
+    const uint32_t kept = 3; // the walk stands on it; nothing erases it
+    std::mt19937 rng(11);
+    auto pick = [&] {
+        auto it = model.begin();
+        std::advance(it, static_cast<long>(rng() % model.size()));
+        return it->first;
+    };
+    for (int step = 0; step < 20000; ++step) {
+        const uint32_t a = pick();
+        switch (rng() % 5) {
+        case 0: // many more erasures than new ranges: holes pile up and are squeezed out
+        case 1:
+            if (a != kept && model.size() > 2) {
+                list.Delete(a);
+                model.erase(a);
+            }
+            break;
+        case 2: {
+            const uint32_t b = pick();
+            if (b != kept && b != a) {
+                ASSERT_EQ(list.Merge(a, b), a);
+                model[a].last = model[b].last;
+                model.erase(b);
+            }
+            break;
+        }
+        case 3: {
+            const int32_t at = model[a].first + 1;
+            const uint32_t added = list.Split(a, at);
+            model[added] = R{at, model[a].last};
+            model[a].last = at;
+            break;
+        }
+        default:
+            model[list.Add(R{step, step})] = R{step, step};
+            break;
+        }
+    }
+    ASSERT_EQ(list.GetCount(), model.size());
+    for (uint32_t i = 1; i <= list.GetLastId(); ++i) {
+        const auto it = model.find(i);
+        if (it != model.end())
+            ASSERT_EQ(Get(list, i), it->second) << "id " << i;
+        else
+            ExpectError([&] { Get(list, i); }, L_ERROR_RANGE, "Not found");
+    }
+    Ranges walked, expected;
+    while (list.Next(&id, &r)) walked.push_back({id, r});
+    for (auto it = model.find(kept); it != model.end(); ++it) expected.push_back(*it);
+    EXPECT_EQ(walked, expected);
+    EXPECT_EQ(All(list), (Ranges(model.begin(), model.end())));
+}
+
 using vtest::Words;
 
 TEST_F(RangeListTest, StoredFormAndRoundTrip) {
@@ -287,6 +359,12 @@ TEST_F(RangeListTest, LoadingOddAndDamagedRecords) {
          {{1, R{3, 7}}, {3, R{0, 2}}},
          3,
          2},
+        {"ids out of order, one stored twice: the later entry holds",
+         {3, 5, 1, 2, 2, 3, 4, 5, 6, 7, 5},
+         {{2, R{3, 4}}, {5, R{6, 7}}},
+         5,
+         0},
+        {"ids far apart", {2, 1, 0, 1, 0xFFFFFFF0u, 2, 3, 0xFFFFFFF0u}, {{1, R{0, 1}}, {0xFFFFFFF0u, R{2, 3}}}, 0xFFFFFFF0u, 0},
     };
     for (const Good& c : good) {
         SCOPED_TRACE(c.name);
@@ -294,6 +372,7 @@ TEST_F(RangeListTest, LoadingOddAndDamagedRecords) {
         Record(buf, c.words, OBJTYP_RANGELIST);
         CLRangeList list(&table(), OBJTYP_RANGELIST, buf);
         EXPECT_EQ(All(list), c.ranges);
+        for (const auto& [id, r] : c.ranges) EXPECT_EQ(Get(list, id), r);
         EXPECT_EQ(list.GetLastId(), c.lastId);
         EXPECT_EQ(list.GetSpareCount(), c.spare);
     }
