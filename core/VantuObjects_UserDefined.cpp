@@ -4,15 +4,15 @@
 
 #include "VantuObjects.h"
 #include "core/LUserDefined.h"
+#include "core/OpenClose.h"
 #include "core/Protocol.h"
 #include "core/VantuPtr.h"
 
 extern "C" {
 
-RECERR L_LUDOpenUserDefined(_LS_OBJID id) { return V_OBJ(CLUserDefined, id, o.OpenUserDefined()); }
-// Gives the lock back only while the caller holds one besides this call's own, so a close without
-// a matching open cannot take a lock that someone else holds.
-RECERR L_LUDCloseUserDefined(_LS_OBJID id) { return V_CLOSE(CLUserDefined, id, o.CloseUserDefined()); }
+// The close gives the lock back only while the caller holds one besides this call's own, so a close
+// without a matching open cannot take a lock that someone else holds.
+V_OPEN_CLOSE(CLUserDefined, LUD, UserDefined)
 RECERR L_LUDSetBinData(_LS_OBJID id, const void* bytes, uint32_t n) {
     return V_OBJ(CLUserDefined, id, o.SetBinData(bytes, n));
 }

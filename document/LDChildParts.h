@@ -1,7 +1,7 @@
 // What the logical document's children (styles, paragraph attributes, fonts, headers and footers,
 // group attributes, collections) share beyond the field helpers of blocks/Fields.h: their lists of
-// references to objects anywhere in the storage, their paragraph formats, their names and the dump
-// lines that Fields.h has no form for.
+// references to objects anywhere in the storage, the one-line definitions of their paragraph-format
+// changes (on blocks/ParaFormatOps.h), their names and the dump lines that Fields.h has no form for.
 //
 // Every helper works for one holder object and runs inside the holder's own guard, which stamps
 // a failure with the holder's unit; none of them holds a lock of the holder (the caller's typed
@@ -16,6 +16,7 @@
 #include "VantuTypes.h"
 #include "blocks/Fields.h"
 #include "blocks/MaskedFormat.h"
+#include "blocks/ParaFormatOps.h"
 #include "core/LObjIdList.h"
 #include "core/VantuObject.h"
 
@@ -68,37 +69,6 @@ private:
 
     CVantuObject& m_holder;
     CLObjIdList& m_list;
-};
-
-// The changes of a paragraph format with its tabs that a document paragraph style and a paragraph
-// attribute share. Every change refuses a read-only file first, checks its values before it
-// changes anything (a refused value is L_ERROR_PARAMETER naming the holder) and marks the holder
-// modified after the change. Adding, deleting and clearing tabs leave the mask alone. The tab walk
-// warns "Object Not Opend" when the caller has not opened the holder.
-class ParaFormatOps {
-public:
-    ParaFormatOps(CVantuObject& holder, CLParaFormat& format) : m_holder(holder), m_format(format) {}
-
-    template <class M, class V> void Set(const ParField<M>& field, const V& value) {
-        m_holder.CheckWritable();
-        m_format.Set(field, value, m_holder.GetObjId());
-        m_holder.MarkModified();
-    }
-    // Sets bit 0x400 and replaces the tabs by a sorted copy.
-    void SetTabs(const _LS_TAB* tabs, int32_t count);
-    void SetParFormat(const _LS_PARATTR& format);
-    void ClearBits(uint32_t bits);
-    void AddTab(const _LS_TAB& tab);
-    // Removes the first tab at tab.position; without one, only the warning "Tab Not Found" and no
-    // modified mark.
-    void DeleteTab(const _LS_TAB& tab);
-    void DeleteAllTabs();
-    void InitTabIterator();
-    void NextTab(_LS_TAB* tab, uint32_t* found);
-
-private:
-    CVantuObject& m_holder;
-    CLParaFormat& m_format;
 };
 
 // The paragraph-format changes of a document style or attribute, defined in its .cpp with one line:

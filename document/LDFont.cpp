@@ -4,20 +4,16 @@
 
 #include "VantuDump.h"
 #include "blocks/Fields.h"
-#include "blocks/TextFormat.h"
 #include "codec/ErrorUtil.h"
 #include "codec/LObjData.h"
 
 CLDFont::CLDFont(CVantuObjList* table, uint32_t parentLocalId)
-    : CVantuObject(table, OBJTYP_DFONT, parentLocalId), m_name(u"Arial"), m_fonts(table) {}
+    : CVantuObject(table, OBJTYP_DFONT, parentLocalId), m_face(u"Arial"), m_fonts(table) {}
 
 CLDFont::CLDFont(CVantuObjList* table, CLObjData& record)
     : CVantuObject(table, OBJTYP_DFONT, record), m_fonts(table) {
     V_GUARD(GetObjId(), {
-        _LS_FONTATTR attr{};
-        vantu::LoadFontAttr(record, m_name, attr);
-        m_family = static_cast<uint32_t>(attr.family);
-        m_pitch = static_cast<uint32_t>(attr.pitch);
+        m_face.Load(record);
         ReadObjIdList(record, m_fonts);
     });
 }
@@ -43,49 +39,7 @@ void CLDFont::Save() {
 
 // ---- font attributes ----------------------------------------------------------------------------
 
-_LS_FONTATTR CLDFont::HeldAttr() const {
-    _LS_FONTATTR attr{};
-    attr.name = m_name.c_str();
-    attr.family = static_cast<_LE_FONTFAMILY>(m_family);
-    attr.pitch = static_cast<_LE_FONTPITCH>(m_pitch);
-    return attr;
-}
-
-void CLDFont::SetFontName(const VWCHAR* name) {
-    V_GUARD(GetObjId(), {
-        CheckWritable();
-        vantu::AssignName(m_name, name, GetObjId());
-        MarkModified();
-    });
-}
-
-void CLDFont::GetFontName(const VWCHAR** name) {
-    V_GUARD(GetObjId(), { vantu::NameToResultBuffer(m_name, name, GetObjId()); });
-}
-
-V_FIELD(CLDFont, Family, uint32_t, m_family)
-
-V_FIELD(CLDFont, Pitch, uint32_t, m_pitch)
-
-void CLDFont::SetAttr(_LS_FONTATTR attr) {
-    V_GUARD(GetObjId(), {
-        CheckWritable();
-        // The name is taken first: a refused name leaves family and pitch as they were.
-        vantu::AssignName(m_name, attr.name, GetObjId());
-        m_family = static_cast<uint32_t>(attr.family);
-        m_pitch = static_cast<uint32_t>(attr.pitch);
-        MarkModified();
-    });
-}
-
-void CLDFont::GetAttr(_LS_FONTATTR* attr) {
-    V_GUARD(GetObjId(), {
-        vantu::RequireArg(attr, GetObjId());
-        _LS_FONTATTR out = HeldAttr();
-        vantu::NameToResultBuffer(m_name, &out.name, GetObjId());
-        *attr = out;
-    });
-}
+V_FONT_FACE(CLDFont, m_face)
 
 // ---- page fonts ---------------------------------------------------------------------------------
 
@@ -131,7 +85,7 @@ uint32_t CLDFont::IsLFont(_LS_OBJID font) {
 void CLDFont::Write(CLObjData& buffer) {
     V_GUARD(GetObjId(), {
         WriteBase(buffer);
-        vantu::StoreFontAttr(buffer, m_name, HeldAttr());
+        m_face.Store(buffer);
         WriteObjIdList(buffer, m_fonts);
     });
 }
@@ -140,6 +94,8 @@ void CLDFont::Dump(char* buffer, size_t size) {
     vantu::DumpOut d(buffer, size);
     d.Banner("CLDFont");
     d.UInt("LocalId: ", m_localId);
-    vantu::DumpLine(d, "Font Attributes: ", [&](char* b, size_t* r) { L_AddFontAttrStr(b, HeldAttr(), r); });
+    vantu::DumpLine(d, "Font Attributes: ", [&](char* b, size_t* r) {
+        L_AddFontAttrStr(b, m_face.Attributes(m_face.name.c_str()), r);
+    });
     vantu::DumpLine(d, "LFont List: ", [&](char* b, size_t* r) { L_AddObjIdListStr(b, m_fonts, r); });
 }

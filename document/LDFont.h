@@ -21,6 +21,7 @@
 #include <string>
 
 #include "VantuRecords.h"
+#include "blocks/FontFace.h"
 #include "core/LObjIdList.h"
 #include "core/VantuObject.h"
 #include "document/LDChildParts.h"
@@ -69,15 +70,12 @@ public:
     void Write(CLObjData& buffer) override;
 
     // For tests.
-    const std::u16string& Name() const { return m_name; }
+    const std::u16string& Name() const { return m_face.name; }
     CLObjIdList& LFontList() { return m_fonts; }
 
 private:
     vantu::ObjRefList Fonts() { return vantu::ObjRefList(*this, m_fonts); }
-    _LS_FONTATTR HeldAttr() const;
 
-    std::u16string m_name;
-    uint32_t m_family = 0;
-    uint32_t m_pitch = 0;
+    vantu::FontFace m_face;
     CLObjIdList m_fonts;
 };

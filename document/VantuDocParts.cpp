@@ -4,6 +4,7 @@
 
 #include "VantuDocParts.h"
 
+#include "core/OpenClose.h"
 #include "core/Protocol.h"
 #include "core/VantuPtr.h"
 #include "document/LDCollection.h"
@@ -25,8 +26,7 @@ extern "C" {
 
 // ---- headers and footers -----------------------------------------------------------------------------
 
-RECERR L_DHFOpenHdrFooter(_LS_OBJID id) { return V_OBJ(HdrFooter, id, o.OpenHdrFooter()); }
-RECERR L_DHFCloseHdrFooter(_LS_OBJID id) { return V_CLOSE(HdrFooter, id, o.CloseHdrFooter()); }
+V_OPEN_CLOSE(HdrFooter, DHF, HdrFooter)
 RECERR L_DHFDeleteHdrFooter(_LS_OBJID id) { return V_OBJ(HdrFooter, id, o.DeleteHdrFooter()); }
 RECERR L_DHFSave(_LS_OBJID id) { return V_OBJ(HdrFooter, id, o.Save()); }
 RECERR L_DHFGetType(_LS_OBJID id, uint32_t* type) { return V_OBJ(HdrFooter, id, o.GetType(type)); }
@@ -79,8 +79,7 @@ RECERR L_DHFGetShape(_LS_OBJID id, _LS_SHAPE* shape) { return V_OBJ(HdrFooter, i
 
 // ---- group attributes --------------------------------------------------------------------------------
 
-RECERR L_DGOpenDGroupAttr(_LS_OBJID id) { return V_OBJ(GroupAttr, id, o.OpenDGroupAttr()); }
-RECERR L_DGCloseDGroupAttr(_LS_OBJID id) { return V_CLOSE(GroupAttr, id, o.CloseDGroupAttr()); }
+V_OPEN_CLOSE(GroupAttr, DG, DGroupAttr)
 RECERR L_DGDeleteDGroupAttr(_LS_OBJID id) { return V_OBJ(GroupAttr, id, o.DeleteDGroupAttr()); }
 RECERR L_DGSave(_LS_OBJID id) { return V_OBJ(GroupAttr, id, o.Save()); }
 RECERR L_DGSetType(_LS_OBJID id, uint32_t type) { return V_OBJ(GroupAttr, id, o.SetType(type)); }
@@ -90,8 +89,7 @@ RECERR L_DGGetLevel(_LS_OBJID id, int32_t* level) { return V_OBJ(GroupAttr, id, 
 
 // ---- collections -------------------------------------------------------------------------------------
 
-RECERR L_DCOLLOpenDCollection(_LS_OBJID id) { return V_OBJ(Collection, id, o.OpenDCollection()); }
-RECERR L_DCOLLCloseDCollection(_LS_OBJID id) { return V_CLOSE(Collection, id, o.CloseDCollection()); }
+V_OPEN_CLOSE(Collection, DCOLL, DCollection)
 RECERR L_DCOLLDeleteDCollection(_LS_OBJID id) { return V_OBJ(Collection, id, o.DeleteDCollection()); }
 RECERR L_DCOLLSave(_LS_OBJID id) { return V_OBJ(Collection, id, o.Save()); }
 RECERR L_DCOLLSetType(_LS_OBJID id, uint32_t type) { return V_OBJ(Collection, id, o.SetType(type)); }

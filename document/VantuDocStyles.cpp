@@ -4,6 +4,7 @@
 
 #include "VantuDocStyles.h"
 
+#include "core/OpenClose.h"
 #include "core/Protocol.h"
 #include "core/VantuPtr.h"
 #include "document/LDCharStyle.h"
@@ -20,8 +21,7 @@ extern "C" {
 
 // ---- character styles --------------------------------------------------------------------------------
 
-RECERR L_DCSOpenDCharStyle(_LS_OBJID id) { return V_OBJ(CharStyle, id, o.OpenDCharStyle()); }
-RECERR L_DCSCloseDCharStyle(_LS_OBJID id) { return V_CLOSE(CharStyle, id, o.CloseDCharStyle()); }
+V_OPEN_CLOSE(CharStyle, DCS, DCharStyle)
 RECERR L_DCSDeleteDCharStyle(_LS_OBJID id) { return V_OBJ(CharStyle, id, o.DeleteDCharStyle()); }
 RECERR L_DCSSave(_LS_OBJID id) { return V_OBJ(CharStyle, id, o.Save()); }
 
@@ -131,8 +131,7 @@ RECERR L_DCSGetState(_LS_OBJID id, uint32_t* state) { return V_OBJ(CharStyle, id
 
 // ---- paragraph styles --------------------------------------------------------------------------------
 
-RECERR L_DPSOpenDParaStyle(_LS_OBJID id) { return V_OBJ(ParaStyle, id, o.OpenDParaStyle()); }
-RECERR L_DPSCloseDParaStyle(_LS_OBJID id) { return V_CLOSE(ParaStyle, id, o.CloseDParaStyle()); }
+V_OPEN_CLOSE(ParaStyle, DPS, DParaStyle)
 RECERR L_DPSDeleteDParaStyle(_LS_OBJID id) { return V_OBJ(ParaStyle, id, o.DeleteDParaStyle()); }
 RECERR L_DPSSave(_LS_OBJID id) { return V_OBJ(ParaStyle, id, o.Save()); }
 
@@ -237,8 +236,7 @@ RECERR L_DPSGetState(_LS_OBJID id, uint32_t* state) { return V_OBJ(ParaStyle, id
 
 // ---- paragraph attributes ----------------------------------------------------------------------------
 
-RECERR L_DPOpenDParaAttr(_LS_OBJID id) { return V_OBJ(ParaAttr, id, o.OpenDParaAttr()); }
-RECERR L_DPCloseDParaAttr(_LS_OBJID id) { return V_CLOSE(ParaAttr, id, o.CloseDParaAttr()); }
+V_OPEN_CLOSE(ParaAttr, DP, DParaAttr)
 RECERR L_DPDeleteDParaAttr(_LS_OBJID id) { return V_OBJ(ParaAttr, id, o.DeleteDParaAttr()); }
 RECERR L_DPSave(_LS_OBJID id) { return V_OBJ(ParaAttr, id, o.Save()); }
 
@@ -314,8 +312,7 @@ RECERR L_DPNextTab(_LS_OBJID id, _LS_TAB* tab, uint32_t* found) {
 
 // ---- fonts -------------------------------------------------------------------------------------------
 
-RECERR L_DFOpenDFont(_LS_OBJID id) { return V_OBJ(Font, id, o.OpenDFont()); }
-RECERR L_DFCloseDFont(_LS_OBJID id) { return V_CLOSE(Font, id, o.CloseDFont()); }
+V_OPEN_CLOSE(Font, DF, DFont)
 RECERR L_DFDeleteDFont(_LS_OBJID id) { return V_OBJ(Font, id, o.DeleteDFont()); }
 RECERR L_DFSave(_LS_OBJID id) { return V_OBJ(Font, id, o.Save()); }
 

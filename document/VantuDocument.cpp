@@ -4,6 +4,7 @@
 // unit.
 #include "VantuDocument.h"
 
+#include "core/OpenClose.h"
 #include "core/Protocol.h"
 #include "core/VantuPtr.h"
 #include "document/LDCharStyle.h"
@@ -21,8 +22,7 @@ extern "C" {
 
 // ---- the document, its interface and its languages -----------------------------------------------------
 
-RECERR L_DDOpenDLogicalDocument(_LS_OBJID d) { return V_OBJ(Document, d, o.OpenDLogicalDocument()); }
-RECERR L_DDCloseDLogicalDocument(_LS_OBJID d) { return V_CLOSE(Document, d, o.CloseDLogicalDocument()); }
+V_OPEN_CLOSE(Document, DD, DLogicalDocument)
 RECERR L_DDDeleteDLogicalDocument(_LS_OBJID d) { return V_OBJ(Document, d, o.DeleteDLogicalDocument()); }
 RECERR L_DDSave(_LS_OBJID d) { return V_OBJ(Document, d, o.Save()); }
 RECERR L_DDGetIDoc(_LS_OBJID d, Vantu::IVantuDocument** idoc) { return V_OBJ(Document, d, o.GetIDoc(idoc)); }

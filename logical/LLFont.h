@@ -18,6 +18,7 @@
 #include <string>
 
 #include "VantuRecords.h"
+#include "blocks/FontFace.h"
 #include "core/VantuObject.h"
 
 class CLLFont : public CVantuObject {
@@ -54,15 +55,10 @@ public:
     void Write(CLObjData& buffer) override;
 
     // For the paragraph's font resolution and for tests.
-    const std::u16string& Name() const { return m_name; }
-    uint32_t Family() const { return m_family; }
-    uint32_t Pitch() const { return m_pitch; }
+    const std::u16string& Name() const { return m_face.name; }
+    uint32_t Family() const { return m_face.family; }
+    uint32_t Pitch() const { return m_face.pitch; }
 
 private:
-    // The attributes with the name pointing at `name` (valid while the name stays as it is).
-    _LS_FONTATTR Attributes(const VWCHAR* name) const;
-
-    std::u16string m_name;
-    uint32_t m_family = 0;
-    uint32_t m_pitch = 0;
+    vantu::FontFace m_face;
 };

@@ -47,19 +47,11 @@ void CLLParaStyle::Save() {
 // ---- the format ----------------------------------------------------------------------------------
 
 void CLLParaStyle::SetParFormat(_LS_PARATTR format) {
-    V_GUARD(GetObjId(), {
-        CheckWritable();
-        m_format.Apply(format, GetObjId());
-        MarkModified();
-    });
+    V_GUARD(GetObjId(), { Ops().SetParFormat(format); });
 }
 
 void CLLParaStyle::ClearParFormatSetBits(uint32_t bits) {
-    V_GUARD(GetObjId(), {
-        CheckWritable();
-        m_format.ClearBits(bits);
-        MarkModified();
-    });
+    V_GUARD(GetObjId(), { Ops().ClearBits(bits); });
 }
 
 void CLLParaStyle::GetParFormat(_LS_PARATTR* format) {
@@ -67,11 +59,7 @@ void CLLParaStyle::GetParFormat(_LS_PARATTR* format) {
 }
 
 template <class M, class V> void CLLParaStyle::SetField(const vantu::ParField<M>& field, V value) {
-    V_GUARD(GetObjId(), {
-        CheckWritable();
-        m_format.Set(field, value, GetObjId());
-        MarkModified();
-    });
+    V_GUARD(GetObjId(), { Ops().Set(field, value); });
 }
 
 template <class M, class V>
@@ -112,11 +100,7 @@ void CLLParaStyle::GetDropCap(_LS_DROPCAP* dropCap, uint32_t* isSet) { GetField(
 // ---- tabs ----------------------------------------------------------------------------------------
 
 void CLLParaStyle::SetTabs(const _LS_TAB* tabs, int32_t count) {
-    V_GUARD(GetObjId(), {
-        CheckWritable();
-        m_format.Tabs().Set(tabs, count, GetObjId());
-        MarkModified();
-    });
+    V_GUARD(GetObjId(), { Ops().SetTabs(tabs, count); });
 }
 
 void CLLParaStyle::GetTabs(_LS_TAB** tabs, int32_t* count) {
@@ -124,41 +108,23 @@ void CLLParaStyle::GetTabs(_LS_TAB** tabs, int32_t* count) {
 }
 
 void CLLParaStyle::AddTab(_LS_TAB tab) {
-    V_GUARD(GetObjId(), {
-        CheckWritable();
-        m_format.Tabs().Add(tab);
-        MarkModified();
-    });
+    V_GUARD(GetObjId(), { Ops().AddTab(tab); });
 }
 
 void CLLParaStyle::DeleteTab(_LS_TAB tab) {
-    V_GUARD(GetObjId(), {
-        CheckWritable();
-        if (m_format.Tabs().Delete(tab, GetObjId())) MarkModified();
-    });
+    V_GUARD(GetObjId(), { Ops().DeleteTab(tab); });
 }
 
 void CLLParaStyle::DeleteAllTabs() {
-    V_GUARD(GetObjId(), {
-        CheckWritable();
-        m_format.Tabs().Clear();
-        MarkModified();
-    });
+    V_GUARD(GetObjId(), { Ops().DeleteAllTabs(); });
 }
 
 void CLLParaStyle::InitTabIterator() {
-    V_GUARD(GetObjId(), {
-        WarnIfNotOpened();
-        m_format.Tabs().InitCursor();
-    });
+    V_GUARD(GetObjId(), { Ops().InitTabIterator(); });
 }
 
 void CLLParaStyle::NextTab(_LS_TAB* tab, uint32_t* found) {
-    V_GUARD(GetObjId(), {
-        vantu::RequireArg(found, GetObjId());
-        WarnIfNotOpened();
-        *found = m_format.Tabs().Next(tab, GetObjId()) ? 1 : 0;
-    });
+    V_GUARD(GetObjId(), { Ops().NextTab(tab, found); });
 }
 
 // ---- character style and name --------------------------------------------------------------------

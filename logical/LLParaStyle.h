@@ -30,6 +30,7 @@
 
 #include "VantuRecords.h"
 #include "blocks/MaskedFormat.h"
+#include "blocks/ParaFormatOps.h"
 #include "core/VantuObject.h"
 
 class CLLParaStyle : public CVantuObject {
@@ -102,6 +103,12 @@ public:
     const std::u16string& Name() const { return m_name; }
 
 private:
+    // A page style keeps bit 0x400 to its whole-format changes, and a walk without a found flag is
+    // refused before the not-opened warning.
+    vantu::ParaFormatOps Ops() {
+        return vantu::ParaFormatOps(*this, m_format, vantu::ParaFormatOps::TabsBit::kLeftAlone,
+                                    vantu::ParaFormatOps::NextTabOrder::kArgFirst);
+    }
     template <class M, class V> void SetField(const vantu::ParField<M>& field, V value);
     template <class M, class V> void GetField(const vantu::ParField<M>& field, V* value, uint32_t* isSet);
 

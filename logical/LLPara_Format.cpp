@@ -12,6 +12,7 @@
 
 #include "blocks/Defaults.h"
 #include "blocks/Fields.h"
+#include "blocks/ParaFormatOps.h"
 #include "codec/ErrorUtil.h"
 #include "core/HeldLock.h"
 #include "core/LStorageHdr.h"
@@ -590,35 +591,23 @@ void CLLPara::SetMakeUpBits(int32_t position, uint32_t bits) {
 
 namespace {
 
-void ApplyWhole(CLLPara& para, CLParaFormat& target, const _LS_PARATTR& format) {
-    para.CheckWritable();
-    target.Apply(format, para.GetObjId());
-    para.MarkModified();
-}
-
-void SetTabsOf(CLLPara& para, CLParaFormat& target, const _LS_TAB* tabs, int32_t count) {
-    para.CheckWritable();
-    target.Tabs().Set(tabs, count, para.GetObjId());
-    target.AddBits(vantu::kParTabs);
-    para.MarkModified();
-}
-
-void ClearBitsOf(CLLPara& para, CLParaFormat& target, uint32_t bits) {
-    para.CheckWritable();
-    target.ClearBits(bits);
-    para.MarkModified();
+// The changes of one of the paragraph's two formats; a walk without a found flag is refused before
+// the not-opened warning.
+vantu::ParaFormatOps Ops(CLLPara& para, CLParaFormat& format) {
+    return vantu::ParaFormatOps(para, format, vantu::ParaFormatOps::TabsBit::kSetWithTabs,
+                                vantu::ParaFormatOps::NextTabOrder::kArgFirst);
 }
 
 } // namespace
 
 void CLLPara::SetOrigParFormat(_LS_PARATTR format) {
-    V_GUARD(GetObjId(), { ApplyWhole(*this, m_original, format); });
+    V_GUARD(GetObjId(), { Ops(*this, m_original).SetParFormat(format); });
 }
 void CLLPara::SetOrigTabs(const _LS_TAB* tabs, int32_t count) {
-    V_GUARD(GetObjId(), { SetTabsOf(*this, m_original, tabs, count); });
+    V_GUARD(GetObjId(), { Ops(*this, m_original).SetTabs(tabs, count); });
 }
 void CLLPara::ClearOrigParFormatSetBits(uint32_t bits) {
-    V_GUARD(GetObjId(), { ClearBitsOf(*this, m_original, bits); });
+    V_GUARD(GetObjId(), { Ops(*this, m_original).ClearBits(bits); });
 }
 void CLLPara::GetOrigParFormat(_LS_PARATTR* format) {
     V_GUARD(GetObjId(), { m_original.CopyOut(format, CLParaFormat::TabsOut::kAlways, GetObjId()); });
@@ -628,13 +617,13 @@ void CLLPara::GetOrigTabs(_LS_TAB** tabs, int32_t* count) {
 }
 
 void CLLPara::SetParFormat(_LS_PARATTR format) {
-    V_GUARD(GetObjId(), { ApplyWhole(*this, m_current, format); });
+    V_GUARD(GetObjId(), { Ops(*this, m_current).SetParFormat(format); });
 }
 void CLLPara::SetTabs(const _LS_TAB* tabs, int32_t count) {
-    V_GUARD(GetObjId(), { SetTabsOf(*this, m_current, tabs, count); });
+    V_GUARD(GetObjId(), { Ops(*this, m_current).SetTabs(tabs, count); });
 }
 void CLLPara::ClearParFormatSetBits(uint32_t bits) {
-    V_GUARD(GetObjId(), { ClearBitsOf(*this, m_current, bits); });
+    V_GUARD(GetObjId(), { Ops(*this, m_current).ClearBits(bits); });
 }
 void CLLPara::GetTabs(_LS_TAB** tabs, int32_t* count) {
     V_GUARD(GetObjId(), { m_current.Tabs().CopyOut(tabs, count, GetObjId()); });
@@ -713,11 +702,7 @@ void CLLPara::GetDParaFormat(_LS_PARATTR* format) {
 }
 
 template <class M, class V> void CLLPara::SetParField(const vantu::ParField<M>& field, V value) {
-    V_GUARD(GetObjId(), {
-        CheckWritable();
-        m_current.Set(field, value, GetObjId());
-        MarkModified();
-    });
+    V_GUARD(GetObjId(), { Ops(*this, m_current).Set(field, value); });
 }
 
 template <class M, class V>
@@ -760,41 +745,23 @@ void CLLPara::GetDropCap(_LS_DROPCAP* v, uint32_t* s, uint32_t r) { GetParField(
 // ---------------------------------------------------------
 
 void CLLPara::AddTab(_LS_TAB tab) {
-    V_GUARD(GetObjId(), {
-        CheckWritable();
-        m_current.Tabs().Add(tab);
-        MarkModified();
-    });
+    V_GUARD(GetObjId(), { Ops(*this, m_current).AddTab(tab); });
 }
 
 void CLLPara::DeleteTab(_LS_TAB tab) {
-    V_GUARD(GetObjId(), {
-        CheckWritable();
-        if (m_current.Tabs().Delete(tab, GetObjId())) MarkModified();
-    });
+    V_GUARD(GetObjId(), { Ops(*this, m_current).DeleteTab(tab); });
 }
 
 void CLLPara::DeleteAllTabs() {
-    V_GUARD(GetObjId(), {
-        CheckWritable();
-        m_current.Tabs().Clear();
-        MarkModified();
-    });
+    V_GUARD(GetObjId(), { Ops(*this, m_current).DeleteAllTabs(); });
 }
 
 void CLLPara::InitTabIterator() {
-    V_GUARD(GetObjId(), {
-        WarnIfNotOpened();
-        m_current.Tabs().InitCursor();
-    });
+    V_GUARD(GetObjId(), { Ops(*this, m_current).InitTabIterator(); });
 }
 
 void CLLPara::NextTab(_LS_TAB* tab, uint32_t* found) {
-    V_GUARD(GetObjId(), {
-        vantu::RequireArg(found, GetObjId());
-        WarnIfNotOpened();
-        *found = m_current.Tabs().Next(tab, GetObjId()) ? 1 : 0;
-    });
+    V_GUARD(GetObjId(), { Ops(*this, m_current).NextTab(tab, found); });
 }
 
 void CLLPara::SetLParaStyle(_LS_OBJID style) {

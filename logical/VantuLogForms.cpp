@@ -6,6 +6,7 @@
 #include "VantuLogForms.h"
 #include "blocks/ChildList.h"
 #include "blocks/TabRouting.h"
+#include "core/OpenClose.h"
 #include "core/Protocol.h"
 #include "core/VantuPtr.h"
 #include "logical/LLFillGraphics.h"
@@ -19,8 +20,7 @@ using FillGraphics = CLLFillGraphics;
 
 extern "C" {
 
-RECERR L_LCBOpenLCheckBox(_LS_OBJID box) { return V_OBJ(CheckBox, box, (void)o.OpenForm()); }
-RECERR L_LCBCloseLCheckBox(_LS_OBJID box) { return V_CLOSE(CheckBox, box, o.CloseForm()); }
+V_OPEN_CLOSE_WITH(CheckBox, LCB, LCheckBox, OpenForm, CloseForm)
 RECERR L_LCBDeleteLCheckBox(_LS_OBJID box) { return V_OBJ(CheckBox, box, o.DeleteForm()); }
 RECERR L_LCBSetRange(_LS_OBJID box, _LS_COUNTRANGE range) { return V_OBJ(CheckBox, box, o.SetRange(range)); }
 RECERR L_LCBGetRange(_LS_OBJID box, _LS_COUNTRANGE* range) { return V_OBJ(CheckBox, box, o.GetRange(range)); }
@@ -78,8 +78,7 @@ RECERR L_LCBSetNext(_LS_OBJID box, _LS_OBJID next) { return V_OBJ(CheckBox, box,
 RECERR L_LCBGetNext(_LS_OBJID box, _LS_OBJID* next) { return V_OBJ(CheckBox, box, o.GetNext(next)); }
 RECERR L_LCBSetPrev(_LS_OBJID box, _LS_OBJID prev) { return V_OBJ(CheckBox, box, o.SetPrev(prev)); }
 RECERR L_LCBGetPrev(_LS_OBJID box, _LS_OBJID* prev) { return V_OBJ(CheckBox, box, o.GetPrev(prev)); }
-RECERR L_LCTOpenLCircleText(_LS_OBJID text) { return V_OBJ(CircleText, text, (void)o.OpenForm()); }
-RECERR L_LCTCloseLCircleText(_LS_OBJID text) { return V_CLOSE(CircleText, text, o.CloseForm()); }
+V_OPEN_CLOSE_WITH(CircleText, LCT, LCircleText, OpenForm, CloseForm)
 RECERR L_LCTDeleteLCircleText(_LS_OBJID text) { return V_OBJ(CircleText, text, o.DeleteForm()); }
 RECERR L_LCTSetRange(_LS_OBJID text, _LS_COUNTRANGE range) {
     return V_OBJ(CircleText, text, o.SetRange(range));
@@ -159,8 +158,7 @@ RECERR L_LCTSetNext(_LS_OBJID text, _LS_OBJID next) { return V_OBJ(CircleText, t
 RECERR L_LCTGetNext(_LS_OBJID text, _LS_OBJID* next) { return V_OBJ(CircleText, text, o.GetNext(next)); }
 RECERR L_LCTSetPrev(_LS_OBJID text, _LS_OBJID prev) { return V_OBJ(CircleText, text, o.SetPrev(prev)); }
 RECERR L_LCTGetPrev(_LS_OBJID text, _LS_OBJID* prev) { return V_OBJ(CircleText, text, o.GetPrev(prev)); }
-RECERR L_LILOpenLInputLine(_LS_OBJID line) { return V_OBJ(InputLine, line, (void)o.OpenForm()); }
-RECERR L_LILCloseLInputLine(_LS_OBJID line) { return V_CLOSE(InputLine, line, o.CloseForm()); }
+V_OPEN_CLOSE_WITH(InputLine, LIL, LInputLine, OpenForm, CloseForm)
 RECERR L_LILDeleteLInputLine(_LS_OBJID line) { return V_OBJ(InputLine, line, o.DeleteForm()); }
 RECERR L_LILSetRange(_LS_OBJID line, _LS_COUNTRANGE range) {
     return V_OBJ(InputLine, line, o.SetRange(range));
@@ -236,10 +234,7 @@ RECERR L_LILSetNext(_LS_OBJID line, _LS_OBJID next) { return V_OBJ(InputLine, li
 RECERR L_LILGetNext(_LS_OBJID line, _LS_OBJID* next) { return V_OBJ(InputLine, line, o.GetNext(next)); }
 RECERR L_LILSetPrev(_LS_OBJID line, _LS_OBJID prev) { return V_OBJ(InputLine, line, o.SetPrev(prev)); }
 RECERR L_LILGetPrev(_LS_OBJID line, _LS_OBJID* prev) { return V_OBJ(InputLine, line, o.GetPrev(prev)); }
-RECERR L_LFGROpenLFillGraphics(_LS_OBJID graphics) {
-    return V_OBJ(FillGraphics, graphics, (void)o.OpenForm());
-}
-RECERR L_LFGRCloseLFillGraphics(_LS_OBJID graphics) { return V_CLOSE(FillGraphics, graphics, o.CloseForm()); }
+V_OPEN_CLOSE_WITH(FillGraphics, LFGR, LFillGraphics, OpenForm, CloseForm)
 RECERR L_LFGRDeleteLFillGraphics(_LS_OBJID graphics) { return V_OBJ(FillGraphics, graphics, o.DeleteForm()); }
 RECERR L_LFGRSetBoundingRect(_LS_OBJID graphics, tagRECT rect) {
     return V_OBJ(FillGraphics, graphics, o.SetBoundingRect(rect));

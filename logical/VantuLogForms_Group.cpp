@@ -4,6 +4,7 @@
 
 #include "VantuLogForms.h"
 #include "blocks/TabRouting.h"
+#include "core/OpenClose.h"
 #include "core/Protocol.h"
 #include "core/VantuPtr.h"
 #include "logical/LLFormGroup.h"
@@ -12,8 +13,7 @@ using Group = CLLFormGroup;
 
 extern "C" {
 
-RECERR L_LFGOpenLFormGroup(_LS_OBJID group) { return V_OBJ(Group, group, (void)o.OpenLFormGroup()); }
-RECERR L_LFGCloseLFormGroup(_LS_OBJID group) { return V_CLOSE(Group, group, o.CloseLFormGroup()); }
+V_OPEN_CLOSE(Group, LFG, LFormGroup)
 RECERR L_LFGDeleteLFormGroup(_LS_OBJID group) { return V_OBJ(Group, group, o.DeleteLFormGroup()); }
 
 _LS_OBJID L_LFGAddLTextLine(_LS_OBJID group) { return V_ID(Group, group, o.AddElement(OBJTYP_LTEXTLINE)); }

@@ -5,6 +5,7 @@
 
 #include "VantuLogLayout.h"
 
+#include "core/OpenClose.h"
 #include "core/Protocol.h"
 #include "core/VantuPtr.h"
 #include "logical/LLColumn.h"
@@ -27,8 +28,7 @@ extern "C" {
 
 // ---- framed boxes ---------------------------------------------------------------------------------
 
-RECERR L_LFROpenLFramed(Id f) { return V_OBJ(Framed, f, o.Open()); }
-RECERR L_LFRCloseLFramed(Id f) { return V_CLOSE(Framed, f, o.Close()); }
+V_OPEN_CLOSE_WITH(Framed, LFR, LFramed, Open, Close)
 RECERR L_LFRDeleteLFramed(Id f) { return V_OBJ(Framed, f, o.DeleteBox()); }
 RECERR L_LFRSave(Id f) { return V_OBJ(Framed, f, o.Save()); }
 
@@ -113,8 +113,7 @@ RECERR L_LFRGetTextDirection(Id f, _LE_TEXTDIRECTION* direction) {
 
 // ---- columns --------------------------------------------------------------------------------------
 
-RECERR L_LCOLOpenLColumn(Id c) { return V_OBJ(Column, c, o.Open()); }
-RECERR L_LCOLCloseLColumn(Id c) { return V_CLOSE(Column, c, o.Close()); }
+V_OPEN_CLOSE_WITH(Column, LCOL, LColumn, Open, Close)
 RECERR L_LCOLDeleteLColumn(Id c) { return V_OBJ(Column, c, o.DeleteBox()); }
 RECERR L_LCOLSave(Id c) { return V_OBJ(Column, c, o.Save()); }
 RECERR L_LCOLSetShape(Id c, _LS_SHAPE shape) { return V_OBJ(Column, c, o.SetShape(shape)); }
@@ -147,8 +146,7 @@ RECERR L_LCOLGetNumberOfLArea(Id c, uint32_t* count) { return V_OBJ(Column, c, o
 
 // ---- multi-columns --------------------------------------------------------------------------------
 
-RECERR L_LMCOLOpenLMultiColumn(Id m) { return V_OBJ(MultiColumn, m, o.Open()); }
-RECERR L_LMCOLCloseLMultiColumn(Id m) { return V_CLOSE(MultiColumn, m, o.Close()); }
+V_OPEN_CLOSE_WITH(MultiColumn, LMCOL, LMultiColumn, Open, Close)
 RECERR L_LMCOLDeleteLMultiColumn(Id m) { return V_OBJ(MultiColumn, m, o.DeleteBox()); }
 RECERR L_LMCOLSave(Id m) { return V_OBJ(MultiColumn, m, o.Save()); }
 RECERR L_LMCOLSetShape(Id m, _LS_SHAPE shape) { return V_OBJ(MultiColumn, m, o.SetShape(shape)); }
@@ -201,8 +199,7 @@ RECERR L_LMCOLGetTextDirection(Id m, _LE_TEXTDIRECTION* direction) {
 
 // ---- logical rule lines ---------------------------------------------------------------------------
 
-RECERR L_LRLOpenLRuleLine(Id r) { return V_OBJ(RuleLine, r, o.OpenLRuleLine()); }
-RECERR L_LRLCloseLRuleLine(Id r) { return V_CLOSE(RuleLine, r, o.CloseLRuleLine()); }
+V_OPEN_CLOSE(RuleLine, LRL, LRuleLine)
 RECERR L_LRLDeleteLRuleLine(Id r) { return V_OBJ(RuleLine, r, o.DeleteLRuleLine()); }
 RECERR L_LRLSave(Id r) { return V_OBJ(RuleLine, r, o.Save()); }
 RECERR L_LRLAddPRuleLine(Id r, Id pRuleLine) { return V_OBJ(RuleLine, r, o.PRuleLines().AddRef(pRuleLine)); }

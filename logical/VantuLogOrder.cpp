@@ -4,6 +4,7 @@
 // lists of articles and collections. Failures are logged under the logical page model's unit.
 #include "VantuLogOrder.h"
 
+#include "core/OpenClose.h"
 #include "core/Protocol.h"
 #include "core/VantuPtr.h"
 #include "logical/LLArticle.h"
@@ -20,8 +21,7 @@ extern "C" {
 
 // ---- articles ---------------------------------------------------------------------------------------
 
-RECERR L_LARTOpenLArticle(_LS_OBJID article) { return V_OBJ(Article, article, o.OpenLArticle()); }
-RECERR L_LARTCloseLArticle(_LS_OBJID article) { return V_CLOSE(Article, article, o.CloseLArticle()); }
+V_OPEN_CLOSE(Article, LART, LArticle)
 RECERR L_LARTDeleteLArticle(_LS_OBJID article) { return V_OBJ(Article, article, o.DeleteLArticle()); }
 RECERR L_LARTSave(_LS_OBJID article) { return V_OBJ(Article, article, o.Save()); }
 _LS_OBJID L_LARTAddLArticle(_LS_OBJID article) {
@@ -76,8 +76,7 @@ RECERR L_LARTGetPrevLArticle(_LS_OBJID article, _LS_OBJID* prev) {
 
 // ---- groups -----------------------------------------------------------------------------------------
 
-RECERR L_LGOpenLGroup(_LS_OBJID group) { return V_OBJ(Group, group, o.OpenLGroup()); }
-RECERR L_LGCloseLGroup(_LS_OBJID group) { return V_CLOSE(Group, group, o.CloseLGroup()); }
+V_OPEN_CLOSE(Group, LG, LGroup)
 RECERR L_LGDeleteLGroup(_LS_OBJID group) { return V_OBJ(Group, group, o.DeleteLGroup()); }
 RECERR L_LGSave(_LS_OBJID group) { return V_OBJ(Group, group, o.Save()); }
 RECERR L_LGSetType(_LS_OBJID group, uint32_t type) { return V_OBJ(Group, group, o.SetType(type)); }
@@ -154,12 +153,7 @@ RECERR L_LGGetPrevLGroup(_LS_OBJID group, _LS_OBJID* prev) {
 
 // ---- collections ------------------------------------------------------------------------------------
 
-RECERR L_LCOLLOpenLCollection(_LS_OBJID collection) {
-    return V_OBJ(Collection, collection, o.OpenLCollection());
-}
-RECERR L_LCOLLCloseLCollection(_LS_OBJID collection) {
-    return V_CLOSE(Collection, collection, o.CloseLCollection());
-}
+V_OPEN_CLOSE(Collection, LCOLL, LCollection)
 RECERR L_LCOLLDeleteLCollection(_LS_OBJID collection) {
     return V_OBJ(Collection, collection, o.DeleteLCollection());
 }

@@ -2,6 +2,7 @@
 
 #include "VantuLogPage.h"
 
+#include "core/OpenClose.h"
 #include "core/Protocol.h"
 #include "core/VantuPtr.h"
 #include "logical/LLLogicalPage.h"
@@ -13,8 +14,7 @@ extern "C" {
 
 // ---- the page object ------------------------------------------------------------------------------
 
-RECERR L_LPGOpenLLogicalPage(_LS_OBJID id) { return V_OBJ(Page, id, o.OpenLLogicalPage()); }
-RECERR L_LPGCloseLLogicalPage(_LS_OBJID id) { return V_CLOSE(Page, id, o.CloseLLogicalPage()); }
+V_OPEN_CLOSE(Page, LPG, LLogicalPage)
 RECERR L_LPGDeleteLLogicalPage(_LS_OBJID id) { return V_OBJ(Page, id, o.DeleteLLogicalPage()); }
 RECERR L_LPGSave(_LS_OBJID id) { return V_OBJ(Page, id, o.Save()); }
 

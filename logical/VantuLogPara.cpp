@@ -3,6 +3,7 @@
 // exported-call protocol, naming the one method it calls.
 
 #include "VantuLogPara.h"
+#include "core/OpenClose.h"
 #include "core/Protocol.h"
 #include "core/VantuPtr.h"
 #include "logical/LLPara.h"
@@ -11,8 +12,7 @@ using Para = CLLPara;
 
 extern "C" {
 
-RECERR L_LPOpenLPara(_LS_OBJID para) { return V_OBJ(Para, para, o.OpenLPara()); }
-RECERR L_LPCloseLPara(_LS_OBJID para) { return V_CLOSE(Para, para, o.CloseLPara()); }
+V_OPEN_CLOSE(Para, LP, LPara)
 RECERR L_LPDeleteLPara(_LS_OBJID para) { return V_OBJ(Para, para, o.DeleteLPara()); }
 RECERR L_LPSave(_LS_OBJID para) { return V_OBJ(Para, para, o.Save()); }
 

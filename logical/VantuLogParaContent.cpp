@@ -4,6 +4,7 @@
 // one method it calls.
 
 #include "VantuLogParaContent.h"
+#include "core/OpenClose.h"
 #include "core/Protocol.h"
 #include "core/VantuPtr.h"
 #include "logical/LLCrossRef.h"
@@ -159,8 +160,7 @@ RECERR L_LPSetPixelRange(_LS_OBJID para, int32_t top, int32_t bottom) {
 RECERR L_LPGetPixelRange(_LS_OBJID para, int32_t* top, int32_t* bottom) {
     return V_OBJ(Para, para, o.GetPixelRange(top, bottom));
 }
-RECERR L_LTLOpenLTextLine(_LS_OBJID line) { return V_OBJ(Line, line, (void)o.OpenLTextLine()); }
-RECERR L_LTLCloseLTextLine(_LS_OBJID line) { return V_CLOSE(Line, line, o.CloseLTextLine()); }
+V_OPEN_CLOSE(Line, LTL, LTextLine)
 RECERR L_LTLDeleteLTextLine(_LS_OBJID line) { return V_OBJ(Line, line, o.DeleteLTextLine()); }
 RECERR L_LTLSetRange(_LS_OBJID line, _LS_COUNTRANGE range) { return V_OBJ(Line, line, o.SetRange(range)); }
 RECERR L_LTLGetRange(_LS_OBJID line, _LS_COUNTRANGE* range) { return V_OBJ(Line, line, o.GetRange(range)); }
@@ -204,8 +204,7 @@ RECERR L_LTLSetBackgroundColor(_LS_OBJID line, uint32_t color) {
 RECERR L_LTLGetBackgroundColor(_LS_OBJID line, uint32_t* color) {
     return V_OBJ(Line, line, o.GetBackgroundColor(color));
 }
-RECERR L_LCROpenLCrossRef(_LS_OBJID crossRef) { return V_OBJ(CrossRef, crossRef, (void)o.OpenLCrossRef()); }
-RECERR L_LCRCloseLCrossRef(_LS_OBJID crossRef) { return V_CLOSE(CrossRef, crossRef, o.CloseLCrossRef()); }
+V_OPEN_CLOSE(CrossRef, LCR, LCrossRef)
 RECERR L_LCRDeleteLCrossRef(_LS_OBJID crossRef) { return V_OBJ(CrossRef, crossRef, o.DeleteLCrossRef()); }
 RECERR L_LCRSetRange(_LS_OBJID crossRef, _LS_COUNTRANGE range) {
     return V_OBJ(CrossRef, crossRef, o.SetRange(range));
@@ -223,12 +222,7 @@ RECERR L_LCRSetURL(_LS_OBJID crossRef, const VWCHAR* url) { return V_OBJ(CrossRe
 RECERR L_LCRGetURL(_LS_OBJID crossRef, const VWCHAR** url) {
     return V_OBJ(CrossRef, crossRef, o.GetURL(url));
 }
-RECERR L_LFCOpenLFieldCode(_LS_OBJID fieldCode) {
-    return V_OBJ(FieldCode, fieldCode, (void)o.OpenLFieldCode());
-}
-RECERR L_LFCCloseLFieldCode(_LS_OBJID fieldCode) {
-    return V_CLOSE(FieldCode, fieldCode, o.CloseLFieldCode());
-}
+V_OPEN_CLOSE(FieldCode, LFC, LFieldCode)
 RECERR L_LFCDeleteLFieldCode(_LS_OBJID fieldCode) {
     return V_OBJ(FieldCode, fieldCode, o.DeleteLFieldCode());
 }

@@ -3,6 +3,7 @@
 // class and the one method it calls. They report under the logical page's source unit.
 
 #include "VantuLogPicture.h"
+#include "core/OpenClose.h"
 #include "core/Protocol.h"
 #include "core/VantuPtr.h"
 #include "logical/LLArea.h"
@@ -17,8 +18,7 @@ _LS_OBJID L_LAInsertLPic(_LS_OBJID area, _LS_OBJID after) {
 }
 
 // ---- the picture object ---------------------------------------------------------------------------
-RECERR L_LPIOpenLPicture(_LS_OBJID picture) { return V_OBJ(CLLPicture, picture, o.OpenLPicture()); }
-RECERR L_LPICloseLPicture(_LS_OBJID picture) { return V_CLOSE(CLLPicture, picture, o.CloseLPicture()); }
+V_OPEN_CLOSE(CLLPicture, LPI, LPicture)
 RECERR L_LPIDeleteLPicture(_LS_OBJID picture) { return V_OBJ(CLLPicture, picture, o.DeleteLPicture()); }
 RECERR L_LPISave(_LS_OBJID picture) { return V_OBJ(CLLPicture, picture, o.Save()); }
 

@@ -4,6 +4,7 @@
 
 #include "VantuLogStyles.h"
 
+#include "core/OpenClose.h"
 #include "core/Protocol.h"
 #include "core/VantuPtr.h"
 #include "logical/LLCharStyle.h"
@@ -80,8 +81,7 @@ RECERR L_LPGGetNumberOfLFont(_LS_OBJID id, int32_t* count) { return V_OBJ(Page, 
 
 // ---- paragraph styles --------------------------------------------------------------------------------
 
-RECERR L_LPSOpenLParaStyle(_LS_OBJID id) { return V_OBJ(ParaStyle, id, o.OpenLParaStyle()); }
-RECERR L_LPSCloseLParaStyle(_LS_OBJID id) { return V_CLOSE(ParaStyle, id, o.CloseLParaStyle()); }
+V_OPEN_CLOSE(ParaStyle, LPS, LParaStyle)
 RECERR L_LPSDeleteLParaStyle(_LS_OBJID id) { return V_OBJ(ParaStyle, id, o.DeleteLParaStyle()); }
 RECERR L_LPSSave(_LS_OBJID id) { return V_OBJ(ParaStyle, id, o.Save()); }
 
@@ -186,8 +186,7 @@ RECERR L_LPSGetStyleName(_LS_OBJID id, const VWCHAR** name) {
 
 // ---- character styles --------------------------------------------------------------------------------
 
-RECERR L_LCSOpenLCharStyle(_LS_OBJID id) { return V_OBJ(CharStyle, id, o.OpenLCharStyle()); }
-RECERR L_LCSCloseLCharStyle(_LS_OBJID id) { return V_CLOSE(CharStyle, id, o.CloseLCharStyle()); }
+V_OPEN_CLOSE(CharStyle, LCS, LCharStyle)
 RECERR L_LCSDeleteLCharStyle(_LS_OBJID id) { return V_OBJ(CharStyle, id, o.DeleteLCharStyle()); }
 RECERR L_LCSSave(_LS_OBJID id) { return V_OBJ(CharStyle, id, o.Save()); }
 
@@ -282,8 +281,7 @@ RECERR L_LCSGetStyleName(_LS_OBJID id, const VWCHAR** name) {
 
 // ---- fonts -----------------------------------------------------------------------------------------
 
-RECERR L_LFOpenLFont(_LS_OBJID id) { return V_OBJ(Font, id, o.OpenLFont()); }
-RECERR L_LFCloseLFont(_LS_OBJID id) { return V_CLOSE(Font, id, o.CloseLFont()); }
+V_OPEN_CLOSE(Font, LF, LFont)
 RECERR L_LFDeleteLFont(_LS_OBJID id) { return V_OBJ(Font, id, o.DeleteLFont()); }
 RECERR L_LFSave(_LS_OBJID id) { return V_OBJ(Font, id, o.Save()); }
 RECERR L_LFSetFontName(_LS_OBJID id, const VWCHAR* name) { return V_OBJ(Font, id, o.SetFontName(name)); }

@@ -5,6 +5,7 @@
 
 #include "VantuLogTable.h"
 #include "blocks/TabRouting.h"
+#include "core/OpenClose.h"
 #include "core/Protocol.h"
 #include "core/VantuPtr.h"
 #include "logical/LLArea.h"
@@ -25,8 +26,7 @@ _LS_OBJID L_LAInsertLTable(_LS_OBJID area, _LS_OBJID after) {
 }
 
 // ---- the table ---------------------------------------------------------------------------------------
-RECERR L_LTOpenLTable(_LS_OBJID table) { return V_OBJ(Table, table, o.OpenLTable()); }
-RECERR L_LTCloseLTable(_LS_OBJID table) { return V_CLOSE(Table, table, o.CloseLTable()); }
+V_OPEN_CLOSE(Table, LT, LTable)
 RECERR L_LTDeleteLTable(_LS_OBJID table) { return V_OBJ(Table, table, o.DeleteLTable()); }
 RECERR L_LTSave(_LS_OBJID table) { return V_OBJ(Table, table, o.Save()); }
 RECERR L_LTSetRows(_LS_OBJID table, uint32_t count, const uint32_t* sizes) {
@@ -165,8 +165,7 @@ RECERR L_LTDeleteHorizontalGrid(_LS_OBJID table, uint32_t row) {
 }
 
 // ---- the cell ----------------------------------------------------------------------------------------
-RECERR L_LCOpenLCell(_LS_OBJID cell) { return V_OBJ(Cell, cell, o.OpenLCell()); }
-RECERR L_LCCloseLCell(_LS_OBJID cell) { return V_CLOSE(Cell, cell, o.CloseLCell()); }
+V_OPEN_CLOSE(Cell, LC, LCell)
 RECERR L_LCGetRowRange(_LS_OBJID cell, _LS_COUNTRANGE* rows) {
     return V_OBJ(Cell, cell, o.GetRowRange(rows));
 }

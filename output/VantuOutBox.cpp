@@ -2,6 +2,7 @@
 
 #include "VantuOutBox.h"
 
+#include "core/OpenClose.h"
 #include "core/Protocol.h"
 #include "core/VantuPtr.h"
 #include "output/LOBox.h"
@@ -17,8 +18,7 @@ using Kind = CLOContainer::Kind;
 
 extern "C" {
 // ---- boxes ----------------------------------------------------------------------------------------
-RECERR L_OBOpenBox(_LS_OBJID box) { return V_OBJ(Box, box, o.OpenBox()); }
-RECERR L_OBCloseBox(_LS_OBJID box) { return V_CLOSE(Box, box, o.CloseBox()); }
+V_OPEN_CLOSE(Box, OB, Box)
 RECERR L_OBDeleteBox(_LS_OBJID box) { return V_OBJ(Box, box, o.DeleteBox()); }
 RECERR L_OBSave(_LS_OBJID box) { return V_OBJ(Box, box, o.Save()); }
 _LS_OBJID L_OBAddPar(_LS_OBJID box) { return V_ID(Box, box, o.AddContent<CLOPara>()); }
@@ -142,8 +142,7 @@ RECERR L_OBGetTextDirection(_LS_OBJID box, _LE_TEXTDIRECTION* direction) {
 }
 
 // ---- headers and footers ---------------------------------------------------------------------------
-RECERR L_OHFOpenHdrFooter(_LS_OBJID hf) { return V_OBJ(HdrFooter, hf, o.OpenHdrFooter()); }
-RECERR L_OHFCloseHdrFooter(_LS_OBJID hf) { return V_CLOSE(HdrFooter, hf, o.CloseHdrFooter()); }
+V_OPEN_CLOSE(HdrFooter, OHF, HdrFooter)
 RECERR L_OHFDeleteHdrFooter(_LS_OBJID hf) { return V_OBJ(HdrFooter, hf, o.DeleteHdrFooter()); }
 RECERR L_OHFSave(_LS_OBJID hf) { return V_OBJ(HdrFooter, hf, o.Save()); }
 _LS_OBJID L_OHFAddPar(_LS_OBJID hf) { return V_ID(HdrFooter, hf, o.AddContent<CLOPara>()); }

@@ -2,6 +2,7 @@
 
 #include "VantuOutPara.h"
 
+#include "core/OpenClose.h"
 #include "core/Protocol.h"
 #include "core/VantuPtr.h"
 #include "output/LOPara.h"
@@ -10,8 +11,7 @@ using Para = CLOPara;
 using Walk = CLOPara::Walk;
 
 extern "C" {
-RECERR L_OPOpenPar(_LS_OBJID para) { return V_OBJ(Para, para, o.OpenPar()); }
-RECERR L_OPClosePar(_LS_OBJID para) { return V_CLOSE(Para, para, o.ClosePar()); }
+V_OPEN_CLOSE(Para, OP, Par)
 RECERR L_OPDeletePar(_LS_OBJID para) { return V_OBJ(Para, para, o.DeletePar()); }
 RECERR L_OPSave(_LS_OBJID para) { return V_OBJ(Para, para, o.Save()); }
 RECERR L_OPAddLPara(_LS_OBJID para, _LS_OBJID element) { return V_OBJ(Para, para, o.AddElement(element)); }

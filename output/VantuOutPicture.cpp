@@ -2,6 +2,7 @@
 
 #include "VantuOutPicture.h"
 
+#include "core/OpenClose.h"
 #include "core/Protocol.h"
 #include "core/VantuPtr.h"
 #include "output/LOPicture.h"
@@ -16,8 +17,7 @@ IMAGEINDEX Index(int32_t index) { return static_cast<IMAGEINDEX>(index); }
 } // namespace
 
 extern "C" {
-RECERR L_OPIOpenPicture(_LS_OBJID p) { return V_OBJ(Picture, p, o.OpenPicture()); }
-RECERR L_OPIClosePicture(_LS_OBJID p) { return V_CLOSE(Picture, p, o.ClosePicture()); }
+V_OPEN_CLOSE(Picture, OPI, Picture)
 RECERR L_OPIDeletePicture(_LS_OBJID p) { return V_OBJ(Picture, p, o.DeletePicture()); }
 RECERR L_OPISave(_LS_OBJID p) { return V_OBJ(Picture, p, o.Save()); }
 RECERR L_OPISetImage(_LS_OBJID p, _LS_OBJID image, _LS_SHAPE shape) {
@@ -90,8 +90,7 @@ RECERR L_OPIGetPagination(_LS_OBJID p, _LS_PAGINATION* value, uint32_t* isSet) {
     return V_OBJ(Picture, p, o.GetPagination(value, isSet));
 }
 
-RECERR L_ORLOpenRuleLine(_LS_OBJID r) { return V_OBJ(RuleLine, r, o.OpenRuleLine()); }
-RECERR L_ORLCloseRuleLine(_LS_OBJID r) { return V_CLOSE(RuleLine, r, o.CloseRuleLine()); }
+V_OPEN_CLOSE(RuleLine, ORL, RuleLine)
 RECERR L_ORLDeleteRuleLine(_LS_OBJID r) { return V_OBJ(RuleLine, r, o.DeleteRuleLine()); }
 RECERR L_ORLSave(_LS_OBJID r) { return V_OBJ(RuleLine, r, o.Save()); }
 RECERR L_ORLSetLineAttr(_LS_OBJID r, _LS_LINEATTR line) { return V_OBJ(RuleLine, r, o.SetLineAttr(line)); }

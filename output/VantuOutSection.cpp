@@ -2,6 +2,7 @@
 
 #include "VantuOutSection.h"
 
+#include "core/OpenClose.h"
 #include "core/Protocol.h"
 #include "core/VantuPtr.h"
 #include "output/LOBox.h"
@@ -17,8 +18,7 @@ using Kind = CLOContainer::Kind;
 using Slots = CLOSection::Slots;
 
 extern "C" {
-RECERR L_OSOpenSection(_LS_OBJID section) { return V_OBJ(Section, section, o.OpenSection()); }
-RECERR L_OSCloseSection(_LS_OBJID section) { return V_CLOSE(Section, section, o.CloseSection()); }
+V_OPEN_CLOSE(Section, OS, Section)
 RECERR L_OSDeleteSection(_LS_OBJID section) { return V_OBJ(Section, section, o.DeleteSection()); }
 RECERR L_OSSave(_LS_OBJID section) { return V_OBJ(Section, section, o.Save()); }
 _LS_OBJID L_OSAddPicture(_LS_OBJID section) { return V_ID(Section, section, o.AddContent<CLOPicture>()); }

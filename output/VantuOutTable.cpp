@@ -5,6 +5,7 @@
 
 #include "VantuOutTable.h"
 
+#include "core/OpenClose.h"
 #include "core/Protocol.h"
 #include "core/VantuPtr.h"
 #include "output/LOCell.h"
@@ -18,8 +19,7 @@ using Cell = CLOCell;
 extern "C" {
 
 // ---- the table ---------------------------------------------------------------------------------------
-RECERR L_OTOpenTable(_LS_OBJID table) { return V_OBJ(Table, table, o.OpenTable()); }
-RECERR L_OTCloseTable(_LS_OBJID table) { return V_CLOSE(Table, table, o.CloseTable()); }
+V_OPEN_CLOSE(Table, OT, Table)
 RECERR L_OTDeleteTable(_LS_OBJID table) { return V_OBJ(Table, table, o.DeleteTable()); }
 RECERR L_OTSave(_LS_OBJID table) { return V_OBJ(Table, table, o.Save()); }
 RECERR L_OTSetRows(_LS_OBJID table, int32_t count, const int32_t* sizes) {
@@ -99,8 +99,7 @@ RECERR L_OTGetPagination(_LS_OBJID table, _LS_PAGINATION* pagination, int32_t* i
 }
 
 // ---- the cell ------------------------------------------------------------------------------------------
-RECERR L_OCOpenCell(_LS_OBJID cell) { return V_OBJ(Cell, cell, o.OpenCell()); }
-RECERR L_OCCloseCell(_LS_OBJID cell) { return V_CLOSE(Cell, cell, o.CloseCell()); }
+V_OPEN_CLOSE(Cell, OC, Cell)
 RECERR L_OCGetRowRange(_LS_OBJID cell, _LS_COUNTRANGE* rows) {
     return V_OBJ(Cell, cell, o.GetRowRange(rows));
 }

@@ -2,6 +2,7 @@
 
 #include "VantuOutput.h"
 
+#include "core/OpenClose.h"
 #include "core/Protocol.h"
 #include "core/VantuPtr.h"
 #include "output/LOOutputDocument.h"
@@ -14,8 +15,7 @@ extern "C" {
 
 // ---- the document ---------------------------------------------------------------------------------
 
-RECERR L_ODOpenOutputDoc(_LS_OBJID id) { return V_OBJ(Doc, id, o.OpenOutputDoc()); }
-RECERR L_ODCloseOutputDoc(_LS_OBJID id) { return V_CLOSE(Doc, id, o.CloseOutputDoc()); }
+V_OPEN_CLOSE(Doc, OD, OutputDoc)
 RECERR L_ODGetVersion(_LS_OBJID id, uint32_t* version) { return V_OBJ(Doc, id, o.GetVersion(version)); }
 
 // ---- sections ---------------------------------------------------------------------------------------

@@ -40,7 +40,7 @@ CLPFont::CLPFont(CVantuObjList* table, CLObjData& record) : CVantuObject(table, 
             vantu::LoadPFont(record, m_font);
         m_scale = kNewScale;
         if (record.AtLeast(kVersionNameAndScale)) {
-            record.ReadWString(m_name);
+            record.ReadWString(m_face.name);
             record.ReadU32(m_scale);
         }
     });
@@ -81,17 +81,7 @@ void CLPFont::GetPFont(_LS_PFONT* font) {
     });
 }
 
-void CLPFont::SetFontName(const VWCHAR* name) {
-    V_GUARD(GetObjId(), {
-        CheckWritable();
-        vantu::AssignName(m_name, name, GetObjId());
-        MarkModified();
-    });
-}
-
-void CLPFont::GetFontName(const VWCHAR** name) {
-    V_GUARD(GetObjId(), { vantu::NameToResultBuffer(m_name, name, GetObjId()); });
-}
+V_FONT_NAME(CLPFont, m_face)
 
 V_FIELD(CLPFont, Scale, uint32_t, m_scale)
 
@@ -103,7 +93,7 @@ void CLPFont::Write(CLObjData& buffer) {
         else
             vantu::StorePFont(buffer, m_font);
         if (buffer.AtLeast(kVersionNameAndScale)) {
-            buffer.WriteWString(m_name);
+            buffer.WriteWString(m_face.name);
             buffer.WriteU32(m_scale);
         }
     });
@@ -128,6 +118,6 @@ void CLPFont::Dump(char* buffer, size_t size) {
         .Bool("Strikethrough: ", m_font.strikethrough != 0)
         .Name("Sub Super Script: ", L_GetSuperScriptName(static_cast<uint32_t>(m_font.subSuper)))
         .Text("Font Name: ");
-    L_AddWString(out.Buffer(), m_name, out.Remaining());
+    L_AddWString(out.Buffer(), m_face.name, out.Remaining());
     out.Text("\n").UInt("Font Scale: ", m_scale);
 }

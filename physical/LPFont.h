@@ -22,6 +22,7 @@
 #include <string>
 
 #include "VantuRecords.h"
+#include "blocks/FontFace.h"
 #include "core/VantuObject.h"
 
 class CLPFont : public CVantuObject {
@@ -56,10 +57,10 @@ public:
 
     // For tests.
     const _LS_PFONT& PFont() const { return m_font; }
-    const std::u16string& Name() const { return m_name; }
+    const std::u16string& Name() const { return m_face.name; }
 
 private:
     _LS_PFONT m_font;
-    std::u16string m_name;
+    vantu::FontName m_face;
     uint32_t m_scale = 1000;
 };

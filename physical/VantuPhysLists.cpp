@@ -3,6 +3,7 @@
 // images: one line each on the exported-call protocol, naming the class and the one method it calls.
 
 #include "VantuPhysLists.h"
+#include "core/OpenClose.h"
 #include "core/Protocol.h"
 #include "core/VantuPtr.h"
 #include "physical/LPFont.h"
@@ -134,8 +135,7 @@ RECERR L_PPGGetNumberOfPFrame(_LS_OBJID page, int32_t* count) {
 }
 
 // ---- rule lines -------------------------------------------------------------------------------------
-RECERR L_PRLOpenPRuleLine(_LS_OBJID rl) { return V_OBJ(CLPRuleLine, rl, o.OpenPRuleLine()); }
-RECERR L_PRLClosePRuleLine(_LS_OBJID rl) { return V_CLOSE(CLPRuleLine, rl, o.ClosePRuleLine()); }
+V_OPEN_CLOSE(CLPRuleLine, PRL, PRuleLine)
 RECERR L_PRLDeletePRuleLine(_LS_OBJID rl) { return V_OBJ(CLPRuleLine, rl, o.DeletePRuleLine()); }
 RECERR L_PRLSave(_LS_OBJID rl) { return V_OBJ(CLPRuleLine, rl, o.Save()); }
 RECERR L_PRLSetLineAttr(_LS_OBJID rl, _LS_LINEATTR line) {
@@ -160,8 +160,7 @@ RECERR L_PRLSetStatus(_LS_OBJID rl, uint32_t status) { return V_OBJ(CLPRuleLine,
 RECERR L_PRLGetStatus(_LS_OBJID rl, uint32_t* status) { return V_OBJ(CLPRuleLine, rl, o.GetStatus(status)); }
 
 // ---- fonts --------------------------------------------------------------------------------------------
-RECERR L_PFOpenPFont(_LS_OBJID font) { return V_OBJ(CLPFont, font, o.OpenPFont()); }
-RECERR L_PFClosePFont(_LS_OBJID font) { return V_CLOSE(CLPFont, font, o.ClosePFont()); }
+V_OPEN_CLOSE(CLPFont, PF, PFont)
 RECERR L_PFDeletePFont(_LS_OBJID font) { return V_OBJ(CLPFont, font, o.DeletePFont()); }
 RECERR L_PFSave(_LS_OBJID font) { return V_OBJ(CLPFont, font, o.Save()); }
 RECERR L_PFSetPFont(_LS_OBJID font, _LS_PFONT record) { return V_OBJ(CLPFont, font, o.SetPFont(record)); }
@@ -176,8 +175,7 @@ RECERR L_PFSetScale(_LS_OBJID font, uint32_t scale) { return V_OBJ(CLPFont, font
 RECERR L_PFGetScale(_LS_OBJID font, uint32_t* scale) { return V_OBJ(CLPFont, font, o.GetScale(scale)); }
 
 // ---- frames -------------------------------------------------------------------------------------------
-RECERR L_PFROpenPFrame(_LS_OBJID frame) { return V_OBJ(CLPFrame, frame, o.OpenPFrame()); }
-RECERR L_PFRClosePFrame(_LS_OBJID frame) { return V_CLOSE(CLPFrame, frame, o.ClosePFrame()); }
+V_OPEN_CLOSE(CLPFrame, PFR, PFrame)
 RECERR L_PFRDeletePFrame(_LS_OBJID frame) { return V_OBJ(CLPFrame, frame, o.DeletePFrame()); }
 RECERR L_PFRSave(_LS_OBJID frame) { return V_OBJ(CLPFrame, frame, o.Save()); }
 RECERR L_PFRSetShape(_LS_OBJID frame, _LS_SHAPE shape) { return V_OBJ(CLPFrame, frame, o.SetShape(shape)); }
@@ -230,8 +228,7 @@ RECERR L_PFRGetNumberOfPFrame(_LS_OBJID frame, uint32_t* count) {
 }
 
 // ---- images -----------------------------------------------------------------------------------------------
-RECERR L_PIOpenImage(_LS_OBJID image) { return V_OBJ(CLPImage, image, o.OpenImage()); }
-RECERR L_PICloseImage(_LS_OBJID image) { return V_CLOSE(CLPImage, image, o.CloseImage()); }
+V_OPEN_CLOSE(CLPImage, PI, Image)
 RECERR L_PIDeleteImage(_LS_OBJID image) { return V_OBJ(CLPImage, image, o.DeleteImage()); }
 RECERR L_PISave(_LS_OBJID image) { return V_OBJ(CLPImage, image, o.Save()); }
 RECERR L_PISetFileImage(_LS_OBJID image, const VWCHAR* path, uint32_t index) {

@@ -3,6 +3,7 @@
 #include "VantuPhysPage.h"
 
 #include "core/PlainField.h"
+#include "core/OpenClose.h"
 #include "core/Protocol.h"
 #include "core/VantuPtr.h"
 #include "physical/LPPhysicalPage.h"
@@ -13,8 +14,7 @@ extern "C" {
 
 // ---- the page object ------------------------------------------------------------------------------
 
-RECERR L_PPGOpenLPhysicalPage(_LS_OBJID id) { return V_OBJ(Page, id, o.OpenLPhysicalPage()); }
-RECERR L_PPGCloseLPhysicalPage(_LS_OBJID id) { return V_CLOSE(Page, id, o.CloseLPhysicalPage()); }
+V_OPEN_CLOSE(Page, PPG, LPhysicalPage)
 RECERR L_PPGDeleteLPhysicalPage(_LS_OBJID id) { return V_OBJ(Page, id, o.DeleteLPhysicalPage()); }
 
 RECERR L_PPGSetPageSize(_LS_OBJID id, _LS_PAGESIZE size) { return V_OBJ(Page, id, o.SetPageSize(size)); }

@@ -3,6 +3,7 @@
 // protocol, naming the class and the one method it calls.
 
 #include "VantuPhysZones.h"
+#include "core/OpenClose.h"
 #include "core/Protocol.h"
 #include "core/VantuPtr.h"
 #include "physical/LPCell.h"
@@ -14,8 +15,7 @@
 extern "C" {
 
 // ---- zones ----------------------------------------------------------------------------------------
-RECERR L_PZOpenPZone(_LS_OBJID zone) { return V_OBJ(CLPZone, zone, o.OpenPZone()); }
-RECERR L_PZClosePZone(_LS_OBJID zone) { return V_CLOSE(CLPZone, zone, o.ClosePZone()); }
+V_OPEN_CLOSE(CLPZone, PZ, PZone)
 RECERR L_PZDeletePZone(_LS_OBJID zone) { return V_OBJ(CLPZone, zone, o.DeletePZone()); }
 RECERR L_PZSetType(_LS_OBJID zone, _LE_ZONETYPE type) { return V_OBJ(CLPZone, zone, o.SetType(type)); }
 RECERR L_PZGetType(_LS_OBJID zone, _LE_ZONETYPE* type) { return V_OBJ(CLPZone, zone, o.GetType(type)); }
@@ -119,8 +119,7 @@ RECERR L_PZGetZoneName(_LS_OBJID zone, const VWCHAR** name) {
 }
 
 // ---- tables ---------------------------------------------------------------------------------------
-RECERR L_PTOpenPTable(_LS_OBJID table) { return V_OBJ(CLPTable, table, o.OpenPTable()); }
-RECERR L_PTClosePTable(_LS_OBJID table) { return V_CLOSE(CLPTable, table, o.ClosePTable()); }
+V_OPEN_CLOSE(CLPTable, PT, PTable)
 RECERR L_PTDeletePTable(_LS_OBJID table) { return V_OBJ(CLPTable, table, o.DeletePTable()); }
 RECERR L_PTSave(_LS_OBJID table) { return V_OBJ(CLPTable, table, o.Save()); }
 RECERR L_PTSetRows(_LS_OBJID table, uint32_t count, const uint32_t* sizes) {
@@ -165,8 +164,7 @@ RECERR L_PTGetTableType(_LS_OBJID table, _LE_TABLETYPE* type) {
 }
 
 // ---- cells ----------------------------------------------------------------------------------------
-RECERR L_PCOpenPCell(_LS_OBJID cell) { return V_OBJ(CLPCell, cell, o.OpenPCell()); }
-RECERR L_PCClosePCell(_LS_OBJID cell) { return V_CLOSE(CLPCell, cell, o.ClosePCell()); }
+V_OPEN_CLOSE(CLPCell, PC, PCell)
 RECERR L_PCSetShape(_LS_OBJID cell, _LS_SHAPE shape) { return V_OBJ(CLPCell, cell, o.SetShape(shape)); }
 RECERR L_PCGetShape(_LS_OBJID cell, _LS_SHAPE* shape) { return V_OBJ(CLPCell, cell, o.GetShape(shape)); }
 RECERR L_PCGetRowRange(_LS_OBJID cell, _LS_COUNTRANGE* rows) {
@@ -192,8 +190,7 @@ RECERR L_PCSetRange(_LS_OBJID cell, _LS_COUNTRANGE range) { return V_OBJ(CLPCell
 RECERR L_PCGetRange(_LS_OBJID cell, _LS_COUNTRANGE* range) { return V_OBJ(CLPCell, cell, o.GetRange(range)); }
 
 // ---- word infos -----------------------------------------------------------------------------------
-RECERR L_PWIOpenPWordInfo(_LS_OBJID wordInfo) { return V_OBJ(CLPWordInfo, wordInfo, o.OpenPWordInfo()); }
-RECERR L_PWIClosePWordInfo(_LS_OBJID wordInfo) { return V_CLOSE(CLPWordInfo, wordInfo, o.ClosePWordInfo()); }
+V_OPEN_CLOSE(CLPWordInfo, PWI, PWordInfo)
 RECERR L_PWIDeletePWordInfo(_LS_OBJID wordInfo) { return V_OBJ(CLPWordInfo, wordInfo, o.DeletePWordInfo()); }
 RECERR L_PWISetShape(_LS_OBJID wordInfo, _LS_SHAPE shape) {
     return V_OBJ(CLPWordInfo, wordInfo, o.SetShape(shape));

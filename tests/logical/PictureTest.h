@@ -25,18 +25,8 @@ constexpr uint32_t kOwn = 0xFFFFFFFFu;
 constexpr uint32_t kFiller = 0xFF000002u;
 constexpr uint32_t kNoColour = 0x80000000u;
 
-// Grey (or palette index) of pixel (x, y) in the test images.
-inline uint32_t Pattern(int32_t x, int32_t y) { return static_cast<uint32_t>((x + 2 * y) & 0xFF); }
-
-inline std::vector<uint8_t> TestPalette() {
-    std::vector<uint8_t> p(768);
-    for (int i = 0; i < 256; ++i) {
-        p[3 * i] = static_cast<uint8_t>(i);
-        p[3 * i + 1] = static_cast<uint8_t>(255 - i);
-        p[3 * i + 2] = static_cast<uint8_t>(i / 2);
-    }
-    return p;
-}
+using vtest::Pattern;
+using vtest::TestPalette;
 
 inline bool SameRect(const tagRECT& a, const tagRECT& b) {
     return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
@@ -55,21 +45,13 @@ protected:
         EXPECT_TRUE(tt::SIDRestored());
     }
 
-    // An image file of w by h pixels at `dpi`: 8-bit grey (or with the test palette) with the pattern,
-    // or 24-bit with red = x and green = y.
+    // A patterned image file of w by h pixels at `dpi` (vtest::SavePatternImage), with the test
+    // palette when asked.
     std::u16string ImageFile(int32_t w, int32_t h, int32_t dpi = 300, uint16_t bits = 8,
                              bool palette = false) {
         const std::vector<uint8_t> colours = TestPalette();
-        tt::ImageSpec layout;
-        layout.width = w;
-        layout.height = h;
-        layout.bitsPerPixel = bits;
-        layout.dpiX = layout.dpiY = dpi;
-        layout.palette = palette ? colours.data() : nullptr;
         const std::u16string path = dir.wfile("image" + std::to_string(++files) + ".bmp");
-        vtest::SaveImageFile(path, layout, [bits](int32_t x, int32_t y) -> uint32_t {
-            return bits == 24 ? ((x & 0xFF) | (y & 0xFF) << 8) : Pattern(x, y);
-        });
+        vtest::SavePatternImage(path, w, h, dpi, bits, palette ? colours.data() : nullptr);
         return path;
     }
 

@@ -19,6 +19,7 @@
 #include "core/VantuPtr.h"
 #include "logical/LLPara.h"
 #include "support/Failures.h"
+#include "support/RecordSupport.h"
 
 namespace {
 
@@ -198,26 +199,11 @@ protected:
         record.SetData(body.data(), static_cast<uint32_t>(body.size()));
         EXPECT_EQ(vtest::Catch([&] { CLLCell loaded(Table(), record); }), expected);
     }
+    // The body of a record in a saved file; its dump goes to `dump`.
     Bytes Body(const std::string& name, uint32_t localId) {
-        const _LS_OBJID s = L_OpenVantuStream(dir.wfile(name).c_str());
-        EXPECT_NE(s, 0u) << LastMessage();
-        EXPECT_EQ(L_InitStreamIterator(s), L_OK);
-        Bytes body;
-        for (;;) {
-            uint32_t type = 0, local = 0, parent = 0, found = 0;
-            size_t length = 0;
-            EXPECT_EQ(L_NextObj(s, &type, &length, &local, &parent, &found), L_OK);
-            if (!found) break;
-            if (local != localId) continue;
-            const void* data = nullptr;
-            EXPECT_EQ(L_ObjBinData(s, &data), L_OK);
-            body.assign(static_cast<const uint8_t*>(data), static_cast<const uint8_t*>(data) + length - 8);
-            char text[4096] = "";
-            EXPECT_EQ(L_ObjStrData(s, text, sizeof text), L_OK);
-            dump = text;
-        }
-        EXPECT_EQ(L_CloseVantuStream(s), L_OK);
-        return body;
+        vtest::RawRecord raw = vtest::ReadRawRecord(dir.wfile(name), localId);
+        dump = std::move(raw.dump);
+        return std::move(raw.body);
     }
 
     _LS_OBJID cell = 0;

@@ -19,6 +19,7 @@
 #include "codec/LObjData.h"
 #include "core/VantuPtr.h"
 #include "support/Failures.h"
+#include "support/RecordSupport.h"
 
 namespace {
 
@@ -166,32 +167,10 @@ Values Read(_LS_OBJID t) {
 
 class Tables : public TableTest {
 protected:
-    struct Raw {
-        Bytes body;
-        std::string dump;
-    };
     // The record of an object in a saved file, read through the raw stream: its body and its dump.
+    using Raw = vtest::RawRecord;
     Raw RawRecord(const std::string& name, uint32_t localId) {
-        Raw raw;
-        const _LS_OBJID s = L_OpenVantuStream(dir.wfile(name).c_str());
-        EXPECT_NE(s, 0u) << LastMessage();
-        EXPECT_EQ(L_InitStreamIterator(s), L_OK);
-        for (;;) {
-            uint32_t type = 0, local = 0, parent = 0, found = 0;
-            size_t length = 0;
-            EXPECT_EQ(L_NextObj(s, &type, &length, &local, &parent, &found), L_OK);
-            if (!found) break;
-            if (local != localId) continue;
-            const void* body = nullptr;
-            EXPECT_EQ(L_ObjBinData(s, &body), L_OK);
-            raw.body.assign(static_cast<const uint8_t*>(body),
-                            static_cast<const uint8_t*>(body) + length - 8);
-            std::vector<char> text(16384, '\0');
-            EXPECT_EQ(L_ObjStrData(s, text.data(), text.size()), L_OK) << LastMessage();
-            raw.dump = text.data();
-        }
-        EXPECT_EQ(L_CloseVantuStream(s), L_OK);
-        return raw;
+        return vtest::ReadRawRecord(dir.wfile(name), localId, 0, 16384);
     }
     // A table loaded from a record body of `version`: the failure, or {0, ""}.
     vtest::Caught Load(const Bytes& body, uint32_t version) {

@@ -33,7 +33,7 @@ constexpr uint32_t kFiller = 0xFF000002u;
 // 60 dpi: one pixel is 24 twips.
 constexpr int32_t kTw = 24;
 
-uint32_t Pattern(int32_t x, int32_t y) { return static_cast<uint32_t>((x + 2 * y) & 0xFF); }
+using vtest::Pattern;
 
 class OutPictures : public otest::OutTest {
 protected:
@@ -59,15 +59,11 @@ protected:
 
     // An 8-bit grey image file of w by h pixels with the pattern (the test palette when asked).
     std::u16string ImageFile(int32_t w, int32_t h, int32_t dpi, bool palette = false) {
+        // Byte i of the palette is i * 7 (mod 256).
         std::vector<uint8_t> colours(768);
         for (int i = 0; i < 768; ++i) colours[i] = static_cast<uint8_t>(i * 7);
-        tt::ImageSpec layout;
-        layout.width = w;
-        layout.height = h;
-        layout.dpiX = layout.dpiY = dpi;
-        layout.palette = palette ? colours.data() : nullptr;
         const std::u16string path = dir.wfile("image" + std::to_string(++files) + ".bmp");
-        vtest::SaveImageFile(path, layout, Pattern);
+        vtest::SavePatternImage(path, w, h, dpi, 8, palette ? colours.data() : nullptr);
         return path;
     }
 

@@ -87,9 +87,7 @@ protected:
         layout.width = w;
         layout.height = h;
         const std::u16string path = dir.wfile(name);
-        vtest::SaveImageFile(
-            path, layout, [](int32_t x, int32_t y) { return static_cast<uint32_t>((x + 2 * y) & 0xFF); },
-            format, mode);
+        vtest::SaveImageFile(path, layout, vtest::Pattern, format, mode);
         tt::ResetImages();
         return path;
     }

@@ -33,18 +33,8 @@ namespace tt = tesmo::test;
 
 constexpr uint32_t kOwn = 0xFFFFFFFFu;
 
-// Grey (or palette index) of pixel (x, y) in the test images.
-uint32_t Pattern(int32_t x, int32_t y) { return static_cast<uint32_t>((x + 2 * y) & 0xFF); }
-
-std::vector<uint8_t> TestPalette() {
-    std::vector<uint8_t> p(768);
-    for (int i = 0; i < 256; ++i) {
-        p[3 * i] = static_cast<uint8_t>(i);
-        p[3 * i + 1] = static_cast<uint8_t>(255 - i);
-        p[3 * i + 2] = static_cast<uint8_t>(i / 2);
-    }
-    return p;
-}
+using vtest::Pattern;
+using vtest::TestPalette;
 
 class Regions : public PhysPageTest {
 protected:
@@ -63,16 +53,8 @@ protected:
     _LS_OBJID PageWithImage(int32_t w, int32_t h, int32_t dpi = 300, uint16_t bits = 8,
                             bool palette = false) {
         const std::vector<uint8_t> colours = TestPalette();
-        tt::ImageSpec layout;
-        layout.width = w;
-        layout.height = h;
-        layout.bitsPerPixel = bits;
-        layout.dpiX = layout.dpiY = dpi;
-        layout.palette = palette ? colours.data() : nullptr;
         const std::u16string path = dir.wfile("page" + std::to_string(++files) + ".bmp");
-        vtest::SaveImageFile(path, layout, [bits](int32_t x, int32_t y) -> uint32_t {
-            return bits == 1 ? ((x + y) & 1) : bits == 24 ? ((x & 0xFF) | (y & 0xFF) << 8) : Pattern(x, y);
-        });
+        vtest::SavePatternImage(path, w, h, dpi, bits, palette ? colours.data() : nullptr);
         page = NewPage({}, L_VANTU_VERSION, "page" + std::to_string(files) + ".qzt");
         const _LS_OBJID image = L_PPGAddPImage(page);
         EXPECT_NE(image, 0u);

@@ -26,9 +26,11 @@ namespace tt = tesmo::test;
 
 constexpr uint32_t kOwn = 0xFFFFFFFFu;
 
-uint32_t Pattern(int32_t x, int32_t y) { return static_cast<uint32_t>((x + 2 * y) & 0xFF); }
+using vtest::Pattern;
 
-std::vector<uint8_t> TestPalette() {
+// The palette of the zone images: other entries than the other image tests' (i -> (255 - i, i,
+// i ^ 0x55)).
+std::vector<uint8_t> ZonePalette() {
     std::vector<uint8_t> p(768);
     for (int i = 0; i < 256; ++i) {
         p[3 * i] = static_cast<uint8_t>(255 - i);
@@ -57,15 +59,10 @@ protected:
     // A page with an 8-bit image file of w by h pixels at `dpi` holding the pattern (with the test
     // palette when asked); sets `page` and `image`.
     void PageWithImage(int32_t w, int32_t h, int32_t dpi, bool palette = false) {
-        const std::vector<uint8_t> colours = TestPalette();
-        tt::ImageSpec layout;
-        layout.width = w;
-        layout.height = h;
-        layout.dpiX = layout.dpiY = dpi;
-        layout.palette = palette ? colours.data() : nullptr;
+        const std::vector<uint8_t> colours = ZonePalette();
         const std::string name = "page" + std::to_string(++files);
         const std::u16string path = dir.wfile(name + ".bmp");
-        ASSERT_TRUE(vtest::SaveImageFile(path, layout, Pattern));
+        ASSERT_TRUE(vtest::SavePatternImage(path, w, h, dpi, 8, palette ? colours.data() : nullptr));
         page = NewPage({}, L_VANTU_VERSION, name + ".qzt");
         image = L_PPGAddPImage(page);
         ASSERT_NE(image, 0u);
@@ -235,7 +232,7 @@ TEST_F(ZoneImage, ADeletedImageIsForgottenWhileAZoneImageMadeBeforeKeepsServing)
 }
 
 TEST_F(ZoneImage, ThePixelFormIsThePageImagesUnlessTheCallerChoosesOne) {
-    const std::vector<uint8_t> colours = TestPalette();
+    const std::vector<uint8_t> colours = ZonePalette();
     for (bool withPalette : {true, false}) {
         SCOPED_TRACE(withPalette ? "palette image" : "grey image");
         PageWithImage(60, 60, 60, withPalette);

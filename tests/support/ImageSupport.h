@@ -1,5 +1,6 @@
 // What the image tests ask of the kernel stand-in: an image's description, one pixel, the calls
-// made of one kernel function, and giving back the images the kernel was asked to free but kept.
+// made of one kernel function, giving back the images the kernel was asked to free but kept, and
+// the patterned image files the tests cut and convert.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -58,6 +59,41 @@ bool SaveImageFile(const std::u16string& path, const tesmo::test::ImageSpec& lay
     const int freed = kRecFreeImg(made);
     EXPECT_EQ(freed, TESMO_OK);
     return saved == TESMO_OK && freed == TESMO_OK;
+}
+
+// The grey level (or palette index) of pixel (x, y) in the patterned test images.
+inline uint32_t Pattern(int32_t x, int32_t y) { return static_cast<uint32_t>((x + 2 * y) & 0xFF); }
+
+// Pixel (x, y) of a patterned image `bits` deep: the pattern at 8 bits, a checkerboard at 1 bit, and
+// red = x, green = y (each mod 256) at 24 bits.
+inline uint32_t PatternPixel(uint16_t bits, int32_t x, int32_t y) {
+    return bits == 1    ? static_cast<uint32_t>((x + y) & 1)
+           : bits == 24 ? static_cast<uint32_t>((x & 0xFF) | (y & 0xFF) << 8)
+                        : Pattern(x, y);
+}
+
+// A palette whose entries differ from a grey ramp: i -> (i, 255 - i, i / 2).
+inline std::vector<uint8_t> TestPalette() {
+    std::vector<uint8_t> p(768);
+    for (int i = 0; i < 256; ++i) {
+        p[3 * i] = static_cast<uint8_t>(i);
+        p[3 * i + 1] = static_cast<uint8_t>(255 - i);
+        p[3 * i + 2] = static_cast<uint8_t>(i / 2);
+    }
+    return p;
+}
+
+// Saves a patterned image file of w by h pixels at `dpi` in both directions, `bits` deep, with
+// `palette` (768 bytes; null for none), at `path`; true when the kernel made, saved and freed it.
+inline bool SavePatternImage(const std::u16string& path, int32_t w, int32_t h, int32_t dpi = 300,
+                             uint16_t bits = 8, const uint8_t* palette = nullptr) {
+    tesmo::test::ImageSpec layout;
+    layout.width = w;
+    layout.height = h;
+    layout.bitsPerPixel = bits;
+    layout.dpiX = layout.dpiY = dpi;
+    layout.palette = palette;
+    return SaveImageFile(path, layout, [bits](int32_t x, int32_t y) { return PatternPixel(bits, x, y); });
 }
 
 // Everything the kernel handed the library or the tests is back: no image, image data, area, open
