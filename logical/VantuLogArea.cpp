@@ -4,6 +4,7 @@
 // make; every other list operation is the same for any kind it holds.
 
 #include "VantuLogArea.h"
+#include "core/OpenClose.h"
 #include "core/Protocol.h"
 #include "core/VantuPtr.h"
 #include "logical/LLArea.h"
@@ -14,8 +15,7 @@ using Area = CLLArea;
 extern "C" {
 
 // ---- the area -----------------------------------------------------------------------------------------
-RECERR L_LAOpenLArea(_LS_OBJID area) { return V_OBJ(Area, area, o.OpenLArea()); }
-RECERR L_LACloseLArea(_LS_OBJID area) { return V_CLOSE(Area, area, o.CloseLArea()); }
+V_OPEN_CLOSE(Area, LA, LArea)
 RECERR L_LADeleteLArea(_LS_OBJID area) { return V_OBJ(Area, area, o.DeleteLArea()); }
 RECERR L_LASave(_LS_OBJID area) { return V_OBJ(Area, area, o.Save()); }
 
