@@ -351,23 +351,37 @@ void CLObjData::WriteWString(std::u16string_view text) {
     });
 }
 
+bool CLObjData::TakeWString(uint32_t& count, const uint8_t*& units) {
+    count = 0;
+    units = nullptr;
+    if (!ReadU32(count)) {
+        if (count == 0) return false;
+        V_RAISE(L_FERROR_FILEFORMAT, "Data Length Error", 0);
+    }
+    CheckEntries(count, 2, __LINE__);
+    units = m_data + m_readPos;
+    return Skip(count * 2);
+}
+
 bool CLObjData::ReadWString(std::u16string& text) {
     return V_GUARD_WSTR({
         uint32_t count = 0;
-        if (!ReadU32(count)) {
-            if (count == 0) {
-                text.clear();
-                return false;
-            }
-            V_RAISE(L_FERROR_FILEFORMAT, "Data Length Error", 0);
-        }
-        CheckEntries(count, 2, __LINE__);
+        const uint8_t* units = nullptr;
+        const bool more = TakeWString(count, units);
         std::u16string read(count, u'\0');
-        bool more = Read(read.data(), count * 2);
+        if (count) std::memcpy(read.data(), units, size_t{count} * 2);
         size_t end = read.find(u'\0');
         if (end != std::u16string::npos) read.resize(end);
         text = std::move(read);
         return more;
+    });
+}
+
+bool CLObjData::PassWString() {
+    return V_GUARD_WSTR({
+        uint32_t count = 0;
+        const uint8_t* units = nullptr;
+        return TakeWString(count, units);
     });
 }
 
@@ -455,7 +469,7 @@ void CLObjData::WriteShape(const _LS_SHAPE& v) {
     });
 }
 
-bool CLObjData::ReadShape(_LS_SHAPE& v) {
+bool CLObjData::ReadShapeAs(_LS_SHAPE& v, bool keepRects) {
     return V_GUARD_WSTR({
         tagRECT bound;
         Read(&bound, sizeof(tagRECT));
@@ -470,12 +484,21 @@ bool CLObjData::ReadShape(_LS_SHAPE& v) {
             return more;
         }
         CheckEntries(count, sizeof(tagRECT), __LINE__);
+        const uint32_t bytes = count * static_cast<uint32_t>(sizeof(tagRECT));
+        if (!keepRects) return Skip(bytes);
         std::unique_ptr<tagRECT[]> rects(new tagRECT[count]);
-        more = Read(rects.get(), count * static_cast<uint32_t>(sizeof(tagRECT)));
+        more = Read(rects.get(), bytes);
         v.count = static_cast<int32_t>(count);
         v.rects = rects.release();
         return more;
     });
+}
+
+bool CLObjData::ReadShape(_LS_SHAPE& v) { return ReadShapeAs(v, true); }
+
+bool CLObjData::PassShape() {
+    _LS_SHAPE passed{};
+    return ReadShapeAs(passed, false);
 }
 
 // ---- character formats --------------------------------------------------------------------------

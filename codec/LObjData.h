@@ -139,6 +139,8 @@ public:
     void WriteWString(std::u16string_view text);
     // The result is cut at the first zero unit.
     bool ReadWString(std::u16string& text);
+    // Passes over a stored 16-bit string with every check ReadWString makes, keeping nothing.
+    bool PassWString();
     // u32 count of bytes up to the first zero byte, then those bytes (UTF-8 where they carry names).
     void WriteString(const char* text);
     void WriteString(const std::string& text);
@@ -173,6 +175,8 @@ public:
     // The same; `expect(count)` is called first with the number of strings that can follow (the
     // stored count, bounded by what remains), so that the holder can make room once.
     template <class Expect, class Add> bool ReadStringList(Expect&& expect, Add&& add);
+    // Passes over a string list with every check ReadStringList makes, keeping nothing.
+    bool PassStringList();
 
     // ---- typed fields: 4-byte values ------------------------------------------------------------
     void WriteZoneType(_LE_ZONETYPE v) { Write4(v); }
@@ -252,6 +256,8 @@ public:
     // none and, when count >= 1, allocates the array with new[]; the holder owns it (delete[]).
     void WriteShape(const _LS_SHAPE& v);
     bool ReadShape(_LS_SHAPE& v);
+    // Passes over a shape with every check ReadShape makes, keeping nothing.
+    bool PassShape();
     void WritePageSize(const _LS_PAGESIZE& v);
     bool ReadPageSize(_LS_PAGESIZE& v);
     void WriteMargin(const _LS_MARGIN& v);
@@ -343,6 +349,14 @@ private:
         v = static_cast<T>(raw);
         return more;
     }
+    // The checks of a stored 16-bit string, without a copy: `units` comes back at the first of its
+    // `count` units (unaligned), the read position behind them.
+    bool TakeWString(uint32_t& count, const uint8_t*& units);
+    // ReadShape, or PassShape when the rectangles are not kept.
+    bool ReadShapeAs(_LS_SHAPE& v, bool keepRects);
+    // ReadStringList's walk: `take(text)` reads one string into a Text and returns the flag.
+    template <class Text, class Take, class Expect, class Add>
+    bool ReadStringListOf(Take&& take, Expect&& expect, Add&& add);
     // ReadU32 when fewer than four bytes remain: the short read's error.
     bool ReadU32Short(uint32_t& v);
     // WriteU32 when the block is full: it grows first.
@@ -491,6 +505,17 @@ template <class Add> bool CLObjData::ReadStringList(Add&& add) {
 }
 
 template <class Expect, class Add> bool CLObjData::ReadStringList(Expect&& expect, Add&& add) {
+    return ReadStringListOf<std::u16string>([this](std::u16string& text) { return ReadWString(text); },
+                                            std::forward<Expect>(expect), std::forward<Add>(add));
+}
+
+inline bool CLObjData::PassStringList() {
+    struct Passed {};
+    return ReadStringListOf<Passed>([this](Passed&) { return PassWString(); }, [](uint32_t) {}, [](Passed&&) {});
+}
+
+template <class Text, class Take, class Expect, class Add>
+bool CLObjData::ReadStringListOf(Take&& take, Expect&& expect, Add&& add) {
     return ::vantu::Guard(::vantu::kObjDataUnit, __LINE__, 0, "Str list", [&]() -> bool {
         uint32_t n = 0;
         if (!ReadU32(n)) {
@@ -501,8 +526,8 @@ template <class Expect, class Add> bool CLObjData::ReadStringList(Expect&& expec
         // Every string takes at least its 4-byte count, so the loop is bounded by the data.
         bool more = true;
         for (uint32_t i = 0; i < n; ++i) {
-            std::u16string text;
-            more = ReadWString(text);
+            Text text;
+            more = take(text);
             if (!more && i + 1 < n) Fail(L_FERROR_FILEFORMAT, "Data Length", __LINE__);
             add(std::move(text));
         }

@@ -1441,13 +1441,28 @@ void CVantuObjList::AddScannedRecord(CLObjData& record, uint32_t offset, uint32_
         const uint32_t type = record.GetType();
         if (localId == 0 || localId >= kIdLimit) V_RAISE(L_FERROR_FILEFORMAT, "", LocalErr(localId));
         if (m_index.count(localId)) V_RAISE(L_ERROR_OBJID, "Duplicated Object Id", LocalErr(localId));
-        // Refused at opening as the build would refuse it: a type without a class here.
+        // Refused at opening as the build would refuse it: a type without a class here, and a
+        // record its class cannot read.
         LoaderOf(type, localId);
+        CheckRecord(record);
         Note("Insert ObjId: (%d,%d,%u)", static_cast<int>(m_slot), static_cast<int>(m_page), localId);
         m_index.try_emplace(localId,
                             Entry{localId, type, nullptr, offset, kLive | kInMemory, size, 0, true, true});
         ++m_waiting;
     });
+}
+
+void CVantuObjList::CheckRecord(CLObjData& record) {
+    // Every record of a file that opens can be built: a damaged one refuses the opening with the
+    // failure of its build, and nothing is kept of the table. A class with a check of its own runs
+    // its reader over the record without building anything; any other object is built from the
+    // record's bytes and let go at once (it is built again, from the kept block area, when it is
+    // first asked for).
+    if (vantu::ObjectChecker check = vantu::ObjectFactory::Get().Class(record.GetType()).check) {
+        check(*this, record);
+        return;
+    }
+    std::unique_ptr<CVantuObject> built(CreateObject(record));
 }
 
 void CVantuObjList::GetIndexEntries(std::vector<VantuIndexEntry>& entries) {
@@ -1485,9 +1500,15 @@ bool CVantuObjList::NextRecord(CLObjData& record) {
         if (m_cursor == m_index.end()) return false;
         Entry& e = m_cursor->second;
         ++m_cursor;
-        // A cached table writes every record from its object: one not built yet is built now.
-        if (!e.object) Build(e);
         const uint32_t version = record.GetVersion();
+        if (!e.object) {
+            // A record nobody asked for and nobody changed is written as it was read: a rewrite
+            // never stands or falls with an object that was never built.
+            record.Reset();
+            uint64_t size = 0;
+            ReadEntryRecord(e, record, &size);
+            return true;
+        }
         record.Reset();
         record.SetVersion(version);
         e.object->Write(record);

@@ -78,6 +78,13 @@ CVantuObject::CVantuObject(CVantuObjList* owner, uint32_t expectedType, CLObjDat
     });
 }
 
+void CVantuObject::PassBase(CLObjData& record) {
+    // The readers of the two lists above, with an entry sink that keeps nothing.
+    uint32_t spare = 0;
+    record.ReadSpareList(LocalIdCodec{}, spare, [](uint32_t) {});
+    record.ReadSpareList(ObjIdCodec{}, spare, [](_LS_OBJID) {});
+}
+
 CVantuObject::~CVantuObject() = default;
 
 // ---- identifiers --------------------------------------------------------------------------------

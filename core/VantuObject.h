@@ -31,6 +31,9 @@ public:
     // An object read from its record: the header words give type, id and parent; a record of
     // another type than expected fails with L_ERROR_OBJTYPE "Bad object Type".
     CVantuObject(CVantuObjList* owner, uint32_t expectedType, CLObjData& record);
+    // The base part of a record passed over with every check the load form above makes, keeping
+    // nothing (the opening's check of a record whose object is built later).
+    static void PassBase(CLObjData& record);
     virtual ~CVantuObject();
 
     CVantuObject(const CVantuObject&) = delete;
