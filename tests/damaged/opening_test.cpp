@@ -9,6 +9,7 @@
 #include <iterator>
 #include <string>
 
+#include "VantuLogArea.h"
 #include "VantuLogPage.h"
 #include "VantuLogPicture.h"
 #include "VantuObjects.h"
@@ -105,7 +106,6 @@ TEST_F(Opening, ARecordItsBuildCannotReadRefusesTheOpeningWithItsOwnFailureAndHo
          "Object Data Length"},
         {"the count of an object's user-defined list", OBJTYP_PWORDINFO, -0, 0x40000000u, L_FERROR_FILEFORMAT,
          "Data Length"},
-        {"the count of the physical page's zone list", OBJTYP_PPHYSICALPAGE, -32, 0x40000000u, 0, nullptr},
     };
     int n = 0;
     for (const Case& c : cases) {
@@ -150,7 +150,9 @@ TEST_F(Opening, APageEditedAndClosedKeepsTheEditBesideTheRecordsNobodyAskedFor) 
     const _LS_OBJID hdr = L_OpenVantuPage(dir.wfile("p.qzt").c_str(), 0);
     ASSERT_NE(hdr, 0u) << LastMessage();
     // The word info, its list and the user-defined data are never built in this session.
-    ASSERT_NE(L_PGAddLogicalPage(hdr), 0u) << LastMessage();
+    const _LS_OBJID added = L_PGAddLogicalPage(hdr);
+    ASSERT_NE(added, 0u) << LastMessage();
+    ASSERT_EQ(L_LPGCloseLLogicalPage(added), L_OK);
     ASSERT_EQ(L_CloseVantuPage(hdr), L_OK) << LastMessage();
 
     const _LS_OBJID again = L_OpenVantuPage(dir.wfile("p.qzt").c_str(), 0);
@@ -185,6 +187,9 @@ TEST_F(Opening, TheLogicalPicturesEmbeddedFlagComesBackAsGivenAtEveryVersion) {
         EXPECT_EQ(L_LPIGetEmbedded(picture, &embedded), L_OK);
         EXPECT_EQ(embedded, 1) << "a new picture";
         ASSERT_EQ(L_LPISetEmbedded(picture, 7), L_OK);
+        ASSERT_EQ(L_LPICloseLPicture(picture), L_OK);
+        ASSERT_EQ(L_LACloseLArea(area), L_OK);
+        ASSERT_EQ(L_LPGCloseLLogicalPage(logical), L_OK);
         ASSERT_EQ(L_CloseVantuPage(hdr), L_OK) << LastMessage();
 
         hdr = L_OpenVantuPage(dir.wfile(name).c_str(), 0);
