@@ -151,12 +151,8 @@ uint32_t StoredCount(CLObjData& record, Layout layout, _LS_OBJID id) {
 } // namespace
 
 void CLLetterArray::CheckRecord(CVantuObjList& table, CLObjData& record) {
-    const _LS_OBJID id = table.MakeObjId(record.GetLocalId());
-    V_GUARD(id, {
-        if (record.GetType() != OBJTYP_LETTERARRAY) V_RAISE(L_ERROR_OBJTYPE, "Bad object Type", id);
-        PassBase(record);
-        StoredCount(record, LayoutOf(record), id);
-    });
+    CheckStored(VANTU_UNIT, __LINE__, table, OBJTYP_LETTERARRAY, record,
+                [&] { StoredCount(record, LayoutOf(record), RecordObjId(table, record)); });
 }
 
 CLLetterArray::CLLetterArray(CVantuObjList* table, uint32_t expectedType, CLObjData& record)
@@ -333,7 +329,10 @@ template <class T, uint32_t Type> CVantuObject* LoadList(CVantuObjList& table, C
 void RegisterStoredListClasses(vantu::ObjectFactory& factory) {
     factory.Register(OBJTYP_LETTERARRAY,
                      {LoadList<CLLetterArray, OBJTYP_LETTERARRAY>, nullptr, CLLetterArray::CheckRecord});
-    factory.Register(OBJTYP_RANGELIST, {LoadList<CLRangeList, OBJTYP_RANGELIST>, nullptr});
-    factory.Register(OBJTYP_OFFSETLIST, {LoadList<CLOffsetList, OBJTYP_OFFSETLIST>, nullptr});
-    factory.Register(OBJTYP_WORDINFOLIST, {LoadList<CLWordInfoList, OBJTYP_WORDINFOLIST>, nullptr});
+    factory.Register(OBJTYP_RANGELIST,
+                     {LoadList<CLRangeList, OBJTYP_RANGELIST>, nullptr, CLRangeList::CheckRecord});
+    factory.Register(OBJTYP_OFFSETLIST,
+                     {LoadList<CLOffsetList, OBJTYP_OFFSETLIST>, nullptr, CLOffsetList::CheckRecord});
+    factory.Register(OBJTYP_WORDINFOLIST,
+                     {LoadList<CLWordInfoList, OBJTYP_WORDINFOLIST>, nullptr, CLWordInfoList::CheckRecord});
 }

@@ -304,10 +304,6 @@ bool CLObjData::Skip(uint32_t n) {
     return m_readPos < m_length;
 }
 
-void CLObjData::CheckEntries(uint64_t count, uint64_t width, int line) const {
-    if (count * width > GetRemaining()) Fail(L_FERROR_INTERNAL, kDataLength, line);
-}
-
 // ---- plain integers -----------------------------------------------------------------------------
 
 void CLObjData::WriteU32Grow(uint32_t v) { V_GUARD_WSTR(Append(&v, 4);); }
@@ -351,18 +347,6 @@ void CLObjData::WriteWString(std::u16string_view text) {
     });
 }
 
-bool CLObjData::TakeWString(uint32_t& count, const uint8_t*& units) {
-    count = 0;
-    units = nullptr;
-    if (!ReadU32(count)) {
-        if (count == 0) return false;
-        V_RAISE(L_FERROR_FILEFORMAT, "Data Length Error", 0);
-    }
-    CheckEntries(count, 2, __LINE__);
-    units = m_data + m_readPos;
-    return Skip(count * 2);
-}
-
 bool CLObjData::ReadWString(std::u16string& text) {
     return V_GUARD_WSTR({
         uint32_t count = 0;
@@ -374,14 +358,6 @@ bool CLObjData::ReadWString(std::u16string& text) {
         if (end != std::u16string::npos) read.resize(end);
         text = std::move(read);
         return more;
-    });
-}
-
-bool CLObjData::PassWString() {
-    return V_GUARD_WSTR({
-        uint32_t count = 0;
-        const uint8_t* units = nullptr;
-        return TakeWString(count, units);
     });
 }
 
@@ -469,36 +445,45 @@ void CLObjData::WriteShape(const _LS_SHAPE& v) {
     });
 }
 
-bool CLObjData::ReadShapeAs(_LS_SHAPE& v, bool keepRects) {
+template <bool Keep> bool CLObjData::ReadShapeAs(_LS_SHAPE& v) {
     return V_GUARD_WSTR({
-        tagRECT bound;
-        Read(&bound, sizeof(tagRECT));
+        tagRECT bound{};
+        // The check passes over the bound as the read copies it (the same bounds check).
+        if constexpr (Keep)
+            Read(&bound, sizeof(tagRECT));
+        else
+            Skip(sizeof(tagRECT));
         uint32_t count = 0;
         bool more = ReadU32(count);
-        v.bound = bound;
-        v.count = 0;
-        v.rects = nullptr;
+        if constexpr (Keep) {
+            v.bound = bound;
+            v.count = 0;
+            v.rects = nullptr;
+        }
         // A count below 1 holds no rectangles and is kept as it was stored.
         if (static_cast<int32_t>(count) < 1) {
-            v.count = static_cast<int32_t>(count);
+            if constexpr (Keep) v.count = static_cast<int32_t>(count);
             return more;
         }
         CheckEntries(count, sizeof(tagRECT), __LINE__);
         const uint32_t bytes = count * static_cast<uint32_t>(sizeof(tagRECT));
-        if (!keepRects) return Skip(bytes);
-        std::unique_ptr<tagRECT[]> rects(new tagRECT[count]);
-        more = Read(rects.get(), bytes);
-        v.count = static_cast<int32_t>(count);
-        v.rects = rects.release();
-        return more;
+        if constexpr (!Keep) {
+            return Skip(bytes);
+        } else {
+            std::unique_ptr<tagRECT[]> rects(new tagRECT[count]);
+            more = Read(rects.get(), bytes);
+            v.count = static_cast<int32_t>(count);
+            v.rects = rects.release();
+            return more;
+        }
     });
 }
 
-bool CLObjData::ReadShape(_LS_SHAPE& v) { return ReadShapeAs(v, true); }
+bool CLObjData::ReadShape(_LS_SHAPE& v) { return ReadShapeAs<true>(v); }
 
 bool CLObjData::PassShape() {
-    _LS_SHAPE passed{};
-    return ReadShapeAs(passed, false);
+    _LS_SHAPE passed;
+    return ReadShapeAs<false>(passed);
 }
 
 // ---- character formats --------------------------------------------------------------------------

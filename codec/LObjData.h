@@ -28,6 +28,7 @@
 #include <cstring>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <utility>
 
 #include "VantuError.h"
@@ -45,6 +46,15 @@ inline constexpr bool VersionAtLeast(uint32_t version, uint32_t threshold) {
 enum class SpareOrder {
     Anywhere, // identifier lists: zero entries may be mixed with the others
     Last,     // the other lists: a non-zero entry after a zero one is a damaged record
+};
+
+namespace vantu {
+inline constexpr const char kObjDataUnit[] = "LObjData";
+} // namespace vantu
+
+// The entry sink of a record's check: the load form's reader runs with it and keeps nothing.
+struct KeepNothing {
+    template <class Entry> void operator()(const Entry&) const {}
 };
 
 class CLObjData {
@@ -140,7 +150,13 @@ public:
     // The result is cut at the first zero unit.
     bool ReadWString(std::u16string& text);
     // Passes over a stored 16-bit string with every check ReadWString makes, keeping nothing.
-    bool PassWString();
+    bool PassWString() {
+        return ::vantu::Guard(::vantu::kObjDataUnit, __LINE__, 0, ::vantu::kWStringFailure, [&]() -> bool {
+            uint32_t count = 0;
+            const uint8_t* units = nullptr;
+            return TakeWString(count, units);
+        });
+    }
     // u32 count of bytes up to the first zero byte, then those bytes (UTF-8 where they carry names).
     void WriteString(const char* text);
     void WriteString(const std::string& text);
@@ -162,7 +178,9 @@ public:
                         const char* mismatchMessage = "objectId list");
     // Reading: add(entry) is called for every non-zero entry in stored order and `spareCount` is
     // set to the number of zero entries. A stored count of 0 that ends the record returns false and
-    // leaves `spareCount` as it was; a count of 0 followed by more data sets it to 0.
+    // leaves `spareCount` as it was; a count of 0 followed by more data sets it to 0. With `add` a
+    // KeepNothing (a record's check), the entries of a list whose zero entries may stand anywhere
+    // are passed over at once: the count's check was all their reading could fail.
     template <class Codec, class Add, class Int>
     bool ReadSpareList(const Codec& codec, Int& spareCount, Add&& add,
                        SpareOrder order = SpareOrder::Anywhere);
@@ -350,10 +368,22 @@ private:
         return more;
     }
     // The checks of a stored 16-bit string, without a copy: `units` comes back at the first of its
-    // `count` units (unaligned), the read position behind them.
-    bool TakeWString(uint32_t& count, const uint8_t*& units);
-    // ReadShape, or PassShape when the rectangles are not kept.
-    bool ReadShapeAs(_LS_SHAPE& v, bool keepRects);
+    // `count` units (unaligned), the read position behind them. Inline: a word info's check reads
+    // one to three of them.
+    bool TakeWString(uint32_t& count, const uint8_t*& units) {
+        count = 0;
+        units = nullptr;
+        if (!ReadU32(count)) {
+            if (count == 0) return false;
+            Fail(L_FERROR_FILEFORMAT, "Data Length Error", __LINE__);
+        }
+        CheckEntries(count, 2, __LINE__);
+        units = m_data + m_readPos;
+        m_readPos += count * 2;
+        return m_readPos < m_length;
+    }
+    // ReadShape, or (Keep false) PassShape, which leaves `v` alone.
+    template <bool Keep> bool ReadShapeAs(_LS_SHAPE& v);
     // ReadStringList's walk: `take(text)` reads one string into a Text and returns the flag.
     template <class Text, class Take, class Expect, class Add>
     bool ReadStringListOf(Take&& take, Expect&& expect, Add&& add);
@@ -379,7 +409,9 @@ private:
     // AppendZeros of zeros that need a grown (or an owned) block.
     void AppendZerosGrow(uint64_t n);
     // Fails with "Object Data Length" unless `count` entries of `width` bytes can be in what remains.
-    void CheckEntries(uint64_t count, uint64_t width, int line) const;
+    void CheckEntries(uint64_t count, uint64_t width, int line) const {
+        if (count * width > GetRemaining()) Fail(L_FERROR_INTERNAL, "Object Data Length", line);
+    }
     void WriteParFixed(const _LS_PARATTR& v, int spacingBytes, bool oldBullets, bool dropCap16);
     bool ReadParFixed(_LS_PARATTR& v, int spacingBytes, bool oldBullets, bool dropCap16);
     void WriteCharWords(const _LS_CHARATTR& v, int words);
@@ -429,10 +461,6 @@ struct ObjIdCodec {
 
 // ---- template bodies ----------------------------------------------------------------------------
 
-namespace vantu {
-inline constexpr const char kObjDataUnit[] = "LObjData";
-} // namespace vantu
-
 template <class Codec, class Walk>
 void CLObjData::WriteSpareList(const Codec& codec, uint32_t liveCount, uint32_t spareCount, Walk&& walk,
                                const char* mismatchMessage) {
@@ -468,6 +496,12 @@ bool CLObjData::ReadSpareList(const Codec& codec, Int& spareCount, Add&& add, Sp
         if (static_cast<uint64_t>(n) * width > remaining) {
             if (width != 0 && remaining % width == 0) Fail(L_FERROR_FILEFORMAT, "Data Length", __LINE__);
             Fail(L_FERROR_INTERNAL, "Object Data Length", __LINE__);
+        }
+        if constexpr (std::is_same_v<std::decay_t<Add>, KeepNothing>) {
+            if (order == SpareOrder::Anywhere) {
+                m_readPos += static_cast<uint32_t>(n * width);
+                return m_readPos < m_length;
+            }
         }
         uint32_t zeros = 0;
         bool more = true;

@@ -406,7 +406,7 @@ private:
     void ReleaseLastLock(Entry& entry, uint32_t localId);
     CVantuObject* Load(Entry& entry);
     // The opening's check of a scanned record (its data at hand): the failures of its build.
-    void CheckRecord(CLObjData& record);
+    void CheckRecord(const vantu::ObjectClass& cls, CLObjData& record);
     // Builds the entry's object from its record without locking it (a cached table's entry).
     CVantuObject* Build(Entry& entry);
     // SetModified of an entry whose object must be built first, or of a read-only table (e null).

@@ -47,9 +47,7 @@ CLPWordInfo::CLPWordInfo(CVantuObjList* table, CLObjData& record)
 void CLPWordInfo::CheckRecord(CVantuObjList& table, CLObjData& record) {
     // A page holds hundreds of word infos and a read seldom asks for them: the opening checks each
     // record without building it.
-    V_GUARD(table.MakeObjId(record.GetLocalId()), {
-        if (record.GetType() != kObjType) V_RAISE(L_ERROR_OBJTYPE, "Bad object Type", table.MakeObjId(record.GetLocalId()));
-        PassBase(record);
+    CheckStored(VANTU_UNIT, __LINE__, table, kObjType, record, [&] {
         PassedShape shape;
         PassedWords words;
         vantu::AnchorPair anchors;

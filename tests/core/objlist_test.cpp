@@ -545,7 +545,7 @@ TEST_F(Table, ADamagedRecordRefusesTheOpeningWithTheFailureOfItsBuild) {
     const uint32_t bad = NewItem(t, 6, u"bad")->GetLocalId();
     Release(t);
     // The second item's text claims more characters than its record holds.
-    std::vector<char> bytes = Bytes(dir.file("s.qzt"));
+    const std::vector<char> bytes = Bytes(dir.file("s.qzt"));
     const uint32_t index = U32At(bytes, 20);
     uint32_t offset = 0;
     for (uint32_t e = 0; e < U32At(bytes, index); ++e)
@@ -560,9 +560,24 @@ TEST_F(Table, ADamagedRecordRefusesTheOpeningWithTheFailureOfItsBuild) {
     EXPECT_EQ(message, "Object Data Length") << code;
     EXPECT_EQ(u->GetEntryCount(), 0u);
     EXPECT_FALSE(u->GetFile().IsOpen());
-    EXPECT_EQ(m().GetSlotTable(u->GetSlot()), u) << "the caller frees the table and its slot";
+    // The caller frees the table and its slot, as the manager does with a refused file.
+    EXPECT_EQ(m().GetSlotTable(u->GetSlot()), u);
+    m().ReleaseSlot(u->GetSlot());
     delete u;
-    (void)good;
+
+    // Mended, the file opens and reads as it was written.
+    {
+        std::ofstream out(dir.file("s.qzt"), std::ios::binary | std::ios::trunc);
+        out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    }
+    CVantuObjList* mended = OpenStorage("s.qzt");
+    for (const auto& [id, name] : {std::pair{good, u"good"}, std::pair{bad, u"bad"}}) {
+        auto* item = static_cast<Item*>(mended->GetObject(id));
+        ASSERT_NE(item, nullptr);
+        EXPECT_EQ(item->name, name);
+        mended->Unlock(id);
+    }
+    Release(mended);
 }
 
 TEST_F(Table, AnUncachedTableLoadsOneRecordOnDemandAndDropsItAtTheLastUnlock) {
