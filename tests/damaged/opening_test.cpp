@@ -13,6 +13,9 @@
 #include "VantuLogPage.h"
 #include "VantuLogPicture.h"
 #include "VantuObjects.h"
+#include "VantuOutPicture.h"
+#include "VantuOutSection.h"
+#include "VantuOutput.h"
 #include "VantuPage.h"
 #include "VantuPhysPage.h"
 #include "VantuPhysZones.h"
@@ -80,6 +83,28 @@ protected:
             if (type == wanted) place = {at, static_cast<uint32_t>(length)};
         L_CloseVantuStream(stream);
         return place;
+    }
+
+    // Sets the count of the user-defined list that starts the data of the last record of `type` in
+    // `name` past what the record holds; returns the file's bytes as they were.
+    std::string DamageBaseCount(const std::string& name, uint32_t type) {
+        const auto [offset, length] = Place(name, type);
+        EXPECT_NE(offset, 0u);
+        const std::string sound = Slurp(dir.file(name));
+        std::string bytes = sound;
+        const uint32_t count = 0x40000000u;
+        std::memcpy(bytes.data() + offset + 16, &count, 4);
+        Spit(dir.file(name), bytes);
+        return sound;
+    }
+    // The failure of a refused opening: the base list's count check, whichever of its two errors
+    // the bytes behind the count give.
+    static void ExpectCountRefused() {
+        const RECERR code = LastCode();
+        const std::string message = LastMessage();
+        EXPECT_TRUE((code == L_FERROR_FILEFORMAT && message == "Data Length") ||
+                    (code == L_FERROR_INTERNAL && message == "Object Data Length"))
+            << std::hex << code << " " << message;
     }
 
     vtest::TempDir dir;
@@ -201,6 +226,91 @@ TEST_F(Opening, TheLogicalPicturesEmbeddedFlagComesBackAsGivenAtEveryVersion) {
         EXPECT_EQ(embedded, 7);
         EXPECT_EQ(L_LPICloseLPicture(again), L_OK);
         EXPECT_EQ(L_CloseVantuPage(hdr), L_OK);
+    }
+}
+
+TEST_F(Opening, ADamagedStorageIsRefusedAtOpeningAndHoldsNothing) {
+    vtest::WriteStorage(dir.wfile("s.qzt"), L_VANTU_VERSION);
+    const std::string sound = DamageBaseCount("s.qzt", OBJTYP_DLOGICALDOCUMENT);
+    const std::string damaged = Slurp(dir.file("s.qzt"));
+
+    EXPECT_EQ(L_OpenVantuStorage(dir.wfile("s.qzt").c_str(), 0), 0u) << "a damaged record refuses the opening";
+    ExpectCountRefused();
+    EXPECT_EQ(Slurp(dir.file("s.qzt")), damaged) << "the file is as it was";
+    EXPECT_EQ(vtest::OpenFileCount(), 0) << "no stream is left open";
+
+    // Nothing is held: mended, the file opens and closes.
+    Spit(dir.file("s.qzt"), sound);
+    const _LS_OBJID storage = L_OpenVantuStorage(dir.wfile("s.qzt").c_str(), 0);
+    ASSERT_NE(storage, 0u) << LastMessage();
+    EXPECT_EQ(L_CloseVantuStorage(storage), L_OK);
+}
+
+TEST_F(Opening, ADamagedOutputDocumentIsRefusedAtOpeningAndHoldsNothing) {
+    vtest::WriteOutputStorage(dir.wfile("s.qzt"), L_VANTU_VERSION, 1);
+    const std::string sound = DamageBaseCount("s-out.qzt", OBJTYP_OPIC);
+    const std::string damaged = Slurp(dir.file("s-out.qzt"));
+
+    for (const bool mended : {false, true}) {
+        SCOPED_TRACE(mended ? "mended" : "damaged");
+        if (mended) Spit(dir.file("s-out.qzt"), sound);
+        const _LS_OBJID storage = L_OpenVantuStorage(dir.wfile("s.qzt").c_str(), 0);
+        ASSERT_NE(storage, 0u) << LastMessage();
+        _LS_OBJID out = 0;
+        const VWCHAR* name = nullptr;
+        ASSERT_EQ(L_SGetOutputDocument(storage, &out, &name), L_OK) << LastMessage();
+        if (mended) {
+            EXPECT_EQ(L_ODOpenOutputDoc(out), L_OK) << LastMessage();
+            EXPECT_EQ(L_ODCloseOutputDoc(out), L_OK);
+        } else {
+            EXPECT_NE(L_ODOpenOutputDoc(out), L_OK) << "a damaged record refuses the opening";
+            ExpectCountRefused();
+        }
+        EXPECT_EQ(L_CloseVantuStorage(storage), L_OK) << LastMessage();
+        EXPECT_EQ(vtest::OpenFileCount(), 0) << "no stream is left open";
+        if (!mended) EXPECT_EQ(Slurp(dir.file("s-out.qzt")), damaged) << "the file is as it was";
+    }
+}
+
+TEST_F(Opening, TheOutputPicturesEmbeddedFlagComesBackAsGivenAtEveryVersion) {
+    for (const uint32_t version : {uint32_t{L_VANTU_VERSION}, vtest::SeedVersions().front()}) {
+        SCOPED_TRACE(version);
+        const std::string name = "v" + std::to_string(version);
+        // A storage with its output document, "<stem>-out.qzt".
+        vtest::WriteStorage(dir.wfile(name + ".qzt"), version);
+        _LS_OBJID storage = 0, out = 0;
+        auto open = [&] {
+            storage = L_OpenVantuStorage(dir.wfile(name + ".qzt").c_str(), 0);
+            ASSERT_NE(storage, 0u) << LastMessage();
+            const VWCHAR* path = nullptr;
+            ASSERT_EQ(L_SGetOutputDocument(storage, &out, &path), L_OK) << LastMessage();
+            ASSERT_EQ(L_ODOpenOutputDoc(out), L_OK) << LastMessage();
+        };
+        open();
+        if (HasFatalFailure()) return;
+        const _LS_OBJID section = L_ODAddSection(out);
+        ASSERT_NE(section, 0u) << LastMessage();
+        const _LS_OBJID picture = L_OSAddPicture(section);
+        ASSERT_NE(picture, 0u) << LastMessage();
+        uint32_t embedded = 0;
+        EXPECT_EQ(L_OPIGetEmbedded(picture, &embedded), L_OK);
+        EXPECT_EQ(embedded, 1u) << "a new picture";
+        ASSERT_EQ(L_OPISetEmbedded(picture, 7), L_OK);
+        ASSERT_EQ(L_OPIClosePicture(picture), L_OK);
+        ASSERT_EQ(L_OSCloseSection(section), L_OK);
+        ASSERT_EQ(L_ODCloseOutputDoc(out), L_OK);
+        ASSERT_EQ(L_CloseVantuStorage(storage), L_OK) << LastMessage();
+
+        open();
+        if (HasFatalFailure()) return;
+        // The same object in the session slot the document has now.
+        const _LS_OBJID again = (picture & ~_LS_OBJID{0xFFFF}) | (out & 0xFFFF);
+        EXPECT_EQ(L_OPIOpenPicture(again), L_OK) << LastMessage();
+        EXPECT_EQ(L_OPIGetEmbedded(again, &embedded), L_OK);
+        EXPECT_EQ(embedded, 7u);
+        EXPECT_EQ(L_OPIClosePicture(again), L_OK);
+        EXPECT_EQ(L_ODCloseOutputDoc(out), L_OK);
+        EXPECT_EQ(L_CloseVantuStorage(storage), L_OK);
     }
 }
 
