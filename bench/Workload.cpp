@@ -145,7 +145,7 @@ template <class F> auto Internal(const char* what, F&& f) {
 std::array<vantu::ObjectClass, vantu::ObjectFactory::kTypeCount> TakeClasses() {
     std::array<vantu::ObjectClass, vantu::ObjectFactory::kTypeCount> classes{};
     auto& factory = vantu::ObjectFactory::Get();
-    for (uint32_t t = 0; t < classes.size(); ++t) classes[t] = {factory.Loader(t), factory.Maker(t)};
+    for (uint32_t t = 0; t < classes.size(); ++t) classes[t] = factory.Class(t);
     return classes;
 }
 const auto g_classes = TakeClasses();

@@ -135,17 +135,32 @@ CLLetterArray::CLLetterArray(CVantuObjList* table, uint32_t parentLocalId, int32
     });
 }
 
+namespace {
+
+// The stored count, checked against what is left before anything is allocated: every check the
+// load form makes (the letters behind it are plain bytes that fit).
+uint32_t StoredCount(CLObjData& record, Layout layout, _LS_OBJID id) {
+    uint32_t n = 0;
+    record.ReadU32(n);
+    if (n > static_cast<uint32_t>(std::numeric_limits<int32_t>::max()) ||
+        static_cast<uint64_t>(n) * static_cast<uint64_t>(layout) > record.GetRemaining())
+        V_RAISE(L_FERROR_INTERNAL, "Object Data Length", id);
+    return n;
+}
+
+} // namespace
+
+void CLLetterArray::CheckRecord(CVantuObjList& table, CLObjData& record) {
+    CheckStored(VANTU_UNIT, __LINE__, table, OBJTYP_LETTERARRAY, record,
+                [&] { StoredCount(record, LayoutOf(record), RecordObjId(table, record)); });
+}
+
 CLLetterArray::CLLetterArray(CVantuObjList* table, uint32_t expectedType, CLObjData& record)
     : CVantuObject(table, expectedType, record) {
     V_GUARD(GetObjId(), {
-        uint32_t n = 0;
-        record.ReadU32(n);
         const Layout layout = LayoutOf(record);
         const uint64_t width = static_cast<uint64_t>(layout);
-        // The count is checked against what is left before anything is allocated.
-        if (n > static_cast<uint32_t>(std::numeric_limits<int32_t>::max()) ||
-            static_cast<uint64_t>(n) * width > record.GetRemaining())
-            V_RAISE(L_FERROR_INTERNAL, "Object Data Length", GetObjId());
+        const uint32_t n = StoredCount(record, layout, GetObjId());
         if (n == 0) return;
         if (layout == Layout::Current) {
             if (ShareStoredLetters(record, n)) return;
@@ -319,8 +334,12 @@ template <class T, uint32_t Type> CVantuObject* LoadList(CVantuObjList& table, C
 } // namespace
 
 void RegisterStoredListClasses(vantu::ObjectFactory& factory) {
-    factory.Register(OBJTYP_LETTERARRAY, {LoadList<CLLetterArray, OBJTYP_LETTERARRAY>, nullptr});
-    factory.Register(OBJTYP_RANGELIST, {LoadList<CLRangeList, OBJTYP_RANGELIST>, nullptr});
-    factory.Register(OBJTYP_OFFSETLIST, {LoadList<CLOffsetList, OBJTYP_OFFSETLIST>, nullptr});
-    factory.Register(OBJTYP_WORDINFOLIST, {LoadList<CLWordInfoList, OBJTYP_WORDINFOLIST>, nullptr});
+    factory.Register(OBJTYP_LETTERARRAY,
+                     {LoadList<CLLetterArray, OBJTYP_LETTERARRAY>, nullptr, CLLetterArray::CheckRecord});
+    factory.Register(OBJTYP_RANGELIST,
+                     {LoadList<CLRangeList, OBJTYP_RANGELIST>, nullptr, CLRangeList::CheckRecord});
+    factory.Register(OBJTYP_OFFSETLIST,
+                     {LoadList<CLOffsetList, OBJTYP_OFFSETLIST>, nullptr, CLOffsetList::CheckRecord});
+    factory.Register(OBJTYP_WORDINFOLIST,
+                     {LoadList<CLWordInfoList, OBJTYP_WORDINFOLIST>, nullptr, CLWordInfoList::CheckRecord});
 }

@@ -38,6 +38,8 @@ public:
     // The load form for a record of `expectedType` (49). A count whose letters do not fit in the
     // record fails with L_FERROR_INTERNAL "Object Data Length".
     CLLetterArray(CVantuObjList* table, uint32_t expectedType, CLObjData& record);
+    // Reads a record as the load form does and keeps nothing (the factory's record check).
+    static void CheckRecord(CVantuObjList& table, CLObjData& record);
     ~CLLetterArray() override;
 
     // The letters (null when there are none); valid until the next change of the array. The

@@ -34,6 +34,12 @@ struct AnchorCodec {
     bool IsSpare(const Entry& e) const { return e.first == 0; }
 };
 
+// The stored anchors, read by the load form into the list and by the check with a sink that keeps
+// nothing.
+template <class Add> void ReadAnchors(CLObjData& record, uint32_t& spare, Add&& add) {
+    record.ReadSpareList(AnchorCodec{}, spare, std::forward<Add>(add), SpareOrder::Last);
+}
+
 } // namespace
 
 CLOffsetList::CLOffsetList(CVantuObjList* table, uint32_t parentLocalId)
@@ -44,17 +50,21 @@ CLOffsetList::CLOffsetList(CVantuObjList* table, uint32_t expectedType, CLObjDat
     V_GUARD(GetObjId(), {
         // Room for every entry the record can hold: the list is not copied while it fills.
         m_anchors.Reserve(record.GetRemaining() / AnchorCodec{}.Width());
-        record.ReadSpareList(
-            AnchorCodec{}, m_spare,
-            [&](const AnchorCodec::Entry& e) {
-                m_anchors.LoadAppend(e.first, e.second);
-                // Key 0xFFFFFFFF leaves no key to hand out: the counter stays at 2^32.
-                uint64_t after = static_cast<uint64_t>(e.first) + 1;
-                if (after > m_nextKey) m_nextKey = after;
-            },
-            SpareOrder::Last);
+        ReadAnchors(record, m_spare, [&](const AnchorCodec::Entry& e) {
+            m_anchors.LoadAppend(e.first, e.second);
+            // Key 0xFFFFFFFF leaves no key to hand out: the counter stays at 2^32.
+            uint64_t after = static_cast<uint64_t>(e.first) + 1;
+            if (after > m_nextKey) m_nextKey = after;
+        });
         m_anchors.LoadDone();
         m_cursor = m_anchors.NextLive(0);
+    });
+}
+
+void CLOffsetList::CheckRecord(CVantuObjList& table, CLObjData& record) {
+    CheckStored(VANTU_UNIT, __LINE__, table, OBJTYP_OFFSETLIST, record, [&] {
+        uint32_t spare = 0;
+        ReadAnchors(record, spare, KeepNothing{});
     });
 }
 

@@ -42,6 +42,8 @@ public:
     CLOffsetList(CVantuObjList* table, uint32_t parentLocalId);
     // The load form for a record of `expectedType` (51).
     CLOffsetList(CVantuObjList* table, uint32_t expectedType, CLObjData& record);
+    // Reads a record as the load form does and keeps nothing (the factory's record check).
+    static void CheckRecord(CVantuObjList& table, CLObjData& record);
     ~CLOffsetList() override;
 
     // Stores the position under a new key and returns the key.

@@ -32,6 +32,24 @@ struct RangeCodec {
     bool IsSpare(const Entry& e) const { return e.first == 0; }
 };
 
+// The stored ranges and the last id, read by the load form into the list and by the check with a
+// sink that keeps nothing: add(entry) for every live entry. Returns whether the record holds the
+// last id (a stored count of 0 that ends the record is an empty list without one), read into
+// `lastId`.
+template <class Add> bool ReadRanges(CLObjData& record, uint32_t& spare, Add&& add, uint32_t& lastId) {
+    bool live = false;
+    const bool more = record.ReadSpareList(
+        RangeCodec{}, spare,
+        [&](const RangeCodec::Entry& e) {
+            live = true;
+            add(e);
+        },
+        SpareOrder::Last);
+    if (!more && !live && spare == 0) return false;
+    record.ReadU32(lastId);
+    return true;
+}
+
 // Bounds move with the letters in 32-bit arithmetic; the page keeps letter counts inside i32.
 int32_t Plus(int32_t b, uint32_t n) { return static_cast<int32_t>(static_cast<uint32_t>(b) + n); }
 
@@ -55,25 +73,26 @@ CLRangeList::CLRangeList(CVantuObjList* table, uint32_t expectedType, CLObjData&
     : CVantuObject(table, expectedType, record), m_spare(0) {
     V_GUARD(GetObjId(), {
         uint32_t highest = 0;
+        uint32_t stored = 0;
         // Room for every entry the record can hold: the list is not copied while it fills.
         m_ranges.Reserve(record.GetRemaining() / RangeCodec{}.Width());
-        bool more = record.ReadSpareList(
-            RangeCodec{}, m_spare,
-            [&](const RangeCodec::Entry& e) {
-                m_ranges.LoadAppend(e.first, e.second);
-                if (e.first > highest) highest = e.first;
-            },
-            SpareOrder::Last);
+        const auto add = [&](const RangeCodec::Entry& e) {
+            m_ranges.LoadAppend(e.first, e.second);
+            if (e.first > highest) highest = e.first;
+        };
+        const bool hasLastId = ReadRanges(record, m_spare, add, stored);
         m_ranges.LoadDone();
-        // A stored count of 0 that ends the record is an empty list without a last id.
-        if (more || m_ranges.Size() != 0 || m_spare != 0) {
-            uint32_t stored = 0;
-            record.ReadU32(stored);
-            // A damaged last id below a live id would hand that id out again and overwrite its
-            // range; the highest id read wins.
-            m_lastId = stored > highest ? stored : highest;
-        }
+        // A damaged last id below a live id would hand that id out again and overwrite its range;
+        // the highest id read wins.
+        if (hasLastId) m_lastId = stored > highest ? stored : highest;
         m_cursor = m_ranges.NextLive(0);
+    });
+}
+
+void CLRangeList::CheckRecord(CVantuObjList& table, CLObjData& record) {
+    CheckStored(VANTU_UNIT, __LINE__, table, OBJTYP_RANGELIST, record, [&] {
+        uint32_t spare = 0, lastId = 0;
+        ReadRanges(record, spare, KeepNothing{}, lastId);
     });
 }
 

@@ -29,6 +29,8 @@ public:
     CLRangeList(CVantuObjList* table, uint32_t parentLocalId);
     // The load form for a record of `expectedType` (50).
     CLRangeList(CVantuObjList* table, uint32_t expectedType, CLObjData& record);
+    // Reads a record as the load form does and keeps nothing (the factory's record check).
+    static void CheckRecord(CVantuObjList& table, CLObjData& record);
     ~CLRangeList() override;
 
     // Stores the range under a new id and returns it.

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <utility>
 
 #include "VantuDump.h"
 #include "blocks/LOffsetList.h"
@@ -34,6 +35,12 @@ struct EntryCodec {
 
 constexpr const char kNoParent[] = "Parent PhysicalPage not exist";
 
+// The stored entries, read by the load form into the list and by the check with a sink that keeps
+// nothing.
+template <class Add> void ReadEntries(CLObjData& record, uint32_t& spare, Add&& add) {
+    record.ReadSpareList(EntryCodec{}, spare, std::forward<Add>(add), SpareOrder::Last);
+}
+
 } // namespace
 
 CLWordInfoList::CLWordInfoList(CVantuObjList* table, uint32_t parentLocalId)
@@ -44,9 +51,15 @@ CLWordInfoList::CLWordInfoList(CVantuObjList* table, uint32_t expectedType, CLOb
     V_GUARD(GetObjId(), {
         // Room for every entry the record can hold, so the index is not rehashed while it fills.
         m_index.reserve(record.GetRemaining() / 12);
-        record.ReadSpareList(
-            EntryCodec{}, m_spare, [&](const Entry& e) { Append(e); }, SpareOrder::Last);
+        ReadEntries(record, m_spare, [&](const Entry& e) { Append(e); });
         m_cursor = m_entries.begin();
+    });
+}
+
+void CLWordInfoList::CheckRecord(CVantuObjList& table, CLObjData& record) {
+    CheckStored(VANTU_UNIT, __LINE__, table, OBJTYP_WORDINFOLIST, record, [&] {
+        uint32_t spare = 0;
+        ReadEntries(record, spare, KeepNothing{});
     });
 }
 

@@ -38,6 +38,8 @@ public:
     CLWordInfoList(CVantuObjList* table, uint32_t parentLocalId);
     // The load form for a record of `expectedType` (52).
     CLWordInfoList(CVantuObjList* table, uint32_t expectedType, CLObjData& record);
+    // Reads a record as the load form does and keeps nothing (the factory's record check).
+    static void CheckRecord(CVantuObjList& table, CLObjData& record);
     ~CLWordInfoList() override;
 
     // Appends an entry without anchors. Id 0 is refused with L_ERROR_PARAMETER: it would be stored

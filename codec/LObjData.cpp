@@ -350,10 +350,6 @@ bool CLObjData::Skip(uint32_t n) {
     return m_readPos < m_length;
 }
 
-void CLObjData::CheckEntries(uint64_t count, uint64_t width, int line) const {
-    if (count * width > GetRemaining()) Fail(L_FERROR_INTERNAL, kDataLength, line);
-}
-
 // ---- plain integers -----------------------------------------------------------------------------
 
 void CLObjData::WriteU32Grow(uint32_t v) { V_GUARD_WSTR(Append(&v, 4);); }
@@ -400,16 +396,10 @@ void CLObjData::WriteWString(std::u16string_view text) {
 bool CLObjData::ReadWString(std::u16string& text) {
     return V_GUARD_WSTR({
         uint32_t count = 0;
-        if (!ReadU32(count)) {
-            if (count == 0) {
-                text.clear();
-                return false;
-            }
-            V_RAISE(L_FERROR_FILEFORMAT, "Data Length Error", 0);
-        }
-        CheckEntries(count, 2, __LINE__);
+        const uint8_t* units = nullptr;
+        const bool more = TakeWString(count, units);
         std::u16string read(count, u'\0');
-        bool more = Read(read.data(), count * 2);
+        if (count) std::memcpy(read.data(), units, size_t{count} * 2);
         size_t end = read.find(u'\0');
         if (end != std::u16string::npos) read.resize(end);
         text = std::move(read);
@@ -501,27 +491,45 @@ void CLObjData::WriteShape(const _LS_SHAPE& v) {
     });
 }
 
-bool CLObjData::ReadShape(_LS_SHAPE& v) {
+template <bool Keep> bool CLObjData::ReadShapeAs(_LS_SHAPE& v) {
     return V_GUARD_WSTR({
-        tagRECT bound;
-        Read(&bound, sizeof(tagRECT));
+        tagRECT bound{};
+        // The check passes over the bound as the read copies it (the same bounds check).
+        if constexpr (Keep)
+            Read(&bound, sizeof(tagRECT));
+        else
+            Skip(sizeof(tagRECT));
         uint32_t count = 0;
         bool more = ReadU32(count);
-        v.bound = bound;
-        v.count = 0;
-        v.rects = nullptr;
+        if constexpr (Keep) {
+            v.bound = bound;
+            v.count = 0;
+            v.rects = nullptr;
+        }
         // A count below 1 holds no rectangles and is kept as it was stored.
         if (static_cast<int32_t>(count) < 1) {
-            v.count = static_cast<int32_t>(count);
+            if constexpr (Keep) v.count = static_cast<int32_t>(count);
             return more;
         }
         CheckEntries(count, sizeof(tagRECT), __LINE__);
-        std::unique_ptr<tagRECT[]> rects(new tagRECT[count]);
-        more = Read(rects.get(), count * static_cast<uint32_t>(sizeof(tagRECT)));
-        v.count = static_cast<int32_t>(count);
-        v.rects = rects.release();
-        return more;
+        const uint32_t bytes = count * static_cast<uint32_t>(sizeof(tagRECT));
+        if constexpr (!Keep) {
+            return Skip(bytes);
+        } else {
+            std::unique_ptr<tagRECT[]> rects(new tagRECT[count]);
+            more = Read(rects.get(), bytes);
+            v.count = static_cast<int32_t>(count);
+            v.rects = rects.release();
+            return more;
+        }
     });
+}
+
+bool CLObjData::ReadShape(_LS_SHAPE& v) { return ReadShapeAs<true>(v); }
+
+bool CLObjData::PassShape() {
+    _LS_SHAPE passed;
+    return ReadShapeAs<false>(passed);
 }
 
 // ---- character formats --------------------------------------------------------------------------

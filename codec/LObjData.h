@@ -29,6 +29,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <utility>
 
 #include "VantuError.h"
@@ -46,6 +47,15 @@ inline constexpr bool VersionAtLeast(uint32_t version, uint32_t threshold) {
 enum class SpareOrder {
     Anywhere, // identifier lists: zero entries may be mixed with the others
     Last,     // the other lists: a non-zero entry after a zero one is a damaged record
+};
+
+namespace vantu {
+inline constexpr const char kObjDataUnit[] = "LObjData";
+} // namespace vantu
+
+// The entry sink of a record's check: the load form's reader runs with it and keeps nothing.
+struct KeepNothing {
+    template <class Entry> void operator()(const Entry&) const {}
 };
 
 class CLObjData {
@@ -159,6 +169,14 @@ public:
     void WriteWString(std::u16string_view text);
     // The result is cut at the first zero unit.
     bool ReadWString(std::u16string& text);
+    // Passes over a stored 16-bit string with every check ReadWString makes, keeping nothing.
+    bool PassWString() {
+        return ::vantu::Guard(::vantu::kObjDataUnit, __LINE__, 0, ::vantu::kWStringFailure, [&]() -> bool {
+            uint32_t count = 0;
+            const uint8_t* units = nullptr;
+            return TakeWString(count, units);
+        });
+    }
     // u32 count of bytes up to the first zero byte, then those bytes (UTF-8 where they carry names).
     void WriteString(const char* text);
     void WriteString(const std::string& text);
@@ -180,7 +198,9 @@ public:
                         const char* mismatchMessage = "objectId list");
     // Reading: add(entry) is called for every non-zero entry in stored order and `spareCount` is
     // set to the number of zero entries. A stored count of 0 that ends the record returns false and
-    // leaves `spareCount` as it was; a count of 0 followed by more data sets it to 0.
+    // leaves `spareCount` as it was; a count of 0 followed by more data sets it to 0. With `add` a
+    // KeepNothing (a record's check), the entries of a list whose zero entries may stand anywhere
+    // are passed over at once: the count's check was all their reading could fail.
     template <class Codec, class Add, class Int>
     bool ReadSpareList(const Codec& codec, Int& spareCount, Add&& add,
                        SpareOrder order = SpareOrder::Anywhere);
@@ -193,6 +213,8 @@ public:
     // The same; `expect(count)` is called first with the number of strings that can follow (the
     // stored count, bounded by what remains), so that the holder can make room once.
     template <class Expect, class Add> bool ReadStringList(Expect&& expect, Add&& add);
+    // Passes over a string list with every check ReadStringList makes, keeping nothing.
+    bool PassStringList();
 
     // ---- typed fields: 4-byte values ------------------------------------------------------------
     void WriteZoneType(_LE_ZONETYPE v) { Write4(v); }
@@ -272,6 +294,8 @@ public:
     // none and, when count >= 1, allocates the array with new[]; the holder owns it (delete[]).
     void WriteShape(const _LS_SHAPE& v);
     bool ReadShape(_LS_SHAPE& v);
+    // Passes over a shape with every check ReadShape makes, keeping nothing.
+    bool PassShape();
     void WritePageSize(const _LS_PAGESIZE& v);
     bool ReadPageSize(_LS_PAGESIZE& v);
     void WriteMargin(const _LS_MARGIN& v);
@@ -363,6 +387,26 @@ private:
         v = static_cast<T>(raw);
         return more;
     }
+    // The checks of a stored 16-bit string, without a copy: `units` comes back at the first of its
+    // `count` units (unaligned), the read position behind them. Inline: a word info's check reads
+    // one to three of them.
+    bool TakeWString(uint32_t& count, const uint8_t*& units) {
+        count = 0;
+        units = nullptr;
+        if (!ReadU32(count)) {
+            if (count == 0) return false;
+            Fail(L_FERROR_FILEFORMAT, "Data Length Error", __LINE__);
+        }
+        CheckEntries(count, 2, __LINE__);
+        units = m_data + m_readPos;
+        m_readPos += count * 2;
+        return m_readPos < m_length;
+    }
+    // ReadShape, or (Keep false) PassShape, which leaves `v` alone.
+    template <bool Keep> bool ReadShapeAs(_LS_SHAPE& v);
+    // ReadStringList's walk: `take(text)` reads one string into a Text and returns the flag.
+    template <class Text, class Take, class Expect, class Add>
+    bool ReadStringListOf(Take&& take, Expect&& expect, Add&& add);
     // ReadU32 when fewer than four bytes remain: the short read's error.
     bool ReadU32Short(uint32_t& v);
     // WriteU32 when the block is full: it grows first.
@@ -385,7 +429,9 @@ private:
     // AppendZeros of zeros that need a grown (or an owned) block.
     void AppendZerosGrow(uint64_t n);
     // Fails with "Object Data Length" unless `count` entries of `width` bytes can be in what remains.
-    void CheckEntries(uint64_t count, uint64_t width, int line) const;
+    void CheckEntries(uint64_t count, uint64_t width, int line) const {
+        if (count * width > GetRemaining()) Fail(L_FERROR_INTERNAL, "Object Data Length", line);
+    }
     void WriteParFixed(const _LS_PARATTR& v, int spacingBytes, bool oldBullets, bool dropCap16);
     bool ReadParFixed(_LS_PARATTR& v, int spacingBytes, bool oldBullets, bool dropCap16);
     void WriteCharWords(const _LS_CHARATTR& v, int words);
@@ -442,10 +488,6 @@ struct ObjIdCodec {
 
 // ---- template bodies ----------------------------------------------------------------------------
 
-namespace vantu {
-inline constexpr const char kObjDataUnit[] = "LObjData";
-} // namespace vantu
-
 template <class Codec, class Walk>
 void CLObjData::WriteSpareList(const Codec& codec, uint32_t liveCount, uint32_t spareCount, Walk&& walk,
                                const char* mismatchMessage) {
@@ -481,6 +523,12 @@ bool CLObjData::ReadSpareList(const Codec& codec, Int& spareCount, Add&& add, Sp
         if (static_cast<uint64_t>(n) * width > remaining) {
             if (width != 0 && remaining % width == 0) Fail(L_FERROR_FILEFORMAT, "Data Length", __LINE__);
             Fail(L_FERROR_INTERNAL, "Object Data Length", __LINE__);
+        }
+        if constexpr (std::is_same_v<std::decay_t<Add>, KeepNothing>) {
+            if (order == SpareOrder::Anywhere) {
+                m_readPos += static_cast<uint32_t>(n * width);
+                return m_readPos < m_length;
+            }
         }
         uint32_t zeros = 0;
         bool more = true;
@@ -518,6 +566,17 @@ template <class Add> bool CLObjData::ReadStringList(Add&& add) {
 }
 
 template <class Expect, class Add> bool CLObjData::ReadStringList(Expect&& expect, Add&& add) {
+    return ReadStringListOf<std::u16string>([this](std::u16string& text) { return ReadWString(text); },
+                                            std::forward<Expect>(expect), std::forward<Add>(add));
+}
+
+inline bool CLObjData::PassStringList() {
+    struct Passed {};
+    return ReadStringListOf<Passed>([this](Passed&) { return PassWString(); }, [](uint32_t) {}, [](Passed&&) {});
+}
+
+template <class Text, class Take, class Expect, class Add>
+bool CLObjData::ReadStringListOf(Take&& take, Expect&& expect, Add&& add) {
     return ::vantu::Guard(::vantu::kObjDataUnit, __LINE__, 0, "Str list", [&]() -> bool {
         uint32_t n = 0;
         if (!ReadU32(n)) {
@@ -528,8 +587,8 @@ template <class Expect, class Add> bool CLObjData::ReadStringList(Expect&& expec
         // Every string takes at least its 4-byte count, so the loop is bounded by the data.
         bool more = true;
         for (uint32_t i = 0; i < n; ++i) {
-            std::u16string text;
-            more = ReadWString(text);
+            Text text;
+            more = take(text);
             if (!more && i + 1 < n) Fail(L_FERROR_FILEFORMAT, "Data Length", __LINE__);
             add(std::move(text));
         }

@@ -11,6 +11,9 @@
 //   - `load`: the class's load form, from the table and one record (every stored type has one);
 //   - `makeNew`: a new, empty object of the class for the table of a new file (the header types:
 //     storage header, page header, output document).
+// A class may add `check`: its record reader run over a record with sinks that keep nothing, so
+// that opening a file can refuse a damaged record of a class with many objects without building
+// them (the opening builds an object of any other class to check it).
 // LoadObject<T> and MakeNewObject<T> are the usual forms: `new T(&table, record)` and
 // `new T(&table)`.
 //
@@ -29,10 +32,13 @@ namespace vantu {
 
 using ObjectLoader = CVantuObject* (*)(CVantuObjList& table, CLObjData& record);
 using ObjectMaker = CVantuObject* (*)(CVantuObjList& table);
+// Fails exactly as the class's load form would fail on `record`; builds nothing.
+using ObjectChecker = void (*)(CVantuObjList& table, CLObjData& record);
 
 struct ObjectClass {
     ObjectLoader load = nullptr;
     ObjectMaker makeNew = nullptr;
+    ObjectChecker check = nullptr;
 };
 
 template <class T> CVantuObject* LoadObject(CVantuObjList& table, CLObjData& record) {
@@ -55,6 +61,8 @@ public:
     // The loader / maker of `type`; null when the type has none.
     ObjectLoader Loader(uint32_t type) const;
     ObjectMaker Maker(uint32_t type) const;
+    // The class of `type` (empty when it has none).
+    const ObjectClass& Class(uint32_t type) const;
     static bool CanHaveClass(uint32_t type) {
         return type >= 1 && type < kTypeCount && type != 54 && type != 55;
     }

@@ -745,8 +745,17 @@ void CVantuFile::RebuildIndex() {
                 uint64_t length = 0;
                 ReadRecordAt(in, buffer, pos, end, &length, !onFirstUse);
                 found.push_back(buffer.GetLocalId());
-                if (onFirstUse)
+                if (onFirstUse) {
+                    // The owner checks the record where the scan holds it, without a copy.
+                    const uint32_t dataLength = static_cast<uint32_t>(length - 8);
+                    const uint8_t* data = nullptr;
+                    if (dataLength)
+                        STREAM_STEP(L_ERROR_FILE_READ, "Objects Stream",
+                                    { data = in.Get(pos + kRecordHeadSize, dataLength); });
+                    buffer.Borrow(data, dataLength);
+                    buffer.SetVersion(m_version);
                     m_owner->AddScannedRecord(buffer, static_cast<uint32_t>(pos), static_cast<uint32_t>(length));
+                }
                 else
                     m_owner->AddLoadedObject(buffer, static_cast<uint32_t>(pos), static_cast<uint32_t>(length));
                 in.Forget();

@@ -94,8 +94,9 @@ public:
     // the owner builds the object and enters it with status 6 at `offset` / `size`.
     virtual void AddLoadedObject(CLObjData& record, uint32_t offset, uint32_t size) = 0;
     // An owner that builds its objects on first use takes the records found by the scan through
-    // AddScannedRecord instead: the buffer holds the three header words only, and the file keeps
-    // the block area it read (see ReadStoredRecord) for the owner to build from later.
+    // AddScannedRecord instead: the buffer holds the three header words and the record's data,
+    // borrowed where the scan holds it (valid during the call only), and the file keeps the block
+    // area it read (see ReadStoredRecord) for the owner to build from later.
     virtual bool BuildsOnFirstUse() { return false; }
     virtual void AddScannedRecord(CLObjData& record, uint32_t offset, uint32_t size) {
         (void)record;

@@ -30,12 +30,26 @@ constexpr _LS_OBJID LocalErr(uint32_t localId) { return static_cast<_LS_OBJID>(l
 
 // The load form of a record's type; the types that name no object and those without a class here
 // (unknown ones among them) are refused alike.
-vantu::ObjectLoader LoaderOf(uint32_t type, uint32_t local) {
+const vantu::ObjectClass& ClassOf(uint32_t type, uint32_t local) {
     if (type == OBJTYP_NOOBJ) V_RAISE(L_ERROR_OBJTYPE, "OBJTYP_NOOBJ", LocalErr(local));
     if (type == OBJTYP_CONST_TAB || type == OBJTYP_CONST_NEWLINE) V_RAISE(L_ERROR_OBJTYPE, "Impossible!!", 0);
-    vantu::ObjectLoader load = vantu::ObjectFactory::Get().Loader(type);
-    if (!load) V_RAISE(L_ERROR_OBJTYPE, "", LocalErr(local));
-    return load;
+    const vantu::ObjectClass& cls = vantu::ObjectFactory::Get().Class(type);
+    if (!cls.load) V_RAISE(L_ERROR_OBJTYPE, "", LocalErr(local));
+    return cls;
+}
+
+// Runs the build of a record, or its check, as the table builds: a failure of the record passes on
+// stamped with this unit, anything else is a memory failure of the record.
+template <class F> decltype(auto) AsBuild(uint32_t local, F&& build) {
+    try {
+        return build();
+    } catch (CLError* e) {
+        e->PassError(static_cast<_LS_OBJID>(0), VANTU_UNIT, __LINE__, g_pVantuManager);
+    } catch (abi::__forced_unwind&) {
+        throw;
+    } catch (...) {
+        V_RAISE(L_FERROR_MEMORY, "", LocalErr(local));
+    }
 }
 
 inline CLLog* TableLog() noexcept { return g_pVantuManager ? g_pVantuManager->GetLog() : nullptr; }
@@ -897,16 +911,8 @@ CVantuObject* CVantuObjList::CreateObject(CLObjData& record) {
     const uint32_t type = record.GetType();
     const uint32_t local = record.GetLocalId();
     Note("Create ObjId: (%d,%d,%u)", static_cast<int>(m_slot), static_cast<int>(m_page), local);
-    vantu::ObjectLoader load = LoaderOf(type, local);
-    try {
-        return load(*this, record);
-    } catch (CLError* e) {
-        e->PassError(static_cast<_LS_OBJID>(0), VANTU_UNIT, __LINE__, g_pVantuManager);
-    } catch (abi::__forced_unwind&) {
-        throw;
-    } catch (...) {
-        V_RAISE(L_FERROR_MEMORY, "", LocalErr(local));
-    }
+    const vantu::ObjectLoader load = ClassOf(type, local).load;
+    return AsBuild(local, [&] { return load(*this, record); });
 }
 
 // ---- saving
@@ -1514,13 +1520,27 @@ void CVantuObjList::AddScannedRecord(CLObjData& record, uint32_t offset, uint32_
         const uint32_t type = record.GetType();
         if (localId == 0 || localId >= kIdLimit) V_RAISE(L_FERROR_FILEFORMAT, "", LocalErr(localId));
         if (m_index.count(localId)) V_RAISE(L_ERROR_OBJID, "Duplicated Object Id", LocalErr(localId));
-        // Refused at opening as the build would refuse it: a type without a class here.
-        LoaderOf(type, localId);
+        // Refused at opening as the build would refuse it: a type without a class here, and a
+        // record its class cannot read.
+        CheckRecord(ClassOf(type, localId), record);
         Note("Insert ObjId: (%d,%d,%u)", static_cast<int>(m_slot), static_cast<int>(m_page), localId);
         m_index.try_emplace(localId,
                             Entry{localId, type, nullptr, offset, kLive | kInMemory, size, 0, true, true});
         ++m_waiting;
     });
+}
+
+void CVantuObjList::CheckRecord(const vantu::ObjectClass& cls, CLObjData& record) {
+    // Every record of a file that opens can be built: a damaged one refuses the opening with the
+    // failure of its build, and nothing is kept of the table. A class with a check of its own runs
+    // its reader over the record without building anything; any other object is built from the
+    // record's bytes and let go at once (it is built again, from the kept block area, when it is
+    // first asked for).
+    if (const vantu::ObjectChecker check = cls.check) {
+        AsBuild(record.GetLocalId(), [&] { check(*this, record); });
+        return;
+    }
+    std::unique_ptr<CVantuObject> built(CreateObject(record));
 }
 
 void CVantuObjList::GetIndexEntries(std::vector<VantuIndexEntry>& entries) {
@@ -1558,9 +1578,15 @@ bool CVantuObjList::NextRecord(CLObjData& record) {
         if (m_cursor == m_index.end()) return false;
         Entry& e = m_cursor->second;
         ++m_cursor;
-        // A cached table writes every record from its object: one not built yet is built now.
-        if (!e.object) Build(e);
         const uint32_t version = record.GetVersion();
+        if (!e.object) {
+            // A record nobody asked for and nobody changed is written as it was read: a rewrite
+            // never stands or falls with an object that was never built.
+            record.Reset();
+            uint64_t size = 0;
+            ReadEntryRecord(e, record, &size);
+            return true;
+        }
         record.Reset();
         record.SetVersion(version);
         e.object->Write(record);

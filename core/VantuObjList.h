@@ -40,6 +40,7 @@
 #include "VantuTypes.h"
 #include "codec/LObjData.h"
 #include "core/EntryIndex.h"
+#include "core/ObjectFactory.h"
 #include "core/VantuFile.h"
 
 class CVantuObject;
@@ -417,6 +418,8 @@ private:
     // table loses one use (which may close and free it).
     void ReleaseLastLock(Entry& entry, uint32_t localId);
     CVantuObject* Load(Entry& entry);
+    // The opening's check of a scanned record (its data at hand): the failures of its build.
+    void CheckRecord(const vantu::ObjectClass& cls, CLObjData& record);
     // Builds the entry's object from its record without locking it (a cached table's entry).
     CVantuObject* Build(Entry& entry);
     // SetModified of an entry whose object must be built first, or of a read-only table (e null).

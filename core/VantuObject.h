@@ -18,6 +18,7 @@
 #include <cstdint>
 
 #include "VantuTypes.h"
+#include "codec/ErrorUtil.h"
 #include "core/LLocalIdList.h"
 #include "core/LObjIdList.h"
 
@@ -31,6 +32,18 @@ public:
     // An object read from its record: the header words give type, id and parent; a record of
     // another type than expected fails with L_ERROR_OBJTYPE "Bad object Type".
     CVantuObject(CVantuObjList* owner, uint32_t expectedType, CLObjData& record);
+    // The frame of a class's record check (the factory's `check`): the type and the base part
+    // checked as the load form above checks them, then `fields()`, the reader of the class's load
+    // form run with sinks that keep nothing, under the guard of `unit` with the object's
+    // identifier. It fails exactly as the load form would, and builds nothing.
+    template <class Fields>
+    static void CheckStored(const char* unit, int line, CVantuObjList& table, uint32_t expectedType,
+                            CLObjData& record, Fields&& fields) {
+        CheckBase(table, expectedType, record);
+        ::vantu::Guard(unit, line, [&] { return RecordObjId(table, record); }, "", fields);
+    }
+    // The identifier of the object a record of `table` holds.
+    static _LS_OBJID RecordObjId(const CVantuObjList& table, const CLObjData& record);
     virtual ~CVantuObject();
 
     CVantuObject(const CVantuObject&) = delete;
@@ -112,6 +125,9 @@ public:
     CLObjIdList& ObjectRefs() { return m_objRefs; }
 
 private:
+    // CheckStored's type and base part: the readers of the load form's two lists, with entry sinks
+    // that keep nothing.
+    static void CheckBase(CVantuObjList& table, uint32_t expectedType, CLObjData& record);
     uint32_t StepObjRef(_LS_OBJID* reference, L_OBJTYPE* type, L_ITERATOR handle, bool forward);
     _LS_OBJID StepUserDefined(_LS_OBJID* id, L_ITERATOR handle, bool forward);
     _LS_OBJID NewUserDefined(uint32_t afterLocalId, bool append);

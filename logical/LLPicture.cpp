@@ -30,18 +30,19 @@ CLLPicture::CLLPicture(CVantuObjList* table, CLObjData& record)
 CLLPicture::~CLLPicture() = default;
 
 void CLLPicture::ReadFields(CLObjData& record) {
-    bool embedded = true;
     record.ReadLocalId(m_imageId);
     m_imageShape.Read(record);
     record.ReadPicType(m_picType);
     record.ReadU32(m_depth);
     record.ReadU32(m_dpi);
-    record.ReadBool(embedded);
+    // The caller's 32-bit value, kept as it was given (no boolean is made of it).
+    uint32_t embedded = 1;
+    record.ReadU32(embedded);
     record.ReadU32(m_crossRefs);
     record.ReadAppId(m_appPageId);
     record.ReadAppId(m_appZoneId);
     m_shape.Read(record);
-    m_embedded = embedded ? 1 : 0;
+    m_embedded = static_cast<int32_t>(embedded);
     if (record.AtLeast(kVersionLayout)) {
         record.ReadAlignment(m_alignment);
         record.ReadI32(m_leftIndent);
@@ -60,7 +61,7 @@ void CLLPicture::Write(CLObjData& buffer) {
         buffer.WritePicType(m_picType);
         buffer.WriteU32(m_depth);
         buffer.WriteU32(m_dpi);
-        buffer.WriteBool(m_embedded != 0);
+        buffer.WriteU32(static_cast<uint32_t>(m_embedded));
         buffer.WriteU32(m_crossRefs);
         buffer.WriteAppId(m_appPageId);
         buffer.WriteAppId(m_appZoneId);

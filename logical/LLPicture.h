@@ -30,7 +30,7 @@
 //
 // Stored record after the base part, little-endian:
 //   u32 image id; image shape (bound, i32 count, count rectangles); u32 picture type; u32 pixel
-//   depth; u32 DPI; u32 embedded (0 or 1); u32 cross-reference counter; u32 application page id;
+//   depth; u32 DPI; u32 embedded (the caller's value, unchanged); u32 cross-reference counter; u32 application page id;
 //   u32 application zone id; shape;
 //   from 0x1001 (not 0xFFFFFFFF): u32 alignment, i32 left indent, right indent, space before, space
 //   after;

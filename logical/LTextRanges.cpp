@@ -34,31 +34,55 @@ using vantu::StillHeld;
 CLTextRanges::CLTextRanges(CVantuObjList* table, uint32_t parentLocalId)
     : CVantuObject(table, OBJTYP_TEXTRANGES, parentLocalId) {}
 
+template <class Take, class Keep>
+void CLTextRanges::ReadRuns(CLObjData& record, _LS_OBJID id, Take&& take, Keep&& keep) {
+    // Each field of an entry must leave bytes after it: the list ends with a zero range id.
+    auto need = [&](bool more) {
+        if (!more) V_RAISE(L_FERROR_FILEFORMAT, "Data Length", id);
+    };
+    uint32_t rangeId = 0;
+    bool more = record.ReadRangeId(rangeId);
+    while (rangeId != 0) {
+        need(more);
+        auto& run = take(rangeId);
+        need(vantu::LoadCharAttr(record, run.m_format));
+        need(record.ReadLocalId(run.m_styleId));
+        need(record.ReadLocalId(run.m_fontId));
+        keep();
+        more = record.ReadRangeId(rangeId);
+    }
+}
+
 CLTextRanges::CLTextRanges(CVantuObjList* table, CLObjData& record)
     : CVantuObject(table, OBJTYP_TEXTRANGES, record) {
     try {
         V_GUARD(GetObjId(), {
-            // Each field of an entry must leave bytes after it: the list ends with a zero range id.
-            auto need = [&](bool more) {
-                if (!more) V_RAISE(L_FERROR_FILEFORMAT, "Data Length", GetObjId());
-            };
-            uint32_t rangeId = 0;
-            bool more = record.ReadRangeId(rangeId);
-            while (rangeId != 0) {
-                need(more);
-                auto run = std::make_unique<CLTextRun>(this, rangeId);
-                need(vantu::LoadCharAttr(record, run->m_format));
-                need(record.ReadLocalId(run->m_styleId));
-                need(record.ReadLocalId(run->m_fontId));
-                LinkAfter(m_last, run.release());
-                more = record.ReadRangeId(rangeId);
-            }
+            std::unique_ptr<CLTextRun> run;
+            ReadRuns(
+                record, GetObjId(),
+                [&](uint32_t rangeId) -> CLTextRun& {
+                    run = std::make_unique<CLTextRun>(this, rangeId);
+                    return *run;
+                },
+                [&] { LinkAfter(m_last, run.release()); });
         });
     } catch (...) {
         // No destructor runs for a failed constructor.
         FreeRuns();
         throw;
     }
+}
+
+void CLTextRanges::CheckRecord(CVantuObjList& table, CLObjData& record) {
+    CheckStored(VANTU_UNIT, __LINE__, table, OBJTYP_TEXTRANGES, record, [&] {
+        struct {
+            _LS_CHARATTR m_format;
+            uint32_t m_styleId;
+            uint32_t m_fontId;
+        } scratch;
+        ReadRuns(
+            record, RecordObjId(table, record), [&](uint32_t) -> auto& { return scratch; }, [] {});
+    });
 }
 
 CLTextRanges::~CLTextRanges() { FreeRuns(); }
@@ -572,5 +596,5 @@ void CLTextRanges::Dump(char* buffer, size_t size) {
 }
 
 void RegisterTextRangesClasses(vantu::ObjectFactory& factory) {
-    factory.Register(OBJTYP_TEXTRANGES, {vantu::LoadObject<CLTextRanges>, nullptr});
+    factory.Register(OBJTYP_TEXTRANGES, {vantu::LoadObject<CLTextRanges>, nullptr, CLTextRanges::CheckRecord});
 }

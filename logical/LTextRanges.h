@@ -58,6 +58,8 @@ public:
     CLTextRanges(CVantuObjList* table, uint32_t parentLocalId);
     // The load form: the runs in record order.
     CLTextRanges(CVantuObjList* table, CLObjData& record);
+    // Reads a record as the load form does and keeps nothing (the factory's record check).
+    static void CheckRecord(CVantuObjList& table, CLObjData& record);
     // Frees the runs and the slots; their ranges stay in the range list.
     ~CLTextRanges() override;
 
@@ -166,6 +168,11 @@ private:
     int32_t CutLimit(int32_t from, int32_t runEnd);
     bool RulesOn() const { return m_afterMakeUp != 0 || m_stopAfterTab != 0 || m_beforeMakeUp != 0; }
     void FreeRuns() noexcept;
+    // The stored runs in their order, read by the load form into new runs and by the check into one
+    // scratch run kept nowhere: `take(rangeId)` gives the run whose fields are read next, `keep()`
+    // takes it once they are read.
+    template <class Take, class Keep>
+    static void ReadRuns(CLObjData& record, _LS_OBJID id, Take&& take, Keep&& keep);
     uint32_t NextPriority();
 
     CLTextRun* m_first = nullptr;

@@ -43,13 +43,13 @@ CLOPicture::CLOPicture(CVantuObjList* table, uint32_t parentLocalId)
 
 CLOPicture::CLOPicture(CVantuObjList* table, CLObjData& record) : CVantuObject(table, OBJTYP_OPIC, record) {
     V_GUARD(GetObjId(), {
-        bool embedded = true;
         uint32_t start = 0;
         record.ReadObjId(m_imageId);
         m_shape.Read(record);
         record.ReadU32(m_depth);
         record.ReadU32(m_dpi);
-        record.ReadBool(embedded);
+        // Stored for the caller as it was given, not interpreted.
+        record.ReadU32(m_embedded);
         record.ReadU32(m_setMask);
         record.ReadAlignment(m_alignment);
         record.ReadI32(m_leftIndent);
@@ -60,7 +60,6 @@ CLOPicture::CLOPicture(CVantuObjList* table, CLObjData& record) : CVantuObject(t
         record.ReadU32(m_pagination.flag1);
         record.ReadU32(m_pagination.flag2);
         m_pagination.start = static_cast<_LE_STARTPAR>(start);
-        m_embedded = embedded ? 1 : 0;
         if (record.AtLeast(kVersionFiller)) record.ReadColor(m_filler);
     });
 }
@@ -74,7 +73,7 @@ void CLOPicture::Write(CLObjData& buffer) {
         m_shape.Write(buffer);
         buffer.WriteU32(m_depth);
         buffer.WriteU32(m_dpi);
-        buffer.WriteBool(m_embedded != 0);
+        buffer.WriteU32(m_embedded);
         buffer.WriteU32(m_setMask);
         buffer.WriteAlignment(m_alignment);
         buffer.WriteI32(m_leftIndent);

@@ -27,7 +27,7 @@
 // 0xFF000002.
 //
 // Stored record after the base part, little-endian: 8-byte image id as held; shape (bound, i32
-// count, count rectangles); u32 pixel depth; u32 DPI; u32 embedded (0 or 1); u32 set mask; u32
+// count, count rectangles); u32 pixel depth; u32 DPI; u32 embedded (the caller's value, unchanged); u32 set mask; u32
 // alignment; i32 left indent, right indent, space before, space after; pagination (u32 start, u32,
 // u32); from 0x1012 (not 0xFFFFFFFF) u32 filler colour. A record without the filler colour gets
 // 0xFF000002, and a file of such a version is written without it.

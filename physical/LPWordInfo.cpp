@@ -15,14 +15,44 @@
 CLPWordInfo::CLPWordInfo(CVantuObjList* table, uint32_t parentLocalId)
     : CVantuObject(table, OBJTYP_PWORDINFO, parentLocalId) {}
 
+namespace {
+
+// The fields behind the base part, in their stored order. The load form reads them into the word
+// info; the opening's check reads them through sinks that keep nothing, so both make the very
+// same checks and cannot drift apart.
+template <class Shape, class Words>
+void ReadFields(CLObjData& record, Shape& shape, Words& words, vantu::AnchorPair& anchors, uint32_t& flags) {
+    shape.Read(record);
+    words.Read(record);
+    record.ReadOffsetId(anchors.begin);
+    record.ReadOffsetId(anchors.end);
+    record.ReadU32(flags);
+}
+
+struct PassedShape {
+    bool Read(CLObjData& record) { return record.PassShape(); }
+};
+
+struct PassedWords {
+    bool Read(CLObjData& record) { return record.PassStringList(); }
+};
+
+} // namespace
+
 CLPWordInfo::CLPWordInfo(CVantuObjList* table, CLObjData& record)
     : CVantuObject(table, OBJTYP_PWORDINFO, record) {
-    V_GUARD(GetObjId(), {
-        m_shape.Read(record);
-        m_words.Read(record);
-        record.ReadOffsetId(m_anchors.begin);
-        record.ReadOffsetId(m_anchors.end);
-        record.ReadU32(m_flags);
+    V_GUARD(GetObjId(), { ReadFields(record, m_shape, m_words, m_anchors, m_flags); });
+}
+
+void CLPWordInfo::CheckRecord(CVantuObjList& table, CLObjData& record) {
+    // A page holds hundreds of word infos and a read seldom asks for them: the opening checks each
+    // record without building it.
+    CheckStored(VANTU_UNIT, __LINE__, table, kObjType, record, [&] {
+        PassedShape shape;
+        PassedWords words;
+        vantu::AnchorPair anchors;
+        uint32_t flags = 0;
+        ReadFields(record, shape, words, anchors, flags);
     });
 }
 

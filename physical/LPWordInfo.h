@@ -36,6 +36,9 @@ public:
     CLPWordInfo(CVantuObjList* table, uint32_t parentLocalId);
     // The load form used by the object factory.
     CLPWordInfo(CVantuObjList* table, CLObjData& record);
+    // Reads a record of `table` as the load form does and keeps nothing: its failures are the
+    // load form's (the factory's record check).
+    static void CheckRecord(CVantuObjList& table, CLObjData& record);
     ~CLPWordInfo() override;
 
     int32_t OpenPWordInfo();

@@ -495,5 +495,5 @@ void RegisterPhysicalZoneClasses(vantu::ObjectFactory& factory) {
     factory.Register(OBJTYP_PZONE, {vantu::LoadObject<CLPZone>, nullptr});
     factory.Register(OBJTYP_PTABLE, {vantu::LoadObject<CLPTable>, nullptr});
     factory.Register(OBJTYP_PCELL, {vantu::LoadObject<CLPCell>, nullptr});
-    factory.Register(OBJTYP_PWORDINFO, {vantu::LoadObject<CLPWordInfo>, nullptr});
+    factory.Register(OBJTYP_PWORDINFO, {vantu::LoadObject<CLPWordInfo>, nullptr, CLPWordInfo::CheckRecord});
 }

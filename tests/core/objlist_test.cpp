@@ -539,13 +539,13 @@ TEST_F(Table, ACachedTableBuildsEachObjectOnFirstUseAndKeepsIt) {
     Release(third);
 }
 
-TEST_F(Table, ADamagedRecordIsRefusedWhenItsObjectIsFirstAskedFor) {
+TEST_F(Table, ADamagedRecordRefusesTheOpeningWithTheFailureOfItsBuild) {
     CVantuObjList* t = NewStorage();
     const uint32_t good = NewItem(t, 5, u"good")->GetLocalId();
     const uint32_t bad = NewItem(t, 6, u"bad")->GetLocalId();
     Release(t);
     // The second item's text claims more characters than its record holds.
-    std::vector<char> bytes = Bytes(dir.file("s.qzt"));
+    const std::vector<char> bytes = Bytes(dir.file("s.qzt"));
     const uint32_t index = U32At(bytes, 20);
     uint32_t offset = 0;
     for (uint32_t e = 0; e < U32At(bytes, index); ++e)
@@ -554,16 +554,30 @@ TEST_F(Table, ADamagedRecordIsRefusedWhenItsObjectIsFirstAskedFor) {
     // Block head (8), ids (8), the base part's two empty lists (8), the value (4): the text's length.
     PutU32At(dir.file("s.qzt"), offset + 16 + 8 + 4, 0x7FFFFFF0u);
 
-    CVantuObjList* u = OpenStorage("s.qzt");
-    auto [code, message] = Failure([&] { u->GetObject(bad); });
+    // The opening refuses the file with the failure of the record's build and keeps nothing.
+    CVantuObjList* u = Slotted("s.qzt");
+    auto [code, message] = Failure([&] { u->OpenStorageFile(0x40); });
     EXPECT_EQ(message, "Object Data Length") << code;
-    EXPECT_EQ(u->FindEntry(bad)->object, nullptr);
-    EXPECT_EQ(u->GetLockCount(bad), 0);
-    auto* item = static_cast<Item*>(u->GetObject(good));
-    ASSERT_NE(item, nullptr) << "the other objects are untouched";
-    EXPECT_EQ(item->name, u"good");
-    u->Unlock(good);
-    Release(u);
+    EXPECT_EQ(u->GetEntryCount(), 0u);
+    EXPECT_FALSE(u->GetFile().IsOpen());
+    // The caller frees the table and its slot, as the manager does with a refused file.
+    EXPECT_EQ(m().GetSlotTable(u->GetSlot()), u);
+    m().ReleaseSlot(u->GetSlot());
+    delete u;
+
+    // Mended, the file opens and reads as it was written.
+    {
+        std::ofstream out(dir.file("s.qzt"), std::ios::binary | std::ios::trunc);
+        out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    }
+    CVantuObjList* mended = OpenStorage("s.qzt");
+    for (const auto& [id, name] : {std::pair{good, u"good"}, std::pair{bad, u"bad"}}) {
+        auto* item = static_cast<Item*>(mended->GetObject(id));
+        ASSERT_NE(item, nullptr);
+        EXPECT_EQ(item->name, name);
+        mended->Unlock(id);
+    }
+    Release(mended);
 }
 
 TEST_F(Table, AnUncachedTableLoadsOneRecordOnDemandAndDropsItAtTheLastUnlock) {

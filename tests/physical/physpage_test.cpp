@@ -436,7 +436,7 @@ TEST_F(ReadPage, ALockOfThePageCountsOnListsNotBuiltAndEachIsBuiltOnItsFirstUse)
     }
 }
 
-TEST_F(ReadPage, ADamagedListFailsOnItsFirstUseWithTheErrorOfItsBuild) {
+TEST_F(ReadPage, ADamagedListRefusesTheOpeningWithTheErrorOfItsBuild) {
     // The letter array's count, in its record, made larger than the record can hold.
     Open();
     const uint32_t offset = table->FindEntry(kLetters)->offset;
@@ -457,30 +457,10 @@ TEST_F(ReadPage, ADamagedListFailsOnItsFirstUseWithTheErrorOfItsBuild) {
         out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
     }
 
-    Open();
-    const Failure damaged{L_FERROR_INTERNAL, "Object Data Length"};
-    // The page opens; every use of the letters meets the build's refusal, again and again.
-    ASSERT_EQ(L_PPGOpenLPhysicalPage(page), L_OK) << LastError();
-    EXPECT_EQ(Locks(), All(1));
-    for (int round = 0; round < 2; ++round) {
-        const _LS_LETTER* letters = nullptr;
-        uint32_t n = 7;
-        EXPECT_EQ(L_PPGGetLetters(page, &letters, &n), L_FERROR_INTERNAL);
-        EXPECT_EQ(LastError(), damaged);
-        EXPECT_EQ(L_PPGGetNumberOfLetters(page, &n), L_FERROR_INTERNAL);
-        EXPECT_EQ(LastError(), damaged);
-    }
-    EXPECT_EQ(Catch([&] { table->Resident(kLetters); }), damaged) << "the refusal is the build's own";
-    // The other lists are sound and read as before.
-    {
-        PagePtr p(page);
-        EXPECT_EQ(p->GetOffsetPos(anchor, nullptr), 2);
-    }
-    EXPECT_EQ(Locks(), All(1));
-    EXPECT_EQ(L_PPGCloseLPhysicalPage(page), L_OK);
-    EXPECT_EQ(Locks(), All(0));
-    CloseFile(header);
-    // Nothing was saved over the file: it is as it was.
+    // The page does not open: a file that opens is one whose every list can be built. The refusal
+    // is the build's own, and nothing was saved over the file.
+    EXPECT_EQ(L_OpenVantuPage(dir.wfile("p.qzt").c_str(), 0), 0u);
+    EXPECT_EQ(LastError(), (Failure{L_FERROR_INTERNAL, "Object Data Length"}));
     std::ifstream in(path, std::ios::binary);
     EXPECT_EQ(Bytes(std::istreambuf_iterator<char>(in), {}), bytes);
 }

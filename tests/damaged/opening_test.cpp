@@ -1,0 +1,317 @@
+// Opening a page file checks every record as its build would read it: a file that opens is a file
+// whose every object can be read, changed and written back. A damaged record refuses the opening
+// with the failure of its build and leaves nothing held; a sound page opens, is edited and closed
+// with the edit kept, whatever records nobody asked for.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+#include "VantuLogArea.h"
+#include "VantuLogPage.h"
+#include "VantuLogPicture.h"
+#include "VantuObjects.h"
+#include "VantuOutPicture.h"
+#include "VantuOutSection.h"
+#include "VantuOutput.h"
+#include "VantuPage.h"
+#include "VantuPhysPage.h"
+#include "VantuPhysZones.h"
+#include "VantuStorage.h"
+#include "VantuStream.h"
+#include "support/ApiWalk.h"
+#include "support/Failures.h"
+#include "support/SeedFiles.h"
+#include "support/TestSupport.h"
+
+namespace {
+
+using vtest::LastCode;
+using vtest::LastMessage;
+
+std::string Slurp(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+void Spit(const std::string& path, const std::string& bytes) {
+    std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
+}
+
+class Opening : public ::testing::Test {
+protected:
+    void SetUp() override { ASSERT_EQ(L_InitVantu(nullptr), L_OK); }
+    void TearDown() override {
+        while (L_QuitVantu() == L_OK) {
+        }
+    }
+
+    // A page of three letters with a word info of one alternative ("ab", no anchors) and a
+    // user-defined data record of four bytes on the physical page.
+    void WritePage(const std::string& name) {
+        const _LS_OBJID hdr = L_NewVantuPage(dir.wfile(name).c_str(), 0);
+        ASSERT_NE(hdr, 0u) << LastMessage();
+        _LS_LETTER letters[3] = {};
+        for (int i = 0; i < 3; ++i) letters[i].code = static_cast<uint16_t>(u'a' + i);
+        const _LS_OBJID ppg = L_PGAddPhysicalPage(hdr, 3, letters);
+        ASSERT_NE(ppg, 0u) << LastMessage();
+        const _LS_OBJID word = L_PPGAddPWordInfo(ppg);
+        ASSERT_NE(word, 0u) << LastMessage();
+        ASSERT_EQ(L_PWIAddAlternativeWord(word, u"ab"), L_OK);
+        ASSERT_EQ(L_PWIClosePWordInfo(word), L_OK);
+        const _LS_OBJID data = L_LOAddUserDefined(ppg);
+        ASSERT_NE(data, 0u) << LastMessage();
+        ASSERT_EQ(L_LUDSetBinData(data, "abcd", 4), L_OK);
+        ASSERT_EQ(L_LUDCloseUserDefined(data), L_OK);
+        ASSERT_EQ(L_PPGCloseLPhysicalPage(ppg), L_OK);
+        ASSERT_EQ(L_CloseVantuPage(hdr), L_OK) << LastMessage();
+    }
+
+    // Where the record of `type` begins and how long its body is (header words and data).
+    std::pair<uint32_t, uint32_t> Place(const std::string& name, uint32_t wanted) {
+        const _LS_OBJID stream = L_OpenVantuStream(dir.wfile(name).c_str());
+        EXPECT_NE(stream, 0u);
+        uint32_t start = 0, type = 0, local = 0, parent = 0, found = 0;
+        size_t length = 0;
+        std::pair<uint32_t, uint32_t> place{0, 0};
+        L_GetStreamHdr(stream, &start, nullptr, nullptr);
+        L_InitStreamIterator(stream);
+        for (uint32_t at = start; L_NextObj(stream, &type, &length, &local, &parent, &found) == L_OK && found;
+             at += 8 + static_cast<uint32_t>(length))
+            if (type == wanted) place = {at, static_cast<uint32_t>(length)};
+        L_CloseVantuStream(stream);
+        return place;
+    }
+
+    // Sets the count of the user-defined list that starts the data of the last record of `type` in
+    // `name` past what the record holds; returns the file's bytes as they were.
+    std::string DamageBaseCount(const std::string& name, uint32_t type) {
+        const auto [offset, length] = Place(name, type);
+        EXPECT_NE(offset, 0u);
+        const std::string sound = Slurp(dir.file(name));
+        std::string bytes = sound;
+        const uint32_t count = 0x40000000u;
+        std::memcpy(bytes.data() + offset + 16, &count, 4);
+        Spit(dir.file(name), bytes);
+        return sound;
+    }
+    // The failure of a refused opening: the base list's count check, whichever of its two errors
+    // the bytes behind the count give.
+    static void ExpectCountRefused() {
+        const RECERR code = LastCode();
+        const std::string message = LastMessage();
+        EXPECT_TRUE((code == L_FERROR_FILEFORMAT && message == "Data Length") ||
+                    (code == L_FERROR_INTERNAL && message == "Object Data Length"))
+            << std::hex << code << " " << message;
+    }
+
+    vtest::TempDir dir;
+};
+
+TEST_F(Opening, ARecordItsBuildCannotReadRefusesTheOpeningWithItsOwnFailureAndHoldsNothing) {
+    // Each damage sets the 32-bit word at `back` bytes before the end of the record (the end of its
+    // data) or, for a negative `back`, at -back bytes after the start of its data.
+    struct Case {
+        const char* what;
+        uint32_t type;
+        int back;
+        uint32_t value;
+        RECERR code;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"a user-defined data length past its body", OBJTYP_USERDEFINED, 8, 64u << 20, L_FERROR_INTERNAL,
+         "Object Data Length"},
+        {"a letter array's count", OBJTYP_LETTERARRAY, 3 * 40 + 4, 0x7FFFFF00u, L_FERROR_INTERNAL,
+         "Object Data Length"},
+        {"a word info's count of alternatives", OBJTYP_PWORDINFO, 24, 0x7FFFFFFFu, 0, nullptr},
+        {"the string count of a word info's alternative", OBJTYP_PWORDINFO, 20, 0x40000000u, L_FERROR_INTERNAL,
+         "Object Data Length"},
+        {"the count of an object's user-defined list", OBJTYP_PWORDINFO, -0, 0x40000000u, L_FERROR_FILEFORMAT,
+         "Data Length"},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string name = "p" + std::to_string(n++) + ".qzt";
+        WritePage(name);
+        const auto [offset, length] = Place(name, c.type);
+        ASSERT_NE(offset, 0u);
+        const uint32_t dataAt = offset + 16, end = offset + 8 + length;
+        const uint32_t at = c.back > 0 ? end - static_cast<uint32_t>(c.back) : dataAt + static_cast<uint32_t>(-c.back);
+        std::string bytes = Slurp(dir.file(name));
+        ASSERT_LE(uint64_t{at} + 4, bytes.size());
+        std::memcpy(bytes.data() + at, &c.value, 4);
+        Spit(dir.file(name), bytes);
+
+        EXPECT_EQ(L_OpenVantuPage(dir.wfile(name).c_str(), 0), 0u) << "a damaged record refuses the opening";
+        const RECERR code = LastCode();
+        if (c.message) {
+            EXPECT_EQ(code, c.code);
+            EXPECT_EQ(LastMessage(), c.message);
+        } else {
+            EXPECT_TRUE(code == L_FERROR_INTERNAL || code == L_FERROR_FILEFORMAT) << std::hex << code;
+        }
+        EXPECT_EQ(Slurp(dir.file(name)), bytes) << "the file is as it was";
+        EXPECT_EQ(vtest::OpenFileCount(), 0) << "no stream is left open";
+
+        // Nothing is held: another file opens, and the same file opens once it is mended.
+        const std::string other = "o" + name;
+        WritePage(other);
+        const _LS_OBJID sound = L_OpenVantuPage(dir.wfile(other).c_str(), 0);
+        EXPECT_NE(sound, 0u) << LastMessage();
+        EXPECT_EQ(L_CloseVantuPage(sound), L_OK);
+        Spit(dir.file(name), Slurp(dir.file(other)));
+        const _LS_OBJID mended = L_OpenVantuPage(dir.wfile(name).c_str(), 0);
+        EXPECT_NE(mended, 0u) << LastMessage();
+        EXPECT_EQ(L_CloseVantuPage(mended), L_OK);
+    }
+}
+
+TEST_F(Opening, APageEditedAndClosedKeepsTheEditBesideTheRecordsNobodyAskedFor) {
+    WritePage("p.qzt");
+    const _LS_OBJID hdr = L_OpenVantuPage(dir.wfile("p.qzt").c_str(), 0);
+    ASSERT_NE(hdr, 0u) << LastMessage();
+    // The word info, its list and the user-defined data are never built in this session.
+    const _LS_OBJID added = L_PGAddLogicalPage(hdr);
+    ASSERT_NE(added, 0u) << LastMessage();
+    ASSERT_EQ(L_LPGCloseLLogicalPage(added), L_OK);
+    ASSERT_EQ(L_CloseVantuPage(hdr), L_OK) << LastMessage();
+
+    const _LS_OBJID again = L_OpenVantuPage(dir.wfile("p.qzt").c_str(), 0);
+    ASSERT_NE(again, 0u) << LastMessage();
+    _LS_OBJID logical = 0, physical = 0;
+    EXPECT_EQ(L_PGGetLogicalPage(again, &logical), L_OK);
+    EXPECT_NE(logical, 0u) << "the edit was kept";
+    ASSERT_EQ(L_PGGetPhysicalPage(again, &physical), L_OK);
+    ASSERT_EQ(L_PPGOpenLPhysicalPage(physical), L_OK);
+    uint32_t words = 0;
+    EXPECT_EQ(L_PPGGetNumberOfPWordInfo(physical, &words), L_OK);
+    EXPECT_EQ(words, 1u);
+    uint32_t data = 0;
+    EXPECT_EQ(L_LOGetNumberOfUserDefined(physical, &data), L_OK);
+    EXPECT_EQ(data, 1u);
+    EXPECT_EQ(L_PPGCloseLPhysicalPage(physical), L_OK);
+    EXPECT_EQ(L_CloseVantuPage(again), L_OK);
+}
+
+TEST_F(Opening, TheLogicalPicturesEmbeddedFlagComesBackAsGivenAtEveryVersion) {
+    for (const uint32_t version : {uint32_t{L_VANTU_VERSION}, vtest::SeedVersions().front()}) {
+        SCOPED_TRACE(version);
+        const std::string name = "v" + std::to_string(version) + ".qzt";
+        _LS_OBJID hdr = vtest::NewPageAt(dir.wfile(name), version);
+        const _LS_OBJID logical = L_PGAddLogicalPage(hdr);
+        ASSERT_NE(logical, 0u) << LastMessage();
+        const _LS_OBJID area = L_LPGAddLArea(logical);
+        ASSERT_NE(area, 0u) << LastMessage();
+        const _LS_OBJID picture = L_LAAddLPic(area);
+        ASSERT_NE(picture, 0u) << LastMessage();
+        int32_t embedded = 0;
+        EXPECT_EQ(L_LPIGetEmbedded(picture, &embedded), L_OK);
+        EXPECT_EQ(embedded, 1) << "a new picture";
+        ASSERT_EQ(L_LPISetEmbedded(picture, 7), L_OK);
+        ASSERT_EQ(L_LPICloseLPicture(picture), L_OK);
+        ASSERT_EQ(L_LACloseLArea(area), L_OK);
+        ASSERT_EQ(L_LPGCloseLLogicalPage(logical), L_OK);
+        ASSERT_EQ(L_CloseVantuPage(hdr), L_OK) << LastMessage();
+
+        hdr = L_OpenVantuPage(dir.wfile(name).c_str(), 0);
+        ASSERT_NE(hdr, 0u) << LastMessage();
+        // The same object in the session slot the page has now.
+        const _LS_OBJID again = (picture & ~_LS_OBJID{0xFFFF}) | (hdr & 0xFFFF);
+        EXPECT_EQ(L_LPIOpenLPicture(again), L_OK) << LastMessage();
+        EXPECT_EQ(L_LPIGetEmbedded(again, &embedded), L_OK);
+        EXPECT_EQ(embedded, 7);
+        EXPECT_EQ(L_LPICloseLPicture(again), L_OK);
+        EXPECT_EQ(L_CloseVantuPage(hdr), L_OK);
+    }
+}
+
+TEST_F(Opening, ADamagedStorageIsRefusedAtOpeningAndHoldsNothing) {
+    vtest::WriteStorage(dir.wfile("s.qzt"), L_VANTU_VERSION);
+    const std::string sound = DamageBaseCount("s.qzt", OBJTYP_DLOGICALDOCUMENT);
+    const std::string damaged = Slurp(dir.file("s.qzt"));
+
+    EXPECT_EQ(L_OpenVantuStorage(dir.wfile("s.qzt").c_str(), 0), 0u) << "a damaged record refuses the opening";
+    ExpectCountRefused();
+    EXPECT_EQ(Slurp(dir.file("s.qzt")), damaged) << "the file is as it was";
+    EXPECT_EQ(vtest::OpenFileCount(), 0) << "no stream is left open";
+
+    // Nothing is held: mended, the file opens and closes.
+    Spit(dir.file("s.qzt"), sound);
+    const _LS_OBJID storage = L_OpenVantuStorage(dir.wfile("s.qzt").c_str(), 0);
+    ASSERT_NE(storage, 0u) << LastMessage();
+    EXPECT_EQ(L_CloseVantuStorage(storage), L_OK);
+}
+
+TEST_F(Opening, ADamagedOutputDocumentIsRefusedAtOpeningAndHoldsNothing) {
+    vtest::WriteOutputStorage(dir.wfile("s.qzt"), L_VANTU_VERSION, 1);
+    const std::string sound = DamageBaseCount("s-out.qzt", OBJTYP_OPIC);
+    const std::string damaged = Slurp(dir.file("s-out.qzt"));
+
+    for (const bool mended : {false, true}) {
+        SCOPED_TRACE(mended ? "mended" : "damaged");
+        if (mended) Spit(dir.file("s-out.qzt"), sound);
+        const _LS_OBJID storage = L_OpenVantuStorage(dir.wfile("s.qzt").c_str(), 0);
+        ASSERT_NE(storage, 0u) << LastMessage();
+        _LS_OBJID out = 0;
+        const VWCHAR* name = nullptr;
+        ASSERT_EQ(L_SGetOutputDocument(storage, &out, &name), L_OK) << LastMessage();
+        if (mended) {
+            EXPECT_EQ(L_ODOpenOutputDoc(out), L_OK) << LastMessage();
+            EXPECT_EQ(L_ODCloseOutputDoc(out), L_OK);
+        } else {
+            EXPECT_NE(L_ODOpenOutputDoc(out), L_OK) << "a damaged record refuses the opening";
+            ExpectCountRefused();
+        }
+        EXPECT_EQ(L_CloseVantuStorage(storage), L_OK) << LastMessage();
+        EXPECT_EQ(vtest::OpenFileCount(), 0) << "no stream is left open";
+        if (!mended) EXPECT_EQ(Slurp(dir.file("s-out.qzt")), damaged) << "the file is as it was";
+    }
+}
+
+TEST_F(Opening, TheOutputPicturesEmbeddedFlagComesBackAsGivenAtEveryVersion) {
+    for (const uint32_t version : {uint32_t{L_VANTU_VERSION}, vtest::SeedVersions().front()}) {
+        SCOPED_TRACE(version);
+        const std::string name = "v" + std::to_string(version);
+        // A storage with its output document, "<stem>-out.qzt".
+        vtest::WriteStorage(dir.wfile(name + ".qzt"), version);
+        _LS_OBJID storage = 0, out = 0;
+        auto open = [&] {
+            storage = L_OpenVantuStorage(dir.wfile(name + ".qzt").c_str(), 0);
+            ASSERT_NE(storage, 0u) << LastMessage();
+            const VWCHAR* path = nullptr;
+            ASSERT_EQ(L_SGetOutputDocument(storage, &out, &path), L_OK) << LastMessage();
+            ASSERT_EQ(L_ODOpenOutputDoc(out), L_OK) << LastMessage();
+        };
+        open();
+        if (HasFatalFailure()) return;
+        const _LS_OBJID section = L_ODAddSection(out);
+        ASSERT_NE(section, 0u) << LastMessage();
+        const _LS_OBJID picture = L_OSAddPicture(section);
+        ASSERT_NE(picture, 0u) << LastMessage();
+        uint32_t embedded = 0;
+        EXPECT_EQ(L_OPIGetEmbedded(picture, &embedded), L_OK);
+        EXPECT_EQ(embedded, 1u) << "a new picture";
+        ASSERT_EQ(L_OPISetEmbedded(picture, 7), L_OK);
+        ASSERT_EQ(L_OPIClosePicture(picture), L_OK);
+        ASSERT_EQ(L_OSCloseSection(section), L_OK);
+        ASSERT_EQ(L_ODCloseOutputDoc(out), L_OK);
+        ASSERT_EQ(L_CloseVantuStorage(storage), L_OK) << LastMessage();
+
+        open();
+        if (HasFatalFailure()) return;
+        // The same object in the session slot the document has now.
+        const _LS_OBJID again = (picture & ~_LS_OBJID{0xFFFF}) | (out & 0xFFFF);
+        EXPECT_EQ(L_OPIOpenPicture(again), L_OK) << LastMessage();
+        EXPECT_EQ(L_OPIGetEmbedded(again, &embedded), L_OK);
+        EXPECT_EQ(embedded, 7u);
+        EXPECT_EQ(L_OPIClosePicture(again), L_OK);
+        EXPECT_EQ(L_ODCloseOutputDoc(out), L_OK);
+        EXPECT_EQ(L_CloseVantuStorage(storage), L_OK);
+    }
+}
+
+} // namespace
