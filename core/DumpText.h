@@ -144,7 +144,8 @@ private:
 
 // An identifier as "(slot,page,local)".
 inline void DumpObjId(DumpText& out, _LS_OBJID id) {
-    out.Fields(",", static_cast<int32_t>(VantuIdSlot(id)), static_cast<int32_t>(VantuIdPage(id)), VantuIdLocal(id));
+    out.Fields(",", static_cast<int32_t>(VantuIdSlot(id)), static_cast<int32_t>(VantuIdPage(id)),
+               VantuIdLocal(id));
 }
 
 } // namespace vantu

@@ -18,8 +18,8 @@ vantu::test::LogCapture g_capture;
 // never turn into a second failure: the error itself is what the caller has to see.
 void RecordError(CVantuManager& manager, const CLError& error) noexcept {
     try {
-        manager.SetLastError(error.GetErrorId(), error.GetErrorString(), error.GetObjId(), error.GetSourceFile(),
-                             static_cast<uint32_t>(error.GetLineNumber()));
+        manager.SetLastError(error.GetErrorId(), error.GetErrorString(), error.GetObjId(),
+                             error.GetSourceFile(), static_cast<uint32_t>(error.GetLineNumber()));
         if (CLLog* log = manager.GetLog())
             log->NewError("TRV", error.GetSourceFile(), error.GetLineNumber(), error.GetErrorString(),
                           error.GetErrorId(), error.GetObjId(), 2);
