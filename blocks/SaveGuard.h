@@ -11,7 +11,7 @@ template <class F> void GuardSave(const char* unit, int line, _LS_OBJID id, F&& 
     try {
         f();
     } catch (CLError* e) {
-        e->PassError(static_cast<_LS_OBJID>(0), unit, line, g_pVantuManager);
+        e->PassError(static_cast<_LS_OBJID>(0), unit, line, ErrorManager());
     } catch (abi::__forced_unwind&) {
         throw;
     } catch (...) {

@@ -13,6 +13,10 @@
 //   V_GUARD_LIST(body...)            the same for classes that are not stored objects: anything
 //                                    else becomes L_FERROR_INTERNAL with the null id and the
 //                                    container-failure message (also _WSTR and _STR forms)
+//
+// Raising or passing on an error records it with the library's manager. The codec only declares
+// how: the core installs the manager and the recording (core/Error.cpp) when the library is
+// loaded, so that nothing here names a layer above it.
 #pragma once
 
 #include <cxxabi.h>
@@ -24,10 +28,17 @@
 
 class CVantuManager;
 
-// The single manager; null while the library is not initialised.
-extern CVantuManager* g_pVantuManager;
-
 namespace vantu {
+
+// The manager that class code's errors are recorded with; null while there is none.
+using ErrorManagerFn = CVantuManager* (*)() noexcept;
+// Records `error` with `manager` (its last error and its log); never throws.
+using RecordErrorFn = void (*)(CVantuManager& manager, const CLError& error) noexcept;
+
+// Installed once by the core when the library is loaded. Until then an error is only thrown.
+void InstallErrorRecording(ErrorManagerFn manager, RecordErrorFn record) noexcept;
+// The installed manager, null when there is none or nothing is installed.
+CVantuManager* ErrorManager() noexcept;
 
 // The container-failure messages.
 inline constexpr const char kListFailure[] = "List container failure";
@@ -35,12 +46,12 @@ inline constexpr const char kWStringFailure[] = "WString container failure";
 inline constexpr const char kStringFailure[] = "String container failure";
 
 [[noreturn]] inline void Raise(RECERR code, const char* message, _LS_OBJID id, const char* unit, int line) {
-    CLError::Create(code, message ? message : "", id, unit, line, g_pVantuManager);
+    CLError::Create(code, message ? message : "", id, unit, line, ErrorManager());
 }
 
 [[noreturn]] inline void RaiseW(RECERR code, const VWCHAR* message, _LS_OBJID id, const char* unit, int line) {
     static const VWCHAR empty[] = {0};
-    CLError::Create(code, message ? message : empty, id, unit, line, g_pVantuManager);
+    CLError::Create(code, message ? message : empty, id, unit, line, ErrorManager());
 }
 
 // The identifier a guard reports: given as it is, or made by a function only when it is needed.
@@ -56,7 +67,7 @@ template <class Id, class F>
     try {
         return f();
     } catch (CLError* e) {
-        e->PassError(static_cast<_LS_OBJID>(0), unit, line, g_pVantuManager);
+        e->PassError(static_cast<_LS_OBJID>(0), unit, line, ErrorManager());
     } catch (abi::__forced_unwind&) {
         throw;
     } catch (...) {

@@ -1,130 +1,41 @@
+// The log, and what recording an error means in the library: the core installs it in the codec,
+// where the error object lives, when the library is loaded.
 #define VANTU_UNIT "VantuError"
 
 #include <cstdio>
-#include <ctime>
 
 #include "VantuError.h"
+#include "codec/ErrorUtil.h"
 #include "core/LogCapture.h"
 #include "core/VantuMgr.h"
 #include "korvi/korvi.h"
 
 namespace {
 
-void LocalTime(uint32_t& hour, uint32_t& minute, uint32_t& second) {
-    time_t now = time(nullptr);
-    struct tm parts {};
-    localtime_s(&parts, &now);
-    hour = static_cast<uint32_t>(parts.tm_hour);
-    minute = static_cast<uint32_t>(parts.tm_min);
-    second = static_cast<uint32_t>(parts.tm_sec);
-}
-
-std::string Narrow(const VWCHAR* message) {
-    if (!message) return std::string();
-    return Utf8Str::ctorwide(message).c_str();
-}
-
-_LS_OBJID FromLocal(uint32_t localId) { return static_cast<_LS_OBJID>(localId) << 32; }
-
 vantu::test::LogCapture g_capture;
 
+// How an error is recorded: the manager's last error, then its log. Recording and logging must
+// never turn into a second failure: the error itself is what the caller has to see.
+void RecordError(CVantuManager& manager, const CLError& error) noexcept {
+    try {
+        manager.SetLastError(error.GetErrorId(), error.GetErrorString(), error.GetObjId(),
+                             error.GetSourceFile(), static_cast<uint32_t>(error.GetLineNumber()));
+        if (CLLog* log = manager.GetLog())
+            log->NewError("TRV", error.GetSourceFile(), error.GetLineNumber(), error.GetErrorString(),
+                          error.GetErrorId(), error.GetObjId(), 2);
+    } catch (...) {
+    }
+}
+
+// Class code's errors go to the single manager, none while the library is not initialised.
+CVantuManager* LibraryManager() noexcept { return g_pVantuManager; }
+
+// Installed when the library is loaded, before any manager can exist to record anything.
+struct InstallRecording {
+    InstallRecording() { vantu::InstallErrorRecording(LibraryManager, RecordError); }
+} g_installRecording;
+
 } // namespace
-
-// ---- CLError ----------------------------------------------------------------------------------
-
-void CLError::Create(RECERR code, const char* message, _LS_OBJID id, const char* sourceFile, int32_t line,
-                     CVantuManager* manager) {
-    throw new CLError(code, message, id, sourceFile, line, manager);
-}
-void CLError::Create(RECERR code, const char* message, uint32_t localId, const char* sourceFile, int32_t line,
-                     CVantuManager* manager) {
-    throw new CLError(code, message, localId, sourceFile, line, manager);
-}
-void CLError::Create(RECERR code, const VWCHAR* message, _LS_OBJID id, const char* sourceFile, int32_t line,
-                     CVantuManager* manager) {
-    throw new CLError(code, message, id, sourceFile, line, manager);
-}
-void CLError::Create(RECERR code, const VWCHAR* message, uint32_t localId, const char* sourceFile,
-                     int32_t line, CVantuManager* manager) {
-    throw new CLError(code, message, localId, sourceFile, line, manager);
-}
-
-CLError::CLError(RECERR code, const char* message, _LS_OBJID id, const char* sourceFile, int32_t line,
-                 CVantuManager* manager) {
-    Init(code, message ? message : "", id, sourceFile, line, manager);
-}
-CLError::CLError(RECERR code, const char* message, uint32_t localId, const char* sourceFile, int32_t line,
-                 CVantuManager* manager) {
-    Init(code, message ? message : "", FromLocal(localId), sourceFile, line, manager);
-}
-CLError::CLError(RECERR code, const VWCHAR* message, _LS_OBJID id, const char* sourceFile, int32_t line,
-                 CVantuManager* manager) {
-    Init(code, Narrow(message), id, sourceFile, line, manager);
-}
-CLError::CLError(RECERR code, const VWCHAR* message, uint32_t localId, const char* sourceFile, int32_t line,
-                 CVantuManager* manager) {
-    Init(code, Narrow(message), FromLocal(localId), sourceFile, line, manager);
-}
-
-CLError::~CLError() = default;
-
-void CLError::Init(RECERR code, std::string message, _LS_OBJID id, const char* sourceFile, int32_t line,
-                   CVantuManager* manager) {
-    m_code = code;
-    m_message = std::move(message);
-    m_objId = id;
-    Stamp(sourceFile, line);
-    Record(manager);
-}
-
-void CLError::Stamp(const char* sourceFile, int32_t line) {
-    m_sourceFile = sourceFile ? sourceFile : "";
-    m_line = line;
-    LocalTime(m_hour, m_minute, m_second);
-}
-
-// Recording and logging must never turn into a second failure: the error itself is what the
-// caller has to see. An error raised while no manager exists is only thrown.
-void CLError::Record(CVantuManager* manager) noexcept {
-    if (!manager) return;
-    try {
-        manager->SetLastError(m_code, m_message.c_str(), m_objId, m_sourceFile.c_str(), static_cast<uint32_t>(m_line));
-        if (CLLog* log = manager->GetLog())
-            log->NewError("TRV", m_sourceFile.c_str(), m_line, m_message.c_str(), m_code, m_objId, 2);
-    } catch (...) {
-    }
-}
-
-void CLError::PassError(_LS_OBJID id, const char* sourceFile, int32_t line, CVantuManager* manager) {
-    try {
-        if (id != 0) m_objId = id;
-        Stamp(sourceFile, line);
-    } catch (...) {
-    }
-    Record(manager);
-    throw this;
-}
-
-void CLError::PassError(uint32_t localId, const char* sourceFile, int32_t line, CVantuManager* manager) {
-    try {
-        m_objId = FromLocal(localId);
-        Stamp(sourceFile, line);
-    } catch (...) {
-    }
-    Record(manager);
-    throw this;
-}
-
-void CLError::Erase() {
-    // Callers may hold a null pointer here; deleting through it is then a no-op.
-    delete this;
-}
-
-void CLError::GetTime(_LS_TIME& time) const {
-    time.hour = m_hour;
-    time.minute = m_minute;
-    time.second = m_second;
-}
 
 // ---- CLLog ------------------------------------------------------------------------------------
 

@@ -8,11 +8,19 @@
 
 namespace vantu {
 
+namespace {
+
+ClassRegistration g_registration = nullptr;
+
+} // namespace
+
+void InstallClassRegistration(ClassRegistration registration) { g_registration = registration; }
+
 ObjectFactory& ObjectFactory::Get() {
     // Built and filled on first use; the families' registration runs exactly once.
     static ObjectFactory* const factory = [] {
         static ObjectFactory instance;
-        RegisterObjectClasses(instance);
+        if (g_registration) g_registration(instance);
         return &instance;
     }();
     return *factory;

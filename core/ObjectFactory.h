@@ -1,11 +1,12 @@
 // The object factory's registry: which class each object type is built as.
 //
 // It is the only place that maps an object type number to a class. Each family registers its
-// classes in a registration function of its own; RegisterObjectClasses, the start-up list at the
-// top of the library (startup/ClassRegistry.cpp), calls every one of them explicitly (no static
-// initialisers, so the static archive keeps them all) and runs once, the first time the factory is
-// asked. The core names no family: it knows a class only by its type number here. A type without
-// a registered class is refused by the table's CreateObject like a type the library does not know.
+// classes in a registration function of its own; the start-up list at the top of the library
+// (startup/ClassRegistry.cpp) calls every one of them and installs itself here when the library
+// is loaded. The factory runs what is installed once, the first time it is asked. The core names
+// no family and not the start-up list either: it knows a class only by its type number here. A
+// type without a registered class is refused by the table's CreateObject like a type the library
+// does not know.
 //
 // A class gives up to two ways of building an object:
 //   - `load`: the class's load form, from the table and one record (every stored type has one);
@@ -72,8 +73,11 @@ private:
     std::array<ObjectClass, kTypeCount> m_classes{};
 };
 
-// Calls the registration function of every family, one line per family; run once by
-// ObjectFactory::Get. Defined by the start-up list above every family.
-void RegisterObjectClasses(ObjectFactory& factory);
+// Registers every family's classes with the factory.
+using ClassRegistration = void (*)(ObjectFactory& factory);
+
+// Installs the registration ObjectFactory::Get runs the first time it is asked. The start-up
+// list installs it while the library is loaded, before anything can ask the factory.
+void InstallClassRegistration(ClassRegistration registration);
 
 } // namespace vantu

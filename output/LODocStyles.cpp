@@ -7,6 +7,7 @@
 #include "core/HeldLock.h"
 #include "core/LLocalIdList.h"
 #include "core/LObjIdList.h"
+#include "core/VantuMgr.h"
 #include "core/VantuObjList.h"
 #include "document/LDLogicalDocument.h"
 

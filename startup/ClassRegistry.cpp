@@ -1,9 +1,9 @@
 // The start-up list: every family registers its classes here, one line per family.
 //
-// This is the top of the library. It is the only place that knows every family; the core below
-// asks for it once, through RegisterObjectClasses, the first time the object factory is used (no
-// static initialisers, so the static archive keeps every family). A family's function registers
-// the load form (and, for the header types, the new form) of every class it owns, e.g.
+// This is the top of the library. It is the only place that knows every family, and nothing below
+// names it: it installs itself in the object factory while the library is loaded, and the factory
+// runs it once, the first time it is asked. A family's function registers the load form (and, for
+// the header types, the new form) of every class it owns, e.g.
 //     factory.Register(OBJTYP_PZONE, {LoadObject<CLPZone>, nullptr});
 // and installs what the core declares for it to fill (the headers' parts, the page-state routing).
 #define VANTU_UNIT "ClassRegistry"
@@ -36,9 +36,10 @@
 #include "physical/LPPhysicalPage.h"
 #include "physical/LPZone.h"
 
-namespace vantu {
-
-void RegisterObjectClasses(ObjectFactory& factory) {
+// A plain name the linker can be asked for: a program linked with the static archive names it
+// (CMakeLists.txt), since an archive leaves out what nothing names.
+extern "C" void VantuRegisterObjectClasses(vantu::ObjectFactory& factory) {
+    using namespace vantu;
     RegisterUserDefinedClasses(factory);
     RegisterStoredListClasses(factory);
     RegisterPageClasses(factory);
@@ -68,4 +69,10 @@ void RegisterObjectClasses(ObjectFactory& factory) {
     RegisterOutputParaClasses(factory);
 }
 
-} // namespace vantu
+namespace {
+
+struct InstallStartUpList {
+    InstallStartUpList() { vantu::InstallClassRegistration(VantuRegisterObjectClasses); }
+} g_installStartUpList;
+
+} // namespace

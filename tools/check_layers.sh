@@ -6,14 +6,18 @@
 #              "korvi/..." and "tesmo/...")
 #   include    the exported interface (headers included without a folder, usable everywhere)
 #   codec      reading and writing records, and how every layer raises its errors
-#   core       file, object table, manager, call protocol, objects, storage and page headers
-#   blocks     the stored building blocks: lists, grids, formats, names, dumps, defaults
+#   core       file, object table, manager, call protocol, objects, storage and page headers,
+#              names and the pieces of dumps
+#   blocks     the stored building blocks: lists, grids, formats, dumps of records, defaults
 #   physical   the families, each above the one before it: physical pages,
 #   document   the logical document,
 #   logical    the logical pages,
 #   output     the output document,
 #   convert    the converter of old files
 #   startup    the start-up list that registers every family
+#
+# tools/check_layer_symbols.sh checks the same order for calls, from the built objects; it reads
+# the order from the line below.
 #
 # Usage: tools/check_layers.sh [source root]. Prints every include that goes upwards, or into a
 # folder that is no layer, and exits 1 when there is one.

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "VantuStorage.h"
+#include "codec/ErrorUtil.h"
 #include "core/LogCapture.h"
 #include "core/VantuMgr.h"
 
@@ -111,6 +112,46 @@ TEST_F(Errors, ErrorWithoutAManagerIsStillThrown) {
     EXPECT_EQ(e->GetErrorId(), L_ERRORS);
     e->Erase();
     EXPECT_EQ(saved->GetLastError(nullptr, nullptr, nullptr, nullptr, nullptr), L_OK);
+}
+
+// Class code raises through the codec, which names no manager: what the core installs there must
+// record the error exactly as an error created with the manager is recorded, and log it.
+TEST_F(Errors, ClassCodeErrorsAreRecordedAndLoggedWithTheManager) {
+    std::vector<std::string> lines;
+    vantu::test::SetLogCapture([&](const char* line) { lines.push_back(line); });
+    CLError* e = Catch([] {
+        vantu::Raise(L_FERROR_FILEFORMAT, "Object Data Length", VantuMakeId(1, 2, 3), "LObjData", 42);
+    });
+    ASSERT_NE(e, nullptr);
+    const char* message = nullptr;
+    const char* file = nullptr;
+    _LS_OBJID id = 0;
+    uint32_t line = 0;
+    EXPECT_EQ(g_pVantuManager->GetLastError(&message, &id, &file, &line, nullptr), L_FERROR_FILEFORMAT);
+    EXPECT_STREQ(message, "Object Data Length");
+    EXPECT_EQ(id, VantuMakeId(1, 2, 3));
+    EXPECT_STREQ(file, "LObjData");
+    EXPECT_EQ(line, 42u);
+    EXPECT_EQ(lines, (std::vector<std::string>{" L_FERROR_FILEFORMAT (-2147165436) - ",
+                                               " (1:2:3) - Object Data Length"}));
+
+    // Passed on by a guard: restamped and recorded again, the same pointer thrown.
+    lines.clear();
+    CLError* passed = Catch([&] { vantu::Guard("LPageHdr", 7, _LS_OBJID{0}, "", [&] { throw e; }); });
+    EXPECT_EQ(passed, e);
+    EXPECT_EQ(g_pVantuManager->GetLastError(&message, &id, &file, &line, nullptr), L_FERROR_FILEFORMAT);
+    EXPECT_STREQ(file, "LPageHdr");
+    EXPECT_EQ(line, 7u);
+    EXPECT_EQ(id, VantuMakeId(1, 2, 3));
+    EXPECT_EQ(lines.size(), 2u);
+    e->Erase();
+
+    // Without a manager an error is only thrown.
+    while (g_pVantuManager) L_QuitVantu();
+    e = Catch([] { vantu::Raise(L_ERROR_RANGE, "Index", _LS_OBJID{0}, "LObjData", 1); });
+    ASSERT_NE(e, nullptr);
+    EXPECT_EQ(e->GetErrorId(), L_ERROR_RANGE);
+    e->Erase();
 }
 
 TEST_F(Errors, LogTextsOfCodes) {

@@ -1,5 +1,6 @@
 // The name tables. All of them are constant data; the only state is the per-thread buffer that
-// holds the formatted text for a language without a name.
+// holds the formatted text for a language without a name. They live in the core, whose own dumps
+// name the values of its headers, and every layer above uses them.
 #define VANTU_UNIT "VantuNames"
 
 #include "VantuNames.h"
