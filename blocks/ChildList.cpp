@@ -60,7 +60,7 @@ thread_local std::vector<const CVantuObject*> t_walking;
 
 class Walking {
 public:
-    explicit Walking(const CVantuObject& holder) : m_holder(holder) {
+    explicit Walking(const CVantuObject& holder) {
         if (std::find(t_walking.begin(), t_walking.end(), &holder) != t_walking.end())
             throw std::runtime_error("list walk re-entered");
         t_walking.push_back(&holder);
@@ -68,9 +68,6 @@ public:
     ~Walking() { t_walking.pop_back(); }
     Walking(const Walking&) = delete;
     Walking& operator=(const Walking&) = delete;
-
-private:
-    const CVantuObject& m_holder;
 };
 
 } // namespace

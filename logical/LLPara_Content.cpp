@@ -26,7 +26,6 @@
 
 namespace {
 
-constexpr uint32_t kDropCapBit = 0x200;
 constexpr const char kUnit[] = "LLPara";
 
 // The classes of the form objects, installed by their family (56 to 60).

@@ -23,8 +23,6 @@
 
 namespace {
 
-constexpr uint16_t kTab = 9;
-
 using vantu::StillHeld;
 
 } // namespace
