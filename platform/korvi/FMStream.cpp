@@ -1,7 +1,12 @@
-// The file stream over POSIX descriptors, with the failure injection that lets the file layer's
-// error paths be tested at every step.
+// The file stream over POSIX descriptors: its names, buffers, pending runs, opening, reading and
+// writing. Its safe replacement is in SafeReplace.cpp, its threads and the commits of several
+// streams in FileThreads.cpp, and the failure injection that lets the file layer's error paths be
+// tested at every step in StreamHooks.cpp.
 #include "korvi/FMStream.h"
 #include "korvi/SpareBlocks.h"
+#include "FileThreads.h"
+#include "StreamHooks.h"
+#include "StreamIo.h"
 #include "TempCopies.h"
 
 #include <fcntl.h>
@@ -10,20 +15,12 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <atomic>
-#include <condition_variable>
 #include <cstdlib>
 #include <cstring>
-#include <exception>
-#include <functional>
 #include <initializer_list>
 #include <map>
 #include <memory>
-#include <mutex>
-#include <set>
 #include <string>
-#include <system_error>
-#include <thread>
 #include <utility>
 #include <vector>
 
@@ -31,64 +28,20 @@
 
 using korvi::StreamError;
 using Op = korvi::StreamError::Op;
+using korvi::threads::t_keepsNoBlocks;
+using namespace korvi::hooks;
+using namespace korvi::io;
 
-namespace {
-
-// ---- test hooks ------------------------------------------------------------------------------
-
-struct Countdown {
-    std::atomic<int> left{0};
-    // True when this operation is the one chosen to fail.
-    bool Hit() {
-        int n = left.load();
-        while (n > 0) {
-            if (left.compare_exchange_weak(n, n - 1)) return n == 1;
-        }
-        return false;
-    }
-};
-
-Countdown g_failWrite, g_failRead, g_failSync, g_failRename, g_failTemp;
-std::atomic<bool> g_partialWrite{false};
-// The error number an injected write or sync failure reports.
-std::atomic<int> g_injectedError{EIO};
-std::atomic<int> g_writes{0}, g_reads{0}, g_syncs{0}, g_renames{0}, g_temps{0}, g_opens{0};
-std::atomic<int> g_systemWrites{0}, g_systemReads{0}, g_systemSizes{0}, g_folderSyncs{0};
-std::atomic<bool> g_recording{false};
-std::mutex g_eventsLock;
-std::vector<std::string> g_events;
-
-void Note(const std::string& event) {
-    if (!g_recording.load()) return;
-    std::lock_guard<std::mutex> lock(g_eventsLock);
-    g_events.push_back(event);
-}
-
-// The folder syncs that the thread's open FolderSyncBatch will make, and how deep it is nested.
-struct FolderBatch {
-    int depth = 0;
-    std::set<std::string> folders;
-};
-thread_local FolderBatch t_folderBatch;
-
-// Set on the threads that help with a batch's syncs: they live on from batch to batch, and a block
-// that goes on one of them (a stream that stays, flushed there) is freed rather than kept where no
-// save would find it.
-thread_local bool t_keepsNoBlocks = false;
-
-// The write-behind buffer of a stream: the largest run of writes that reaches the file with one
-// system call, and the largest file whose copy is made in memory.
-constexpr size_t kPendingCapacity = size_t{64} << 20;
-std::atomic<int> g_openStreams{0};
-
-[[noreturn]] void Throw(Op op, int error, const std::string& what) {
+[[noreturn]] void korvi::io::Throw(Op op, int error, const std::string& what) {
     throw StreamError(op, error, what + ": " + std::strerror(error));
 }
 
-std::string ToUtf8(const char16_t* path) {
+std::string korvi::io::ToUtf8(const char16_t* path) {
     if (!path) return std::string();
     return korvi::Utf16ToUtf8(std::u16string(path));
 }
+
+namespace {
 
 std::u16string Resolve(const std::string& path8) {
     char* resolved = ::realpath(path8.c_str(), nullptr);
@@ -119,35 +72,6 @@ void SyncFd(int fd, Op op, const char* what) {
     ++g_syncs;
     if (g_failSync.Hit()) Throw(op, g_injectedError.load(), std::string(what) + " (injected)");
     if (::fsync(fd) != 0) Throw(op, errno, what);
-}
-
-void NoteSync(const std::string& path8) {
-    if (g_recording.load()) Note("sync " + path8);
-}
-
-std::string FolderOf(const std::string& path8) {
-    size_t slash = path8.rfind('/');
-    if (slash == std::string::npos) return ".";
-    if (slash == 0) return "/";
-    return path8.substr(0, slash);
-}
-
-// Best effort: the rename is already done, so a folder that cannot be synced does not undo it.
-void SyncFolderNow(const std::string& folder) {
-    ++g_folderSyncs;
-    int dfd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dfd < 0) return;
-    (void)::fsync(dfd);
-    ::close(dfd);
-}
-
-// The folder of a renamed file: synced now, or at the end of the thread's batch.
-void SyncFolder(const std::string& path8) {
-    if (t_folderBatch.depth > 0) {
-        t_folderBatch.folders.insert(FolderOf(path8));
-        return;
-    }
-    SyncFolderNow(FolderOf(path8));
 }
 
 // Reads exactly `count` bytes at `at` of a copy's source, or throws.
@@ -241,8 +165,9 @@ bool Overlaps(const Spans& spans, uint64_t from, uint64_t to) {
     return it != spans.begin() && std::prev(it)->second > from;
 }
 
-// Copies the whole content of `from` into `to` from offset 0 with positioned I/O.
-void CopyFd(int from, int to, Op op) {
+} // namespace
+
+void korvi::io::CopyFd(int from, int to, Op op) {
     constexpr size_t kChunk = 1 << 20;
     std::unique_ptr<char[]> chunk(new char[kChunk]);
     uint64_t at = 0;
@@ -268,206 +193,6 @@ void CopyFd(int from, int to, Op op) {
     }
     if (::ftruncate(to, static_cast<off_t>(at)) != 0) Throw(op, errno, "copy size");
 }
-
-// The closes of replaced files' descriptors, made on a thread of their own: the close of the last
-// descriptor of a file that a rename replaced is where the system frees that file's content, which
-// costs about as much as writing it, and nothing waits for it. A few descriptors at most wait. The
-// thread starts with the first one and is never stopped: the process's end closes whatever is left,
-// as it does every descriptor. A process made by fork has no such thread and closes its own.
-class Closer {
-public:
-    // Closes `fd` soon, or at once when the thread cannot take it.
-    static void Hand(int fd) noexcept {
-        Closer& closer = Get();
-        {
-            std::unique_lock<std::mutex> lock(closer.m_lock);
-            if (closer.m_waiting.size() < kMostWaiting && closer.Start()) {
-                closer.m_waiting.push_back(fd);
-                lock.unlock();
-                closer.m_wake.notify_one();
-                return;
-            }
-        }
-        ::close(fd);
-    }
-
-    // Returns once every descriptor handed so far is closed.
-    static void Wait() {
-        Closer& closer = Get();
-        std::unique_lock<std::mutex> lock(closer.m_lock);
-        if (closer.m_owner != ::getpid()) {
-            // No thread of this process took them.
-            for (int fd : closer.m_waiting) ::close(fd);
-            closer.m_waiting.clear();
-            return;
-        }
-        closer.m_idle.wait(lock, [&] { return closer.m_waiting.empty() && closer.m_closing == 0; });
-    }
-
-private:
-    // Enough to keep up with a save batch's renames; beyond that the caller closes its own.
-    static constexpr size_t kMostWaiting = 64;
-
-    // Made once and never destroyed, so that the thread may outlive every static object.
-    static Closer& Get() {
-        static Closer* closer = new Closer;
-        return *closer;
-    }
-
-    // Under m_lock: the thread of this process runs.
-    bool Start() noexcept {
-        const pid_t self = ::getpid();
-        if (m_owner == self) return true;
-        if (m_owner != 0) {
-            // A copy of the parent made by fork: its thread is not here.
-            for (int fd : m_waiting) ::close(fd);
-            m_waiting.clear();
-            m_closing = 0;
-        }
-        try {
-            std::thread(&Closer::Run, this, self).detach();
-        } catch (...) {
-            return false;
-        }
-        m_owner = self;
-        return true;
-    }
-
-    void Run(pid_t self) {
-        std::unique_lock<std::mutex> lock(m_lock);
-        for (;;) {
-            m_wake.wait(lock, [&] { return !m_waiting.empty(); });
-            if (m_owner != self) return;
-            std::vector<int> batch;
-            batch.swap(m_waiting);
-            m_closing = batch.size();
-            lock.unlock();
-            for (int fd : batch) ::close(fd);
-            lock.lock();
-            m_closing = 0;
-            if (m_waiting.empty()) m_idle.notify_all();
-        }
-    }
-
-    std::mutex m_lock;
-    std::condition_variable m_wake;
-    std::condition_variable m_idle;
-    std::vector<int> m_waiting;
-    size_t m_closing = 0;
-    pid_t m_owner = 0; // the process whose thread closes the waiting descriptors
-};
-
-// The threads that sync a batch's files, kept from batch to batch: a storage's save makes a batch
-// every few dozen pages, and threads made anew for each cost more than a good part of the work they
-// share. Made once and never destroyed, like the closing thread; a process made by fork starts its
-// own, and a job engaged by its parent means nothing there. The crew serves one job at a time and
-// is free for the next as soon as its helpers have run out of work, whether or not the job's owner
-// has come back for it yet.
-class SyncCrew {
-public:
-    static constexpr size_t kMostHelpers = 7;
-
-    // One caller's work for the crew. `work` shares itself out (each run takes what is left), never
-    // throws and returns only when nothing is left to take; it must outlive the job. The fields
-    // are the crew's, under its lock.
-    struct Job {
-        explicit Job(const std::function<void()>& w) : work(&w) {}
-        const std::function<void()>* work;
-        pid_t process = 0;  // the process that engaged it; 0 while not engaged
-        size_t wanted = 0;  // helpers still to start on it
-        size_t active = 0;  // helpers running it
-    };
-
-    // Puts up to `helpers` threads of the crew on the job and returns at once; false when the crew
-    // serves another job or no thread could be had, and then no thread runs it.
-    static bool Engage(Job& job, size_t helpers) {
-        SyncCrew& crew = Get();
-        {
-            std::lock_guard<std::mutex> lock(crew.m_lock);
-            crew.Adopt();
-            if (crew.m_job || helpers == 0) return false;
-            crew.Grow(std::min(helpers, kMostHelpers));
-            if (crew.m_threads == 0) return false;
-            job.process = crew.m_owner;
-            job.wanted = std::min(helpers, crew.m_threads);
-            job.active = 0;
-            crew.m_job = &job;
-        }
-        crew.m_wake.notify_all();
-        return true;
-    }
-
-    // Ends an engaged job, once its owner has run the work itself (so nothing is left to take):
-    // returns when every helper running it has returned. A job engaged before a fork is left alone:
-    // its helpers are not of this process.
-    static void Release(Job& job) {
-        if (job.process == 0 || job.process != ::getpid()) return;
-        SyncCrew& crew = Get();
-        std::unique_lock<std::mutex> lock(crew.m_lock);
-        job.wanted = 0;
-        crew.m_done.wait(lock, [&] { return job.active == 0; });
-        if (crew.m_job == &job) crew.m_job = nullptr;
-        job.process = 0;
-    }
-
-private:
-    static SyncCrew& Get() {
-        static SyncCrew* crew = new SyncCrew;
-        return *crew;
-    }
-
-    // Under m_lock: in a process made by fork since the last call, the crew starts empty.
-    void Adopt() noexcept {
-        const pid_t self = ::getpid();
-        if (m_owner == self) return;
-        m_owner = self;
-        m_threads = 0;
-        m_job = nullptr;
-    }
-
-    // Under m_lock: at least `count` threads of this process serve, as far as they can be had.
-    void Grow(size_t count) noexcept {
-        while (m_threads < count) {
-            try {
-                std::thread(&SyncCrew::Serve, this, m_owner).detach();
-            } catch (...) {
-                return;
-            }
-            ++m_threads;
-        }
-    }
-
-    void Serve(pid_t self) {
-        t_keepsNoBlocks = true;
-        std::unique_lock<std::mutex> lock(m_lock);
-        for (;;) {
-            m_wake.wait(lock, [&] { return (m_job && m_job->wanted > 0) || m_owner != self; });
-            if (m_owner != self) return;
-            Job& job = *m_job;
-            --job.wanted;
-            ++job.active;
-            lock.unlock();
-            (*job.work)();
-            lock.lock();
-            // The run came back with nothing left: no other helper need start, and the crew is free
-            // once the last one running is back.
-            job.wanted = 0;
-            if (--job.active == 0) {
-                if (m_job == &job) m_job = nullptr;
-                m_done.notify_all();
-            }
-        }
-    }
-
-    std::mutex m_lock;
-    std::condition_variable m_wake;
-    std::condition_variable m_done;
-    Job* m_job = nullptr;  // the job served
-    size_t m_threads = 0;  // threads serving
-    pid_t m_owner = 0;     // the process the threads belong to
-};
-
-} // namespace
 
 // ---- names --------------------------------------------------------------------------------------
 
@@ -955,109 +680,6 @@ void CFMStreamExcp::Commit() {
     NoteSync(m_path8);
 }
 
-// The writes and syncs of one CommitAll: each run of `m_work` takes the next stream left, on the
-// crew's threads and on the thread that waits.
-class CFMStreamExcp::PendingCommit::Work {
-public:
-    explicit Work(const std::vector<CFMStreamExcp*>& streams) : m_streams(streams), m_errors(streams.size(), 0) {
-        // The hooks decide first, in order, so that an injected failure hits the same stream however
-        // the threads are scheduled.
-        m_chosen.reserve(streams.size());
-        for (size_t i = 0; i < streams.size(); ++i) {
-            if (!streams[i] || streams[i]->m_fd < 0) {
-                m_errors[i] = EBADF;
-                continue;
-            }
-            ++g_syncs;
-            if (g_failSync.Hit()) {
-                // As in Commit, the bytes written so far reach the file before the sync fails.
-                streams[i]->FlushQuietly();
-                m_errors[i] = g_injectedError.load();
-                continue;
-            }
-            m_chosen.push_back(i);
-        }
-        m_done = std::make_unique<std::atomic<bool>[]>(m_chosen.size());
-        for (size_t k = 0; k < m_chosen.size(); ++k) m_done[k] = false;
-    }
-
-    size_t Count() const { return m_chosen.size(); }
-    const std::function<void()>& Runner() const { return m_runner; }
-
-    // The results, once every run has returned. In a process made by fork since the start, a stream
-    // that a helper of the parent had taken and not finished counts as failed: nobody knows whether
-    // its bytes reached the disk.
-    std::vector<int> Results(pid_t started) {
-        if (::getpid() != started)
-            for (size_t k = 0; k < m_chosen.size(); ++k)
-                if (!m_done[k]) m_errors[m_chosen[k]] = EIO;
-        return m_errors;
-    }
-
-private:
-    void One(size_t i) noexcept {
-        CFMStreamExcp& s = *m_streams[i];
-        try {
-            s.Flush();
-        } catch (const StreamError& e) {
-            m_errors[i] = e.Errno();
-            return;
-        }
-        while (::fsync(s.m_fd) != 0) {
-            if (errno == EINTR) continue;
-            m_errors[i] = errno;
-            return;
-        }
-        NoteSync(s.m_path8);
-    }
-
-    std::vector<CFMStreamExcp*> m_streams;
-    std::vector<int> m_errors;
-    std::vector<size_t> m_chosen;
-    std::unique_ptr<std::atomic<bool>[]> m_done; // by place in m_chosen
-    std::atomic<size_t> m_next{0};
-    const std::function<void()> m_runner = [this] {
-        for (size_t k = m_next++; k < m_chosen.size(); k = m_next++) {
-            One(m_chosen[k]);
-            m_done[k] = true;
-        }
-    };
-
-public:
-    SyncCrew::Job job{m_runner};
-};
-
-CFMStreamExcp::PendingCommit::PendingCommit(const std::vector<CFMStreamExcp*>& streams, size_t helpers)
-    : m_work(std::make_unique<Work>(streams)), m_started(::getpid()) {
-    if (m_work->Count() > 0) SyncCrew::Engage(m_work->job, std::min(helpers, m_work->Count()));
-}
-
-CFMStreamExcp::PendingCommit::~PendingCommit() { Wait(); }
-
-std::vector<int> CFMStreamExcp::PendingCommit::Wait() {
-    if (!m_waited) {
-        m_waited = true;
-        // What no helper has started is done here, then the helpers still running are waited for.
-        m_work->Runner()();
-        SyncCrew::Release(m_work->job);
-    }
-    return m_work->Results(m_started);
-}
-
-std::unique_ptr<CFMStreamExcp::PendingCommit> CFMStreamExcp::StartCommitAll(
-    const std::vector<CFMStreamExcp*>& streams, bool waitedAtOnce) {
-    // A thread that waits at once takes its share then: a few threads beside it keep the disk's
-    // queue full, and a single stream wakes none.
-    const size_t helpers = !waitedAtOnce       ? SyncCrew::kMostHelpers
-                           : streams.empty() ? 0
-                                             : std::min(SyncCrew::kMostHelpers, streams.size() - 1);
-    return std::unique_ptr<PendingCommit>(new PendingCommit(streams, helpers));
-}
-
-std::vector<int> CFMStreamExcp::CommitAll(const std::vector<CFMStreamExcp*>& streams) {
-    return StartCommitAll(streams, true)->Wait();
-}
-
 void CFMStreamExcp::Copy(const char16_t* destination, uint32_t /*flags*/, bool failIfExists) {
     CheckOpen(Op::Copy);
     std::string dest8 = ToUtf8(destination);
@@ -1084,190 +706,3 @@ void CFMStreamExcp::Copy(const char16_t* destination, uint32_t /*flags*/, bool f
     }
     if (::close(to) != 0 && errno != EINTR) Throw(Op::Copy, errno, "copy close");
 }
-
-// ---- safe replacement ---------------------------------------------------------------------------
-
-void CFMStreamExcp::CreateTempBeside(const char16_t* target) {
-    if (IsOpen()) Close();
-    std::string target8 = ToUtf8(target);
-    if (target8.empty()) throw StreamError(Op::Temp, ENOENT, "temporary: empty target");
-    ++g_temps;
-    if (g_failTemp.Hit()) throw StreamError(Op::Temp, EACCES, "temporary (injected)");
-    // The copies of earlier saves that never finished go before this one makes its own.
-    korvi::copies::RemoveStale(target8);
-    std::string path8;
-    int fd = korvi::copies::Make(target8, path8);
-    if (fd < 0) Throw(Op::Temp, errno, "temporary beside " + target8);
-    struct stat st;
-    if (::stat(target8.c_str(), &st) == 0) (void)::fchmod(fd, st.st_mode & 07777);
-    m_fd = fd;
-    m_pos = 0;
-    m_pendingLength = 0;
-    ++g_openStreams;
-    m_readOnly = false;
-    m_temporary = true;
-    m_path8 = std::move(path8);
-    m_name = korvi::FullName(m_path8);
-}
-
-void CFMStreamExcp::CopyContentFrom(CFMStreamExcp& source) {
-    CheckOpen(Op::Copy);
-    source.CheckOpen(Op::Copy);
-    if (m_readOnly) throw StreamError(Op::Copy, EBADF, "copy: read-only stream");
-    source.Flush();
-    // The whole content is replaced: what was pending here is stale.
-    EndCopy();
-    m_pendingLength = 0;
-    m_pos = 0;
-    struct stat st;
-    ++g_systemSizes;
-    if (::fstat(source.m_fd, &st) != 0) Throw(Op::Copy, errno, "copy size");
-    const uint64_t size = static_cast<uint64_t>(st.st_size);
-    if (!m_temporary || size > kPendingCapacity / 2) {
-        CopyFd(source.m_fd, m_fd, Op::Copy);
-        return;
-    }
-    // The copy is made in memory, with the reads, writes and failures of the chunks that a copy
-    // on disk makes; its bytes come from the source as they are needed and reach the file with
-    // the rest of the save.
-    if (::ftruncate(m_fd, 0) != 0) Throw(Op::Copy, errno, "copy size");
-    constexpr uint64_t kChunk = 1 << 20;
-    for (uint64_t at = 0;;) {
-        ++g_reads;
-        if (g_failRead.Hit()) Throw(Op::Copy, EIO, "copy read (injected)");
-        if (at >= size) break;
-        ++g_writes;
-        if (g_failWrite.Hit()) Throw(Op::Copy, g_injectedError.load(), "copy write (injected)");
-        at += std::min(kChunk, size - at);
-    }
-    // Room for records that move to the end: the buffer's pages are taken only where bytes go.
-    m_pending.Reserve(static_cast<size_t>(size + size / 2));
-    const int fd = ::fcntl(source.m_fd, F_DUPFD_CLOEXEC, 0);
-    if (fd < 0) Throw(Op::Copy, errno, "copy");
-    m_copyFd = fd;
-    m_copySize = size;
-    m_pendingAt = 0;
-    m_pendingLength = static_cast<size_t>(size);
-}
-
-void CFMStreamExcp::ReplaceFile(const char16_t* target) {
-    CheckOpen(Op::Rename);
-    std::string target8 = ToUtf8(target);
-    if (target8.empty()) throw StreamError(Op::Rename, ENOENT, "rename: empty target");
-    Flush();
-    ++g_renames;
-    if (g_failRename.Hit()) throw StreamError(Op::Rename, EIO, "rename (injected)");
-    if (::rename(m_path8.c_str(), target8.c_str()) != 0) Throw(Op::Rename, errno, "rename to " + target8);
-    if (g_recording.load()) Note("rename " + m_path8 + " " + target8);
-    korvi::copies::Unmark(m_fd);
-    SyncFolder(target8);
-    m_temporary = false;
-    m_pending.Release();
-    m_path8 = target8;
-    m_name = korvi::FullName(m_path8);
-}
-
-void CFMStreamExcp::DiscardReplaced() noexcept {
-    if (m_temporary) {
-        Discard();
-        return;
-    }
-    EndCopy();
-    if (m_fd >= 0) {
-        // Nothing is flushed: the file's name is the new file's now, so nothing written to this one
-        // could be read again. A failure of the close is ignored, as for every discarded stream.
-        Closer::Hand(m_fd);
-        --g_openStreams;
-        m_fd = -1;
-    }
-    Reset();
-}
-
-void CFMStreamExcp::Discard() noexcept {
-    // A file that stays gets what was written to it; a temporary one goes with its pending bytes.
-    // The name goes before the descriptor, which marks the file as written until it is closed.
-    if (!m_temporary) FlushQuietly();
-    if (m_temporary && m_fd >= 0 && !m_path8.empty()) ::unlink(m_path8.c_str());
-    CloseFd();
-    Reset();
-}
-
-// ---- folder sync batches ------------------------------------------------------------------------
-
-korvi::FolderSyncBatch::FolderSyncBatch() { ++t_folderBatch.depth; }
-
-korvi::FolderSyncBatch::~FolderSyncBatch() {
-    if (--t_folderBatch.depth > 0) return;
-    const std::set<std::string> folders = std::exchange(t_folderBatch.folders, {});
-    for (const std::string& folder : folders) SyncFolderNow(folder);
-}
-
-// ---- hooks --------------------------------------------------------------------------------------
-
-namespace korvi::test {
-
-void FailWriteAt(int n, bool partial) {
-    g_partialWrite.store(partial);
-    g_failWrite.left.store(n > 0 ? n : 0);
-}
-void FailReadAt(int n) { g_failRead.left.store(n > 0 ? n : 0); }
-void FailSyncAt(int n) { g_failSync.left.store(n > 0 ? n : 0); }
-void FailRenameAt(int n) { g_failRename.left.store(n > 0 ? n : 0); }
-void FailTempAt(int n) { g_failTemp.left.store(n > 0 ? n : 0); }
-
-void InjectErrorNumber(int error) { g_injectedError.store(error); }
-
-void ClearStreamFailures() {
-    g_injectedError.store(EIO);
-    g_failWrite.left.store(0);
-    g_failRead.left.store(0);
-    g_failSync.left.store(0);
-    g_failRename.left.store(0);
-    g_failTemp.left.store(0);
-    g_partialWrite.store(false);
-}
-
-StreamCounters GetStreamCounters() {
-    StreamCounters c;
-    c.writes = g_writes.load();
-    c.reads = g_reads.load();
-    c.syncs = g_syncs.load();
-    c.renames = g_renames.load();
-    c.temps = g_temps.load();
-    c.opens = g_opens.load();
-    c.systemWrites = g_systemWrites.load();
-    c.systemReads = g_systemReads.load();
-    c.systemSizes = g_systemSizes.load();
-    c.folderSyncs = g_folderSyncs.load();
-    return c;
-}
-
-void ResetStreamCounters() {
-    g_writes.store(0);
-    g_reads.store(0);
-    g_syncs.store(0);
-    g_renames.store(0);
-    g_temps.store(0);
-    g_opens.store(0);
-    g_systemWrites.store(0);
-    g_systemReads.store(0);
-    g_systemSizes.store(0);
-    g_folderSyncs.store(0);
-}
-
-int OpenStreamCount() { return g_openStreams.load(); }
-
-void WaitForClosing() { Closer::Wait(); }
-
-void RecordStreamEvents(bool on) {
-    std::lock_guard<std::mutex> lock(g_eventsLock);
-    if (on) g_events.clear();
-    g_recording.store(on);
-}
-
-std::vector<std::string> StreamEvents() {
-    std::lock_guard<std::mutex> lock(g_eventsLock);
-    return g_events;
-}
-
-} // namespace korvi::test

@@ -1,0 +1,110 @@
+// The streams' test hooks: their state, and the calls of korvi::test that set and read it.
+#include "StreamHooks.h"
+
+#include <cerrno>
+#include <mutex>
+#include <vector>
+
+#include "FileThreads.h"
+#include "korvi/FMStream.h"
+
+namespace korvi::hooks {
+
+Countdown g_failWrite, g_failRead, g_failSync, g_failRename, g_failTemp;
+std::atomic<bool> g_partialWrite{false};
+// The error number an injected write or sync failure reports.
+std::atomic<int> g_injectedError{EIO};
+std::atomic<int> g_writes{0}, g_reads{0}, g_syncs{0}, g_renames{0}, g_temps{0}, g_opens{0};
+std::atomic<int> g_systemWrites{0}, g_systemReads{0}, g_systemSizes{0}, g_folderSyncs{0};
+std::atomic<bool> g_recording{false};
+std::atomic<int> g_openStreams{0};
+
+} // namespace korvi::hooks
+
+using korvi::threads::Closer;
+using namespace korvi::hooks;
+
+namespace {
+
+std::mutex g_eventsLock;
+std::vector<std::string> g_events;
+
+} // namespace
+
+void korvi::hooks::Note(const std::string& event) {
+    if (!g_recording.load()) return;
+    std::lock_guard<std::mutex> lock(g_eventsLock);
+    g_events.push_back(event);
+}
+
+void korvi::hooks::NoteSync(const std::string& path8) {
+    if (g_recording.load()) Note("sync " + path8);
+}
+
+namespace korvi::test {
+
+void FailWriteAt(int n, bool partial) {
+    g_partialWrite.store(partial);
+    g_failWrite.left.store(n > 0 ? n : 0);
+}
+void FailReadAt(int n) { g_failRead.left.store(n > 0 ? n : 0); }
+void FailSyncAt(int n) { g_failSync.left.store(n > 0 ? n : 0); }
+void FailRenameAt(int n) { g_failRename.left.store(n > 0 ? n : 0); }
+void FailTempAt(int n) { g_failTemp.left.store(n > 0 ? n : 0); }
+
+void InjectErrorNumber(int error) { g_injectedError.store(error); }
+
+void ClearStreamFailures() {
+    g_injectedError.store(EIO);
+    g_failWrite.left.store(0);
+    g_failRead.left.store(0);
+    g_failSync.left.store(0);
+    g_failRename.left.store(0);
+    g_failTemp.left.store(0);
+    g_partialWrite.store(false);
+}
+
+StreamCounters GetStreamCounters() {
+    StreamCounters c;
+    c.writes = g_writes.load();
+    c.reads = g_reads.load();
+    c.syncs = g_syncs.load();
+    c.renames = g_renames.load();
+    c.temps = g_temps.load();
+    c.opens = g_opens.load();
+    c.systemWrites = g_systemWrites.load();
+    c.systemReads = g_systemReads.load();
+    c.systemSizes = g_systemSizes.load();
+    c.folderSyncs = g_folderSyncs.load();
+    return c;
+}
+
+void ResetStreamCounters() {
+    g_writes.store(0);
+    g_reads.store(0);
+    g_syncs.store(0);
+    g_renames.store(0);
+    g_temps.store(0);
+    g_opens.store(0);
+    g_systemWrites.store(0);
+    g_systemReads.store(0);
+    g_systemSizes.store(0);
+    g_folderSyncs.store(0);
+}
+
+int OpenStreamCount() { return g_openStreams.load(); }
+
+void WaitForClosing() { Closer::Wait(); }
+
+void RecordStreamEvents(bool on) {
+    std::lock_guard<std::mutex> lock(g_eventsLock);
+    if (on) g_events.clear();
+    g_recording.store(on);
+}
+
+std::vector<std::string> StreamEvents() {
+    std::lock_guard<std::mutex> lock(g_eventsLock);
+    return g_events;
+}
+
+} // namespace korvi::test

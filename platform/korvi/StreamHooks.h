@@ -1,0 +1,39 @@
+// The test hooks of the file streams: the failure injection that lets the file layer's error paths
+// be tested at every step, the counters of the streams' operations and system calls, and the
+// record of their syncs and renames (korvi::test in "korvi/FMStream.h"). Every stream of the
+// process shares them; the stream, its safe replacement and its threads count and fail here.
+#pragma once
+
+#include <atomic>
+#include <string>
+
+namespace korvi::hooks {
+
+struct Countdown {
+    std::atomic<int> left{0};
+    // True when this operation is the one chosen to fail.
+    bool Hit() {
+        int n = left.load();
+        while (n > 0) {
+            if (left.compare_exchange_weak(n, n - 1)) return n == 1;
+        }
+        return false;
+    }
+};
+
+extern Countdown g_failWrite, g_failRead, g_failSync, g_failRename, g_failTemp;
+extern std::atomic<bool> g_partialWrite;
+// The error number an injected write or sync failure reports.
+extern std::atomic<int> g_injectedError;
+extern std::atomic<int> g_writes, g_reads, g_syncs, g_renames, g_temps, g_opens;
+extern std::atomic<int> g_systemWrites, g_systemReads, g_systemSizes, g_folderSyncs;
+extern std::atomic<bool> g_recording;
+// The streams that hold an open file.
+extern std::atomic<int> g_openStreams;
+
+// Notes the event while a recording is on.
+void Note(const std::string& event);
+// Notes a sync of the file that succeeded.
+void NoteSync(const std::string& path8);
+
+} // namespace korvi::hooks
