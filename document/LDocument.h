@@ -41,7 +41,7 @@ class CLObjData;
 
 class CLDocument final : public Vantu::IVantuDocument {
 public:
-    explicit CLDocument(CLDLogicalDocument* document) : m_pages(document), m_document(document) {}
+    explicit CLDocument(CLDLogicalDocument* document) : m_pages(document, this), m_document(document) {}
     ~CLDocument();
 
     uint32_t Lock() override;

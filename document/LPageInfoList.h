@@ -23,7 +23,7 @@ public:
     // A position in the entries; Size() stands for the end.
     using Position = size_t;
 
-    explicit CLPageInfoList(CLDLogicalDocument* document) : m_document(document) {}
+    CLPageInfoList(CLDLogicalDocument* document, CLDocument* info) : m_document(document), m_info(info) {}
 
     uint32_t Lock() override;
     uint32_t Unlock() override;
@@ -139,6 +139,7 @@ private:
     uint8_t m_changed = 0;
     Position m_cursor = 0;
     CLDLogicalDocument* m_document;
+    [[maybe_unused]] CLDocument* m_info; // the document info the list belongs to
     // The loaded entries' stored bytes: a share of the block area the storage file's opening scan
     // kept, where the record was read in place, or else a copy of their own.
     std::shared_ptr<const uint8_t> m_stored;
