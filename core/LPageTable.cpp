@@ -12,6 +12,7 @@
 
 #include "VantuDump.h"
 #include "codec/ErrorUtil.h"
+#include "codec/FirstFailure.h"
 #include "codec/LObjData.h"
 #include "core/VantuFile.h"
 #include "core/VantuMgr.h"
@@ -79,38 +80,11 @@ void SaveAsClosing(CVantuObjList* table) {
 }
 
 // The first failure of a walk that goes on after it: kept, later ones freed.
-class FirstFailure {
+class FirstFailure : public vantu::FirstFailure {
 public:
-    FirstFailure() = default;
-    FirstFailure(const FirstFailure&) = delete;
-    FirstFailure& operator=(const FirstFailure&) = delete;
-    ~FirstFailure() {
-        if (m_error) m_error->Erase();
-    }
-    template <class F> void Run(F&& step) noexcept {
-        try {
-            step();
-        } catch (CLError* e) {
-            if (m_error || m_other)
-                e->Erase();
-            else
-                m_error = e;
-        } catch (...) {
-            if (!m_error) m_other = true;
-        }
-    }
     void Rethrow(int line) {
-        if (CLError* e = std::exchange(m_error, nullptr))
-            e->PassError(static_cast<_LS_OBJID>(0), VANTU_UNIT, line, g_pVantuManager);
-        if (m_other) {
-            m_other = false;
-            ::vantu::Raise(L_FERROR_INTERNAL, ::vantu::kListFailure, 0, VANTU_UNIT, line);
-        }
+        vantu::FirstFailure::Rethrow(VANTU_UNIT, line, L_FERROR_INTERNAL, vantu::kListFailure);
     }
-
-private:
-    CLError* m_error = nullptr;
-    bool m_other = false;
 };
 
 // Closes and destroys one table, saving: a save whose copy never reached the table's file (its

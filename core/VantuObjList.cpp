@@ -37,15 +37,8 @@ const vantu::ObjectClass& ClassOf(uint32_t type, uint32_t local) {
 // Runs the build of a record, or its check, as the table builds: a failure of the record passes on
 // stamped with this unit, anything else is a memory failure of the record.
 template <class F> decltype(auto) AsBuild(uint32_t local, F&& build) {
-    try {
-        return build();
-    } catch (CLError* e) {
-        e->PassError(static_cast<_LS_OBJID>(0), VANTU_UNIT, __LINE__, g_pVantuManager);
-    } catch (abi::__forced_unwind&) {
-        throw;
-    } catch (...) {
-        V_RAISE(L_FERROR_MEMORY, "", LocalErr(local));
-    }
+    return vantu::GuardWith(VANTU_UNIT, __LINE__, std::forward<F>(build),
+                            [&] { V_RAISE(L_FERROR_MEMORY, "", LocalErr(local)); });
 }
 
 } // namespace

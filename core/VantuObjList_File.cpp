@@ -246,7 +246,7 @@ void CVantuObjList::RewriteAll() {
         m_cache = 0;
         m_dirtyCount = 0;
         m_useCount = 0;
-        m_rewritten = !failures.any;
+        m_rewritten = !failures.Any();
         failures.Rethrow(__LINE__, L_FERROR_INTERNAL, ::vantu::kListFailure);
     });
 }
@@ -330,7 +330,7 @@ void CVantuObjList::UnloadAll() {
 // ---- closing
 // ---------------------------------------------------------------------------------------------------
 
-void CVantuObjList::RunClosing(Failures& failures) noexcept {
+void CVantuObjList::RunClosing(Failures& failures) {
     if (m_closing) return;
     m_closing = true;
     // An object cut and never inserted again does not survive the closing.

@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "codec/ErrorUtil.h"
+#include "codec/FirstFailure.h"
 #include "core/VantuMgr.h"
 #include "core/VantuObjList.h"
 #include "core/VantuObject.h"
@@ -78,51 +79,24 @@ using namespace vantu::objlist;
 
 // The failures of a sequence of steps that each run whatever the others did: the first one is
 // kept to be reported, the later ones are logged and freed.
-struct CVantuObjList::Failures {
-    CLError* first = nullptr;
-    bool firstIsOther = false;
-    bool any = false;
+struct CVantuObjList::Failures : vantu::FirstFailure {
+    Failures() : FirstFailure(&LogDropped) {}
 
-    Failures() = default;
-    Failures(const Failures&) = delete;
-    Failures& operator=(const Failures&) = delete;
-    ~Failures() { LogAndErase(first); }
-
-    template <class F> void Run(F&& step) noexcept {
-        try {
-            step();
-        } catch (CLError* e) {
-            Add(e);
-        } catch (...) {
-            AddOther();
-        }
-    }
-    void Add(CLError* e) noexcept {
-        if (any) return LogAndErase(e);
-        any = true;
-        first = e;
-    }
-    void AddOther() noexcept {
-        if (any) return LogError(__LINE__, "", L_FERROR_INTERNAL, 0);
-        any = true;
-        firstIsOther = true;
-    }
     // Throws the first failure (anything else as `otherCode` with `otherMessage`); nothing when
     // every step succeeded.
     void Rethrow(int line, RECERR otherCode, const char* otherMessage) {
-        if (!any) return;
-        any = false;
-        if (CLError* e = std::exchange(first, nullptr))
-            e->PassError(static_cast<_LS_OBJID>(0), VANTU_UNIT, line, g_pVantuManager);
-        ::vantu::Raise(otherCode, otherMessage, 0, VANTU_UNIT, line);
+        FirstFailure::Rethrow(VANTU_UNIT, line, otherCode, otherMessage);
     }
     // Logs what was kept, for callers that have nobody to report to.
-    void LogAll() noexcept {
-        if (first)
-            LogAndErase(std::exchange(first, nullptr));
-        else if (firstIsOther)
+    void LogAll() noexcept { DropKept(); }
+
+private:
+    // A failure that is not reported is logged, then freed.
+    static void LogDropped(CLError* e) noexcept {
+        if (e)
+            LogAndErase(e);
+        else
             LogError(__LINE__, "", L_FERROR_INTERNAL, 0);
-        any = firstIsOther = false;
     }
 };
 
