@@ -31,7 +31,7 @@ public:
         if (m_error) m_drop(m_error);
     }
 
-    template <class F> void Run(F&& step) {
+    template <class F> VANTU_CATCHES_CANCELLATION void Run(F&& step) {
         try {
             step();
         } catch (CLError* e) {

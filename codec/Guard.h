@@ -23,10 +23,25 @@ class CVantuManager;
 // The single manager; null while the library is not initialised.
 extern CVantuManager* g_pVantuManager;
 
+// For a function that catches a forced unwinding: the runtime's cancellation carries no object, so
+// the handler binds its reference to none, which the null-pointer sanitizer would take for a fault.
+#define VANTU_CATCHES_CANCELLATION [[gnu::no_sanitize("null")]]
+
 namespace vantu {
 
 // No failure is of this type: the guard's special case when a caller has none.
 struct NoSpecialFailure {};
+
+// In a handler of every failure: goes on with a forced unwinding, returns for any other failure.
+// Out of line, as the sanitizer's exemption holds for no function that is always inlined.
+[[gnu::noinline]] VANTU_CATCHES_CANCELLATION inline void PassCancellation() {
+    try {
+        throw;
+    } catch (abi::__forced_unwind&) {
+        throw;
+    } catch (...) {
+    }
+}
 
 // Always inline: on the way without failure a guard costs its caller nothing but the body.
 template <class Special, class F, class OnSpecial, class Other>
@@ -36,12 +51,11 @@ template <class Special, class F, class OnSpecial, class Other>
         return f();
     } catch (CLError* e) {
         e->PassError(static_cast<_LS_OBJID>(0), unit, line, g_pVantuManager);
-    } catch (abi::__forced_unwind&) {
-        throw;
     } catch (const Special& failure) {
         onSpecial(failure);
         throw;
     } catch (...) {
+        PassCancellation();
         other();
         throw;
     }
