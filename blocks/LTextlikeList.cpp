@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "codec/ErrorUtil.h"
+#include "codec/FirstFailure.h"
 #include "codec/LObjData.h"
 #include "core/LPageHdr.h"
 #include "core/LogOnly.h"
@@ -51,24 +52,15 @@ namespace {
 
 bool IsConstant(uint32_t type) { return type == OBJTYP_CONST_TAB || type == OBJTYP_CONST_NEWLINE; }
 
-// Runs one step of a release, keeping the first failure and dropping the later ones.
-template <class F> void Attempt(CLError*& first, F&& step) {
+// Runs one step of a release, keeping the first failure and dropping the later ones. A first
+// failure that is no CLError becomes the list failure at once.
+template <class F> void Attempt(vantu::FirstFailure& failures, F&& step) {
+    failures.Run(step);
+    if (!failures.TakeOther()) return;
     try {
-        step();
+        V_RAISE(L_FERROR_INTERNAL, ::vantu::kListFailure, 0);
     } catch (CLError* e) {
-        if (first)
-            e->Erase();
-        else
-            first = e;
-    } catch (abi::__forced_unwind&) {
-        throw;
-    } catch (...) {
-        if (first) return;
-        try {
-            V_RAISE(L_FERROR_INTERNAL, ::vantu::kListFailure, 0);
-        } catch (CLError* e) {
-            first = e;
-        }
+        failures.Keep(e);
     }
 }
 
@@ -228,12 +220,12 @@ void CLTextlikeList::DeleteIterator(int32_t index) {
         IterEntry& e = m_iterators[static_cast<size_t>(index)];
         if (!e.inUse) return;
         // The entry is freed whatever the releases meet; the first failure is reported after.
-        CLError* failure = nullptr;
+        vantu::FirstFailure failure;
         Attempt(failure, [&] { ReleaseAll(e); });
         CIdList::DeleteIterator(e.idCursor);
         CIdList::DeleteIterator(e.textCursor);
         e = IterEntry{};
-        if (failure) failure->PassError(static_cast<_LS_OBJID>(0), VANTU_UNIT, __LINE__, g_pVantuManager);
+        failure.Rethrow(VANTU_UNIT, __LINE__, L_FERROR_INTERNAL, ::vantu::kListFailure);
     });
 }
 
@@ -281,14 +273,14 @@ void CLTextlikeList::ReleaseTextRun(IterEntry& e) {
 }
 
 void CLTextlikeList::ReleaseLogicalPage(IterEntry& e) {
-    CLError* failure = nullptr;
+    vantu::FirstFailure failure;
     Attempt(failure, [&] { ReleaseTextRun(e); });
     Attempt(failure, [&] { Release(e.logicalPage); });
-    if (failure) failure->PassError(static_cast<_LS_OBJID>(0), VANTU_UNIT, __LINE__, g_pVantuManager);
+    failure.Rethrow(VANTU_UNIT, __LINE__, L_FERROR_INTERNAL, ::vantu::kListFailure);
 }
 
 void CLTextlikeList::ReleaseAll(IterEntry& e) {
-    CLError* failure = nullptr;
+    vantu::FirstFailure failure;
     Attempt(failure, [&] { ReleaseLogicalPage(e); });
     Attempt(failure, [&] { Release(e.physicalPage); });
     Attempt(failure, [&] { Release(e.textlike); });
@@ -296,7 +288,7 @@ void CLTextlikeList::ReleaseAll(IterEntry& e) {
     e.textStart = 0;
     e.textEnd = 0;
     e.type = 0;
-    if (failure) failure->PassError(static_cast<_LS_OBJID>(0), VANTU_UNIT, __LINE__, g_pVantuManager);
+    failure.Rethrow(VANTU_UNIT, __LINE__, L_FERROR_INTERNAL, ::vantu::kListFailure);
 }
 
 void CLTextlikeList::HoldPages(IterEntry& e, _LS_OBJID id) {
@@ -313,13 +305,13 @@ void CLTextlikeList::HoldPages(IterEntry& e, _LS_OBJID id) {
     e.logicalPageId = header->GetLogicalPage();
     // The header is given back only after its pages are held, so the page's table is not let go
     // (and perhaps closed) between the two.
-    CLError* failure = nullptr;
+    vantu::FirstFailure failure;
     Attempt(failure, [&] {
         if (!Hold(e.physicalPage, e.physicalPageId)) V_RAISE(L_ERROR_OBJID, "Bad localId", e.physicalPageId);
         if (!Hold(e.logicalPage, e.logicalPageId)) V_RAISE(L_ERROR_OBJID, "Bad localId", e.logicalPageId);
     });
     Attempt(failure, [&] { pages->Unlock(headerId); });
-    if (failure) failure->PassError(static_cast<_LS_OBJID>(0), VANTU_UNIT, __LINE__, g_pVantuManager);
+    failure.Rethrow(VANTU_UNIT, __LINE__, L_FERROR_INTERNAL, ::vantu::kListFailure);
 }
 
 // ---- the text walk ------------------------------------------------------------------------------
@@ -346,14 +338,14 @@ bool CLTextlikeList::OpenNext(IterEntry& e) {
     // The step drops the vanished identifiers it meets (when there is a table) and moves past the
     // one it yields, so a failure below leaves the cursor after the identifier concerned.
     if (!Step(id, e.textCursor, true, true)) {
-        CLError* failure = nullptr;
+        vantu::FirstFailure failure;
         Attempt(failure, [&] { Release(e.textlike); });
         e.current = 0;
         e.type = 0;
         e.range = {-1, -1};
         Attempt(failure, [&] { Release(e.physicalPage); });
         Attempt(failure, [&] { ReleaseLogicalPage(e); });
-        if (failure) failure->PassError(static_cast<_LS_OBJID>(0), VANTU_UNIT, __LINE__, g_pVantuManager);
+        failure.Rethrow(VANTU_UNIT, __LINE__, L_FERROR_INTERNAL, ::vantu::kListFailure);
         return false;
     }
     if (!m_table) V_RAISE(L_FERROR_INTERNAL, "No object list", id);

@@ -8,15 +8,7 @@
 namespace vantu {
 
 template <class F> void GuardSave(const char* unit, int line, _LS_OBJID id, F&& f) {
-    try {
-        f();
-    } catch (CLError* e) {
-        e->PassError(static_cast<_LS_OBJID>(0), unit, line, ErrorManager());
-    } catch (abi::__forced_unwind&) {
-        throw;
-    } catch (...) {
-        Raise(L_FERROR_MEMORY, "", id, unit, line);
-    }
+    GuardWith(unit, line, std::forward<F>(f), [&] { Raise(L_FERROR_MEMORY, "", id, unit, line); });
 }
 
 } // namespace vantu

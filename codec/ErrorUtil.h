@@ -24,6 +24,7 @@
 #include <new>
 #include <utility>
 
+#include "Guard.h"
 #include "VantuError.h"
 
 class CVantuManager;
@@ -64,15 +65,8 @@ template <class Id, class = decltype(std::declval<const Id&>()())> _LS_OBJID Gua
 template <class Id, class F>
 [[gnu::always_inline]] inline decltype(auto) Guard(const char* unit, int line, Id id, const char* otherMessage,
                                                    F&& f) {
-    try {
-        return f();
-    } catch (CLError* e) {
-        e->PassError(static_cast<_LS_OBJID>(0), unit, line, ErrorManager());
-    } catch (abi::__forced_unwind&) {
-        throw;
-    } catch (...) {
-        Raise(L_FERROR_INTERNAL, otherMessage, GuardId(id), unit, line);
-    }
+    return GuardWith(unit, line, std::forward<F>(f),
+                     [&] { Raise(L_FERROR_INTERNAL, otherMessage, GuardId(id), unit, line); });
 }
 
 } // namespace vantu

@@ -60,12 +60,7 @@ void SaveAsClosing(CVantuObjList* table) {
 } // namespace
 
 void vantu::pagecache::FirstFailure::Rethrow(int line) {
-    if (CLError* e = std::exchange(m_error, nullptr))
-        e->PassError(static_cast<_LS_OBJID>(0), VANTU_UNIT, line, g_pVantuManager);
-    if (m_other) {
-        m_other = false;
-        ::vantu::Raise(L_FERROR_INTERNAL, ::vantu::kListFailure, 0, VANTU_UNIT, line);
-    }
+    ::vantu::FirstFailure::Rethrow(VANTU_UNIT, line, L_FERROR_INTERNAL, ::vantu::kListFailure);
 }
 
 void vantu::pagecache::CloseSaving(CVantuObjList* table, FirstFailure& failures) {

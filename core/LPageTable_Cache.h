@@ -5,38 +5,17 @@
 #include <utility>
 
 #include "codec/ErrorUtil.h"
+#include "codec/FirstFailure.h"
 
 class CVantuObjList;
 
 namespace vantu::pagecache {
 
-// The first failure of a walk that goes on after it: kept, later ones freed.
-class FirstFailure {
+// The first failure of a walk that goes on after it: kept, later ones freed; one that was no
+// CLError passed on as L_FERROR_INTERNAL.
+class FirstFailure : public ::vantu::FirstFailure {
 public:
-    FirstFailure() = default;
-    FirstFailure(const FirstFailure&) = delete;
-    FirstFailure& operator=(const FirstFailure&) = delete;
-    ~FirstFailure() {
-        if (m_error) m_error->Erase();
-    }
-    template <class F> void Run(F&& step) noexcept {
-        try {
-            step();
-        } catch (CLError* e) {
-            if (m_error || m_other)
-                e->Erase();
-            else
-                m_error = e;
-        } catch (...) {
-            if (!m_error) m_other = true;
-        }
-    }
-    // Passes the first failure on, if any; one that was no CLError as L_FERROR_INTERNAL.
     void Rethrow(int line);
-
-private:
-    CLError* m_error = nullptr;
-    bool m_other = false;
 };
 
 // Closes and destroys one table, saving: a save whose copy never reached the table's file (its

@@ -72,32 +72,18 @@ uint32_t GetU32(const uint8_t* p) {
 template <class F>
 decltype(auto) Guard(int line, RECERR code, const char* message, RECERR otherCode, const std::u16string& file,
                      F&& f) {
-    try {
-        return f();
-    } catch (CLError* e) {
-        e->PassError(static_cast<_LS_OBJID>(0), VANTU_UNIT, line, g_pVantuManager);
-    } catch (abi::__forced_unwind&) {
-        throw;
-    } catch (const StreamError& e) {
-        RaiseFileFailure(line, code, message, file, e.Errno());
-    } catch (...) {
-        vantu::Raise(otherCode, "", 0, VANTU_UNIT, line);
-    }
+    return vantu::GuardWith<StreamError>(
+        VANTU_UNIT, line, std::forward<F>(f),
+        [&](const StreamError& e) { RaiseFileFailure(line, code, message, file, e.Errno()); },
+        [&] { vantu::Raise(otherCode, "", 0, VANTU_UNIT, line); });
 }
 
 template <class F>
 decltype(auto) GuardPath(int line, RECERR code, const std::u16string& path, RECERR otherCode, F&& f) {
-    try {
-        return f();
-    } catch (CLError* e) {
-        e->PassError(static_cast<_LS_OBJID>(0), VANTU_UNIT, line, g_pVantuManager);
-    } catch (abi::__forced_unwind&) {
-        throw;
-    } catch (const StreamError&) {
-        vantu::RaiseW(code, path.c_str(), 0, VANTU_UNIT, line);
-    } catch (...) {
-        vantu::Raise(otherCode, "", 0, VANTU_UNIT, line);
-    }
+    return vantu::GuardWith<StreamError>(
+        VANTU_UNIT, line, std::forward<F>(f),
+        [&](const StreamError&) { vantu::RaiseW(code, path.c_str(), 0, VANTU_UNIT, line); },
+        [&] { vantu::Raise(otherCode, "", 0, VANTU_UNIT, line); });
 }
 
 // Only stream failures are translated; everything else goes on as it is (the caller's guard

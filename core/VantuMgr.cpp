@@ -11,6 +11,7 @@
 #include <utility>
 
 #include "codec/ErrorUtil.h"
+#include "codec/FirstFailure.h"
 #include "core/VantuObjList.h"
 #include "core/VantuObject.h"
 #include "tesmo/image.h"
@@ -343,15 +344,8 @@ namespace {
 // Lookups report anything but a CLError as L_FERROR_MEMORY, like the other slot and object methods.
 template <class F>
 decltype(auto) ObjectGuard(int line, _LS_OBJID id, F&& f) {
-    try {
-        return f();
-    } catch (CLError* e) {
-        e->PassError(static_cast<_LS_OBJID>(0), VANTU_UNIT, line, g_pVantuManager);
-    } catch (abi::__forced_unwind&) {
-        throw;
-    } catch (...) {
-        ::vantu::Raise(L_FERROR_MEMORY, "", id, VANTU_UNIT, line);
-    }
+    return ::vantu::GuardWith(VANTU_UNIT, line, std::forward<F>(f),
+                              [&] { ::vantu::Raise(L_FERROR_MEMORY, "", id, VANTU_UNIT, line); });
 }
 } // namespace
 
@@ -608,38 +602,9 @@ void TracePath(CLLog* dummy, const char* text, const VWCHAR* path) noexcept {
 }
 
 // The first failure of the closing steps, kept to be reported once the file is closed.
-class CloseFailure {
+class CloseFailure : public ::vantu::FirstFailure {
 public:
-    CloseFailure() = default;
-    CloseFailure(const CloseFailure&) = delete;
-    CloseFailure& operator=(const CloseFailure&) = delete;
-    ~CloseFailure() {
-        if (m_error) m_error->Erase();
-    }
-    template <class F> void Run(F&& step) {
-        try {
-            step();
-        } catch (CLError* e) {
-            if (m_error || m_other)
-                e->Erase();
-            else
-                m_error = e;
-        } catch (abi::__forced_unwind&) {
-            throw;
-        } catch (...) {
-            if (!m_error) m_other = true;
-        }
-    }
-    bool Any() const { return m_error || m_other; }
-    void Rethrow(int line) {
-        if (CLError* e = std::exchange(m_error, nullptr))
-            e->PassError(static_cast<_LS_OBJID>(0), VANTU_UNIT, line, g_pVantuManager);
-        if (m_other) ::vantu::Raise(L_FERROR_MEMORY, "", 0, VANTU_UNIT, line);
-    }
-
-private:
-    CLError* m_error = nullptr;
-    bool m_other = false;
+    void Rethrow(int line) { FirstFailure::Rethrow(VANTU_UNIT, line, L_FERROR_MEMORY, ""); }
 };
 
 } // namespace

@@ -444,7 +444,9 @@ private:
                       CVantuObjList* table);
     CVantuObjList* OpenChild(ChildRecord& record, bool outputDoc);
     void Detach();
-    void RunClosing(Failures& failures) noexcept;
+    // Runs every step of the closing, collecting their failures; only a cancellation of the
+    // thread goes on at once.
+    void RunClosing(Failures& failures);
     bool CanWriteFile() const;
 
     uint8_t m_noSave = 0;

@@ -12,15 +12,8 @@ namespace {
 
 // A CLError passes on stamped with this unit; anything else becomes L_ERROR_OBJID, empty message.
 template <class F> decltype(auto) PtrGuard(int line, _LS_OBJID id, F&& f) {
-    try {
-        return f();
-    } catch (CLError* e) {
-        e->PassError(static_cast<_LS_OBJID>(0), VANTU_UNIT, line, g_pVantuManager);
-    } catch (abi::__forced_unwind&) {
-        throw;
-    } catch (...) {
-        ::vantu::Raise(L_ERROR_OBJID, "", id, VANTU_UNIT, line);
-    }
+    return ::vantu::GuardWith(VANTU_UNIT, line, std::forward<F>(f),
+                              [&] { ::vantu::Raise(L_ERROR_OBJID, "", id, VANTU_UNIT, line); });
 }
 
 void LogEntry(int line, const char* message, _LS_OBJID id) noexcept {

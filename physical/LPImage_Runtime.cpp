@@ -155,15 +155,8 @@ using vantu::img::TempImage;
 
 // As V_GUARD, but a failure other than a CLError is taken for want of memory.
 template <class F> decltype(auto) GuardMemory(_LS_OBJID id, int line, F&& f) {
-    try {
-        return f();
-    } catch (CLError* e) {
-        e->PassError(static_cast<_LS_OBJID>(0), VANTU_UNIT, line, g_pVantuManager);
-    } catch (abi::__forced_unwind&) {
-        throw;
-    } catch (...) {
-        vantu::Raise(L_FERROR_MEMORY, "", id, VANTU_UNIT, line);
-    }
+    return vantu::GuardWith(VANTU_UNIT, line, std::forward<F>(f),
+                            [&] { vantu::Raise(L_FERROR_MEMORY, "", id, VANTU_UNIT, line); });
 }
 
 CVantuManager& Manager(_LS_OBJID id) {

@@ -42,15 +42,9 @@ constexpr uint32_t kSubTypes[] = {OBJTYP_LETTERARRAY, OBJTYP_WORDINFOLIST, OBJTY
 // The range and anchor operations whose failures other than a CLError are a want of memory. The
 // identifier is given, or made by a function only when the failure reports it.
 template <class Id, class F> decltype(auto) GuardMemory(Id id, int line, F&& f) {
-    try {
-        return f();
-    } catch (CLError* e) {
-        e->PassError(static_cast<_LS_OBJID>(0), VANTU_UNIT, line, g_pVantuManager);
-    } catch (abi::__forced_unwind&) {
-        throw;
-    } catch (...) {
+    return ::vantu::GuardWith(VANTU_UNIT, line, std::forward<F>(f), [&] {
         ::vantu::Raise(L_FERROR_MEMORY, "", ::vantu::GuardId(id), VANTU_UNIT, line);
-    }
+    });
 }
 #define V_GUARD_MEMORY(id, ...) GuardMemory((_LS_OBJID)(id), __LINE__, [&]() { __VA_ARGS__ })
 #define V_GUARD_MEMORY_SELF(...) GuardMemory([this] { return GetObjId(); }, __LINE__, [&]() { __VA_ARGS__ })
