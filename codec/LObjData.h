@@ -58,6 +58,31 @@ struct KeepNothing {
     template <class Entry> void operator()(const Entry&) const {}
 };
 
+// The fixed-width entries of a stored list once the list's count has been checked against what
+// remains: every entry is known to be there, so the codec's own Read takes its fields from this
+// cursor, which checks no bounds again. Its readers give the data-remains flag as the buffer's do.
+class CLPreCheckedData {
+public:
+    CLPreCheckedData(const uint8_t* at, const uint8_t* end) : m_at(at), m_end(end) {}
+    const uint8_t* At() const { return m_at; }
+
+    bool ReadU32(uint32_t& v) { return Take(&v, 4); }
+    bool ReadLocalId(uint32_t& v) { return ReadU32(v); }
+    bool ReadOffsetId(uint32_t& v) { return ReadU32(v); }
+    bool ReadRangeId(uint32_t& v) { return ReadU32(v); }
+    bool ReadObjId(_LS_OBJID& id) { return Take(&id, 8); }
+    bool ReadCountRange(_LS_COUNTRANGE& v) { return Take(&v, sizeof v); }
+
+private:
+    bool Take(void* to, uint32_t n) {
+        std::memcpy(to, m_at, n);
+        m_at += n;
+        return m_at < m_end;
+    }
+    const uint8_t* m_at;
+    const uint8_t* m_end;
+};
+
 class CLObjData {
 public:
     // The size of a fresh block and the least step of growth.
@@ -469,7 +494,7 @@ struct LocalIdCodec {
     using Entry = uint32_t;
     uint32_t Width() const { return 4; }
     void Write(CLObjData& buf, const Entry& e) const { buf.WriteU32(e); }
-    bool Read(CLObjData& buf, Entry& e) const { return buf.ReadU32(e); }
+    template <class Data> bool Read(Data& buf, Entry& e) const { return buf.ReadU32(e); }
     bool IsSpare(const Entry& e) const { return e == 0; }
 };
 
@@ -482,7 +507,7 @@ struct ObjIdCodec {
     void Write(CLObjData& buf, const Entry& e) const {
         buf.WriteObjId(e == 0 ? e : ((e & ~static_cast<_LS_OBJID>(0xFFFF)) | ownerSlot));
     }
-    bool Read(CLObjData& buf, Entry& e) const { return buf.ReadObjId(e); }
+    template <class Data> bool Read(Data& buf, Entry& e) const { return buf.ReadObjId(e); }
     bool IsSpare(const Entry& e) const { return e == 0; }
 };
 
@@ -531,6 +556,27 @@ bool CLObjData::ReadSpareList(const Codec& codec, Int& spareCount, Add&& add, Sp
             }
         }
         uint32_t zeros = 0;
+        if constexpr (requires(CLPreCheckedData& data, typename Codec::Entry& entry) { codec.Read(data, entry); }) {
+            // Every entry is in the record (the count's check above): no read of the loop can come
+            // short, so the codec reads them from a cursor that checks no bounds again.
+            CLPreCheckedData data(m_data + m_readPos, m_data + m_length);
+            for (uint32_t i = 0; i < n; ++i) {
+                typename Codec::Entry entry{};
+                codec.Read(data, entry);
+                if (codec.IsSpare(entry)) {
+                    ++zeros;
+                } else {
+                    if (order == SpareOrder::Last && zeros != 0) {
+                        m_readPos = static_cast<uint32_t>(data.At() - m_data);
+                        Fail(L_FERROR_FILEFORMAT, "Empty Item is in the list.", __LINE__);
+                    }
+                    add(entry);
+                }
+            }
+            m_readPos += static_cast<uint32_t>(n * width);
+            spareCount = static_cast<Int>(zeros);
+            return m_readPos < m_length;
+        }
         bool more = true;
         for (uint32_t i = 0; i < n; ++i) {
             typename Codec::Entry entry{};

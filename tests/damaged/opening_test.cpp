@@ -268,7 +268,9 @@ TEST_F(Opening, ADamagedOutputDocumentIsRefusedAtOpeningAndHoldsNothing) {
         }
         EXPECT_EQ(L_CloseVantuStorage(storage), L_OK) << LastMessage();
         EXPECT_EQ(vtest::OpenFileCount(), 0) << "no stream is left open";
-        if (!mended) EXPECT_EQ(Slurp(dir.file("s-out.qzt")), damaged) << "the file is as it was";
+        if (!mended) {
+            EXPECT_EQ(Slurp(dir.file("s-out.qzt")), damaged) << "the file is as it was";
+        }
     }
 }
 
