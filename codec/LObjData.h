@@ -157,8 +157,13 @@ public:
     }
     // Copies the next n bytes to `destination` and advances; returns the data-remains flag.
     bool Read(void* destination, uint32_t n);
-    // Passes over the next n bytes as Read does, without copying them.
-    bool Skip(uint32_t n);
+    // Passes over the next n bytes as Read does, without copying them. Inline: a record's check
+    // passes over most of its fields.
+    bool Skip(uint32_t n) {
+        if (n > m_length - m_readPos) Fail(L_FERROR_INTERNAL, "Object Data Length", __LINE__);
+        m_readPos += n;
+        return m_readPos < m_length;
+    }
 
     // ---- plain integers and identifiers ---------------------------------------------------------
     void WriteU32(uint32_t v) {
@@ -319,8 +324,12 @@ public:
     // none and, when count >= 1, allocates the array with new[]; the holder owns it (delete[]).
     void WriteShape(const _LS_SHAPE& v);
     bool ReadShape(_LS_SHAPE& v);
-    // Passes over a shape with every check ReadShape makes, keeping nothing.
-    bool PassShape();
+    // Passes over a shape with every check ReadShape makes, keeping nothing. Inline: every word
+    // info's check passes over one.
+    bool PassShape() {
+        _LS_SHAPE passed;
+        return ReadShapeAs<false>(passed);
+    }
     void WritePageSize(const _LS_PAGESIZE& v);
     bool ReadPageSize(_LS_PAGESIZE& v);
     void WriteMargin(const _LS_MARGIN& v);
@@ -592,6 +601,40 @@ bool CLObjData::ReadSpareList(const Codec& codec, Int& spareCount, Add&& add, Sp
         }
         spareCount = static_cast<Int>(zeros);
         return more;
+    });
+}
+
+template <bool Keep> bool CLObjData::ReadShapeAs(_LS_SHAPE& v) {
+    return ::vantu::Guard(::vantu::kObjDataUnit, __LINE__, 0, ::vantu::kWStringFailure, [&]() -> bool {
+        tagRECT bound{};
+        // The check passes over the bound as the read copies it (the same bounds check).
+        if constexpr (Keep)
+            Read(&bound, sizeof(tagRECT));
+        else
+            Skip(sizeof(tagRECT));
+        uint32_t count = 0;
+        bool more = ReadU32(count);
+        if constexpr (Keep) {
+            v.bound = bound;
+            v.count = 0;
+            v.rects = nullptr;
+        }
+        // A count below 1 holds no rectangles and is kept as it was stored.
+        if (static_cast<int32_t>(count) < 1) {
+            if constexpr (Keep) v.count = static_cast<int32_t>(count);
+            return more;
+        }
+        CheckEntries(count, sizeof(tagRECT), __LINE__);
+        const uint32_t bytes = count * static_cast<uint32_t>(sizeof(tagRECT));
+        if constexpr (!Keep) {
+            return Skip(bytes);
+        } else {
+            std::unique_ptr<tagRECT[]> rects(new tagRECT[count]);
+            more = Read(rects.get(), bytes);
+            v.count = static_cast<int32_t>(count);
+            v.rects = rects.release();
+            return more;
+        }
     });
 }
 
