@@ -77,6 +77,15 @@ private:
     std::vector<tagRECT> m_rects;
 };
 
+// The sinks of a record's check for the fields its load form keeps in an OwnedShape or a text:
+// the same readers' checks, nothing kept.
+struct PassedShape {
+    bool Read(CLObjData& buffer) { return buffer.PassShape(); }
+};
+struct PassedText {};
+inline bool ReadText(CLObjData& buffer, std::u16string& text) { return buffer.ReadWString(text); }
+inline bool ReadText(CLObjData& buffer, PassedText&) { return buffer.PassWString(); }
+
 // ---- stored references --------------------------------------------------------------------------------
 _LS_OBJID StorePageRelative(const CVantuObject& holder, _LS_OBJID id);
 // `stored` must be an aligned variable: the identifier of a packed record (_LS_ANCHOR) is copied
