@@ -131,7 +131,7 @@ public:
 private:
     // CheckStored's type and base part: the readers of the load form's two lists, with entry sinks
     // that keep nothing. Inline: a page's opening checks hundreds of records.
-    static void CheckBase(CVantuObjList& table, uint32_t expectedType, CLObjData& record) {
+    [[gnu::always_inline]] static void CheckBase(CVantuObjList& table, uint32_t expectedType, CLObjData& record) {
         // The load form's guard, its identifier made only on the way out of a failure.
         ::vantu::Guard(::vantu::kObjectUnit, __LINE__, [&] { return RecordObjId(table, record); }, "", [&] {
             if (record.GetType() != expectedType)
