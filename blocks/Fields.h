@@ -77,6 +77,27 @@ private:
     std::vector<tagRECT> m_rects;
 };
 
+// The sinks of a record's check for the fields its load form keeps in an OwnedShape or a text:
+// the same readers' checks, nothing kept.
+struct PassedShape {
+    bool Read(CLObjData& buffer) { return buffer.PassShape(); }
+};
+struct PassedText {};
+inline bool ReadText(CLObjData& buffer, std::u16string& text) { return buffer.ReadWString(text); }
+inline bool ReadText(CLObjData& buffer, PassedText&) { return buffer.PassWString(); }
+// A list of local ids as ReadLocalIdList reads it, kept nowhere.
+struct PassedIdList {};
+inline bool ReadLocalIdList(CLObjData& buffer, PassedIdList&) {
+    uint32_t spare = 0;
+    return buffer.ReadSpareList(LocalIdCodec{}, spare, KeepNothing{});
+}
+// A stored array read entry by entry into `at(i)` once its size is taken, kept nowhere.
+template <class Entry> struct PassedArray {
+    Entry passed{};
+    void resize(size_t) {}
+    Entry& operator[](size_t) { return passed; }
+};
+
 // ---- stored references --------------------------------------------------------------------------------
 _LS_OBJID StorePageRelative(const CVantuObject& holder, _LS_OBJID id);
 // `stored` must be an aligned variable: the identifier of a packed record (_LS_ANCHOR) is copied

@@ -24,7 +24,7 @@ struct AnchorCodec {
         buf.WriteOffsetId(e.first);
         buf.WriteU32(static_cast<uint32_t>(e.second));
     }
-    bool Read(CLObjData& buf, Entry& e) const {
+    template <class Data> bool Read(Data& buf, Entry& e) const {
         if (!buf.ReadOffsetId(e.first)) V_RAISE(L_FERROR_FILEFORMAT, "Data Length", 0);
         uint32_t position = 0;
         bool more = buf.ReadU32(position);

@@ -25,7 +25,7 @@ struct RangeCodec {
         buf.WriteRangeId(e.first);
         buf.WriteCountRange(e.second);
     }
-    bool Read(CLObjData& buf, Entry& e) const {
+    template <class Data> bool Read(Data& buf, Entry& e) const {
         if (!buf.ReadRangeId(e.first)) V_RAISE(L_FERROR_FILEFORMAT, "Data Length", 0);
         return buf.ReadCountRange(e.second);
     }

@@ -25,7 +25,7 @@ struct EntryCodec {
         buf.WriteOffsetId(e.beginKey);
         buf.WriteOffsetId(e.endKey);
     }
-    bool Read(CLObjData& buf, Entry& e) const {
+    template <class Data> bool Read(Data& buf, Entry& e) const {
         buf.ReadLocalId(e.id);
         buf.ReadOffsetId(e.beginKey);
         return buf.ReadOffsetId(e.endKey);

@@ -344,12 +344,6 @@ bool CLObjData::Read(void* destination, uint32_t n) {
     return m_readPos < m_length;
 }
 
-bool CLObjData::Skip(uint32_t n) {
-    if (n > m_length - m_readPos) V_RAISE(L_FERROR_INTERNAL, kDataLength, 0);
-    m_readPos += n;
-    return m_readPos < m_length;
-}
-
 // ---- plain integers -----------------------------------------------------------------------------
 
 void CLObjData::WriteU32Grow(uint32_t v) { V_GUARD_WSTR(Append(&v, 4);); }
@@ -491,46 +485,7 @@ void CLObjData::WriteShape(const _LS_SHAPE& v) {
     });
 }
 
-template <bool Keep> bool CLObjData::ReadShapeAs(_LS_SHAPE& v) {
-    return V_GUARD_WSTR({
-        tagRECT bound{};
-        // The check passes over the bound as the read copies it (the same bounds check).
-        if constexpr (Keep)
-            Read(&bound, sizeof(tagRECT));
-        else
-            Skip(sizeof(tagRECT));
-        uint32_t count = 0;
-        bool more = ReadU32(count);
-        if constexpr (Keep) {
-            v.bound = bound;
-            v.count = 0;
-            v.rects = nullptr;
-        }
-        // A count below 1 holds no rectangles and is kept as it was stored.
-        if (static_cast<int32_t>(count) < 1) {
-            if constexpr (Keep) v.count = static_cast<int32_t>(count);
-            return more;
-        }
-        CheckEntries(count, sizeof(tagRECT), __LINE__);
-        const uint32_t bytes = count * static_cast<uint32_t>(sizeof(tagRECT));
-        if constexpr (!Keep) {
-            return Skip(bytes);
-        } else {
-            std::unique_ptr<tagRECT[]> rects(new tagRECT[count]);
-            more = Read(rects.get(), bytes);
-            v.count = static_cast<int32_t>(count);
-            v.rects = rects.release();
-            return more;
-        }
-    });
-}
-
 bool CLObjData::ReadShape(_LS_SHAPE& v) { return ReadShapeAs<true>(v); }
-
-bool CLObjData::PassShape() {
-    _LS_SHAPE passed;
-    return ReadShapeAs<false>(passed);
-}
 
 // ---- character formats --------------------------------------------------------------------------
 

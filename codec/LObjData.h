@@ -58,6 +58,31 @@ struct KeepNothing {
     template <class Entry> void operator()(const Entry&) const {}
 };
 
+// The fixed-width entries of a stored list once the list's count has been checked against what
+// remains: every entry is known to be there, so the codec's own Read takes its fields from this
+// cursor, which checks no bounds again. Its readers give the data-remains flag as the buffer's do.
+class CLPreCheckedData {
+public:
+    CLPreCheckedData(const uint8_t* at, const uint8_t* end) : m_at(at), m_end(end) {}
+    const uint8_t* At() const { return m_at; }
+
+    bool ReadU32(uint32_t& v) { return Take(&v, 4); }
+    bool ReadLocalId(uint32_t& v) { return ReadU32(v); }
+    bool ReadOffsetId(uint32_t& v) { return ReadU32(v); }
+    bool ReadRangeId(uint32_t& v) { return ReadU32(v); }
+    bool ReadObjId(_LS_OBJID& id) { return Take(&id, 8); }
+    bool ReadCountRange(_LS_COUNTRANGE& v) { return Take(&v, sizeof v); }
+
+private:
+    bool Take(void* to, uint32_t n) {
+        std::memcpy(to, m_at, n);
+        m_at += n;
+        return m_at < m_end;
+    }
+    const uint8_t* m_at;
+    const uint8_t* m_end;
+};
+
 class CLObjData {
 public:
     // The size of a fresh block and the least step of growth.
@@ -132,8 +157,13 @@ public:
     }
     // Copies the next n bytes to `destination` and advances; returns the data-remains flag.
     bool Read(void* destination, uint32_t n);
-    // Passes over the next n bytes as Read does, without copying them.
-    bool Skip(uint32_t n);
+    // Passes over the next n bytes as Read does, without copying them. Inline: a record's check
+    // passes over most of its fields.
+    bool Skip(uint32_t n) {
+        if (n > m_length - m_readPos) Fail(L_FERROR_INTERNAL, "Object Data Length", __LINE__);
+        m_readPos += n;
+        return m_readPos < m_length;
+    }
 
     // ---- plain integers and identifiers ---------------------------------------------------------
     void WriteU32(uint32_t v) {
@@ -294,8 +324,12 @@ public:
     // none and, when count >= 1, allocates the array with new[]; the holder owns it (delete[]).
     void WriteShape(const _LS_SHAPE& v);
     bool ReadShape(_LS_SHAPE& v);
-    // Passes over a shape with every check ReadShape makes, keeping nothing.
-    bool PassShape();
+    // Passes over a shape with every check ReadShape makes, keeping nothing. Inline: every word
+    // info's check passes over one.
+    bool PassShape() {
+        _LS_SHAPE passed;
+        return ReadShapeAs<false>(passed);
+    }
     void WritePageSize(const _LS_PAGESIZE& v);
     bool ReadPageSize(_LS_PAGESIZE& v);
     void WriteMargin(const _LS_MARGIN& v);
@@ -469,7 +503,7 @@ struct LocalIdCodec {
     using Entry = uint32_t;
     uint32_t Width() const { return 4; }
     void Write(CLObjData& buf, const Entry& e) const { buf.WriteU32(e); }
-    bool Read(CLObjData& buf, Entry& e) const { return buf.ReadU32(e); }
+    template <class Data> bool Read(Data& buf, Entry& e) const { return buf.ReadU32(e); }
     bool IsSpare(const Entry& e) const { return e == 0; }
 };
 
@@ -482,7 +516,7 @@ struct ObjIdCodec {
     void Write(CLObjData& buf, const Entry& e) const {
         buf.WriteObjId(e == 0 ? e : ((e & ~static_cast<_LS_OBJID>(0xFFFF)) | ownerSlot));
     }
-    bool Read(CLObjData& buf, Entry& e) const { return buf.ReadObjId(e); }
+    template <class Data> bool Read(Data& buf, Entry& e) const { return buf.ReadObjId(e); }
     bool IsSpare(const Entry& e) const { return e == 0; }
 };
 
@@ -531,6 +565,27 @@ bool CLObjData::ReadSpareList(const Codec& codec, Int& spareCount, Add&& add, Sp
             }
         }
         uint32_t zeros = 0;
+        if constexpr (requires(CLPreCheckedData& data, typename Codec::Entry& entry) { codec.Read(data, entry); }) {
+            // Every entry is in the record (the count's check above): no read of the loop can come
+            // short, so the codec reads them from a cursor that checks no bounds again.
+            CLPreCheckedData data(m_data + m_readPos, m_data + m_length);
+            for (uint32_t i = 0; i < n; ++i) {
+                typename Codec::Entry entry{};
+                codec.Read(data, entry);
+                if (codec.IsSpare(entry)) {
+                    ++zeros;
+                } else {
+                    if (order == SpareOrder::Last && zeros != 0) {
+                        m_readPos = static_cast<uint32_t>(data.At() - m_data);
+                        Fail(L_FERROR_FILEFORMAT, "Empty Item is in the list.", __LINE__);
+                    }
+                    add(entry);
+                }
+            }
+            m_readPos += static_cast<uint32_t>(n * width);
+            spareCount = static_cast<Int>(zeros);
+            return m_readPos < m_length;
+        }
         bool more = true;
         for (uint32_t i = 0; i < n; ++i) {
             typename Codec::Entry entry{};
@@ -546,6 +601,40 @@ bool CLObjData::ReadSpareList(const Codec& codec, Int& spareCount, Add&& add, Sp
         }
         spareCount = static_cast<Int>(zeros);
         return more;
+    });
+}
+
+template <bool Keep> bool CLObjData::ReadShapeAs(_LS_SHAPE& v) {
+    return ::vantu::Guard(::vantu::kObjDataUnit, __LINE__, 0, ::vantu::kWStringFailure, [&]() -> bool {
+        tagRECT bound{};
+        // The check passes over the bound as the read copies it (the same bounds check).
+        if constexpr (Keep)
+            Read(&bound, sizeof(tagRECT));
+        else
+            Skip(sizeof(tagRECT));
+        uint32_t count = 0;
+        bool more = ReadU32(count);
+        if constexpr (Keep) {
+            v.bound = bound;
+            v.count = 0;
+            v.rects = nullptr;
+        }
+        // A count below 1 holds no rectangles and is kept as it was stored.
+        if (static_cast<int32_t>(count) < 1) {
+            if constexpr (Keep) v.count = static_cast<int32_t>(count);
+            return more;
+        }
+        CheckEntries(count, sizeof(tagRECT), __LINE__);
+        const uint32_t bytes = count * static_cast<uint32_t>(sizeof(tagRECT));
+        if constexpr (!Keep) {
+            return Skip(bytes);
+        } else {
+            std::unique_ptr<tagRECT[]> rects(new tagRECT[count]);
+            more = Read(rects.get(), bytes);
+            v.count = static_cast<int32_t>(count);
+            v.rects = rects.release();
+            return more;
+        }
     });
 }
 

@@ -37,11 +37,6 @@ ObjectLoader ObjectFactory::Loader(uint32_t type) const {
     return CanHaveClass(type) ? m_classes[type].load : nullptr;
 }
 
-const ObjectClass& ObjectFactory::Class(uint32_t type) const {
-    static const ObjectClass none;
-    return CanHaveClass(type) ? m_classes[type] : none;
-}
-
 ObjectMaker ObjectFactory::Maker(uint32_t type) const {
     return CanHaveClass(type) ? m_classes[type].makeNew : nullptr;
 }

@@ -63,13 +63,15 @@ public:
     ObjectLoader Loader(uint32_t type) const;
     ObjectMaker Maker(uint32_t type) const;
     // The class of `type` (empty when it has none).
-    const ObjectClass& Class(uint32_t type) const;
+    // Inline: the opening asks it for every record of a page.
+    const ObjectClass& Class(uint32_t type) const { return CanHaveClass(type) ? m_classes[type] : kNone; }
     static bool CanHaveClass(uint32_t type) {
         return type >= 1 && type < kTypeCount && type != 54 && type != 55;
     }
 
 private:
     ObjectFactory() = default;
+    static constexpr ObjectClass kNone{};
     std::array<ObjectClass, kTypeCount> m_classes{};
 };
 

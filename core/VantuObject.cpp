@@ -78,17 +78,6 @@ CVantuObject::CVantuObject(CVantuObjList* owner, uint32_t expectedType, CLObjDat
     });
 }
 
-void CVantuObject::CheckBase(CVantuObjList& table, uint32_t expectedType, CLObjData& record) {
-    // The load form's guard, its identifier made only on the way out of a failure.
-    ::vantu::Guard(VANTU_UNIT, __LINE__, [&] { return RecordObjId(table, record); }, "", [&] {
-        if (record.GetType() != expectedType)
-            V_RAISE(L_ERROR_OBJTYPE, "Bad object Type", RecordObjId(table, record));
-        uint32_t spare = 0;
-        record.ReadSpareList(LocalIdCodec{}, spare, KeepNothing{});
-        record.ReadSpareList(ObjIdCodec{}, spare, KeepNothing{});
-    });
-}
-
 _LS_OBJID CVantuObject::RecordObjId(const CVantuObjList& table, const CLObjData& record) {
     return table.MakeObjId(record.GetLocalId());
 }

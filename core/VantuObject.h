@@ -19,11 +19,15 @@
 
 #include "VantuTypes.h"
 #include "codec/ErrorUtil.h"
+#include "codec/LObjData.h"
 #include "core/LLocalIdList.h"
 #include "core/LObjIdList.h"
 
 class CVantuObjList;
-class CLObjData;
+
+namespace vantu {
+inline constexpr const char kObjectUnit[] = "VantuObject";
+} // namespace vantu
 
 class CVantuObject {
 public:
@@ -126,8 +130,18 @@ public:
 
 private:
     // CheckStored's type and base part: the readers of the load form's two lists, with entry sinks
-    // that keep nothing.
-    static void CheckBase(CVantuObjList& table, uint32_t expectedType, CLObjData& record);
+    // that keep nothing. Inline: a page's opening checks hundreds of records.
+    [[gnu::always_inline]] static void CheckBase(CVantuObjList& table, uint32_t expectedType, CLObjData& record) {
+        // The load form's guard, its identifier made only on the way out of a failure.
+        ::vantu::Guard(::vantu::kObjectUnit, __LINE__, [&] { return RecordObjId(table, record); }, "", [&] {
+            if (record.GetType() != expectedType)
+                ::vantu::Raise(L_ERROR_OBJTYPE, "Bad object Type", RecordObjId(table, record), ::vantu::kObjectUnit,
+                               __LINE__);
+            uint32_t spare = 0;
+            record.ReadSpareList(LocalIdCodec{}, spare, KeepNothing{});
+            record.ReadSpareList(ObjIdCodec{}, spare, KeepNothing{});
+        });
+    }
     uint32_t StepObjRef(_LS_OBJID* reference, L_OBJTYPE* type, L_ITERATOR handle, bool forward);
     _LS_OBJID StepUserDefined(_LS_OBJID* id, L_ITERATOR handle, bool forward);
     _LS_OBJID NewUserDefined(uint32_t afterLocalId, bool append);

@@ -7,6 +7,7 @@
 
 #include "VantuDump.h"
 #include "blocks/Defaults.h"
+#include "blocks/Fields.h"
 #include "codec/ErrorUtil.h"
 #include "codec/LObjData.h"
 #include "core/HeaderParts.h"
@@ -49,27 +50,57 @@ CLLLogicalPage::CLLLogicalPage(CVantuObjList* table, uint32_t parentLocalId)
     });
 }
 
+template <class Page> void CLLLogicalPage::ReadFields(CLObjData& record, Page& page) {
+    record.ReadPageSize(page.m_pageSize);
+    record.ReadMargin(page.m_margin);
+    ReadLocalIdList(record, page.m_areaLike);
+    ReadLocalIdList(record, page.m_framed);
+    ReadLocalIdList(record, page.m_articles);
+    ReadLocalIdList(record, page.m_paraStyles);
+    ReadLocalIdList(record, page.m_charStyles);
+    ReadLocalIdList(record, page.m_fonts);
+    record.ReadLocalId(page.m_textRangesId);
+    ReadLocalIdList(record, page.m_collections);
+    if (record.AtLeast(kVersionIdealPage)) {
+        record.ReadPageSize(page.m_idealPageSize);
+        record.ReadPosition(page.m_displacement);
+        record.ReadI32(page.m_pageNumber);
+    } else {
+        page.m_idealPageSize = page.m_pageSize;
+    }
+}
+
 CLLLogicalPage::CLLLogicalPage(CVantuObjList* table, CLObjData& record)
     : CVantuObject(table, OBJTYP_LLOGICALPAGE, record), m_areaLike(table), m_framed(table), m_articles(table),
       m_paraStyles(table), m_charStyles(table), m_fonts(table), m_collections(table) {
-    V_GUARD(GetObjId(), {
-        record.ReadPageSize(m_pageSize);
-        record.ReadMargin(m_margin);
-        ReadLocalIdList(record, m_areaLike);
-        ReadLocalIdList(record, m_framed);
-        ReadLocalIdList(record, m_articles);
-        ReadLocalIdList(record, m_paraStyles);
-        ReadLocalIdList(record, m_charStyles);
-        ReadLocalIdList(record, m_fonts);
-        record.ReadLocalId(m_textRangesId);
-        ReadLocalIdList(record, m_collections);
-        if (record.AtLeast(kVersionIdealPage)) {
-            record.ReadPageSize(m_idealPageSize);
-            record.ReadPosition(m_displacement);
-            record.ReadI32(m_pageNumber);
-        } else {
-            m_idealPageSize = m_pageSize;
-        }
+    V_GUARD(GetObjId(), { ReadFields(record, *this); });
+}
+
+namespace {
+
+// A logical page's stored fields as its check reads them: nothing is kept.
+struct PassedPage {
+    _LS_PAGESIZE m_pageSize{};
+    _LS_MARGIN m_margin{};
+    vantu::PassedIdList m_areaLike;
+    vantu::PassedIdList m_framed;
+    vantu::PassedIdList m_articles;
+    vantu::PassedIdList m_paraStyles;
+    vantu::PassedIdList m_charStyles;
+    vantu::PassedIdList m_fonts;
+    uint32_t m_textRangesId = 0;
+    vantu::PassedIdList m_collections;
+    _LS_PAGESIZE m_idealPageSize{};
+    _LS_POSITION m_displacement{};
+    int32_t m_pageNumber = 0;
+};
+
+} // namespace
+
+void CLLLogicalPage::CheckRecord(CVantuObjList& table, CLObjData& record) {
+    CheckStored(VANTU_UNIT, __LINE__, table, kObjType, record, [&] {
+        PassedPage page;
+        ReadFields(record, page);
     });
 }
 
@@ -799,7 +830,7 @@ void CLLLogicalPage::Dump(char* buffer, size_t size) {
 }
 
 void RegisterLogicalPageClasses(vantu::ObjectFactory& factory) {
-    factory.Register(OBJTYP_LLOGICALPAGE, {vantu::LoadObject<CLLLogicalPage>, nullptr});
+    factory.Register(OBJTYP_LLOGICALPAGE, {vantu::LoadObject<CLLLogicalPage>, nullptr, CLLLogicalPage::CheckRecord});
     RegisterTextRangesClasses(factory);
     // The page header makes its logical page through these.
     vantu::HeaderParts parts = vantu::GetHeaderParts();

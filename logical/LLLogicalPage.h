@@ -60,6 +60,8 @@ public:
     CLLLogicalPage(CVantuObjList* table, uint32_t parentLocalId);
     // The load form.
     CLLLogicalPage(CVantuObjList* table, CLObjData& record);
+    // The factory's check: the load form's reader with sinks that keep nothing.
+    static void CheckRecord(CVantuObjList& table, CLObjData& record);
     ~CLLLogicalPage() override;
 
     // Take / give back one lock on the runs and one on the physical page.
@@ -248,6 +250,10 @@ private:
     // `own`: the page's own iterator, which may have no slot yet (handle -1).
     template <class T, class Getter>
     void GetField(T* value, int32_t handle, bool own, uint32_t* isSet, Getter getter);
+
+    // The fields behind the base part, in their stored order, read into the page by the load form
+    // and into sinks by the check (`Page` names its fields as the page does).
+    template <class Page> static void ReadFields(CLObjData& record, Page& page);
 
     _LS_PAGESIZE m_pageSize{};
     _LS_MARGIN m_margin{};

@@ -143,31 +143,60 @@ CLPPhysicalPage::CLPPhysicalPage(CVantuObjList* table, uint32_t parentLocalId, i
     });
 }
 
+template <class Page, class Id> void CLPPhysicalPage::ReadFields(CLObjData& record, Page& page, const Id& id) {
+    record.ReadLocalId(page.m_letterArrayId);
+    record.ReadPageSize(page.m_pageSize);
+    record.ReadMargin(page.m_margin);
+    ReadLocalIdList(record, page.m_zones);
+    ReadLocalIdList(record, page.m_images);
+    record.ReadLocalId(page.m_rangeListId);
+    record.ReadLocalId(page.m_wordInfoListId);
+    record.ReadLocalId(page.m_offsetListId);
+    ReadLocalIdList(record, page.m_ruleLines);
+    ReadLocalIdList(record, page.m_fonts);
+    ReadLocalIdList(record, page.m_frames);
+    if (record.AtLeast(kVersionRotation)) record.ReadRotation(page.m_rotation);
+    if (record.AtLeast(kVersionAlternatives)) {
+        uint32_t n = 0;
+        record.ReadU32(n);
+        // The count comes from the file: it must fit in what is left before anything is made.
+        if (uint64_t{n} * 2 > record.GetRemaining()) V_RAISE(L_FERROR_FILEFORMAT, "Data Length", id());
+        page.m_alternatives.resize(n);
+        for (uint32_t i = 0; i < n; ++i) record.ReadU16(page.m_alternatives[i]);
+    }
+}
+
 CLPPhysicalPage::CLPPhysicalPage(CVantuObjList* table, CLObjData& record)
     : CVantuObject(table, OBJTYP_PPHYSICALPAGE, record), m_zones(table), m_images(table), m_ruleLines(table),
       m_fonts(table), m_frames(table) {
-    V_GUARD(GetObjId(), {
-        record.ReadLocalId(m_letterArrayId);
-        record.ReadPageSize(m_pageSize);
-        record.ReadMargin(m_margin);
-        ReadLocalIdList(record, m_zones);
-        ReadLocalIdList(record, m_images);
-        record.ReadLocalId(m_rangeListId);
-        record.ReadLocalId(m_wordInfoListId);
-        record.ReadLocalId(m_offsetListId);
-        ReadLocalIdList(record, m_ruleLines);
-        ReadLocalIdList(record, m_fonts);
-        ReadLocalIdList(record, m_frames);
-        if (record.AtLeast(kVersionRotation)) record.ReadRotation(m_rotation);
-        if (record.AtLeast(kVersionAlternatives)) {
-            uint32_t n = 0;
-            record.ReadU32(n);
-            // The count comes from the file: it must fit in what is left before anything is made.
-            if (uint64_t{n} * 2 > record.GetRemaining())
-                V_RAISE(L_FERROR_FILEFORMAT, "Data Length", GetObjId());
-            m_alternatives.resize(n);
-            for (uint32_t i = 0; i < n; ++i) record.ReadU16(m_alternatives[i]);
-        }
+    V_GUARD(GetObjId(), { ReadFields(record, *this, [this] { return GetObjId(); }); });
+}
+
+namespace {
+
+// A physical page's stored fields as its check reads them: nothing is kept.
+struct PassedPage {
+    uint32_t m_letterArrayId = 0;
+    _LS_PAGESIZE m_pageSize{};
+    _LS_MARGIN m_margin{};
+    vantu::PassedIdList m_zones;
+    vantu::PassedIdList m_images;
+    uint32_t m_rangeListId = 0;
+    uint32_t m_wordInfoListId = 0;
+    uint32_t m_offsetListId = 0;
+    vantu::PassedIdList m_ruleLines;
+    vantu::PassedIdList m_fonts;
+    vantu::PassedIdList m_frames;
+    _LE_ROTATION m_rotation{};
+    vantu::PassedArray<uint16_t> m_alternatives;
+};
+
+} // namespace
+
+void CLPPhysicalPage::CheckRecord(CVantuObjList& table, CLObjData& record) {
+    CheckStored(VANTU_UNIT, __LINE__, table, kObjType, record, [&] {
+        PassedPage page;
+        ReadFields(record, page, [&] { return RecordObjId(table, record); });
     });
 }
 
@@ -941,7 +970,7 @@ int32_t CLPPhysicalPage::FindNextTab(int32_t start, int32_t* found, int32_t limi
 }
 
 void RegisterPhysicalPageClasses(vantu::ObjectFactory& factory) {
-    factory.Register(OBJTYP_PPHYSICALPAGE, {vantu::LoadObject<CLPPhysicalPage>, nullptr});
+    factory.Register(OBJTYP_PPHYSICALPAGE, {vantu::LoadObject<CLPPhysicalPage>, nullptr, CLPPhysicalPage::CheckRecord});
     // The page header makes its physical page through these.
     vantu::HeaderParts parts = vantu::GetHeaderParts();
     parts.newPhysicalPage = [](CVantuObjList& table, uint32_t parent, int32_t count,

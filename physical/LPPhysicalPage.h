@@ -70,6 +70,8 @@ public:
     // count beyond the record is L_FERROR_FILEFORMAT "Data Length", refused before anything is
     // allocated. The sub-objects are resolved by OnOpen.
     CLPPhysicalPage(CVantuObjList* table, CLObjData& record);
+    // The factory's check: the load form's reader with sinks that keep nothing.
+    static void CheckRecord(CVantuObjList& table, CLObjData& record);
     // Frees the alternatives and the child lists; deletes no object.
     ~CLPPhysicalPage() override;
 
@@ -326,6 +328,11 @@ private:
     // `anchorAt` (kNoShift: not at all); the page is marked modified.
     static constexpr int32_t kNoShift = INT32_MIN;
     void Insert(int32_t at, const _LS_LETTER* letters, int32_t count, int32_t rangeAt, int32_t anchorAt);
+
+    // The fields behind the base part, in their stored order, read into the page by the load form
+    // and into sinks by the check (`Page` names its fields as the page does); `id()` names the
+    // record in a failure.
+    template <class Page, class Id> static void ReadFields(CLObjData& record, Page& page, const Id& id);
 
     uint32_t m_letterArrayId = 0;
     _LS_PAGESIZE m_pageSize{};

@@ -29,10 +29,6 @@ void ReadFields(CLObjData& record, Shape& shape, Words& words, vantu::AnchorPair
     record.ReadU32(flags);
 }
 
-struct PassedShape {
-    bool Read(CLObjData& record) { return record.PassShape(); }
-};
-
 struct PassedWords {
     bool Read(CLObjData& record) { return record.PassStringList(); }
 };
@@ -48,7 +44,7 @@ void CLPWordInfo::CheckRecord(CVantuObjList& table, CLObjData& record) {
     // A page holds hundreds of word infos and a read seldom asks for them: the opening checks each
     // record without building it.
     CheckStored(VANTU_UNIT, __LINE__, table, kObjType, record, [&] {
-        PassedShape shape;
+        vantu::PassedShape shape;
         PassedWords words;
         vantu::AnchorPair anchors;
         uint32_t flags = 0;

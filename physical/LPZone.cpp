@@ -249,40 +249,77 @@ void AnchorPair::RemoveOn(CVantuObject& holder, Reach reach) {
 CLPZone::CLPZone(CVantuObjList* table, uint32_t parentLocalId)
     : CVantuObject(table, OBJTYP_PZONE, parentLocalId) {}
 
+template <class Zone> void CLPZone::ReadFields(CLObjData& record, Zone& zone) {
+    const uint32_t version = record.GetVersion();
+    record.ReadZoneType(zone.m_zoneType);
+    zone.m_shape.Read(record);
+    record.ReadLocalId(zone.m_image);
+    record.ReadOffsetId(zone.m_anchors.begin);
+    record.ReadOffsetId(zone.m_anchors.end);
+    record.ReadLocalId(zone.m_table);
+    record.ReadLanguage(zone.m_language);
+    record.ReadZoneOrigin(zone.m_origin);
+    record.ReadColor(zone.m_backgroundColor);
+    vantu::LoadZoneFilter(record, zone.m_filter);
+    uint32_t appZoneId = 0;
+    record.ReadAppId(appZoneId);
+    zone.m_appZoneId = static_cast<int32_t>(appZoneId);
+    // Compared as a plain number: a file of version 0xFFFFFFFF keeps its stored value.
+    if (version <= kLastVersionOldAppZoneId && zone.m_appZoneId <= 0) zone.m_appZoneId = -1;
+    if (record.AtLeast(kVersionLogicalObject)) record.ReadLocalId(zone.m_logicalObject);
+    if (record.AtLeast(kVersionRodNumbers)) {
+        record.ReadU32(zone.m_rodNumber);
+        record.ReadU32(zone.m_sectionNumber);
+        bool whole = false;
+        record.ReadBool(whole);
+        zone.m_wholePara = whole ? 1 : 0;
+    }
+    if (record.AtLeast(kVersionTextDirection)) record.ReadTextDirection(zone.m_textDirection);
+    if (record.AtLeast(kVersionEngineSettings)) {
+        record.ReadU32(zone.m_controlBits);
+        record.ReadFillingMethod(zone.m_fillingMethod);
+        record.ReadRecognitionModule(zone.m_recognitionModule);
+        vantu::ReadText(record, zone.m_userDictionarySection);
+    }
+    if (record.AtLeast(kVersionZoneName)) vantu::ReadText(record, zone.m_zoneName);
+}
+
 CLPZone::CLPZone(CVantuObjList* table, CLObjData& record) : CVantuObject(table, OBJTYP_PZONE, record) {
-    V_GUARD(GetObjId(), {
-        const uint32_t version = record.GetVersion();
-        record.ReadZoneType(m_zoneType);
-        m_shape.Read(record);
-        record.ReadLocalId(m_image);
-        record.ReadOffsetId(m_anchors.begin);
-        record.ReadOffsetId(m_anchors.end);
-        record.ReadLocalId(m_table);
-        record.ReadLanguage(m_language);
-        record.ReadZoneOrigin(m_origin);
-        record.ReadColor(m_backgroundColor);
-        vantu::LoadZoneFilter(record, m_filter);
-        uint32_t appZoneId = 0;
-        record.ReadAppId(appZoneId);
-        m_appZoneId = static_cast<int32_t>(appZoneId);
-        // Compared as a plain number: a file of version 0xFFFFFFFF keeps its stored value.
-        if (version <= kLastVersionOldAppZoneId && m_appZoneId <= 0) m_appZoneId = -1;
-        if (record.AtLeast(kVersionLogicalObject)) record.ReadLocalId(m_logicalObject);
-        if (record.AtLeast(kVersionRodNumbers)) {
-            record.ReadU32(m_rodNumber);
-            record.ReadU32(m_sectionNumber);
-            bool whole = false;
-            record.ReadBool(whole);
-            m_wholePara = whole ? 1 : 0;
-        }
-        if (record.AtLeast(kVersionTextDirection)) record.ReadTextDirection(m_textDirection);
-        if (record.AtLeast(kVersionEngineSettings)) {
-            record.ReadU32(m_controlBits);
-            record.ReadFillingMethod(m_fillingMethod);
-            record.ReadRecognitionModule(m_recognitionModule);
-            record.ReadWString(m_userDictionarySection);
-        }
-        if (record.AtLeast(kVersionZoneName)) record.ReadWString(m_zoneName);
+    V_GUARD(GetObjId(), { ReadFields(record, *this); });
+}
+
+namespace {
+
+// A zone's stored fields as its check reads them: nothing is kept.
+struct PassedZone {
+    _LE_ZONETYPE m_zoneType{};
+    vantu::PassedShape m_shape;
+    uint32_t m_image = 0;
+    vantu::AnchorPair m_anchors;
+    uint32_t m_table = 0;
+    LANGUAGES m_language{};
+    _LE_ZONEORIGIN m_origin{};
+    uint32_t m_backgroundColor = 0;
+    uint32_t m_filter = 0;
+    int32_t m_appZoneId = 0;
+    uint32_t m_logicalObject = 0;
+    uint32_t m_rodNumber = 0;
+    uint32_t m_sectionNumber = 0;
+    uint32_t m_wholePara = 0;
+    _LE_TEXTDIRECTION m_textDirection{};
+    uint32_t m_controlBits = 0;
+    uint32_t m_fillingMethod = 0;
+    uint32_t m_recognitionModule = 0;
+    vantu::PassedText m_userDictionarySection;
+    vantu::PassedText m_zoneName;
+};
+
+} // namespace
+
+void CLPZone::CheckRecord(CVantuObjList& table, CLObjData& record) {
+    CheckStored(VANTU_UNIT, __LINE__, table, kObjType, record, [&] {
+        PassedZone zone;
+        ReadFields(record, zone);
     });
 }
 
@@ -492,7 +529,7 @@ void CLPZone::Dump(char* buffer, size_t size) {
 }
 
 void RegisterPhysicalZoneClasses(vantu::ObjectFactory& factory) {
-    factory.Register(OBJTYP_PZONE, {vantu::LoadObject<CLPZone>, nullptr});
+    factory.Register(OBJTYP_PZONE, {vantu::LoadObject<CLPZone>, nullptr, CLPZone::CheckRecord});
     factory.Register(OBJTYP_PTABLE, {vantu::LoadObject<CLPTable>, nullptr});
     factory.Register(OBJTYP_PCELL, {vantu::LoadObject<CLPCell>, nullptr});
     factory.Register(OBJTYP_PWORDINFO, {vantu::LoadObject<CLPWordInfo>, nullptr, CLPWordInfo::CheckRecord});

@@ -165,6 +165,8 @@ public:
     CLPZone(CVantuObjList* table, uint32_t parentLocalId);
     // The load form used by the object factory.
     CLPZone(CVantuObjList* table, CLObjData& record);
+    // The factory's check: the load form's reader with sinks that keep nothing.
+    static void CheckRecord(CVantuObjList& table, CLObjData& record);
     ~CLPZone() override;
 
     int32_t OpenPZone();
@@ -265,6 +267,10 @@ private:
     void GetName(const std::u16string& field, const VWCHAR** name);
     // The zone's table with one lock more, null when the field names no table.
     CVantuObject* OpenTable();
+
+    // The fields behind the base part, in their stored order, read into the zone by the load form
+    // and into sinks by the check (`Zone` names its fields as the zone does).
+    template <class Zone> static void ReadFields(CLObjData& record, Zone& zone);
 
     _LE_ZONETYPE m_zoneType = L_ZONE_TEXT;
     vantu::OwnedShape m_shape;
