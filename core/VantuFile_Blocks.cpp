@@ -1,0 +1,695 @@
+#define VANTU_UNIT "VantuFile"
+
+// The block area: the reader that serves the scan and the record reads, the index that maps local
+// ids to blocks (with the joining of free blocks and the compaction of a sparse file), and the
+// records themselves.
+#include "core/VantuFile.h"
+
+#include <algorithm>
+#include <bit>
+#include <cstddef>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <type_traits>
+#include <utility>
+
+#include "codec/ErrorUtil.h"
+#include "codec/LObjData.h"
+#include "core/AbsentIdSets.h"
+#include "core/VantuFile_Internal.h"
+#include "korvi/SpareBlocks.h"
+
+using namespace vantu::vfile;
+
+// ---- reading the block area ----------------------------------------------------------------------
+
+// The scan reads the block area through a window of at most this many bytes: a page's blocks
+// usually come in with one read, and a large file costs no more memory than this.
+constexpr size_t kScanWindow = size_t{1} << 20;
+// An owner that builds its objects on first use has the whole block area read at once and kept,
+// up to this size; a larger file is scanned through the window and its records read one by one.
+constexpr uint64_t kImageLimit = uint64_t{32} << 20;
+
+// The blocks of kept block areas that went away, for the next scans on this thread: opening page
+// after page (and the few pages the closed-page cache keeps) then costs no fresh memory from the
+// system each time. Each is kept up to this size.
+constexpr size_t kSpareLimit = size_t{4} << 20;
+thread_local korvi::SpareBlocks<8, kSpareLimit, (size_t{16} << 20)> t_spare;
+// Hands a kept block area's block to the kept blocks of the thread that lets go of it last.
+struct SpareGive {
+    size_t capacity;
+    void operator()(uint8_t* block) const noexcept { t_spare.Give(block, capacity); }
+};
+// The size of a block for `n` bytes: an eighth more, in whole pages of memory.
+constexpr size_t RoomFor(size_t n) {
+    constexpr size_t kPage = 4096;
+    const size_t wanted = n + n / 8;
+    return wanted < n ? n : (wanted + kPage - 1) / kPage * kPage;
+}
+
+// Reads bytes of the block area for ReadRecordAt and the scan. Without a window, every request is
+// a read of its own (with a seek unless it goes on from the previous one), as reading one record
+// needs. With a window, the bytes come in sequential chunks of up to the window's size, and a block
+// head or a record inside a chunk costs a copy instead of system calls. A chunk is an ordinary
+// stream read, counted and failed by the stream's test hooks like any other. A request that does
+// not fit in a chunk (larger than the window, or reaching beyond the bytes the window may hold) is
+// read on its own, so it fails exactly where it would without the window.
+class CVantuFile::BlockReader {
+public:
+    explicit BlockReader(CFMStreamExcp& s) : m_s(s) {}
+    // `available`: the window holds bytes before this offset only (the end of the block area, and
+    // of the file).
+    BlockReader(CFMStreamExcp& s, uint64_t available, size_t window)
+        : m_s(s), m_available(available), m_window(window) {}
+    BlockReader(const BlockReader&) = delete;
+    BlockReader& operator=(const BlockReader&) = delete;
+    ~BlockReader() { GiveBack(); }
+
+    // `count` bytes at `offset`, valid until the next call. Stream failures pass on.
+    // Serves the bytes [at, at + held) from `data` (owned elsewhere); other requests are reads.
+    BlockReader(CFMStreamExcp& s, const uint8_t* data, uint64_t at, size_t held)
+        : m_s(s), m_data(data), m_at(at), m_held(held) {}
+
+    const uint8_t* Get(uint64_t offset, size_t count) {
+        if (Holds(offset, count)) return m_data + (offset - m_at);
+        return Fetch(offset, count);
+    }
+    // Copies `count` bytes at `offset` to `to`: from the bytes held, or read straight into `to`.
+    void ReadInto(uint64_t offset, uint8_t* to, size_t count) {
+        if (Holds(offset, count) || InWindow(offset, count)) {
+            std::memcpy(to, Get(offset, count), count);
+            return;
+        }
+        ReadAt(offset, to, count);
+    }
+    void Words(uint64_t offset, uint32_t* words, size_t count) {
+        const uint8_t* p = Get(offset, count * 4);
+        for (size_t i = 0; i < count; ++i) words[i] = GetU32(p + 4 * i);
+    }
+    // Others may have moved the stream's position: the next read on its own seeks.
+    void Forget() { m_next = kNowhere; }
+    // The chunk when it holds exactly the bytes [at, at + count), else null; `capacity` comes back
+    // as the size of its block.
+    Block TakeChunk(uint64_t at, uint64_t count, size_t& capacity) {
+        if (!m_chunk || m_data != m_chunk.get() || m_at != at || m_held != count) return nullptr;
+        m_data = nullptr;
+        m_held = 0;
+        capacity = std::exchange(m_capacity, 0);
+        return std::move(m_chunk);
+    }
+
+private:
+    bool Holds(uint64_t offset, size_t count) const {
+        return offset >= m_at && offset - m_at <= m_held && count <= m_held - (offset - m_at);
+    }
+    // Bytes that a chunk of the window can hold.
+    bool InWindow(uint64_t offset, size_t count) const {
+        return count <= m_window && offset < m_available && count <= m_available - offset;
+    }
+    // A read of its own, with a seek unless it goes on from the previous one.
+    void ReadAt(uint64_t offset, uint8_t* to, size_t count) {
+        if (offset != m_next) {
+            m_next = kNowhere;
+            m_s.Seek(static_cast<int64_t>(offset), 0);
+        }
+        m_next = kNowhere;
+        if (count) m_s.Read(to, count);
+        m_next = offset + count;
+    }
+    // Get of bytes the reader does not hold: read into the window's chunk, or on their own.
+    [[gnu::noinline]] const uint8_t* Fetch(uint64_t offset, size_t count) {
+        if (InWindow(offset, count)) {
+            const size_t n = static_cast<size_t>(std::min<uint64_t>(m_window, m_available - offset));
+            if (n > m_capacity) {
+                m_data = nullptr;
+                // The spare serves when it fits without much to spare; otherwise it goes first, so
+                // that it never stands beside the new block.
+                // A kept block serves when it fits without much to spare.
+                GiveBack();
+                size_t room = 0;
+                m_chunk.reset(static_cast<uint8_t*>(t_spare.Take(n, n + n / 2, room)));
+                if (!m_chunk) {
+                    // A little room to spare, so that the next page's area, a little larger or
+                    // smaller, still fits in this block.
+                    room = RoomFor(n);
+                    m_chunk.reset(static_cast<uint8_t*>(std::malloc(room)));
+                    if (!m_chunk) throw std::bad_alloc();
+                }
+                m_capacity = room;
+            }
+            m_data = m_chunk.get();
+            m_held = 0;
+            m_next = kNowhere;
+            m_s.Seek(static_cast<int64_t>(offset), 0);
+            m_s.Read(m_chunk.get(), n);
+            m_at = offset;
+            m_held = n;
+            m_next = offset + n;
+            return m_chunk.get();
+        }
+        // The bytes are read over at once: the block is not zeroed before.
+        if (count > m_singleSize) {
+            m_single.reset(new uint8_t[count]);
+            m_singleSize = count;
+        }
+        ReadAt(offset, m_single.get(), count);
+        return m_single.get();
+    }
+    // The chunk's block goes to the kept blocks.
+    void GiveBack() noexcept {
+        if (m_data == m_chunk.get()) m_data = nullptr;
+        t_spare.Give(m_chunk.release(), std::exchange(m_capacity, 0));
+    }
+
+    static constexpr uint64_t kNowhere = ~uint64_t{0};
+    CFMStreamExcp& m_s;
+    uint64_t m_available = 0;
+    size_t m_window = 0;
+    Block m_chunk;
+    const uint8_t* m_data = nullptr; // the bytes held: the chunk, or memory owned elsewhere
+    size_t m_capacity = 0;
+    uint64_t m_at = 0;          // the file offset of the chunk's first byte
+    size_t m_held = 0;          // the bytes of the chunk that hold file content
+    uint64_t m_next = kNowhere; // the stream's position after the last read, when known
+    std::unique_ptr<uint8_t[]> m_single; // a read of its own lands here
+    size_t m_singleSize = 0;
+};
+
+// ---- index --------------------------------------------------------------------------------------
+
+void CVantuFile::ReadWords(CFMStreamExcp& s, uint64_t offset, uint32_t* words, size_t count) {
+    uint8_t raw[16];
+    s.Seek(static_cast<int64_t>(offset), 0);
+    s.Read(raw, count * 4);
+    for (size_t i = 0; i < count; ++i) words[i] = GetU32(raw + 4 * i);
+}
+
+uint32_t CVantuFile::ReadIndex() {
+    return FILE_GUARD(L_ERROR_FILE_READ, "", {
+        CFMStreamExcp& s = Io();
+        uint64_t size = s.GetStreamSize();
+        uint64_t at = m_indexOffset;
+        if (at + kIndexHeaderSize > size) FAIL(L_FERROR_FILEFORMAT, "");
+        uint32_t words[3];
+        ReadWords(s, at, words, 3);
+        uint32_t recordCount = words[0], freeCount = words[1], maxId = words[2];
+        if (maxId >= kIndexMaxId) FAIL(L_FERROR_INDEX, "Too many Index");
+        // The whole index must lie in the file before anything is allocated for it.
+        uint64_t need =
+            kIndexHeaderSize + uint64_t{kIndexEntrySize} * recordCount + uint64_t{kFreeEntrySize} * freeCount;
+        if (need > size - at) FAIL(L_FERROR_FILEFORMAT, "");
+        if (!m_owner) FAIL(L_FERROR_INTERNAL, "");
+
+        std::vector<uint8_t> raw(static_cast<size_t>(need - kIndexHeaderSize));
+        if (!raw.empty()) s.Read(raw.data(), raw.size());
+        // Every place must be a block of the block area: a record at 24 or later that ends at
+        // the index offset at the latest.
+        auto inBlocks = [&](uint32_t offset, uint32_t length) {
+            return offset >= kObjectsStart && uint64_t{offset} + kBlockHeadSize + length <= m_indexOffset;
+        };
+        const uint8_t* p = raw.data();
+        uint32_t highest = 0;
+        for (uint32_t i = 0; i < recordCount; ++i, p += kIndexEntrySize) {
+            uint32_t type = GetU32(p + 4);
+            if (type == 0) continue;
+            if (!inBlocks(GetU32(p + 8), GetU32(p + 12)) || GetU32(p + 12) < 8) FAIL(L_FERROR_FILEFORMAT, "");
+            highest = std::max(highest, GetU32(p));
+        }
+        std::vector<VantuFreeBlock> freeBlocks;
+        freeBlocks.reserve(freeCount);
+        for (uint32_t i = 0; i < freeCount; ++i, p += kFreeEntrySize) {
+            VantuFreeBlock fb{GetU32(p), GetU32(p + 4)};
+            if (!inBlocks(fb.offset, fb.size)) FAIL(L_FERROR_FILEFORMAT, "");
+            freeBlocks.push_back(fb);
+        }
+
+        m_owner->ClearIndex();
+        p = raw.data();
+        for (uint32_t i = 0; i < recordCount; ++i, p += kIndexEntrySize) {
+            uint32_t type = GetU32(p + 4);
+            if (type == 0) continue;
+            m_owner->InsertIndexRecord(GetU32(p), type, GetU32(p + 8), GetU32(p + 12));
+        }
+        m_freeBlocks = std::move(freeBlocks);
+        // New ids continue above every id the file holds, whatever max id it stored.
+        return std::max(maxId, highest);
+    });
+}
+
+void CVantuFile::RebuildIndex() {
+    FILE_GUARD(L_ERROR_FILE_READ, "", {
+        CFMStreamExcp& s = Io();
+        if (!m_owner) FAIL(L_FERROR_INTERNAL, "");
+        uint64_t size = s.GetStreamSize();
+        const uint64_t end = m_indexOffset;
+        m_owner->ClearIndex();
+        DropStoredImage();
+        CLObjData buffer;
+        std::vector<uint32_t> found;
+        const bool onFirstUse = m_owner->BuildsOnFirstUse();
+        const uint64_t available = std::min(size, end);
+        const uint64_t area = available > m_objectsStart ? available - m_objectsStart : 0;
+        // The blocks are read in sequential chunks; the checks below see the same bytes in the same
+        // order as block-by-block reads would. For an owner that builds on first use the one chunk
+        // is the whole block area, kept afterwards.
+        const bool keep = onFirstUse && area != 0 && area <= kImageLimit;
+        BlockReader in(s, available, keep ? static_cast<size_t>(area) : kScanWindow);
+        // 64-bit positions: every block moves the position on by at least its 8-byte head, and a
+        // block that does not end inside the block area stops the scan.
+        uint64_t pos = m_objectsStart;
+        while (pos < end) {
+            if (pos < kObjectsStart || pos + kBlockHeadSize > end) FAIL(L_FERROR_FILEFORMAT, "");
+            uint32_t head[2];
+            STREAM_STEP(L_ERROR_FILE_READ, "Objects Stream", { in.Words(pos, head, 2); });
+            uint64_t next = pos + kBlockHeadSize + head[1];
+            if (next > end) FAIL(L_FERROR_FILEFORMAT, "");
+            if (head[0] != 0) {
+                uint64_t length = 0;
+                ReadRecordAt(in, buffer, pos, end, &length, !onFirstUse);
+                found.push_back(buffer.GetLocalId());
+                if (onFirstUse) {
+                    // The owner checks the record where the scan holds it, without a copy.
+                    const uint32_t dataLength = static_cast<uint32_t>(length - 8);
+                    const uint8_t* data = nullptr;
+                    if (dataLength)
+                        STREAM_STEP(L_ERROR_FILE_READ, "Objects Stream",
+                                    { data = in.Get(pos + kRecordHeadSize, dataLength); });
+                    buffer.Borrow(data, dataLength);
+                    buffer.SetVersion(m_version);
+                    m_owner->AddScannedRecord(buffer, static_cast<uint32_t>(pos), static_cast<uint32_t>(length));
+                }
+                else
+                    m_owner->AddLoadedObject(buffer, static_cast<uint32_t>(pos), static_cast<uint32_t>(length));
+                in.Forget();
+            }
+            // A free block's stale bytes are never read: only its length matters here.
+            pos = next;
+        }
+        if (uint64_t{m_indexOffset} + kIndexHeaderSize > size) FAIL(L_FERROR_FILEFORMAT, "");
+        uint32_t words[3];
+        ReadWords(s, m_indexOffset, words, 3);
+        const uint32_t storedFree = words[1];
+        uint32_t maxId = words[2];
+        // Blocks usually lie in ascending id already: then there is nothing to sort.
+        if (!std::is_sorted(found.begin(), found.end())) std::sort(found.begin(), found.end());
+        if (!found.empty()) maxId = std::max(maxId, found.back());
+        if (maxId >= kIdLimit) FAIL(L_FERROR_INDEX, "Too many Index");
+
+        CLAbsentIdSets* sets = m_owner->GetAbsentIdSets();
+        uint16_t page = m_owner->GetPage();
+        if (sets && !sets->HasPage(page)) {
+            if (storedFree == 0) {
+                sets->AddPage(page);
+            } else if (maxId != 0) {
+                // Each gap between the ids found goes in as one range, however long it is.
+                uint32_t prev = 0;
+                for (uint32_t id : found) {
+                    if (id == 0 || id == prev) continue;
+                    if (id > prev + 1) sets->AddRange(page, prev + 1, id - 1);
+                    prev = id;
+                }
+                if (maxId > prev) sets->AddRange(page, prev + 1, maxId);
+            }
+        }
+        m_owner->SetMaxId(maxId);
+        if (keep) {
+            size_t capacity = 0;
+            if (Block chunk = in.TakeChunk(m_objectsStart, area, capacity)) {
+                // Should the share's own allocation fail, the deleter still gives the block back.
+                m_image = std::shared_ptr<uint8_t>(chunk.release(), SpareGive{capacity});
+                m_imageAt = m_objectsStart;
+                m_imageSize = static_cast<size_t>(area);
+            }
+        }
+    });
+}
+
+void CVantuFile::DropStoredImage() noexcept {
+    m_image.reset();
+    m_imageAt = 0;
+    m_imageSize = 0;
+}
+
+std::shared_ptr<uint8_t> CVantuFile::ShareStored(const void* bytes, size_t n, size_t part) const noexcept {
+    const uint8_t* p = static_cast<const uint8_t*>(bytes);
+    const uint8_t* area = m_image.get();
+    if (!area || p < area || n > m_imageSize || static_cast<size_t>(p - area) > m_imageSize - n) return nullptr;
+    if (part == 0 || n < m_imageSize / part) return nullptr;
+    return std::shared_ptr<uint8_t>(m_image, const_cast<uint8_t*>(p));
+}
+
+RECERR CVantuFile::WriteIndex() {
+    FILE_GUARD(L_ERROR_FILE_WRITE, "", {
+        if (IsReadOnly()) FAIL(L_FERROR_INTERNAL, "ReadOnly");
+        if (!m_owner) FAIL(L_FERROR_INTERNAL, "");
+        std::vector<VantuIndexEntry> entries;
+        m_owner->GetIndexEntries(entries);
+        if (!CompactIfSparse(entries)) JoinFreeBlocks(BeginChange());
+        WriteIndexTo(BeginChange(), entries);
+    });
+    return L_OK;
+}
+
+void CVantuFile::JoinFreeBlocks(CFMStreamExcp& s) {
+    if (m_freeBlocks.size() < 2) return;
+    // The list positions in file order.
+    std::vector<size_t> byOffset(m_freeBlocks.size());
+    for (size_t i = 0; i < byOffset.size(); ++i) byOffset[i] = i;
+    std::sort(byOffset.begin(), byOffset.end(),
+              [&](size_t a, size_t b) { return m_freeBlocks[a].offset < m_freeBlocks[b].offset; });
+    std::vector<bool> joined(m_freeBlocks.size(), false);
+    auto dropJoined = [&] {
+        size_t kept = 0;
+        for (size_t i = 0; i < m_freeBlocks.size(); ++i)
+            if (!joined[i]) m_freeBlocks[kept++] = m_freeBlocks[i];
+        m_freeBlocks.resize(kept);
+    };
+    try {
+        for (size_t first = 0; first < byOffset.size();) {
+            const uint64_t start = m_freeBlocks[byOffset[first]].offset;
+            uint64_t end = start + kBlockHeadSize + m_freeBlocks[byOffset[first]].size;
+            size_t next = first + 1;
+            while (next < byOffset.size() && m_freeBlocks[byOffset[next]].offset == end &&
+                   end + kBlockHeadSize + m_freeBlocks[byOffset[next]].size - start - kBlockHeadSize <= kU32Max)
+                end += kBlockHeadSize + m_freeBlocks[byOffset[next++]].size;
+            if (next - first > 1) {
+                const uint32_t size = static_cast<uint32_t>(end - start - kBlockHeadSize);
+                // One head over the run; the list follows each run as soon as its head is written,
+                // so that a failure leaves list and blocks in agreement.
+                WriteFreeHead(s, static_cast<uint32_t>(start), size);
+                size_t keep = byOffset[first];
+                for (size_t k = first; k < next; ++k) keep = std::min(keep, byOffset[k]);
+                for (size_t k = first; k < next; ++k) joined[byOffset[k]] = byOffset[k] != keep;
+                m_freeBlocks[keep] = VantuFreeBlock{static_cast<uint32_t>(start), size};
+                DropStale(s, static_cast<uint32_t>(start), size);
+            }
+            first = next;
+        }
+    } catch (...) {
+        dropJoined();
+        throw;
+    }
+    dropJoined();
+}
+
+bool CVantuFile::CompactIfSparse(std::vector<VantuIndexEntry>& entries) {
+    // Only a save through a copy compacts: the packed records go to a fresh file beside the
+    // original, never over it.
+    if (m_inPlace || IsReadOnly() || !m_stream.IsOpen() || m_stream.IsReadOnly()) return false;
+    uint64_t live = 0;
+    for (const VantuIndexEntry& e : entries) {
+        // An entry without a place in the blocks (nothing to copy from) leaves the file as it is.
+        if (e.offset < kObjectsStart || e.size < 8 || uint64_t{e.offset} + kBlockHeadSize + e.size > m_indexOffset)
+            return false;
+        live += kBlockHeadSize + e.size;
+    }
+    const uint64_t index = kIndexHeaderSize + uint64_t{kIndexEntrySize} * entries.size();
+    const uint64_t compact = kHeaderSize + live + index;
+    const uint64_t now = uint64_t{m_indexOffset} + index + uint64_t{kFreeEntrySize} * m_freeBlocks.size();
+    if (now < compact + kCompactSlack || now - compact <= compact) return false;
+
+    CFMStreamExcp fresh;
+    std::vector<size_t> order(entries.size());
+    std::vector<uint32_t> places(entries.size());
+    uint64_t end = kObjectsStart;
+    try {
+        fresh.CreateTempBeside(TargetName().c_str());
+        CFMStreamExcp& from = Io();
+        for (size_t i = 0; i < order.size(); ++i) order[i] = i;
+        // The records keep their order in the file: read and written front to back.
+        std::sort(order.begin(), order.end(),
+                  [&](size_t a, size_t b) { return entries[a].offset < entries[b].offset; });
+        uint8_t h[kHeaderSize];
+        HeaderBytes(h, static_cast<uint32_t>(kObjectsStart + live));
+        fresh.Seek(0, 0);
+        fresh.Write(h, sizeof h);
+        BlockReader in(from, m_indexOffset, kScanWindow);
+        for (size_t i : order) {
+            const VantuIndexEntry& e = entries[i];
+            const size_t n = kBlockHeadSize + e.size;
+            const uint8_t* p = in.Get(e.offset, n);
+            // Only the records the entries name are copied: anything else leaves the file as it is.
+            if (GetU32(p) != e.type || GetU32(p + 4) != e.size || GetU32(p + 8) != e.localId) {
+                fresh.Discard();
+                return false;
+            }
+            fresh.Write(p, n);
+            places[i] = static_cast<uint32_t>(end);
+            end += n;
+        }
+    } catch (const std::exception&) {
+        // A compaction that cannot be made leaves the save to go on as it would without it.
+        fresh.Discard();
+        return false;
+    }
+    // The fresh file is the save copy from here on; the save's index and header complete it.
+    m_work.Discard();
+    m_work = std::move(fresh);
+    m_freeBlocks.clear();
+    m_indexOffset = static_cast<uint32_t>(end);
+    // Every record has a new place: none is read from the scan's bytes again.
+    DropStoredImage();
+    for (size_t i = 0; i < entries.size(); ++i) {
+        entries[i].offset = places[i];
+        m_owner->SetRecordPlace(entries[i].localId, places[i], entries[i].size);
+    }
+    return true;
+}
+
+// The stored index entries and free entries are the little-endian images of these structures.
+static_assert(std::endian::native == std::endian::little);
+static_assert(sizeof(VantuIndexEntry) == CVantuFile::kIndexEntrySize &&
+              std::is_trivially_copyable_v<VantuIndexEntry> && offsetof(VantuIndexEntry, localId) == 0 &&
+              offsetof(VantuIndexEntry, type) == 4 && offsetof(VantuIndexEntry, offset) == 8 &&
+              offsetof(VantuIndexEntry, size) == 12);
+static_assert(sizeof(VantuFreeBlock) == CVantuFile::kFreeEntrySize &&
+              std::is_trivially_copyable_v<VantuFreeBlock> && offsetof(VantuFreeBlock, offset) == 0 &&
+              offsetof(VantuFreeBlock, size) == 4);
+
+void CVantuFile::WriteIndexTo(CFMStreamExcp& s, const std::vector<VantuIndexEntry>& entries) {
+    if (IsReadOnly()) FAIL(L_FERROR_INTERNAL, "ReadOnly");
+    uint8_t head[kIndexHeaderSize];
+    PutU32(head, 0);
+    PutU32(head + 4, 0);
+    PutU32(head + 8, m_owner->GetMaxId());
+    STREAM_STEP(L_ERROR_FILE_WRITE, "", {
+        s.Seek(m_indexOffset, 0);
+        s.Write(head, sizeof head);
+        if (!entries.empty()) s.Write(entries.data(), entries.size() * kIndexEntrySize);
+        if (!m_freeBlocks.empty()) s.Write(m_freeBlocks.data(), m_freeBlocks.size() * kFreeEntrySize);
+        uint8_t counts[8];
+        PutU32(counts, static_cast<uint32_t>(entries.size()));
+        PutU32(counts + 4, static_cast<uint32_t>(m_freeBlocks.size()));
+        s.Seek(m_indexOffset, 0);
+        s.Write(counts, sizeof counts);
+    });
+}
+
+void CVantuFile::Flush() {
+    PATH_GUARD(L_FERROR_INTERNAL, L_FERROR_INTERNAL, {
+        if (IsReadOnly()) return;
+        WriteIndex();
+        WriteHeader();
+    });
+}
+
+// ---- records ------------------------------------------------------------------------------------
+
+uint64_t CVantuFile::ReadLimit(CFMStreamExcp& s) {
+    return std::min<uint64_t>(s.GetStreamSize(), m_indexOffset);
+}
+
+void CVantuFile::ReadRecordAt(BlockReader& in, CLObjData& buffer, uint64_t offset, uint64_t limit,
+                              uint64_t* size, bool withData) {
+    if (offset < kObjectsStart || offset + kBlockHeadSize > limit) FAIL(L_ERROR_FILE_READ, "Bad File Format");
+    uint32_t head[2];
+    STREAM_STEP(L_ERROR_FILE_READ, "Objects Stream", { in.Words(offset, head, 2); });
+    // Without its data the buffer only takes the header words.
+    if (withData) buffer.Reset();
+    const uint32_t type = head[0], length = head[1];
+    if (offset + kBlockHeadSize + length > limit) FAIL(L_ERROR_FILE_READ, "Bad File Format");
+    uint32_t localId = 0, parentId = 0, dataLength = length;
+    if (type != 0) {
+        if (length < 8) FAIL(L_ERROR_FILE_READ, "Bad File Format");
+        uint32_t ids[2];
+        STREAM_STEP(L_ERROR_FILE_READ, "Objects Stream", { in.Words(offset + kBlockHeadSize, ids, 2); });
+        localId = ids[0];
+        parentId = ids[1];
+        dataLength = length - 8;
+    }
+    const uint64_t dataAt = offset + (type != 0 ? kRecordHeadSize : kBlockHeadSize);
+    if (withData) {
+        // The data goes straight from the file (or the bytes the reader holds) into the buffer.
+        buffer.FillData(dataLength, [&](uint8_t* to) {
+            if (dataLength) STREAM_STEP(L_ERROR_FILE_READ, "Objects Stream", { in.ReadInto(dataAt, to, dataLength); });
+        });
+    }
+    buffer.SetType(type);
+    buffer.SetLocalId(localId);
+    buffer.SetParentId(parentId);
+    buffer.SetVersion(m_version);
+    *size = length;
+}
+
+void CVantuFile::ReadRecord(CLObjData& buffer, uint32_t* offset, uint64_t* size) {
+    FILE_GUARD(L_ERROR_FILE_READ, "Objects Stream", {
+        CFMStreamExcp& s = Io();
+        BlockReader in(s);
+        ReadRecordAt(in, buffer, *offset, ReadLimit(s), size);
+    });
+}
+
+void CVantuFile::ReadIndexedRecord(CLObjData& buffer, uint32_t offset, uint32_t localId, uint64_t* size) {
+    FILE_GUARD(L_ERROR_FILE_READ, "Objects Stream", {
+        CFMStreamExcp& s = Io();
+        BlockReader in(s);
+        ReadRecordAt(in, buffer, offset, ReadLimit(s), size);
+        // The index named another record or a free block: the index and the blocks disagree.
+        if (buffer.GetType() == 0 || buffer.GetLocalId() != localId) FAIL(L_FERROR_FILEFORMAT, "");
+    });
+}
+
+void CVantuFile::ReadStoredRecord(CLObjData& buffer, uint32_t offset, uint32_t localId, uint64_t* size) {
+    if (!m_image || offset < m_imageAt || offset - m_imageAt >= m_imageSize) {
+        ReadIndexedRecord(buffer, offset, localId, size);
+        return;
+    }
+    FILE_GUARD(L_ERROR_FILE_READ, "Objects Stream", {
+        BlockReader in(Io(), m_image.get(), m_imageAt, m_imageSize);
+        // The checks of a read from the file; the data is read in place, where the scan left it.
+        ReadRecordAt(in, buffer, offset, m_imageAt + m_imageSize, size, false);
+        if (buffer.GetType() == 0 || buffer.GetLocalId() != localId) FAIL(L_FERROR_FILEFORMAT, "");
+        const uint64_t dataAt = uint64_t{offset} + kRecordHeadSize;
+        buffer.Borrow(m_image.get() + (dataAt - m_imageAt), static_cast<uint32_t>(*size - 8));
+        buffer.SetVersion(m_version);
+    });
+}
+
+void CVantuFile::DropStale(CFMStreamExcp& s, uint32_t offset, uint32_t size) {
+    s.DropContent(uint64_t{offset} + kBlockHeadSize, size);
+}
+
+void CVantuFile::WriteFreeHead(CFMStreamExcp& s, uint32_t offset, uint32_t size) {
+    uint8_t head[kBlockHeadSize];
+    PutU32(head, 0);
+    PutU32(head + 4, size);
+    STREAM_STEP(L_ERROR_FILE_WRITE, "", {
+        s.Seek(offset, 0);
+        s.Write(head, sizeof head);
+    });
+}
+
+void CVantuFile::WriteRecordAt(CFMStreamExcp& s, const CLObjData& buffer, uint32_t offset, uint32_t need) {
+    // A record of up to this many data bytes goes to the stream with its head in one write (most
+    // records are a few dozen bytes, and a write costs more than the copy); a larger one is written
+    // as head and data.
+    constexpr uint32_t kJoinedData = 1024;
+    uint8_t record[kRecordHeadSize + kJoinedData];
+    PutU32(record, buffer.GetType());
+    PutU32(record + 4, need);
+    PutU32(record + 8, buffer.GetLocalId());
+    PutU32(record + 12, buffer.GetParentId());
+    const uint32_t length = buffer.GetLength();
+    const bool joined = length <= kJoinedData;
+    if (joined && length) std::memcpy(record + kRecordHeadSize, buffer.GetData(), length);
+    STREAM_STEP(L_ERROR_FILE_WRITE, "Objects Stream", {
+        s.Seek(offset, 0);
+        if (joined) {
+            s.Write(record, kRecordHeadSize + length);
+        } else {
+            s.Write(record, kRecordHeadSize);
+            s.Write(buffer.GetData(), length);
+        }
+    });
+}
+
+uint32_t CVantuFile::PlaceRecord(CFMStreamExcp& s, const CLObjData& buffer, uint32_t need) {
+    // First fit from the front of the list. The list changes only after the writes succeeded,
+    // so a failed placement leaves it as it was.
+    size_t last = m_freeBlocks.size(); // the free block that ends the block area, if listed
+    for (size_t i = 0; i < m_freeBlocks.size(); ++i) {
+        const VantuFreeBlock fb = m_freeBlocks[i];
+        if (uint64_t{fb.offset} + kBlockHeadSize + fb.size == m_indexOffset) last = i;
+        if (fb.size == need) {
+            WriteRecordAt(s, buffer, fb.offset, need);
+            m_freeBlocks.erase(m_freeBlocks.begin() + static_cast<ptrdiff_t>(i));
+            return fb.offset;
+        }
+        if (uint64_t{fb.size} > uint64_t{need} + kBlockHeadSize) {
+            const uint32_t rest = fb.size - kBlockHeadSize - need;
+            const uint32_t restOffset = fb.offset + kBlockHeadSize + need;
+            // The rest's head first: at every step the chain of blocks stays whole.
+            WriteFreeHead(s, restOffset, rest);
+            WriteFreeHead(s, fb.offset, need);
+            WriteRecordAt(s, buffer, fb.offset, need);
+            m_freeBlocks[i] = VantuFreeBlock{restOffset, rest};
+            return fb.offset;
+        }
+    }
+    // Nothing fits: the record goes to the end of the block area, over the free block that ends it
+    // when there is one (what lies behind it is the index, written anew behind the blocks).
+    const uint32_t offset = last < m_freeBlocks.size() ? m_freeBlocks[last].offset : m_indexOffset;
+    // Offsets are 32-bit words: a record that would end beyond them cannot be stored.
+    if (uint64_t{offset} + kBlockHeadSize + need > kU32Max) FAIL(L_ERROR_FILE_WRITE, "Objects Stream");
+    WriteRecordAt(s, buffer, offset, need);
+    if (last < m_freeBlocks.size()) {
+        m_freeBlocks.erase(m_freeBlocks.begin() + static_cast<ptrdiff_t>(last));
+        // The record may be shorter than the block it took: the block area ends behind it.
+        m_indexOffset = offset + kBlockHeadSize + need;
+    }
+    return offset;
+}
+
+void CVantuFile::WriteRecord(CLObjData& buffer, uint32_t* offset, uint64_t* size) {
+    FILE_GUARD2(L_ERROR_FILE_WRITE, "Objects Stream", L_FERROR_INTERNAL, {
+        const uint64_t need64 = uint64_t{buffer.GetLength()} + 8;
+        if (need64 > kU32Max) FAIL(L_ERROR_FILE_WRITE, "Objects Stream");
+        const uint32_t need = static_cast<uint32_t>(need64);
+        CFMStreamExcp& s = BeginChange();
+        uint32_t placed;
+        if (*size == need) {
+            if (*offset < kObjectsStart || uint64_t{*offset} + kBlockHeadSize + need > m_indexOffset)
+                FAIL(L_FERROR_INTERNAL, "");
+            WriteRecordAt(s, buffer, *offset, need);
+            placed = *offset;
+        } else if (*size == 0) {
+            placed = PlaceRecord(s, buffer, need);
+        } else if (need > *size && *offset >= kObjectsStart &&
+                   uint64_t{*offset} + kBlockHeadSize + *size == m_indexOffset) {
+            // The last record of the block area grows where it lies, over the index behind it (a
+            // record rewritten at every save, as a storage's page list, keeps its place).
+            if (uint64_t{*offset} + kBlockHeadSize + need > kU32Max) FAIL(L_ERROR_FILE_WRITE, "Objects Stream");
+            WriteRecordAt(s, buffer, *offset, need);
+            placed = *offset;
+        } else {
+            // The old block becomes the last candidate of the free list.
+            FreeBlock(*offset, *size);
+            try {
+                placed = PlaceRecord(s, buffer, need);
+            } catch (...) {
+                if (!m_freeBlocks.empty() && m_freeBlocks.back().offset == *offset) m_freeBlocks.pop_back();
+                throw;
+            }
+        }
+        *offset = placed;
+        *size = need;
+        if (uint64_t{placed} + kBlockHeadSize + need > m_indexOffset)
+            m_indexOffset = placed + kBlockHeadSize + need;
+    });
+}
+
+RECERR CVantuFile::FreeBlock(uint32_t offset, uint64_t size) {
+    FILE_GUARD(L_ERROR_FILE_WRITE, "", {
+        // Only a block of the block area can be freed; anything else would overwrite the header,
+        // the index or bytes beyond the file.
+        if (offset < kObjectsStart || size > kU32Max ||
+            uint64_t{offset} + kBlockHeadSize + size > m_indexOffset)
+            FAIL(L_FERROR_INTERNAL, "");
+        CFMStreamExcp& s = BeginChange();
+        WriteFreeHead(s, offset, static_cast<uint32_t>(size));
+        m_freeBlocks.push_back(VantuFreeBlock{offset, static_cast<uint32_t>(size)});
+        DropStale(s, offset, static_cast<uint32_t>(size));
+    });
+    return L_OK;
+}

@@ -1,0 +1,81 @@
+// What the file's own sources share (its life and header, its block area, its saves): the
+// little-endian words of the stored layout and the guards that turn stream failures into this
+// unit's errors. Each of those files is the unit "VantuFile", so that a failure reads alike whichever
+// of them raised it; no other file includes this.
+#pragma once
+
+#include <cstdint>
+#include <cstring>
+#include <string>
+#include <utility>
+
+#include "codec/ErrorUtil.h"
+#include "core/VantuFile.h"
+#include "korvi/korvi.h"
+
+namespace vantu::vfile {
+
+using korvi::StreamError;
+
+constexpr uint64_t kU32Max = 0xFFFFFFFFu;
+
+inline void PutU32(uint8_t* p, uint32_t v) {
+    p[0] = static_cast<uint8_t>(v);
+    p[1] = static_cast<uint8_t>(v >> 8);
+    p[2] = static_cast<uint8_t>(v >> 16);
+    p[3] = static_cast<uint8_t>(v >> 24);
+}
+
+inline uint32_t GetU32(const uint8_t* p) {
+    return static_cast<uint32_t>(p[0]) | (static_cast<uint32_t>(p[1]) << 8) |
+           (static_cast<uint32_t>(p[2]) << 16) | (static_cast<uint32_t>(p[3]) << 24);
+}
+
+// A failure of the system on `file`: `code` with `message`, or, where the failure has no message
+// of its own, one that names the file and the system's reason ("...: No space left on device"), so
+// that a caller can tell a full disk from a broken one.
+[[noreturn]] inline void RaiseFileFailure(int line, RECERR code, const char* message, const std::u16string& file,
+                                   int error) {
+    if (message && *message) vantu::Raise(code, message, 0, VANTU_UNIT, line);
+    const std::u16string text = file + u": " + korvi::Utf8ToUtf16(std::strerror(error));
+    vantu::RaiseW(code, text.c_str(), 0, VANTU_UNIT, line);
+}
+
+// Runs f. A CLError passes on stamped with this unit and line; a stream failure on `file` becomes
+// `code` with `message` (RaiseFileFailure); any other failure becomes `otherCode` with an empty
+// message. The path form gives the 16-bit path as the message.
+template <class F>
+decltype(auto) Guard(int line, RECERR code, const char* message, RECERR otherCode, const std::u16string& file,
+                     F&& f) {
+    return vantu::GuardWith<StreamError>(
+        VANTU_UNIT, line, std::forward<F>(f),
+        [&](const StreamError& e) { RaiseFileFailure(line, code, message, file, e.Errno()); },
+        [&] { vantu::Raise(otherCode, "", 0, VANTU_UNIT, line); });
+}
+
+template <class F>
+decltype(auto) GuardPath(int line, RECERR code, const std::u16string& path, RECERR otherCode, F&& f) {
+    return vantu::GuardWith<StreamError>(
+        VANTU_UNIT, line, std::forward<F>(f),
+        [&](const StreamError&) { vantu::RaiseW(code, path.c_str(), 0, VANTU_UNIT, line); },
+        [&] { vantu::Raise(otherCode, "", 0, VANTU_UNIT, line); });
+}
+
+// Only stream failures are translated; everything else goes on as it is (the caller's guard
+// decides). Used for the steps of an operation whose stream failures carry their own code.
+template <class F>
+decltype(auto) StreamStep(int line, RECERR code, const char* message, const std::u16string& file, F&& f) {
+    try {
+        return f();
+    } catch (const StreamError& e) {
+        RaiseFileFailure(line, code, message, file, e.Errno());
+    }
+}
+} // namespace vantu::vfile
+
+#define FILE_GUARD(code, message, ...) Guard(__LINE__, (code), (message), (code), m_path, [&]() { __VA_ARGS__ })
+#define FILE_GUARD2(code, message, other, ...)                                                               \
+    Guard(__LINE__, (code), (message), (other), m_path, [&]() { __VA_ARGS__ })
+#define PATH_GUARD(code, other, ...) GuardPath(__LINE__, (code), m_path, (other), [&]() { __VA_ARGS__ })
+#define STREAM_STEP(code, message, ...) StreamStep(__LINE__, (code), (message), m_path, [&]() { __VA_ARGS__ })
+#define FAIL(code, message) V_RAISE((code), (message), 0)
