@@ -60,7 +60,8 @@ public:
     CLPageInfoList& Pages() { return m_pages; }
     const std::vector<LANGUAGES>& Languages() const { return m_languages; }
 
-    void Load(CLObjData& record);
+    // `keepPages` false: the page entries are measured as the load measures them and not kept.
+    void Load(CLObjData& record, bool keepPages = true);
     void Save(CLObjData& buffer) const;
 
 private:
