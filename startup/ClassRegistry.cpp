@@ -71,8 +71,11 @@ extern "C" void VantuRegisterObjectClasses(vantu::ObjectFactory& factory) {
 
 namespace {
 
+// Installed before the ordinary static objects of the program are made, so that one of them that
+// asks for the object factory (a test or benchmark program linked with the static archive) finds
+// every family registered, whatever order the linker put the objects in.
 struct InstallStartUpList {
     InstallStartUpList() { vantu::InstallClassRegistration(VantuRegisterObjectClasses); }
-} g_installStartUpList;
+} g_installStartUpList __attribute__((init_priority(101)));
 
 } // namespace

@@ -47,6 +47,16 @@ protected:
     CLObjData buffer;
 };
 
+// Asked for while the program's static objects are made, before any test runs: this file's
+// objects come before the library's archive in the link, so the start-up list must have installed
+// itself first for the families to be there.
+const bool g_storageHeaderKnownAtStart = vantu::ObjectFactory::Get().Loader(OBJTYP_STORAGEHDR) != nullptr;
+
+TEST(FactoryAtStart, AStaticObjectThatAsksForTheFactoryFindsEveryFamily) {
+    EXPECT_TRUE(g_storageHeaderKnownAtStart);
+    EXPECT_NE(vantu::ObjectFactory::Get().Loader(OBJTYP_STORAGEHDR), nullptr);
+}
+
 TEST_F(Factory, ARecordBecomesAnObjectOfItsClass) {
     static const uint8_t bytes[] = {2, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 2, 0, 0, 0, 0, 0,
                                     0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 9, 0, 0, 0};
