@@ -22,7 +22,7 @@ class CVantuManager;
 
 // For a function that catches a forced unwinding: the runtime's cancellation carries no object, so
 // the handler binds its reference to none, which the null-pointer sanitizer would take for a fault.
-#define VANTU_CATCHES_CANCELLATION [[gnu::no_sanitize("null")]]
+#define VANTU_CATCHES_CANCELLATION __attribute__((no_sanitize("null")))
 
 namespace vantu {
 
