@@ -31,6 +31,7 @@ constexpr char kMark[] = ".tmp-";
 constexpr size_t kUnique = 6; // the characters mkostemp puts in place of "XXXXXX"
 
 std::atomic<void (*)(const std::string&)> g_onCopyMade{nullptr};
+std::atomic<bool> g_following{false}; // a folder has been followed in this process
 
 // Whole-file lock of the descriptor's open file description: taken or released, never waited for
 // unless `wait`.
@@ -101,13 +102,20 @@ void Split(const std::string& target8, std::string& folder, std::string& base) {
 // a file system whose notices tell every change (not a network one, where the changes made on other
 // machines go unnoticed) and only once it is followed is it read, so nothing made in between is
 // missed. A lost notice (the queue overflowed) forgets every folder, and so does a child process:
-// the notices go to one queue that it shares with its parent.
+// the notices go to one queue that it shares with its parent. When no file of the process is open
+// any more, the folders are forgotten and the queue closed: nothing is held between uses.
 class Folders {
 public:
     struct Ticket {
         int watch = -1;
         uint64_t generation = 0;
     };
+
+    // No longer followed, until the next read.
+    void Forget() {
+        std::lock_guard<std::mutex> hold(m_mutex);
+        ForgetAll();
+    }
 
     static Folders& Get() {
         // Never destroyed: a save on another thread may still look while the process ends.
@@ -135,7 +143,7 @@ public:
     // Follows the folder open on `dfd` (`st`) from now on, before it is read; false where it can't.
     bool Follow(int dfd, const struct stat& st, Ticket& ticket) {
         struct statfs fs;
-        if (::fstatfs(dfd, &fs) != 0 || !TellsEveryChange(fs.f_type)) return false;
+        if (::fstatfs(dfd, &fs) != 0 || !TellsEveryChange(static_cast<unsigned long>(fs.f_type))) return false;
         std::lock_guard<std::mutex> hold(m_mutex);
         if (m_queue < 0 && !Open()) return false;
         Drain();
@@ -187,8 +195,8 @@ private:
                          });
     }
 
-    static bool TellsEveryChange(decltype(statfs::f_type) type) {
-        switch (static_cast<unsigned long>(type)) {
+    static bool TellsEveryChange(unsigned long type) {
+        switch (type) {
         case EXT4_SUPER_MAGIC: // also ext2 and ext3
         case XFS_SUPER_MAGIC:
         case BTRFS_SUPER_MAGIC:
@@ -205,6 +213,7 @@ private:
         if (m_unavailable) return false;
         m_queue = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
         m_unavailable = m_queue < 0;
+        if (!m_unavailable) g_following.store(true);
         return !m_unavailable;
     }
 
@@ -342,6 +351,14 @@ void RemoveStale(const std::string& target8) noexcept {
         for (const std::string& name : found) RemoveIfStale(handle.fd, name.c_str());
     } catch (...) {
         // Out of memory: the copies stay for the next time.
+    }
+}
+
+void ForgetFolders() noexcept {
+    if (!g_following.load()) return;
+    try {
+        Folders::Get().Forget();
+    } catch (...) {
     }
 }
 
