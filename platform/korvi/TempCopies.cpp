@@ -23,6 +23,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "FileThreads.h"
 #include "korvi/FMStream.h"
 
 namespace {
@@ -190,7 +191,7 @@ private:
         ::pthread_atfork([] { Get().m_mutex.lock(); }, [] { Get().m_mutex.unlock(); },
                          [] {
                              Folders& f = Get();
-                             f.ForgetAll();
+                             f.ForgetAll(true);
                              f.m_mutex.unlock();
                          });
     }
@@ -260,8 +261,15 @@ private:
         m_folders.erase(oldest);
     }
 
-    void ForgetAll() {
-        if (m_queue >= 0) ::close(m_queue);
+    // The queue's close waits for the system to let go of its watches (milliseconds), so it is
+    // handed to the closing thread; a child closes its copy at once, which waits for nothing.
+    void ForgetAll(bool inChild = false) {
+        if (m_queue >= 0) {
+            if (inChild)
+                ::close(m_queue);
+            else
+                korvi::threads::Closer::Hand(m_queue);
+        }
         m_queue = -1;
         m_folders.clear();
     }
