@@ -31,6 +31,10 @@ inline uint32_t GetU32(const uint8_t* p) {
            (static_cast<uint32_t>(p[2]) << 16) | (static_cast<uint32_t>(p[3]) << 24);
 }
 
+// A block for `n` bytes of a block area: one of the blocks this thread keeps when one fits without
+// much to spare, else a new one; `capacity` comes back as its size. Null when memory is short.
+CVantuFile::Block BlockFor(size_t n, size_t& capacity) noexcept;
+
 // A failure of the system on `file`: `code` with `message`, or, where the failure has no message
 // of its own, one that names the file and the system's reason ("...: No space left on device"), so
 // that a caller can tell a full disk from a broken one.

@@ -40,6 +40,12 @@ namespace {
 //   ever behind others.
 // Sleepers wait on a count of wake tokens of their own, so a wake-up given before its sleeper is
 // asleep is never lost; the awake waiter dozes on a count of reservations granted.
+//
+// A holder may also give the lock up for a while on purpose, to do work that needs nothing the
+// lock guards (HandOver): it counts that in a word of its own line, which the holder writes at
+// nothing else. An awake waiter that has seen such a hand-over lately watches that word between
+// its looks at the lock instead of dozing, so it takes the lock within a fraction of a microsecond
+// of the next hand-over, while the holder's own work goes on beside it.
 struct alignas(64) Section {
     static constexpr uint32_t kLocked = 1, kWoken = 2, kReserved = 4, kWaiterShift = 3;
     std::atomic<uint32_t> state{0};
@@ -47,6 +53,8 @@ struct alignas(64) Section {
     std::atomic<uint32_t> granted{0}; // releases of a reserved lock, which end the awake waiter's doze
     std::atomic<std::thread::id> owner{};
     int depth = 0;
+    alignas(64) std::atomic<uint32_t> handOvers{0}; // hand-overs by holders
+    std::atomic<int64_t> handedAt{INT64_MIN / 2};     // the steady clock's count at the last one
 
     void Lock() {
         uint32_t expected = 0;
@@ -58,6 +66,12 @@ struct alignas(64) Section {
         const uint32_t left = state.fetch_sub(kLocked, std::memory_order_release) - kLocked;
         if (left != 0) UnlockSlow(left);
     }
+    // Unlock, with the awake waiter told to take the lock now.
+    void HandOver() {
+        Unlock();
+        handedAt.store(std::chrono::steady_clock::now().time_since_epoch().count(), std::memory_order_relaxed);
+        handOvers.fetch_add(1, std::memory_order_release);
+    }
 
 private:
     void LockSlow();
@@ -66,12 +80,16 @@ private:
     void WakeSleeper(uint32_t state);
     void Sleep();
     void Grant();
+    // A holder handed the lock over within kHandOversLately of `now`.
+    bool HandedOverLately(std::chrono::steady_clock::time_point now) const;
 };
 
 constexpr int kSpinRounds = 6;                            // a newcomer's rounds of spinning before it sleeps
 constexpr int kPausesPerRound = 64;                       // about 0.5 to 2 microseconds a round
 constexpr auto kDoze = std::chrono::microseconds(50);     // the awake waiter's sleep between looks
 constexpr auto kPassOver = std::chrono::milliseconds(10); // the awake waiter's longest wait
+// How long after a hand-over the awake waiter watches for the next one instead of dozing.
+constexpr auto kHandOversLately = std::chrono::milliseconds(1);
 
 inline void Pause() { __builtin_ia32_pause(); }
 
@@ -113,12 +131,20 @@ void Section::Grant() {
     Futex(&granted, FUTEX_WAKE, 1);
 }
 
+bool Section::HandedOverLately(std::chrono::steady_clock::time_point now) const {
+    const std::chrono::steady_clock::time_point at{
+        std::chrono::steady_clock::duration(handedAt.load(std::memory_order_relaxed))};
+    return now - at < kHandOversLately;
+}
+
 // The awake waiter (this thread holds the woken bit): looks at the lock, dozing between looks,
 // until it takes it; reserves it once passed over for too long. Returns when the lock is taken.
 void Section::Watch(std::chrono::steady_clock::time_point since) {
     using Clock = std::chrono::steady_clock;
     bool reserved = false;
-    int round = 0;
+    uint32_t handed = handOvers.load(std::memory_order_relaxed);
+    // While holders hand over, the holder has work for a while: no spinning on the lock's word.
+    int round = HandedOverLately(Clock::now()) ? kSpinRounds : 0;
     for (;;) {
         const uint32_t seen = granted.load(std::memory_order_acquire);
         uint32_t old = state.load(std::memory_order_relaxed);
@@ -141,6 +167,21 @@ void Section::Watch(std::chrono::steady_clock::time_point since) {
             reserved = true;
             continue; // the holder may have gone before it saw the reservation
         }
+        const Clock::time_point now = Clock::now();
+        if (!reserved && HandedOverLately(now)) {
+            // Holders hand over: watch for the next one for a doze's time, reading nothing they
+            // write at their every entry.
+            for (const Clock::time_point until = now + kDoze;;) {
+                for (int i = 0; i < kPausesPerRound; ++i) Pause();
+                const uint32_t h = handOvers.load(std::memory_order_acquire);
+                if (h != handed) {
+                    handed = h;
+                    break;
+                }
+                if (Clock::now() >= until) break;
+            }
+            continue;
+        }
         constexpr timespec doze{0, std::chrono::nanoseconds(kDoze).count()};
         Futex(&granted, FUTEX_WAIT, seen, reserved ? nullptr : &doze);
     }
@@ -148,7 +189,8 @@ void Section::Watch(std::chrono::steady_clock::time_point since) {
 
 void Section::LockSlow() {
     // A holder coming back while others wait takes the lock here, so the clock is read only once
-    // this thread has to sleep (its spin is short beside kPassOver).
+    // this thread has to wait (its spin is short beside kPassOver). While holders hand over, the
+    // holder has work for a while and this thread does not spin.
     uint32_t old = state.load(std::memory_order_relaxed);
     for (int round = 0;;) {
         if (!(old & (kLocked | kReserved))) {
@@ -156,14 +198,22 @@ void Section::LockSlow() {
                 return;
             continue;
         }
+        if (round == 0 && HandedOverLately(std::chrono::steady_clock::now())) round = kSpinRounds;
         if (round < kSpinRounds) {
             for (int i = 0; i < kPausesPerRound; ++i) Pause();
             ++round;
             old = state.load(std::memory_order_relaxed);
             continue;
         }
-        // Sleep until a release wakes this thread as the awake waiter.
         const auto since = std::chrono::steady_clock::now();
+        if (!(old & kWoken)) {
+            // Nobody is awake to see the lock free: this thread is the awake waiter, with no sleep
+            // and no wake-up by a release.
+            if (!state.compare_exchange_weak(old, old | kWoken, std::memory_order_relaxed)) continue;
+            Watch(since);
+            return;
+        }
+        // Sleep until a release wakes this thread as the awake waiter.
         if (!state.compare_exchange_weak(old, old + (1u << kWaiterShift), std::memory_order_relaxed)) continue;
         // The lock may have been given back before this thread was counted: then no release will
         // wake it, so it wakes itself (or another sleeper, which does as well).
@@ -245,6 +295,15 @@ void nsW32_LeaveCriticalSection(CRITICAL_SECTION* cs) {
     s->Unlock();
 }
 
+void nsW32_HandOverCriticalSection(CRITICAL_SECTION* cs) {
+    if (!cs || !cs->impl) return;
+    Section* s = static_cast<Section*>(cs->impl);
+    if (s->owner.load(std::memory_order_acquire) != std::this_thread::get_id() || s->depth != 1) return;
+    s->depth = 0;
+    s->owner.store(std::thread::id(), std::memory_order_release);
+    s->HandOver();
+}
+
 void nsW32_DeleteCriticalSection(CRITICAL_SECTION* cs) {
     if (!cs) return;
     delete static_cast<Section*>(cs->impl);
@@ -255,6 +314,15 @@ bool nsW32_IsCriticalSectionHeld(CRITICAL_SECTION* cs) {
     if (!cs || !cs->impl) return false;
     Section* s = static_cast<Section*>(cs->impl);
     return s->owner.load(std::memory_order_acquire) == std::this_thread::get_id();
+}
+
+bool nsW32_IsCriticalSectionWanted(CRITICAL_SECTION* cs) {
+    if (!cs || !cs->impl) return false;
+    Section* s = static_cast<Section*>(cs->impl);
+    // Only the owner reads its depth; a waiter shows as a sleeper or as the awake waiter.
+    if (s->owner.load(std::memory_order_relaxed) != std::this_thread::get_id() || s->depth != 1) return false;
+    const uint32_t state = s->state.load(std::memory_order_relaxed);
+    return (state >> Section::kWaiterShift) != 0 || (state & Section::kWoken) != 0;
 }
 
 HANDLE nsW32_CreateMutexA(void* securityAttributes, int initialOwner, const char* name) {
