@@ -31,4 +31,9 @@ CVantuFile::Block Take(const std::u16string& path, uint64_t at, uint64_t count, 
 // Lets go of what this thread read ahead and did not use.
 void Drop() noexcept;
 
+namespace test {
+// The read-aheads that an opening used, in the whole process.
+uint64_t UsedCount() noexcept;
+} // namespace test
+
 } // namespace vantu::readahead

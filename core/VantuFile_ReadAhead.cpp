@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <utility>
 
@@ -48,6 +49,7 @@ struct Ahead {
     uint64_t count = 0;
 };
 thread_local Ahead t_ahead;
+std::atomic<uint64_t> g_used{0};
 
 // Every byte of [at, at + count) into `to`; false on a failure or a file that ends before.
 bool ReadAll(int fd, uint8_t* to, uint64_t count, uint64_t at) {
@@ -120,5 +122,8 @@ CVantuFile::Block vantu::readahead::Take(const std::u16string& path, uint64_t at
     if (korvi::FileChanges() != a.changes || ::stat(a.path8.c_str(), &st) != 0 || !(Identity::Of(st) == a.identity))
         return nullptr;
     capacity = a.capacity;
+    g_used.fetch_add(1, std::memory_order_relaxed);
     return block;
 }
+
+uint64_t vantu::readahead::test::UsedCount() noexcept { return g_used.load(std::memory_order_relaxed); }

@@ -27,7 +27,8 @@ namespace {
 // What costs is a change of holder (the manager's tables move to another core's cache) and a
 // system call at a release, so the lock is built to have few of either:
 // - taking a free lock is one compare-exchange, giving it back one atomic add when nobody waits;
-// - a thread that finds it taken spins briefly (reading only), then sleeps;
+// - a thread that finds it taken spins briefly (reading only); then it is the awake waiter when
+//   none is, else it sleeps;
 // - a release wakes a sleeper only when no waiter is awake already (the woken bit): at most one
 //   waiter is awake at a time, and while it is, releases make no system call;
 // - the lock is not handed to the awake waiter: a holder that comes straight back keeps it and its
@@ -43,9 +44,10 @@ namespace {
 //
 // A holder may also give the lock up for a while on purpose, to do work that needs nothing the
 // lock guards (HandOver): it counts that in a word of its own line, which the holder writes at
-// nothing else. An awake waiter that has seen such a hand-over lately watches that word between
-// its looks at the lock instead of dozing, so it takes the lock within a fraction of a microsecond
-// of the next hand-over, while the holder's own work goes on beside it.
+// nothing else. While holders hand over (one did within kHandOversLately), the awake waiter
+// watches that word between its looks at the lock instead of dozing, so it takes the lock within a
+// fraction of a microsecond of the next hand-over while the one who handed it over works on beside
+// it; and no waiter spins on the lock's word, which the holder writes at every entry and leave.
 struct alignas(64) Section {
     static constexpr uint32_t kLocked = 1, kWoken = 2, kReserved = 4, kWaiterShift = 3;
     std::atomic<uint32_t> state{0};
