@@ -264,6 +264,20 @@ protected:
         return held;
     }
 
+    // A thread that enters the section once, sets `entered` inside and leaves; returned once the
+    // holder (the calling thread) sees it waiting.
+    std::thread WaiterSeenWaiting(std::atomic<bool>& entered) {
+        std::thread waiter([&] {
+            nsW32_EnterCriticalSection(&cs);
+            entered = true;
+            nsW32_LeaveCriticalSection(&cs);
+        });
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (!nsW32_IsCriticalSectionWanted(&cs) && std::chrono::steady_clock::now() < deadline)
+            std::this_thread::yield();
+        return waiter;
+    }
+
     CRITICAL_SECTION cs;
 };
 
@@ -321,14 +335,7 @@ TEST_F(KorviSection, IsWantedOnlyByAWaiterWhileHeldOnce) {
     nsW32_EnterCriticalSection(&cs);
     EXPECT_FALSE(nsW32_IsCriticalSectionWanted(&cs)); // nobody waits
     std::atomic<bool> entered{false};
-    std::thread waiter([&] {
-        nsW32_EnterCriticalSection(&cs);
-        entered = true;
-        nsW32_LeaveCriticalSection(&cs);
-    });
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    while (!nsW32_IsCriticalSectionWanted(&cs) && std::chrono::steady_clock::now() < deadline)
-        std::this_thread::yield();
+    std::thread waiter = WaiterSeenWaiting(entered);
     EXPECT_TRUE(nsW32_IsCriticalSectionWanted(&cs));
     nsW32_EnterCriticalSection(&cs);
     EXPECT_FALSE(nsW32_IsCriticalSectionWanted(&cs)); // held twice
@@ -347,14 +354,7 @@ TEST_F(KorviSection, HandOverLeavesASectionHeldOnceOnly) {
     EXPECT_TRUE(nsW32_IsCriticalSectionHeld(&cs));
     nsW32_LeaveCriticalSection(&cs);
     std::atomic<bool> entered{false};
-    std::thread waiter([&] {
-        nsW32_EnterCriticalSection(&cs);
-        entered = true;
-        nsW32_LeaveCriticalSection(&cs);
-    });
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    while (!nsW32_IsCriticalSectionWanted(&cs) && std::chrono::steady_clock::now() < deadline)
-        std::this_thread::yield();
+    std::thread waiter = WaiterSeenWaiting(entered);
     nsW32_HandOverCriticalSection(&cs);
     EXPECT_FALSE(nsW32_IsCriticalSectionHeld(&cs));
     waiter.join();
