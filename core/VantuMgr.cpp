@@ -108,10 +108,9 @@ void CVantuManager::LeaveSection() {
 }
 bool CVantuManager::IsHeldByThisThread() { return nsW32_IsCriticalSectionHeld(&m_cs); }
 
-// Alone, a thread gains nothing by reading outside the section: it reads ahead only while others
-// wait, and then the read (the kernel's copy of a whole block area) runs beside their calls.
+// Only while others wait (ReadAheadFor): the read (the kernel's copy of a whole block area) then
+// runs beside their calls, where a thread alone would gain nothing by it.
 bool CVantuManager::ReadAheadOutside(_LS_OBJID id) {
-    if (!nsW32_IsCriticalSectionWanted(&m_cs)) return false;
     CVantuObjList* table = TableOf(id);
     std::u16string path;
     if (!table || !table->PageFileToOpen(id, path)) return false;

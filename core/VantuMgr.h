@@ -56,7 +56,8 @@ public:
     // anything, and the section is taken again. True when the section was given up. A failure to
     // take it again passes on, with the section not held.
     bool ReadAheadFor(_LS_OBJID id) {
-        if (t_holder != this || t_depth != 1) return false;
+        // Nobody waits on nearly every call of a thread alone: one look at the section answers.
+        if (!nsW32_IsCriticalSectionWanted(&m_cs) || t_holder != this || t_depth != 1) return false;
         return ReadAheadOutside(id);
     }
     // The section itself, at a stable address for the manager's life (handed to callers who hold

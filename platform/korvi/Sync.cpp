@@ -321,10 +321,11 @@ bool nsW32_IsCriticalSectionHeld(CRITICAL_SECTION* cs) {
 bool nsW32_IsCriticalSectionWanted(CRITICAL_SECTION* cs) {
     if (!cs || !cs->impl) return false;
     Section* s = static_cast<Section*>(cs->impl);
-    // Only the owner reads its depth; a waiter shows as a sleeper or as the awake waiter.
-    if (s->owner.load(std::memory_order_relaxed) != std::this_thread::get_id() || s->depth != 1) return false;
+    // A waiter shows as a sleeper or as the awake waiter: nobody waits on nearly every call of a
+    // thread alone, which is answered by this one look. Only the owner reads its depth.
     const uint32_t state = s->state.load(std::memory_order_relaxed);
-    return (state >> Section::kWaiterShift) != 0 || (state & Section::kWoken) != 0;
+    if ((state >> Section::kWaiterShift) == 0 && (state & Section::kWoken) == 0) return false;
+    return s->owner.load(std::memory_order_relaxed) == std::this_thread::get_id() && s->depth == 1;
 }
 
 HANDLE nsW32_CreateMutexA(void* securityAttributes, int initialOwner, const char* name) {
