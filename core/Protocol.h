@@ -93,6 +93,7 @@ inline RECERR ReadAhead(CVantuManager& m, _LS_OBJID id, const char* unit, int li
         read = m.ReadAheadFor(id);
         return 0;
     } catch (...) {
+        vantu::readahead::Drop();
         return EnterFailed(m, unit, line);
     }
 }
