@@ -470,6 +470,8 @@ TEST_F(FMStreamTest, ReplacedFilesAreClosedAndTheirNamesKeepTheNewContent) {
     EXPECT_FALSE(tmp.IsOpen());
     EXPECT_FALSE(std::filesystem::exists(tmpName));
     EXPECT_EQ(Slurp(target), "old content");
+    // The folders' notices queue goes, as replaced files do, on the closing thread.
+    korvi::test::WaitForClosing();
     EXPECT_EQ(OpenDescriptors(), before);
 }
 
