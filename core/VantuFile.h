@@ -33,12 +33,14 @@
 // at the end gives (a storage saved after each added page rewrites its growing page table and page
 // list every time):
 //   - a record that grows while it is the last block of the block area grows where it lies (the
-//     index behind it is written anew at the end of the save anyway);
+//     index behind it is written anew at the end of the save anyway), and so does one followed by
+//     a listed free block that holds the growth (a large record that gains and loses a few bytes
+//     at every save stays where it is instead of moving and leaving its old block free);
 //   - a record that fits no free block goes into a free block at the end of the block area, when
 //     there is one, instead of behind it;
 //   - every index write first joins free blocks that lie side by side into one;
-//   - a save whose file holds more free space than live content (more than kCompactSlack bytes of
-//     it) writes the live records packed into a fresh copy, which the save then completes and
+//   - a save whose file holds more free space than a quarter of its live content (kCompactShare;
+//     and more than kCompactSlack bytes of it) writes the live records packed into a fresh copy, which the save then completes and
 //     publishes like any other: the last good file is untouched until then. A save that cannot
 //     make a copy, or whose compaction fails, goes on uncompacted.
 // The format is unchanged: a joined free block is an ordinary free block, and a compacted file is
@@ -185,6 +187,10 @@ public:
     static constexpr uint32_t kFreeEntrySize = 8;
     // A save compacts its file only when the free space would be more than this many bytes.
     static constexpr uint64_t kCompactSlack = 4096;
+    // ... and more than this share of the file's live content (its records and their index): a
+    // save writes the whole file into its copy, free bytes too, so a file stays within 1 + 1/4 of
+    // its compact size, not twice it.
+    static constexpr uint64_t kCompactShare = 4;
     // ReadIndex refuses a stored max id from here on.
     static constexpr uint32_t kIndexMaxId = 0xFFF0;
     // Local ids from here on are never handed out.
@@ -329,6 +335,10 @@ private:
     void ReadRecordAt(BlockReader& in, CLObjData& buffer, uint64_t offset, uint64_t limit, uint64_t* size,
                       bool withData = true);
     uint32_t PlaceRecord(CFMStreamExcp& s, const CLObjData& buffer, uint32_t need);
+    // A record of `size` at `offset` that grows to `need` takes the front of the listed free block
+    // right behind it, when that holds the growth; false (nothing written) otherwise.
+    bool GrowIntoFreeBehind(CFMStreamExcp& s, const CLObjData& buffer, uint32_t offset, uint32_t size,
+                            uint32_t need);
     void WriteRecordAt(CFMStreamExcp& s, const CLObjData& buffer, uint32_t offset, uint32_t need);
     void WriteFreeHead(CFMStreamExcp& s, uint32_t offset, uint32_t size);
     // Joins the listed free blocks that lie side by side: each run becomes one block, listed where

@@ -407,7 +407,7 @@ bool CVantuFile::CompactIfSparse(std::vector<VantuIndexEntry>& entries) {
     const uint64_t index = kIndexHeaderSize + uint64_t{kIndexEntrySize} * entries.size();
     const uint64_t compact = kHeaderSize + live + index;
     const uint64_t now = uint64_t{m_indexOffset} + index + uint64_t{kFreeEntrySize} * m_freeBlocks.size();
-    if (now < compact + kCompactSlack || now - compact <= compact) return false;
+    if (now < compact + kCompactSlack || now - compact <= compact / kCompactShare) return false;
 
     CFMStreamExcp fresh;
     std::vector<size_t> order(entries.size());
@@ -641,6 +641,33 @@ uint32_t CVantuFile::PlaceRecord(CFMStreamExcp& s, const CLObjData& buffer, uint
     return offset;
 }
 
+bool CVantuFile::GrowIntoFreeBehind(CFMStreamExcp& s, const CLObjData& buffer, uint32_t offset, uint32_t size,
+                                    uint32_t need) {
+    if (offset < kObjectsStart) return false;
+    const uint64_t behind = uint64_t{offset} + kBlockHeadSize + size;
+    const uint64_t grow = need - size;
+    for (size_t i = 0; i < m_freeBlocks.size(); ++i) {
+        const VantuFreeBlock fb = m_freeBlocks[i];
+        if (fb.offset != behind) continue;
+        if (kBlockHeadSize + uint64_t{fb.size} == grow) {
+            // The record takes the whole free block.
+            WriteRecordAt(s, buffer, offset, need);
+            m_freeBlocks.erase(m_freeBlocks.begin() + static_cast<ptrdiff_t>(i));
+            return true;
+        }
+        // What is left of the free block must keep a head and some bytes, as a split does.
+        if (uint64_t{fb.size} <= grow) return false;
+        const uint32_t restOffset = static_cast<uint32_t>(fb.offset + grow);
+        const uint32_t rest = static_cast<uint32_t>(fb.size - grow);
+        // The rest's head first: at every step the chain of blocks stays whole.
+        WriteFreeHead(s, restOffset, rest);
+        WriteRecordAt(s, buffer, offset, need);
+        m_freeBlocks[i] = VantuFreeBlock{restOffset, rest};
+        return true;
+    }
+    return false;
+}
+
 void CVantuFile::WriteRecord(CLObjData& buffer, uint32_t* offset, uint64_t* size) {
     FILE_GUARD2(L_ERROR_FILE_WRITE, "Objects Stream", L_FERROR_INTERNAL, {
         const uint64_t need64 = uint64_t{buffer.GetLength()} + 8;
@@ -661,6 +688,8 @@ void CVantuFile::WriteRecord(CLObjData& buffer, uint32_t* offset, uint64_t* size
             // record rewritten at every save, as a storage's page list, keeps its place).
             if (uint64_t{*offset} + kBlockHeadSize + need > kU32Max) FAIL(L_ERROR_FILE_WRITE, "Objects Stream");
             WriteRecordAt(s, buffer, *offset, need);
+            placed = *offset;
+        } else if (need > *size && GrowIntoFreeBehind(s, buffer, *offset, static_cast<uint32_t>(*size), need)) {
             placed = *offset;
         } else {
             // The old block becomes the last candidate of the free list.
