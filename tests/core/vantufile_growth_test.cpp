@@ -298,6 +298,60 @@ TEST_F(Growth, APageFileEditedAndSavedManyTimesStaysWithinTwiceItsCompactSize) {
     EXPECT_EQ(Reopened("edited.qzt"), saved);
 }
 
+// ---- a large record that gains and loses a few bytes at every save ----------------------------------
+
+TEST_F(Growth, ALargeRecordThatGrowsAndShrinksStaysWhereItLiesAndTheFileStaysCompact) {
+    // The large object lies between others. Its first growth finds no room: it moves to the end,
+    // and its old block would leave the file a third free, so that save writes the file packed.
+    // From then on it stays where it lies: a shrink leaves the bytes it gave up free behind it, and
+    // a growth takes them back (the whole free block, or its front with the rest left free). The
+    // model: the free bytes behind the record (head included, 0 for none), and the file's size.
+    const std::vector<uint32_t> sizes = {100, 200000, 300, 50};
+    std::vector<_LS_OBJID> ids;
+    const _LS_OBJID header = NewPage("large.qzt", sizes, ids);
+    ASSERT_EQ(L_SaveVantuSession(header), L_OK);
+    CVantuFile& file = TableOf(header).GetFile();
+    const _LS_OBJID large = ids[1];
+    uint32_t length = sizes[1];
+    SetData(large, length += 40, 'g');
+    ASSERT_EQ(L_SaveVantuSession(header), L_OK) << LastMessage();
+    EXPECT_TRUE(file.GetFreeBlocks().empty());
+    EXPECT_EQ(std::filesystem::file_size(dir.file("large.qzt")), CompactSize(TableOf(header)));
+    const uint32_t at = Place(large).offset;
+    const uint64_t compactArea = file.GetIndexOffset();
+    const uint32_t packedLength = length;
+    EXPECT_GT(at, Place(ids[3]).offset) << "the grown record went to the end, and the packed file kept the order";
+
+    const int32_t steps[] = {-40, +40, -40, -400, +40, +40, -80, +440};
+    uint32_t freeBehind = 0;
+    for (size_t k = 0; k < std::size(steps); ++k) {
+        const int32_t step = steps[k];
+        SCOPED_TRACE(step);
+        length = static_cast<uint32_t>(static_cast<int64_t>(length) + step);
+        SetData(large, length, static_cast<char>('h' + k));
+        ASSERT_EQ(L_SaveVantuSession(header), L_OK) << LastMessage();
+        freeBehind = static_cast<uint32_t>(static_cast<int64_t>(freeBehind) - step);
+        const VantuIndexEntry place = Place(large);
+        EXPECT_EQ(place.offset, at);
+        const std::vector<VantuFreeBlock>& free = file.GetFreeBlocks();
+        if (freeBehind == 0) {
+            EXPECT_TRUE(free.empty());
+        } else {
+            ASSERT_EQ(free.size(), 1u);
+            EXPECT_EQ(free[0].offset, at + 8 + place.size);
+            EXPECT_EQ(free[0].size, freeBehind - 8);
+        }
+        // The block area is the compact one and the free bytes behind the record; the index follows.
+        EXPECT_EQ(file.GetIndexOffset(), compactArea + length - packedLength + freeBehind);
+        EXPECT_LE(std::filesystem::file_size(dir.file("large.qzt")),
+                  CompactSize(TableOf(header)) + freeBehind + CVantuFile::kFreeEntrySize);
+    }
+    const std::vector<std::string> saved = DataOf(header);
+    EXPECT_TRUE(saved[1] == std::string(length, static_cast<char>('h' + std::size(steps) - 1)));
+    ASSERT_EQ(L_CloseVantuPage(header), L_OK);
+    EXPECT_TRUE(Reopened("large.qzt") == saved);
+}
+
 // ---- a save that compacts, interrupted --------------------------------------------------------------
 
 TEST_F(Growth, ASaveThatCompactsKeepsTheLastGoodFileWhereverItFails) {
