@@ -277,6 +277,35 @@ public:
     // Makes the block at `offset` a free block of length word `size`.
     RECERR FreeBlock(uint32_t offset, uint64_t size);
 
+    // ---- a save's changes, all known before the file is touched ---------------------------------
+    // One change of a save: a record written anew (`record` set; `offset` and `size` its place,
+    // *size 0 for none, as WriteRecord takes and gives them) or a block freed (`record` null).
+    // `done` comes back true once the change is in the save's file.
+    struct SaveChange {
+        uint32_t localId = 0;
+        CLObjData* record = nullptr;
+        uint32_t offset = 0;
+        uint64_t size = 0;
+        bool done = false;
+    };
+    // Makes a save's changes, in their order (ascending local id, as the owner lists its entries),
+    // with WriteRecord and FreeBlock. A save through a copy first plays them without writing:
+    // when their result is a file the save's index would compact, the file is written packed at
+    // once, the changed records taken from their buffers, instead of being copied, changed and
+    // then packed into a second file; the records' places then follow the packing. On failure
+    // the changes made so far are those marked done.
+    void WriteChanges(std::vector<SaveChange>& changes);
+    // A buffer for the record of `localId` in a save: the one kept from the last save when that
+    // was the same object's, else a fresh one. KeepSaveBuffer keeps the largest buffer it is given
+    // (a record of kKeptSaveBuffer bytes or more) for the next save; the others go.
+    struct SaveBufferFree {
+        void operator()(CLObjData* buffer) const noexcept;
+    };
+    using SaveBuffer = std::unique_ptr<CLObjData, SaveBufferFree>;
+    static constexpr uint32_t kKeptSaveBuffer = 1u << 20;
+    SaveBuffer TakeSaveBuffer(uint32_t localId);
+    void KeepSaveBuffer(uint32_t localId, SaveBuffer buffer);
+
     // ---- whole file ----------------------------------------------------------------------------
     // Writes the file anew from the owner's objects: records packed from offset 24 in ascending
     // local id, no free block, the index behind them.
@@ -348,6 +377,13 @@ private:
     // copied packed into a fresh save copy, `entries` and the owner get their new places, and the
     // free-block list is emptied. False when nothing was done (the file stays as it is).
     bool CompactIfSparse(std::vector<VantuIndexEntry>& entries);
+    // Whether a save whose index lists `entries` compacts (CompactIfSparse's test); `live` comes
+    // back as the bytes of their records.
+    bool IsSparse(const std::vector<VantuIndexEntry>& entries, uint64_t& live) const;
+    // CompactIfSparse's packing: the records of `entries` in the order of their offsets, each from
+    // `records[i]` when that is set (a record written by this save, `entries[i].size` its length
+    // word), else from the file; `live` their bytes.
+    bool Pack(std::vector<VantuIndexEntry>& entries, const std::vector<const CLObjData*>& records, uint64_t live);
     // The bytes of the free block at `offset` behind its head are never read again: a save copy
     // need not copy or write them.
     void DropStale(CFMStreamExcp& s, uint32_t offset, uint32_t size);
@@ -377,4 +413,9 @@ private:
     size_t m_imageSize = 0;
     bool m_inPlace = false; // this save writes the file itself (no copy could be made)
     bool m_inBatch = false; // the copy waits for the end of this thread's save batch
+    // WriteChanges plays a save's changes without writing: placements and frees change the list
+    // and the block area's end only (both put back afterwards), no stream is touched.
+    bool m_planning = false;
+    SaveBuffer m_saveBuffer; // the last save's largest record buffer (KeepSaveBuffer)
+    uint32_t m_saveBufferId = 0;
 };

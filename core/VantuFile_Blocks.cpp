@@ -393,11 +393,11 @@ void CVantuFile::JoinFreeBlocks(CFMStreamExcp& s) {
     dropJoined();
 }
 
-bool CVantuFile::CompactIfSparse(std::vector<VantuIndexEntry>& entries) {
+bool CVantuFile::IsSparse(const std::vector<VantuIndexEntry>& entries, uint64_t& live) const {
     // Only a save through a copy compacts: the packed records go to a fresh file beside the
     // original, never over it.
     if (m_inPlace || IsReadOnly() || !m_stream.IsOpen() || m_stream.IsReadOnly()) return false;
-    uint64_t live = 0;
+    live = 0;
     for (const VantuIndexEntry& e : entries) {
         // An entry without a place in the blocks (nothing to copy from) leaves the file as it is.
         if (e.offset < kObjectsStart || e.size < 8 || uint64_t{e.offset} + kBlockHeadSize + e.size > m_indexOffset)
@@ -407,8 +407,16 @@ bool CVantuFile::CompactIfSparse(std::vector<VantuIndexEntry>& entries) {
     const uint64_t index = kIndexHeaderSize + uint64_t{kIndexEntrySize} * entries.size();
     const uint64_t compact = kHeaderSize + live + index;
     const uint64_t now = uint64_t{m_indexOffset} + index + uint64_t{kFreeEntrySize} * m_freeBlocks.size();
-    if (now < compact + kCompactSlack || now - compact <= compact / kCompactShare) return false;
+    return now >= compact + kCompactSlack && now - compact > compact / kCompactShare;
+}
 
+bool CVantuFile::CompactIfSparse(std::vector<VantuIndexEntry>& entries) {
+    uint64_t live = 0;
+    return IsSparse(entries, live) && Pack(entries, {}, live);
+}
+
+bool CVantuFile::Pack(std::vector<VantuIndexEntry>& entries, const std::vector<const CLObjData*>& records,
+                      uint64_t live) {
     CFMStreamExcp fresh;
     std::vector<size_t> order(entries.size());
     std::vector<uint32_t> places(entries.size());
@@ -428,18 +436,26 @@ bool CVantuFile::CompactIfSparse(std::vector<VantuIndexEntry>& entries) {
         for (size_t i : order) {
             const VantuIndexEntry& e = entries[i];
             const size_t n = kBlockHeadSize + e.size;
-            const uint8_t* p = in.Get(e.offset, n);
-            // Only the records the entries name are copied: anything else leaves the file as it is.
-            if (GetU32(p) != e.type || GetU32(p + 4) != e.size || GetU32(p + 8) != e.localId) {
-                fresh.Discard();
-                return false;
+            if (i < records.size() && records[i]) {
+                WriteRecordAt(fresh, *records[i], static_cast<uint32_t>(end), e.size);
+            } else {
+                const uint8_t* p = in.Get(e.offset, n);
+                // Only the records the entries name are copied: anything else leaves the file as it is.
+                if (GetU32(p) != e.type || GetU32(p + 4) != e.size || GetU32(p + 8) != e.localId) {
+                    fresh.Discard();
+                    return false;
+                }
+                fresh.Write(p, n);
             }
-            fresh.Write(p, n);
             places[i] = static_cast<uint32_t>(end);
             end += n;
         }
     } catch (const std::exception&) {
         // A compaction that cannot be made leaves the save to go on as it would without it.
+        fresh.Discard();
+        return false;
+    } catch (CLError* e) {
+        e->Erase();
         fresh.Discard();
         return false;
     }
@@ -567,10 +583,12 @@ void CVantuFile::ReadStoredRecord(CLObjData& buffer, uint32_t offset, uint32_t l
 }
 
 void CVantuFile::DropStale(CFMStreamExcp& s, uint32_t offset, uint32_t size) {
+    if (m_planning) return;
     s.DropContent(uint64_t{offset} + kBlockHeadSize, size);
 }
 
 void CVantuFile::WriteFreeHead(CFMStreamExcp& s, uint32_t offset, uint32_t size) {
+    if (m_planning) return;
     uint8_t head[kBlockHeadSize];
     PutU32(head, 0);
     PutU32(head + 4, size);
@@ -581,6 +599,7 @@ void CVantuFile::WriteFreeHead(CFMStreamExcp& s, uint32_t offset, uint32_t size)
 }
 
 void CVantuFile::WriteRecordAt(CFMStreamExcp& s, const CLObjData& buffer, uint32_t offset, uint32_t need) {
+    if (m_planning) return;
     // A record of up to this many data bytes goes to the stream with its head in one write (most
     // records are a few dozen bytes, and a write costs more than the copy); a larger one is written
     // as head and data.
@@ -673,7 +692,7 @@ void CVantuFile::WriteRecord(CLObjData& buffer, uint32_t* offset, uint64_t* size
         const uint64_t need64 = uint64_t{buffer.GetLength()} + 8;
         if (need64 > kU32Max) FAIL(L_ERROR_FILE_WRITE, "Objects Stream");
         const uint32_t need = static_cast<uint32_t>(need64);
-        CFMStreamExcp& s = BeginChange();
+        CFMStreamExcp& s = m_planning ? m_stream : BeginChange();
         uint32_t placed;
         if (*size == need) {
             if (*offset < kObjectsStart || uint64_t{*offset} + kBlockHeadSize + need > m_indexOffset)
@@ -715,7 +734,7 @@ RECERR CVantuFile::FreeBlock(uint32_t offset, uint64_t size) {
         if (offset < kObjectsStart || size > kU32Max ||
             uint64_t{offset} + kBlockHeadSize + size > m_indexOffset)
             FAIL(L_FERROR_INTERNAL, "");
-        CFMStreamExcp& s = BeginChange();
+        CFMStreamExcp& s = m_planning ? m_stream : BeginChange();
         WriteFreeHead(s, offset, static_cast<uint32_t>(size));
         m_freeBlocks.push_back(VantuFreeBlock{offset, static_cast<uint32_t>(size)});
         DropStale(s, offset, static_cast<uint32_t>(size));

@@ -103,6 +103,87 @@ void CVantuFile::LeaveBatch(bool handOver) {
     }
 }
 
+// ---- a save's changes ---------------------------------------------------------------------------
+
+void CVantuFile::WriteChanges(std::vector<SaveChange>& changes) {
+    const auto apply = [&](SaveChange& c) {
+        if (c.record)
+            WriteRecord(*c.record, &c.offset, &c.size);
+        else
+            FreeBlock(c.offset, c.size);
+        c.done = true;
+    };
+    std::vector<VantuIndexEntry> entries;
+    std::vector<const CLObjData*> records;
+    uint64_t live = 0;
+    bool pack = false;
+    if (!changes.empty() && !m_work.IsOpen() && m_owner) {
+        // The changes played without writing: where each record would go, and what the file's
+        // block area and free list would be. Both are put back whatever happens.
+        const std::vector<VantuFreeBlock> free = m_freeBlocks;
+        const uint32_t indexOffset = m_indexOffset;
+        std::vector<SaveChange> played = changes;
+        m_planning = true;
+        try {
+            for (SaveChange& c : played) apply(c);
+            // The index the save would write, with the places the changed records would take.
+            m_owner->GetIndexEntries(entries);
+            records.assign(entries.size(), nullptr);
+            size_t at = 0;
+            bool listed = true; // every changed record has its entry
+            for (const SaveChange& c : played) {
+                if (!c.record) continue;
+                while (at < entries.size() && entries[at].localId < c.localId) ++at;
+                if (at == entries.size() || entries[at].localId != c.localId) {
+                    listed = false;
+                    break;
+                }
+                entries[at].offset = c.offset;
+                entries[at].size = static_cast<uint32_t>(c.size);
+                records[at] = c.record;
+            }
+            pack = listed && IsSparse(entries, live);
+        } catch (CLError* e) {
+            e->Erase();
+        } catch (const std::exception&) {
+        }
+        m_planning = false;
+        m_freeBlocks = free;
+        m_indexOffset = indexOffset;
+    }
+    // A file that the changes would leave sparse is written packed, with them in it: one file
+    // written, not a copy and then a packed one.
+    if (pack && Pack(entries, records, live)) {
+        size_t at = 0;
+        for (SaveChange& c : changes) {
+            c.done = true;
+            if (!c.record) continue;
+            while (entries[at].localId != c.localId) ++at;
+            c.offset = entries[at].offset;
+            c.size = entries[at].size;
+        }
+        return;
+    }
+    for (SaveChange& c : changes) apply(c);
+}
+
+void CVantuFile::SaveBufferFree::operator()(CLObjData* buffer) const noexcept { delete buffer; }
+
+CVantuFile::SaveBuffer CVantuFile::TakeSaveBuffer(uint32_t localId) {
+    if (m_saveBuffer && m_saveBufferId == localId) {
+        m_saveBufferId = 0;
+        return std::move(m_saveBuffer);
+    }
+    return SaveBuffer(new CLObjData);
+}
+
+void CVantuFile::KeepSaveBuffer(uint32_t localId, SaveBuffer buffer) {
+    if (!buffer || buffer->GetLength() < kKeptSaveBuffer) return;
+    if (m_saveBuffer && m_saveBuffer->GetLength() >= buffer->GetLength()) return;
+    m_saveBuffer = std::move(buffer);
+    m_saveBufferId = localId;
+}
+
 // ---- save batches -------------------------------------------------------------------------------
 
 CVantuSaveBatch::CVantuSaveBatch() { ++t_saveBatch.depth; }

@@ -102,10 +102,15 @@ void CVantuObjList::Commit() {
 
 bool CVantuObjList::CanWriteFile() const { return m_file.IsOpen() && !IsReadOnly(); }
 
+// The object's record, written into `buffer`; its block is kept for the next record.
+static void WriteObjectRecord(CVantuObject& object, uint32_t version, CLObjData& buffer) {
+    buffer.ResetKeepingRoom();
+    buffer.SetVersion(version);
+    object.Write(buffer);
+}
+
 void CVantuObjList::WriteEntry(Entry& e, CLObjData& buffer) {
-    buffer.Reset();
-    buffer.SetVersion(GetVersion());
-    e.object->Write(buffer);
+    WriteObjectRecord(*e.object, GetVersion(), buffer);
     uint32_t offset = e.offset;
     uint64_t size = e.size;
     m_file.WriteRecord(buffer, &offset, &size);
@@ -116,21 +121,53 @@ void CVantuObjList::WriteEntry(Entry& e, CLObjData& buffer) {
 }
 
 void CVantuObjList::SaveOwn() {
-    CLObjData buffer;
-    for (auto it = m_index.begin(); it != m_index.end();) {
-        Entry& e = it->second;
+    // Every record of the save is written out before the file is touched: from their sizes the
+    // file knows whether this save packs it, and then writes one file, packed or copied.
+    std::vector<CVantuFile::SaveChange> changes;
+    std::vector<CVantuFile::SaveBuffer> buffers;
+    for (auto& [id, e] : m_index) {
         if (e.status == kDeleted) {
-            if (e.size != 0) m_file.FreeBlock(e.offset, e.size);
-            it = m_index.erase(it);
+            if (e.size != 0) changes.push_back(CVantuFile::SaveChange{id, nullptr, e.offset, e.size});
             continue;
         }
         if (e.status & kModified) {
-            if (!e.object) V_RAISE(L_FERROR_INTERNAL, "Null Pointer", LocalErr(e.localId));
-            if (IsReadOnly()) V_RAISE(L_ERROR_READONLY, "Cant Modify object", LocalErr(e.localId));
-            WriteEntry(e, buffer);
+            if (!e.object) V_RAISE(L_FERROR_INTERNAL, "Null Pointer", LocalErr(id));
+            if (IsReadOnly()) V_RAISE(L_ERROR_READONLY, "Cant Modify object", LocalErr(id));
+            buffers.push_back(m_file.TakeSaveBuffer(id));
+            WriteObjectRecord(*e.object, GetVersion(), *buffers.back());
+            changes.push_back(CVantuFile::SaveChange{id, buffers.back().get(), e.offset, e.size});
         }
-        ++it;
     }
+    // The changes made are the entries' whatever follows: a deleted object whose block is free
+    // leaves the index, a written record has its new place.
+    const auto settle = [&] {
+        for (const CVantuFile::SaveChange& c : changes) {
+            if (!c.done) continue;
+            auto it = m_index.find(c.localId);
+            if (it == m_index.end()) continue;
+            if (!c.record) {
+                m_index.erase(it);
+                continue;
+            }
+            Entry& e = it->second;
+            e.offset = c.offset;
+            e.size = static_cast<uint32_t>(c.size);
+            e.stored = false;
+            e.status &= ~kModified;
+        }
+        for (size_t i = 0, k = 0; i < changes.size(); ++i)
+            if (changes[i].record) m_file.KeepSaveBuffer(changes[i].localId, std::move(buffers[k++]));
+    };
+    try {
+        m_file.WriteChanges(changes);
+    } catch (...) {
+        settle();
+        throw;
+    }
+    settle();
+    // Deleted objects without a block leave the index too.
+    for (auto it = m_index.begin(); it != m_index.end();)
+        it = it->second.status == kDeleted ? m_index.erase(it) : std::next(it);
     m_cursor = m_index.end();
     m_file.WriteIndex();
     m_file.WriteHeader();
