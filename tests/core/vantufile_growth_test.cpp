@@ -19,6 +19,7 @@
 #include "core/VantuMgr.h"
 #include "core/VantuObjList.h"
 #include "core/VantuObject.h"
+#include "korvi/FMStream.h"
 #include "support/Failures.h"
 #include "support/StreamFailures.h"
 #include "support/TestSupport.h"
@@ -314,7 +315,11 @@ TEST_F(Growth, ALargeRecordThatGrowsAndShrinksStaysWhereItLiesAndTheFileStaysCom
     const _LS_OBJID large = ids[1];
     uint32_t length = sizes[1];
     SetData(large, length += 40, 'g');
+    korvi::test::ResetStreamCounters();
     ASSERT_EQ(L_SaveVantuSession(header), L_OK) << LastMessage();
+    // The save knew from the record's size that it packs: it wrote the packed file only, no copy
+    // of the file before it.
+    EXPECT_EQ(korvi::test::GetStreamCounters().temps, 1);
     EXPECT_TRUE(file.GetFreeBlocks().empty());
     EXPECT_EQ(std::filesystem::file_size(dir.file("large.qzt")), CompactSize(TableOf(header)));
     const uint32_t at = Place(large).offset;
