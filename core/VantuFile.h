@@ -42,7 +42,9 @@
 //   - a save whose file holds more free space than a quarter of its live content (kCompactShare;
 //     and more than kCompactSlack bytes of it) writes the live records packed into a fresh copy, which the save then completes and
 //     publishes like any other: the last good file is untouched until then. A save that cannot
-//     make a copy, or whose compaction fails, goes on uncompacted.
+//     make a copy, or whose compaction fails, goes on uncompacted. A session save knows all its
+//     changes first (WriteChanges): when they make the file sparse it is packed at once, with the
+//     changed records, and never copied as well.
 // The format is unchanged: a joined free block is an ordinary free block, and a compacted file is
 // one that a rewrite could have written.
 //
