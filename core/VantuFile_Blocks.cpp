@@ -6,6 +6,7 @@
 #include "core/VantuFile.h"
 
 #include <algorithm>
+#include <atomic>
 #include <bit>
 #include <cstddef>
 #include <cstdlib>
@@ -30,6 +31,21 @@ constexpr size_t kScanWindow = size_t{1} << 20;
 // An owner that builds its objects on first use has the whole block area read at once and kept,
 // up to this size; a larger file is scanned through the window and its records read one by one.
 constexpr uint64_t kImageLimit = uint64_t{32} << 20;
+
+namespace {
+// The file size up to which the compaction rule takes a save copy to be made in memory.
+std::atomic<uint64_t> g_copiedInMemory{CVantuFile::kCopiedInMemory};
+} // namespace
+
+void vantu::test::SetCopiedInMemory(uint64_t bytes) {
+    g_copiedInMemory.store(bytes != 0 ? bytes : CVantuFile::kCopiedInMemory, std::memory_order_relaxed);
+}
+
+// The share of a file's live content that its free space must pass for a save to pack it, for a
+// file of `size` bytes (see kCompactShare).
+static uint64_t CompactShare(uint64_t size) {
+    return size > g_copiedInMemory.load(std::memory_order_relaxed) ? CVantuFile::kCompactShare : 1;
+}
 
 // The blocks of kept block areas that went away, for the next scans on this thread: opening page
 // after page (and the few pages the closed-page cache keeps) then costs no fresh memory from the
@@ -407,7 +423,22 @@ bool CVantuFile::IsSparse(const std::vector<VantuIndexEntry>& entries, uint64_t&
     const uint64_t index = kIndexHeaderSize + uint64_t{kIndexEntrySize} * entries.size();
     const uint64_t compact = kHeaderSize + live + index;
     const uint64_t now = uint64_t{m_indexOffset} + index + uint64_t{kFreeEntrySize} * m_freeBlocks.size();
-    return now >= compact + kCompactSlack && now - compact > compact / kCompactShare;
+    return now >= compact + kCompactSlack && now - compact > compact / CompactShare(now);
+}
+
+bool CVantuFile::MayPack(uint64_t keptLive, size_t entries, size_t changes) const {
+    if (m_work.IsOpen() || !m_owner || m_inPlace || IsReadOnly() || !m_stream.IsOpen() || m_stream.IsReadOnly() ||
+        m_indexOffset < kObjectsStart)
+        return false;
+    // The changes add to the block area only the records they write, which are live: the free
+    // bytes after the save are at most the area's bytes that the kept records do not fill, and
+    // each change adds at most one free entry.
+    const uint64_t area = m_indexOffset - kObjectsStart;
+    if (area < keptLive) return true; // not a file these figures describe: the plan tells
+    const uint64_t index = kIndexHeaderSize + uint64_t{kIndexEntrySize} * entries;
+    const uint64_t compact = kHeaderSize + keptLive + index;
+    const uint64_t free = area - keptLive + uint64_t{kFreeEntrySize} * (m_freeBlocks.size() + changes);
+    return free >= kCompactSlack && free > compact / CompactShare(compact + free);
 }
 
 bool CVantuFile::CompactIfSparse(std::vector<VantuIndexEntry>& entries) {
@@ -424,10 +455,16 @@ bool CVantuFile::Pack(std::vector<VantuIndexEntry>& entries, const std::vector<c
     try {
         fresh.CreateTempBeside(TargetName().c_str());
         CFMStreamExcp& from = Io();
-        for (size_t i = 0; i < order.size(); ++i) order[i] = i;
-        // The records keep their order in the file: read and written front to back.
-        std::sort(order.begin(), order.end(),
-                  [&](size_t a, size_t b) { return entries[a].offset < entries[b].offset; });
+        // The records keep their order in the file: read and written front to back. The entries
+        // mostly come in that order already (local ids follow the order of the records' writes).
+        bool sorted = true;
+        for (size_t i = 0; i < order.size(); ++i) {
+            order[i] = i;
+            if (i != 0 && entries[i].offset < entries[i - 1].offset) sorted = false;
+        }
+        if (!sorted)
+            std::sort(order.begin(), order.end(),
+                      [&](size_t a, size_t b) { return entries[a].offset < entries[b].offset; });
         uint8_t h[kHeaderSize];
         HeaderBytes(h, static_cast<uint32_t>(kObjectsStart + live));
         fresh.Seek(0, 0);

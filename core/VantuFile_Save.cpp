@@ -105,14 +105,15 @@ void CVantuFile::LeaveBatch(bool handOver) {
 
 // ---- a save's changes ---------------------------------------------------------------------------
 
+void CVantuFile::WriteChange(SaveChange& c) {
+    if (c.freed)
+        FreeBlock(c.offset, c.size);
+    else
+        WriteRecord(*c.record, &c.offset, &c.size);
+    c.done = true;
+}
+
 void CVantuFile::WriteChanges(std::vector<SaveChange>& changes) {
-    const auto apply = [&](SaveChange& c) {
-        if (c.record)
-            WriteRecord(*c.record, &c.offset, &c.size);
-        else
-            FreeBlock(c.offset, c.size);
-        c.done = true;
-    };
     std::vector<VantuIndexEntry> entries;
     std::vector<const CLObjData*> records;
     uint64_t live = 0;
@@ -125,14 +126,14 @@ void CVantuFile::WriteChanges(std::vector<SaveChange>& changes) {
         std::vector<SaveChange> played = changes;
         m_planning = true;
         try {
-            for (SaveChange& c : played) apply(c);
+            for (SaveChange& c : played) WriteChange(c);
             // The index the save would write, with the places the changed records would take.
             m_owner->GetIndexEntries(entries);
             records.assign(entries.size(), nullptr);
             size_t at = 0;
             bool listed = true; // every changed record has its entry
             for (const SaveChange& c : played) {
-                if (!c.record) continue;
+                if (c.freed) continue;
                 while (at < entries.size() && entries[at].localId < c.localId) ++at;
                 if (at == entries.size() || entries[at].localId != c.localId) {
                     listed = false;
@@ -157,29 +158,33 @@ void CVantuFile::WriteChanges(std::vector<SaveChange>& changes) {
         size_t at = 0;
         for (SaveChange& c : changes) {
             c.done = true;
-            if (!c.record) continue;
+            if (c.freed) continue;
             while (entries[at].localId != c.localId) ++at;
             c.offset = entries[at].offset;
             c.size = entries[at].size;
         }
         return;
     }
-    for (SaveChange& c : changes) apply(c);
+    for (SaveChange& c : changes) WriteChange(c);
 }
 
 void CVantuFile::SaveBufferFree::operator()(CLObjData* buffer) const noexcept { delete buffer; }
 
-CVantuFile::SaveBuffer CVantuFile::TakeSaveBuffer(uint32_t localId) {
+CVantuFile::SaveBuffer CVantuFile::TakeSaveBuffer(uint32_t localId, SaveBuffer& spare) {
     if (m_saveBuffer && m_saveBufferId == localId) {
         m_saveBufferId = 0;
         return std::move(m_saveBuffer);
     }
+    if (spare) return std::move(spare);
     return SaveBuffer(new CLObjData);
 }
 
-void CVantuFile::KeepSaveBuffer(uint32_t localId, SaveBuffer buffer) {
-    if (!buffer || buffer->GetLength() < kKeptSaveBuffer) return;
-    if (m_saveBuffer && m_saveBuffer->GetLength() >= buffer->GetLength()) return;
+void CVantuFile::KeepSaveBuffer(uint32_t localId, SaveBuffer buffer, SaveBuffer& spare) {
+    if (!buffer) return;
+    if (buffer->GetLength() < kKeptSaveBuffer || (m_saveBuffer && m_saveBuffer->GetLength() >= buffer->GetLength())) {
+        if (!spare) spare = std::move(buffer);
+        return;
+    }
     m_saveBuffer = std::move(buffer);
     m_saveBufferId = localId;
 }

@@ -202,8 +202,6 @@ TEST_F(VantuFileTest, ASaveCopyLeavesOutLargeFreeBlocksAndKeepsTheLastGoodFile) 
         t.Add(5, std::string(big, 'a'), 1);
         t.Add(5, "small", 1);
         t.Add(5, std::string(big, 'c'), 1);
-        // Enough live content that the blocks these saves free stay below the share that compacts.
-        t.Add(5, std::string(6 * big, 'f'), 1);
         t.Save(f);
         r.first = Slurp(Path());
         t.Change(2, std::string(big + 100, 'A'));
