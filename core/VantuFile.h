@@ -311,7 +311,8 @@ public:
     // once, the changed records taken from their buffers, instead of being copied, changed and
     // then packed into a second file; the records' places then follow the packing. On failure
     // the changes made so far are those marked done.
-    void WriteChanges(std::vector<SaveChange>& changes);
+    // `keptLive` and `entries` are as for MayPack.
+    void WriteChanges(std::vector<SaveChange>& changes, uint64_t keptLive, size_t entries);
     // A buffer for the record of `localId` in a save: the one kept from the last save when that
     // was the same object's, else `spare` when set, else a fresh one. KeepSaveBuffer keeps the
     // largest buffer it is given (a record of kKeptSaveBuffer bytes or more) for the next save;
@@ -398,6 +399,13 @@ private:
     // Whether a save whose index lists `entries` compacts (CompactIfSparse's test); `live` comes
     // back as the bytes of their records.
     bool IsSparse(const std::vector<VantuIndexEntry>& entries, uint64_t& live) const;
+    // The same for a save whose index lists `entries` objects with `live` bytes of records.
+    bool IsSparse(uint64_t live, size_t entries) const;
+    // Whether this save may compact at all: it works on a copy.
+    bool CanPack() const;
+    // The rule: a file of `now` bytes whose packed form is `compact` bytes is packed (kCompactSlack,
+    // kCompactShare).
+    static bool Sparse(uint64_t now, uint64_t compact);
     // CompactIfSparse's packing: the records of `entries` in the order of their offsets, each from
     // `records[i]` when that is set (a record written by this save, `entries[i].size` its length
     // word), else from the file; `live` their bytes.

@@ -410,26 +410,35 @@ void CVantuFile::JoinFreeBlocks(CFMStreamExcp& s) {
 }
 
 bool CVantuFile::IsSparse(const std::vector<VantuIndexEntry>& entries, uint64_t& live) const {
-    // Only a save through a copy compacts: the packed records go to a fresh file beside the
-    // original, never over it.
-    if (m_inPlace || IsReadOnly() || !m_stream.IsOpen() || m_stream.IsReadOnly()) return false;
     live = 0;
+    if (!CanPack()) return false;
     for (const VantuIndexEntry& e : entries) {
         // An entry without a place in the blocks (nothing to copy from) leaves the file as it is.
         if (e.offset < kObjectsStart || e.size < 8 || uint64_t{e.offset} + kBlockHeadSize + e.size > m_indexOffset)
             return false;
         live += kBlockHeadSize + e.size;
     }
-    const uint64_t index = kIndexHeaderSize + uint64_t{kIndexEntrySize} * entries.size();
-    const uint64_t compact = kHeaderSize + live + index;
+    return IsSparse(live, entries.size());
+}
+
+bool CVantuFile::IsSparse(uint64_t live, size_t entries) const {
+    const uint64_t index = kIndexHeaderSize + uint64_t{kIndexEntrySize} * entries;
     const uint64_t now = uint64_t{m_indexOffset} + index + uint64_t{kFreeEntrySize} * m_freeBlocks.size();
+    return CanPack() && Sparse(now, kHeaderSize + live + index);
+}
+
+bool CVantuFile::CanPack() const {
+    // Only a save through a copy compacts: the packed records go to a fresh file beside the
+    // original, never over it.
+    return !m_inPlace && !IsReadOnly() && m_stream.IsOpen() && !m_stream.IsReadOnly();
+}
+
+bool CVantuFile::Sparse(uint64_t now, uint64_t compact) {
     return now >= compact + kCompactSlack && now - compact > compact / CompactShare(now);
 }
 
 bool CVantuFile::MayPack(uint64_t keptLive, size_t entries, size_t changes) const {
-    if (m_work.IsOpen() || !m_owner || m_inPlace || IsReadOnly() || !m_stream.IsOpen() || m_stream.IsReadOnly() ||
-        m_indexOffset < kObjectsStart)
-        return false;
+    if (m_work.IsOpen() || !m_owner || !CanPack() || m_indexOffset < kObjectsStart) return false;
     // The changes add to the block area only the records they write, which are live: the free
     // bytes after the save are at most the area's bytes that the kept records do not fill, and
     // each change adds at most one free entry.
@@ -437,8 +446,7 @@ bool CVantuFile::MayPack(uint64_t keptLive, size_t entries, size_t changes) cons
     if (area < keptLive) return true; // not a file these figures describe: the plan tells
     const uint64_t index = kIndexHeaderSize + uint64_t{kIndexEntrySize} * entries;
     const uint64_t compact = kHeaderSize + keptLive + index;
-    const uint64_t free = area - keptLive + uint64_t{kFreeEntrySize} * (m_freeBlocks.size() + changes);
-    return free >= kCompactSlack && free > compact / CompactShare(compact + free);
+    return Sparse(compact + area - keptLive + uint64_t{kFreeEntrySize} * (m_freeBlocks.size() + changes), compact);
 }
 
 bool CVantuFile::CompactIfSparse(std::vector<VantuIndexEntry>& entries) {

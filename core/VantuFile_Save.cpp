@@ -113,7 +113,7 @@ void CVantuFile::WriteChange(SaveChange& c) {
     c.done = true;
 }
 
-void CVantuFile::WriteChanges(std::vector<SaveChange>& changes) {
+void CVantuFile::WriteChanges(std::vector<SaveChange>& changes, uint64_t keptLive, size_t listed) {
     std::vector<VantuIndexEntry> entries;
     std::vector<const CLObjData*> records;
     uint64_t live = 0;
@@ -127,23 +127,29 @@ void CVantuFile::WriteChanges(std::vector<SaveChange>& changes) {
         m_planning = true;
         try {
             for (SaveChange& c : played) WriteChange(c);
-            // The index the save would write, with the places the changed records would take.
-            m_owner->GetIndexEntries(entries);
-            records.assign(entries.size(), nullptr);
-            size_t at = 0;
-            bool listed = true; // every changed record has its entry
-            for (const SaveChange& c : played) {
-                if (c.freed) continue;
-                while (at < entries.size() && entries[at].localId < c.localId) ++at;
-                if (at == entries.size() || entries[at].localId != c.localId) {
-                    listed = false;
-                    break;
+            live = keptLive;
+            for (const SaveChange& c : played)
+                if (!c.freed) live += kBlockHeadSize + c.size;
+            pack = IsSparse(live, listed);
+            if (pack) {
+                // The index the save would write, with the places the changed records would take.
+                m_owner->GetIndexEntries(entries);
+                records.assign(entries.size(), nullptr);
+                size_t at = 0;
+                for (const SaveChange& c : played) {
+                    if (c.freed) continue;
+                    while (at < entries.size() && entries[at].localId < c.localId) ++at;
+                    // Every changed record must have its entry.
+                    if (at == entries.size() || entries[at].localId != c.localId) {
+                        pack = false;
+                        break;
+                    }
+                    entries[at].offset = c.offset;
+                    entries[at].size = static_cast<uint32_t>(c.size);
+                    records[at] = c.record;
                 }
-                entries[at].offset = c.offset;
-                entries[at].size = static_cast<uint32_t>(c.size);
-                records[at] = c.record;
+                pack = pack && IsSparse(entries, live);
             }
-            pack = listed && IsSparse(entries, live);
         } catch (CLError* e) {
             e->Erase();
         } catch (const std::exception&) {

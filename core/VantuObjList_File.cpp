@@ -124,9 +124,13 @@ void CVantuObjList::SaveOwn() {
     std::vector<CVantuFile::SaveChange> changes;
     uint64_t keptLive = 0; // the bytes of the records this save leaves as they are
     size_t listed = 0;     // the objects the save's index lists
+    bool unplaced = false; // a deleted object without a block
     for (auto& [id, e] : m_index) {
         if (e.status == kDeleted) {
-            if (e.size != 0) changes.push_back(CVantuFile::SaveChange{id, nullptr, e.offset, e.size, true});
+            if (e.size != 0)
+                changes.push_back(CVantuFile::SaveChange{id, nullptr, e.offset, e.size, true});
+            else
+                unplaced = true;
             continue;
         }
         ++listed;
@@ -173,7 +177,7 @@ void CVantuObjList::SaveOwn() {
                 if (!changes[i].freed) m_file.KeepSaveBuffer(changes[i].localId, std::move(buffers[k++]), spare);
         };
         try {
-            m_file.WriteChanges(changes);
+            m_file.WriteChanges(changes, keptLive, listed);
         } catch (...) {
             settleAll();
             throw;
@@ -203,8 +207,9 @@ void CVantuObjList::SaveOwn() {
         }
     }
     // Deleted objects without a block leave the index too.
-    for (auto it = m_index.begin(); it != m_index.end();)
-        it = it->second.status == kDeleted ? m_index.erase(it) : std::next(it);
+    if (unplaced)
+        for (auto it = m_index.begin(); it != m_index.end();)
+            it = it->second.status == kDeleted ? m_index.erase(it) : std::next(it);
     m_cursor = m_index.end();
     m_file.WriteIndex();
     m_file.WriteHeader();
