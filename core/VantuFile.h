@@ -43,9 +43,11 @@
 //     kCompactShare, for a file whose copy is made on disk; and more than kCompactSlack bytes of
 //     it) writes the live records packed into a fresh copy, which the save then completes and
 //     publishes like any other: the last good file is untouched until then. A save that cannot
-//     make a copy, or whose compaction fails, goes on uncompacted. A session save knows all its
-//     changes first (WriteChanges): when they make the file sparse it is packed at once, with the
-//     changed records, and never copied as well.
+//     make a copy, or whose compaction fails, goes on uncompacted. A session save that could
+//     leave the file sparse (MayPack: only the records it keeps are known, so this is a bound)
+//     builds all its changed records first (WriteChanges): when they make the file sparse it is
+//     packed at once, with them, and never copied as well. Any other save builds and writes its
+//     records one at a time, so it holds one record (and a kept large one) at a time.
 // The format is unchanged: a joined free block is an ordinary free block, and a compacted file is
 // one that a rewrite could have written.
 //
