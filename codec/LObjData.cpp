@@ -229,6 +229,21 @@ void CLObjData::Reset() {
     m_readPos = 0;
 }
 
+void CLObjData::ResetKeepingRoom() {
+    if (m_borrowed || !m_data || m_room < kBlockStep) {
+        Reset();
+        return;
+    }
+    // The bytes past the capacity may hold anything: growing into them zeroes what it does not
+    // write over (see AppendGrow, AppendZerosGrow).
+    std::memset(m_data, 0, kBlockStep);
+    m_capacity = kBlockStep;
+    m_type = 0;
+    m_localId = 0;
+    m_length = 0;
+    m_readPos = 0;
+}
+
 void CLObjData::SetData(const void* bytes, uint32_t n) {
     if (n != 0 && !bytes) V_RAISE(L_FERROR_INTERNAL, "", 0);
     // Bytes of a shared block stay alive while they are copied, whoever else lets go of them.

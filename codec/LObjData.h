@@ -96,6 +96,11 @@ public:
     // Empties the buffer: type and local id 0, no data, a fresh zeroed block of 256 bytes. The
     // parent word and the version keep their values.
     void Reset();
+    // Empties the buffer as Reset does, but keeps its block for the records written next: only the
+    // bytes of a fresh block's size are zeroed again, and a record that needs more takes them from
+    // the kept block without a fresh allocation or a zeroing of the bytes it writes over (a large
+    // record saved again and again costs no new memory from the system each time).
+    void ResetKeepingRoom();
 
     // ---- header words and version ---------------------------------------------------------------
     uint32_t GetType() const { return m_type; }

@@ -33,14 +33,21 @@
 // at the end gives (a storage saved after each added page rewrites its growing page table and page
 // list every time):
 //   - a record that grows while it is the last block of the block area grows where it lies (the
-//     index behind it is written anew at the end of the save anyway);
+//     index behind it is written anew at the end of the save anyway), and so does one followed by
+//     a listed free block that holds the growth (a large record that gains and loses a few bytes
+//     at every save stays where it is instead of moving and leaving its old block free);
 //   - a record that fits no free block goes into a free block at the end of the block area, when
 //     there is one, instead of behind it;
 //   - every index write first joins free blocks that lie side by side into one;
-//   - a save whose file holds more free space than live content (more than kCompactSlack bytes of
+//   - a save whose file holds more free space than its live content (more than a quarter of it,
+//     kCompactShare, for a file whose copy is made on disk; and more than kCompactSlack bytes of
 //     it) writes the live records packed into a fresh copy, which the save then completes and
 //     publishes like any other: the last good file is untouched until then. A save that cannot
-//     make a copy, or whose compaction fails, goes on uncompacted.
+//     make a copy, or whose compaction fails, goes on uncompacted. A session save that could
+//     leave the file sparse (MayPack: only the records it keeps are known, so this is a bound)
+//     builds all its changed records first (WriteChanges): when they make the file sparse it is
+//     packed at once, with them, and never copied as well. Any other save builds and writes its
+//     records one at a time, so it holds one record (and a kept large one) at a time.
 // The format is unchanged: a joined free block is an ordinary free block, and a compacted file is
 // one that a rewrite could have written.
 //
@@ -185,6 +192,15 @@ public:
     static constexpr uint32_t kFreeEntrySize = 8;
     // A save compacts its file only when the free space would be more than this many bytes.
     static constexpr uint64_t kCompactSlack = 4096;
+    // ... and more than its live content (its records and their index), or more than this share
+    // of it for a file larger than kCopiedInMemory: the save copy of such a file is made on disk,
+    // free bytes too, so free space costs every save its bytes, and such a file stays within
+    // 1 + 1/4 of its compact size. A smaller file's copy is made in memory and leaves the free
+    // blocks' bytes out: packing it sooner would be work with nothing saved by it.
+    static constexpr uint64_t kCompactShare = 4;
+    // The largest file whose save copy is made in memory (the streams' copy limit, half their
+    // write-behind buffer); tests lower it with vantu::test::SetCopiedInMemory.
+    static constexpr uint64_t kCopiedInMemory = uint64_t{32} << 20;
     // ReadIndex refuses a stored max id from here on.
     static constexpr uint32_t kIndexMaxId = 0xFFF0;
     // Local ids from here on are never handed out.
@@ -271,6 +287,46 @@ public:
     // Makes the block at `offset` a free block of length word `size`.
     RECERR FreeBlock(uint32_t offset, uint64_t size);
 
+    // ---- a save's changes, all known before the file is touched ---------------------------------
+    // One change of a save: a record written anew (`record` its bytes; `offset` and `size` its
+    // place, *size 0 for none, as WriteRecord takes and gives them) or a block freed (`freed`).
+    // `done` comes back true once the change is in the save's file.
+    struct SaveChange {
+        uint32_t localId = 0;
+        CLObjData* record = nullptr;
+        uint32_t offset = 0;
+        uint64_t size = 0;
+        bool freed = false;
+        bool done = false;
+    };
+    // Makes one change with WriteRecord or FreeBlock.
+    void WriteChange(SaveChange& change);
+    // Whether a save could leave the file sparse enough to pack (IsSparse), whatever its changed
+    // records turn out to be: `keptLive` is the bytes (heads included) of the records the save
+    // leaves as they are, `entries` the objects the save's index lists, `changes` the records it
+    // writes or frees. False means the changes can be made one by one, each record built when it
+    // is written; true that WriteChanges should see them all first.
+    bool MayPack(uint64_t keptLive, size_t entries, size_t changes) const;
+    // Makes a save's changes, in their order (ascending local id, as the owner lists its entries),
+    // with WriteChange. A save through a copy first plays them without writing:
+    // when their result is a file the save's index would compact, the file is written packed at
+    // once, the changed records taken from their buffers, instead of being copied, changed and
+    // then packed into a second file; the records' places then follow the packing. On failure
+    // the changes made so far are those marked done.
+    // `keptLive` and `entries` are as for MayPack.
+    void WriteChanges(std::vector<SaveChange>& changes, uint64_t keptLive, size_t entries);
+    // A buffer for the record of `localId` in a save: the one kept from the last save when that
+    // was the same object's, else `spare` when set, else a fresh one. KeepSaveBuffer keeps the
+    // largest buffer it is given (a record of kKeptSaveBuffer bytes or more) for the next save;
+    // one it does not keep becomes `spare` when that is empty, for the save's next record.
+    struct SaveBufferFree {
+        void operator()(CLObjData* buffer) const noexcept;
+    };
+    using SaveBuffer = std::unique_ptr<CLObjData, SaveBufferFree>;
+    static constexpr uint32_t kKeptSaveBuffer = 1u << 20;
+    SaveBuffer TakeSaveBuffer(uint32_t localId, SaveBuffer& spare);
+    void KeepSaveBuffer(uint32_t localId, SaveBuffer buffer, SaveBuffer& spare);
+
     // ---- whole file ----------------------------------------------------------------------------
     // Writes the file anew from the owner's objects: records packed from offset 24 in ascending
     // local id, no free block, the index behind them.
@@ -329,15 +385,33 @@ private:
     void ReadRecordAt(BlockReader& in, CLObjData& buffer, uint64_t offset, uint64_t limit, uint64_t* size,
                       bool withData = true);
     uint32_t PlaceRecord(CFMStreamExcp& s, const CLObjData& buffer, uint32_t need);
+    // A record of `size` at `offset` that grows to `need` takes the front of the listed free block
+    // right behind it, when that holds the growth; false (nothing written) otherwise.
+    bool GrowIntoFreeBehind(CFMStreamExcp& s, const CLObjData& buffer, uint32_t offset, uint32_t size,
+                            uint32_t need);
     void WriteRecordAt(CFMStreamExcp& s, const CLObjData& buffer, uint32_t offset, uint32_t need);
     void WriteFreeHead(CFMStreamExcp& s, uint32_t offset, uint32_t size);
     // Joins the listed free blocks that lie side by side: each run becomes one block, listed where
     // the first freed of them was.
     void JoinFreeBlocks(CFMStreamExcp& s);
-    // When the file holds more free space than live content: the live records of `entries` are
+    // When the file is sparse (IsSparse, kCompactShare): the live records of `entries` are
     // copied packed into a fresh save copy, `entries` and the owner get their new places, and the
     // free-block list is emptied. False when nothing was done (the file stays as it is).
     bool CompactIfSparse(std::vector<VantuIndexEntry>& entries);
+    // Whether a save whose index lists `entries` compacts (CompactIfSparse's test); `live` comes
+    // back as the bytes of their records.
+    bool IsSparse(const std::vector<VantuIndexEntry>& entries, uint64_t& live) const;
+    // The same for a save whose index lists `entries` objects with `live` bytes of records.
+    bool IsSparse(uint64_t live, size_t entries) const;
+    // Whether this save may compact at all: it works on a copy.
+    bool CanPack() const;
+    // The rule: a file of `now` bytes whose packed form is `compact` bytes is packed (kCompactSlack,
+    // kCompactShare).
+    static bool Sparse(uint64_t now, uint64_t compact);
+    // CompactIfSparse's packing: the records of `entries` in the order of their offsets, each from
+    // `records[i]` when that is set (a record written by this save, `entries[i].size` its length
+    // word), else from the file; `live` their bytes.
+    bool Pack(std::vector<VantuIndexEntry>& entries, const std::vector<const CLObjData*>& records, uint64_t live);
     // The bytes of the free block at `offset` behind its head are never read again: a save copy
     // need not copy or write them.
     void DropStale(CFMStreamExcp& s, uint32_t offset, uint32_t size);
@@ -367,4 +441,16 @@ private:
     size_t m_imageSize = 0;
     bool m_inPlace = false; // this save writes the file itself (no copy could be made)
     bool m_inBatch = false; // the copy waits for the end of this thread's save batch
+    // WriteChanges plays a save's changes without writing: placements and frees change the list
+    // and the block area's end only (both put back afterwards), no stream is touched.
+    bool m_planning = false;
+    SaveBuffer m_saveBuffer; // the last save's largest record buffer (KeepSaveBuffer)
+    uint32_t m_saveBufferId = 0;
 };
+
+namespace vantu::test {
+// Makes the compaction rule take every file larger than `bytes` for one whose save copy is made on
+// disk (see CVantuFile::kCompactShare), so that a test needs no file of that size; the copies
+// themselves are made as before. 0 puts back kCopiedInMemory.
+void SetCopiedInMemory(uint64_t bytes);
+} // namespace vantu::test

@@ -6,6 +6,7 @@
 #include "core/VantuFile.h"
 
 #include <algorithm>
+#include <atomic>
 #include <bit>
 #include <cstddef>
 #include <cstdlib>
@@ -31,6 +32,21 @@ constexpr size_t kScanWindow = size_t{1} << 20;
 // An owner that builds its objects on first use has the whole block area read at once and kept,
 // up to this size; a larger file is scanned through the window and its records read one by one.
 constexpr uint64_t kImageLimit = uint64_t{32} << 20;
+
+namespace {
+// The file size up to which the compaction rule takes a save copy to be made in memory.
+std::atomic<uint64_t> g_copiedInMemory{CVantuFile::kCopiedInMemory};
+} // namespace
+
+void vantu::test::SetCopiedInMemory(uint64_t bytes) {
+    g_copiedInMemory.store(bytes != 0 ? bytes : CVantuFile::kCopiedInMemory, std::memory_order_relaxed);
+}
+
+// The share of a file's live content that its free space must pass for a save to pack it, for a
+// file of `size` bytes (see kCompactShare).
+static uint64_t CompactShare(uint64_t size) {
+    return size > g_copiedInMemory.load(std::memory_order_relaxed) ? CVantuFile::kCompactShare : 1;
+}
 
 // The blocks of kept block areas that went away, for the next scans on this thread: opening page
 // after page (and the few pages the closed-page cache keeps) then costs no fresh memory from the
@@ -415,22 +431,53 @@ void CVantuFile::JoinFreeBlocks(CFMStreamExcp& s) {
     dropJoined();
 }
 
-bool CVantuFile::CompactIfSparse(std::vector<VantuIndexEntry>& entries) {
-    // Only a save through a copy compacts: the packed records go to a fresh file beside the
-    // original, never over it.
-    if (m_inPlace || IsReadOnly() || !m_stream.IsOpen() || m_stream.IsReadOnly()) return false;
-    uint64_t live = 0;
+bool CVantuFile::IsSparse(const std::vector<VantuIndexEntry>& entries, uint64_t& live) const {
+    live = 0;
+    if (!CanPack()) return false;
     for (const VantuIndexEntry& e : entries) {
         // An entry without a place in the blocks (nothing to copy from) leaves the file as it is.
         if (e.offset < kObjectsStart || e.size < 8 || uint64_t{e.offset} + kBlockHeadSize + e.size > m_indexOffset)
             return false;
         live += kBlockHeadSize + e.size;
     }
-    const uint64_t index = kIndexHeaderSize + uint64_t{kIndexEntrySize} * entries.size();
-    const uint64_t compact = kHeaderSize + live + index;
-    const uint64_t now = uint64_t{m_indexOffset} + index + uint64_t{kFreeEntrySize} * m_freeBlocks.size();
-    if (now < compact + kCompactSlack || now - compact <= compact) return false;
+    return IsSparse(live, entries.size());
+}
 
+bool CVantuFile::IsSparse(uint64_t live, size_t entries) const {
+    const uint64_t index = kIndexHeaderSize + uint64_t{kIndexEntrySize} * entries;
+    const uint64_t now = uint64_t{m_indexOffset} + index + uint64_t{kFreeEntrySize} * m_freeBlocks.size();
+    return CanPack() && Sparse(now, kHeaderSize + live + index);
+}
+
+bool CVantuFile::CanPack() const {
+    // Only a save through a copy compacts: the packed records go to a fresh file beside the
+    // original, never over it.
+    return !m_inPlace && !IsReadOnly() && m_stream.IsOpen() && !m_stream.IsReadOnly();
+}
+
+bool CVantuFile::Sparse(uint64_t now, uint64_t compact) {
+    return now >= compact + kCompactSlack && now - compact > compact / CompactShare(now);
+}
+
+bool CVantuFile::MayPack(uint64_t keptLive, size_t entries, size_t changes) const {
+    if (m_work.IsOpen() || !m_owner || !CanPack() || m_indexOffset < kObjectsStart) return false;
+    // The changes add to the block area only the records they write, which are live: the free
+    // bytes after the save are at most the area's bytes that the kept records do not fill, and
+    // each change adds at most one free entry.
+    const uint64_t area = m_indexOffset - kObjectsStart;
+    if (area < keptLive) return true; // not a file these figures describe: the plan tells
+    const uint64_t index = kIndexHeaderSize + uint64_t{kIndexEntrySize} * entries;
+    const uint64_t compact = kHeaderSize + keptLive + index;
+    return Sparse(compact + area - keptLive + uint64_t{kFreeEntrySize} * (m_freeBlocks.size() + changes), compact);
+}
+
+bool CVantuFile::CompactIfSparse(std::vector<VantuIndexEntry>& entries) {
+    uint64_t live = 0;
+    return IsSparse(entries, live) && Pack(entries, {}, live);
+}
+
+bool CVantuFile::Pack(std::vector<VantuIndexEntry>& entries, const std::vector<const CLObjData*>& records,
+                      uint64_t live) {
     CFMStreamExcp fresh;
     std::vector<size_t> order(entries.size());
     std::vector<uint32_t> places(entries.size());
@@ -438,10 +485,16 @@ bool CVantuFile::CompactIfSparse(std::vector<VantuIndexEntry>& entries) {
     try {
         fresh.CreateTempBeside(TargetName().c_str());
         CFMStreamExcp& from = Io();
-        for (size_t i = 0; i < order.size(); ++i) order[i] = i;
-        // The records keep their order in the file: read and written front to back.
-        std::sort(order.begin(), order.end(),
-                  [&](size_t a, size_t b) { return entries[a].offset < entries[b].offset; });
+        // The records keep their order in the file: read and written front to back. The entries
+        // mostly come in that order already (local ids follow the order of the records' writes).
+        bool sorted = true;
+        for (size_t i = 0; i < order.size(); ++i) {
+            order[i] = i;
+            if (i != 0 && entries[i].offset < entries[i - 1].offset) sorted = false;
+        }
+        if (!sorted)
+            std::sort(order.begin(), order.end(),
+                      [&](size_t a, size_t b) { return entries[a].offset < entries[b].offset; });
         uint8_t h[kHeaderSize];
         HeaderBytes(h, static_cast<uint32_t>(kObjectsStart + live));
         fresh.Seek(0, 0);
@@ -450,18 +503,26 @@ bool CVantuFile::CompactIfSparse(std::vector<VantuIndexEntry>& entries) {
         for (size_t i : order) {
             const VantuIndexEntry& e = entries[i];
             const size_t n = kBlockHeadSize + e.size;
-            const uint8_t* p = in.Get(e.offset, n);
-            // Only the records the entries name are copied: anything else leaves the file as it is.
-            if (GetU32(p) != e.type || GetU32(p + 4) != e.size || GetU32(p + 8) != e.localId) {
-                fresh.Discard();
-                return false;
+            if (i < records.size() && records[i]) {
+                WriteRecordAt(fresh, *records[i], static_cast<uint32_t>(end), e.size);
+            } else {
+                const uint8_t* p = in.Get(e.offset, n);
+                // Only the records the entries name are copied: anything else leaves the file as it is.
+                if (GetU32(p) != e.type || GetU32(p + 4) != e.size || GetU32(p + 8) != e.localId) {
+                    fresh.Discard();
+                    return false;
+                }
+                fresh.Write(p, n);
             }
-            fresh.Write(p, n);
             places[i] = static_cast<uint32_t>(end);
             end += n;
         }
     } catch (const std::exception&) {
         // A compaction that cannot be made leaves the save to go on as it would without it.
+        fresh.Discard();
+        return false;
+    } catch (CLError* e) {
+        e->Erase();
         fresh.Discard();
         return false;
     }
@@ -589,10 +650,12 @@ void CVantuFile::ReadStoredRecord(CLObjData& buffer, uint32_t offset, uint32_t l
 }
 
 void CVantuFile::DropStale(CFMStreamExcp& s, uint32_t offset, uint32_t size) {
+    if (m_planning) return;
     s.DropContent(uint64_t{offset} + kBlockHeadSize, size);
 }
 
 void CVantuFile::WriteFreeHead(CFMStreamExcp& s, uint32_t offset, uint32_t size) {
+    if (m_planning) return;
     uint8_t head[kBlockHeadSize];
     PutU32(head, 0);
     PutU32(head + 4, size);
@@ -603,6 +666,7 @@ void CVantuFile::WriteFreeHead(CFMStreamExcp& s, uint32_t offset, uint32_t size)
 }
 
 void CVantuFile::WriteRecordAt(CFMStreamExcp& s, const CLObjData& buffer, uint32_t offset, uint32_t need) {
+    if (m_planning) return;
     // A record of up to this many data bytes goes to the stream with its head in one write (most
     // records are a few dozen bytes, and a write costs more than the copy); a larger one is written
     // as head and data.
@@ -663,12 +727,39 @@ uint32_t CVantuFile::PlaceRecord(CFMStreamExcp& s, const CLObjData& buffer, uint
     return offset;
 }
 
+bool CVantuFile::GrowIntoFreeBehind(CFMStreamExcp& s, const CLObjData& buffer, uint32_t offset, uint32_t size,
+                                    uint32_t need) {
+    if (offset < kObjectsStart) return false;
+    const uint64_t behind = uint64_t{offset} + kBlockHeadSize + size;
+    const uint64_t grow = need - size;
+    for (size_t i = 0; i < m_freeBlocks.size(); ++i) {
+        const VantuFreeBlock fb = m_freeBlocks[i];
+        if (fb.offset != behind) continue;
+        if (kBlockHeadSize + uint64_t{fb.size} == grow) {
+            // The record takes the whole free block.
+            WriteRecordAt(s, buffer, offset, need);
+            m_freeBlocks.erase(m_freeBlocks.begin() + static_cast<ptrdiff_t>(i));
+            return true;
+        }
+        // What is left of the free block must keep a head and some bytes, as a split does.
+        if (uint64_t{fb.size} <= grow) return false;
+        const uint32_t restOffset = static_cast<uint32_t>(fb.offset + grow);
+        const uint32_t rest = static_cast<uint32_t>(fb.size - grow);
+        // The rest's head first: at every step the chain of blocks stays whole.
+        WriteFreeHead(s, restOffset, rest);
+        WriteRecordAt(s, buffer, offset, need);
+        m_freeBlocks[i] = VantuFreeBlock{restOffset, rest};
+        return true;
+    }
+    return false;
+}
+
 void CVantuFile::WriteRecord(CLObjData& buffer, uint32_t* offset, uint64_t* size) {
     FILE_GUARD2(L_ERROR_FILE_WRITE, "Objects Stream", L_FERROR_INTERNAL, {
         const uint64_t need64 = uint64_t{buffer.GetLength()} + 8;
         if (need64 > kU32Max) FAIL(L_ERROR_FILE_WRITE, "Objects Stream");
         const uint32_t need = static_cast<uint32_t>(need64);
-        CFMStreamExcp& s = BeginChange();
+        CFMStreamExcp& s = m_planning ? m_stream : BeginChange();
         uint32_t placed;
         if (*size == need) {
             if (*offset < kObjectsStart || uint64_t{*offset} + kBlockHeadSize + need > m_indexOffset)
@@ -683,6 +774,8 @@ void CVantuFile::WriteRecord(CLObjData& buffer, uint32_t* offset, uint64_t* size
             // record rewritten at every save, as a storage's page list, keeps its place).
             if (uint64_t{*offset} + kBlockHeadSize + need > kU32Max) FAIL(L_ERROR_FILE_WRITE, "Objects Stream");
             WriteRecordAt(s, buffer, *offset, need);
+            placed = *offset;
+        } else if (need > *size && GrowIntoFreeBehind(s, buffer, *offset, static_cast<uint32_t>(*size), need)) {
             placed = *offset;
         } else {
             // The old block becomes the last candidate of the free list.
@@ -708,7 +801,7 @@ RECERR CVantuFile::FreeBlock(uint32_t offset, uint64_t size) {
         if (offset < kObjectsStart || size > kU32Max ||
             uint64_t{offset} + kBlockHeadSize + size > m_indexOffset)
             FAIL(L_FERROR_INTERNAL, "");
-        CFMStreamExcp& s = BeginChange();
+        CFMStreamExcp& s = m_planning ? m_stream : BeginChange();
         WriteFreeHead(s, offset, static_cast<uint32_t>(size));
         m_freeBlocks.push_back(VantuFreeBlock{offset, static_cast<uint32_t>(size)});
         DropStale(s, offset, static_cast<uint32_t>(size));

@@ -103,6 +103,98 @@ void CVantuFile::LeaveBatch(bool handOver) {
     }
 }
 
+// ---- a save's changes ---------------------------------------------------------------------------
+
+void CVantuFile::WriteChange(SaveChange& c) {
+    if (c.freed)
+        FreeBlock(c.offset, c.size);
+    else
+        WriteRecord(*c.record, &c.offset, &c.size);
+    c.done = true;
+}
+
+void CVantuFile::WriteChanges(std::vector<SaveChange>& changes, uint64_t keptLive, size_t listed) {
+    std::vector<VantuIndexEntry> entries;
+    std::vector<const CLObjData*> records;
+    uint64_t live = 0;
+    bool pack = false;
+    if (!changes.empty() && !m_work.IsOpen() && m_owner) {
+        // The changes played without writing: where each record would go, and what the file's
+        // block area and free list would be. Both are put back whatever happens.
+        const std::vector<VantuFreeBlock> free = m_freeBlocks;
+        const uint32_t indexOffset = m_indexOffset;
+        std::vector<SaveChange> played = changes;
+        m_planning = true;
+        try {
+            for (SaveChange& c : played) WriteChange(c);
+            live = keptLive;
+            for (const SaveChange& c : played)
+                if (!c.freed) live += kBlockHeadSize + c.size;
+            pack = IsSparse(live, listed);
+            if (pack) {
+                // The index the save would write, with the places the changed records would take.
+                m_owner->GetIndexEntries(entries);
+                records.assign(entries.size(), nullptr);
+                size_t at = 0;
+                for (const SaveChange& c : played) {
+                    if (c.freed) continue;
+                    while (at < entries.size() && entries[at].localId < c.localId) ++at;
+                    // Every changed record must have its entry.
+                    if (at == entries.size() || entries[at].localId != c.localId) {
+                        pack = false;
+                        break;
+                    }
+                    entries[at].offset = c.offset;
+                    entries[at].size = static_cast<uint32_t>(c.size);
+                    records[at] = c.record;
+                }
+                pack = pack && IsSparse(entries, live);
+            }
+        } catch (CLError* e) {
+            e->Erase();
+        } catch (const std::exception&) {
+        }
+        m_planning = false;
+        m_freeBlocks = free;
+        m_indexOffset = indexOffset;
+    }
+    // A file that the changes would leave sparse is written packed, with them in it: one file
+    // written, not a copy and then a packed one.
+    if (pack && Pack(entries, records, live)) {
+        size_t at = 0;
+        for (SaveChange& c : changes) {
+            c.done = true;
+            if (c.freed) continue;
+            while (entries[at].localId != c.localId) ++at;
+            c.offset = entries[at].offset;
+            c.size = entries[at].size;
+        }
+        return;
+    }
+    for (SaveChange& c : changes) WriteChange(c);
+}
+
+void CVantuFile::SaveBufferFree::operator()(CLObjData* buffer) const noexcept { delete buffer; }
+
+CVantuFile::SaveBuffer CVantuFile::TakeSaveBuffer(uint32_t localId, SaveBuffer& spare) {
+    if (m_saveBuffer && m_saveBufferId == localId) {
+        m_saveBufferId = 0;
+        return std::move(m_saveBuffer);
+    }
+    if (spare) return std::move(spare);
+    return SaveBuffer(new CLObjData);
+}
+
+void CVantuFile::KeepSaveBuffer(uint32_t localId, SaveBuffer buffer, SaveBuffer& spare) {
+    if (!buffer) return;
+    if (buffer->GetLength() < kKeptSaveBuffer || (m_saveBuffer && m_saveBuffer->GetLength() >= buffer->GetLength())) {
+        if (!spare) spare = std::move(buffer);
+        return;
+    }
+    m_saveBuffer = std::move(buffer);
+    m_saveBufferId = localId;
+}
+
 // ---- save batches -------------------------------------------------------------------------------
 
 CVantuSaveBatch::CVantuSaveBatch() { ++t_saveBatch.depth; }

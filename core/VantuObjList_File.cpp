@@ -102,10 +102,15 @@ void CVantuObjList::Commit() {
 
 bool CVantuObjList::CanWriteFile() const { return m_file.IsOpen() && !IsReadOnly(); }
 
+// The object's record, written into `buffer`; its block is kept for the next record.
+static void WriteObjectRecord(CVantuObject& object, uint32_t version, CLObjData& buffer) {
+    buffer.ResetKeepingRoom();
+    buffer.SetVersion(version);
+    object.Write(buffer);
+}
+
 void CVantuObjList::WriteEntry(Entry& e, CLObjData& buffer) {
-    buffer.Reset();
-    buffer.SetVersion(GetVersion());
-    e.object->Write(buffer);
+    WriteObjectRecord(*e.object, GetVersion(), buffer);
     uint32_t offset = e.offset;
     uint64_t size = e.size;
     m_file.WriteRecord(buffer, &offset, &size);
@@ -116,21 +121,95 @@ void CVantuObjList::WriteEntry(Entry& e, CLObjData& buffer) {
 }
 
 void CVantuObjList::SaveOwn() {
-    CLObjData buffer;
-    for (auto it = m_index.begin(); it != m_index.end();) {
-        Entry& e = it->second;
+    std::vector<CVantuFile::SaveChange> changes;
+    uint64_t keptLive = 0; // the bytes of the records this save leaves as they are
+    size_t listed = 0;     // the objects the save's index lists
+    bool unplaced = false; // a deleted object without a block
+    for (auto& [id, e] : m_index) {
         if (e.status == kDeleted) {
-            if (e.size != 0) m_file.FreeBlock(e.offset, e.size);
-            it = m_index.erase(it);
+            if (e.size != 0)
+                changes.push_back(CVantuFile::SaveChange{id, nullptr, e.offset, e.size, true});
+            else
+                unplaced = true;
             continue;
         }
+        ++listed;
         if (e.status & kModified) {
-            if (!e.object) V_RAISE(L_FERROR_INTERNAL, "Null Pointer", LocalErr(e.localId));
-            if (IsReadOnly()) V_RAISE(L_ERROR_READONLY, "Cant Modify object", LocalErr(e.localId));
-            WriteEntry(e, buffer);
+            if (!e.object) V_RAISE(L_FERROR_INTERNAL, "Null Pointer", LocalErr(id));
+            if (IsReadOnly()) V_RAISE(L_ERROR_READONLY, "Cant Modify object", LocalErr(id));
+            changes.push_back(CVantuFile::SaveChange{id, nullptr, e.offset, e.size});
+        } else if (e.size != 0) {
+            keptLive += CVantuFile::kBlockHeadSize + e.size;
         }
-        ++it;
     }
+    // The changes made are the entries' whatever follows: a deleted object whose block is free
+    // leaves the index, a written record has its new place.
+    const auto settle = [&](const CVantuFile::SaveChange& c) {
+        if (!c.done) return;
+        auto it = m_index.find(c.localId);
+        if (it == m_index.end()) return;
+        if (c.freed) {
+            m_index.erase(it);
+            return;
+        }
+        Entry& e = it->second;
+        e.offset = c.offset;
+        e.size = static_cast<uint32_t>(c.size);
+        e.stored = false;
+        e.status &= ~kModified;
+    };
+    CVantuFile::SaveBuffer spare;
+    if (m_file.MayPack(keptLive, listed, changes.size())) {
+        // The save may pack the file: every record is built before the file is touched, so that
+        // from their sizes the file knows whether it packs, and then writes one file, packed or
+        // copied.
+        std::vector<CVantuFile::SaveBuffer> buffers;
+        for (CVantuFile::SaveChange& c : changes) {
+            if (c.freed) continue;
+            CVantuFile::SaveBuffer none;
+            buffers.push_back(m_file.TakeSaveBuffer(c.localId, none));
+            c.record = buffers.back().get();
+            WriteObjectRecord(*m_index.find(c.localId)->second.object, GetVersion(), *c.record);
+        }
+        const auto settleAll = [&] {
+            for (const CVantuFile::SaveChange& c : changes) settle(c);
+            for (size_t i = 0, k = 0; i < changes.size(); ++i)
+                if (!changes[i].freed) m_file.KeepSaveBuffer(changes[i].localId, std::move(buffers[k++]), spare);
+        };
+        try {
+            m_file.WriteChanges(changes, keptLive, listed);
+        } catch (...) {
+            settleAll();
+            throw;
+        }
+        settleAll();
+    } else {
+        // It does not: each record is built when it is written, in one buffer (a large record's
+        // kept from its last save), so a save holds one record at a time.
+        for (CVantuFile::SaveChange& c : changes) {
+            if (c.freed) {
+                m_file.WriteChange(c);
+                settle(c);
+                continue;
+            }
+            auto it = m_index.find(c.localId);
+            CVantuFile::SaveBuffer buffer = m_file.TakeSaveBuffer(c.localId, spare);
+            c.record = buffer.get();
+            try {
+                WriteObjectRecord(*it->second.object, GetVersion(), *c.record);
+                m_file.WriteChange(c);
+            } catch (...) {
+                m_file.KeepSaveBuffer(c.localId, std::move(buffer), spare);
+                throw;
+            }
+            settle(c);
+            m_file.KeepSaveBuffer(c.localId, std::move(buffer), spare);
+        }
+    }
+    // Deleted objects without a block leave the index too.
+    if (unplaced)
+        for (auto it = m_index.begin(); it != m_index.end();)
+            it = it->second.status == kDeleted ? m_index.erase(it) : std::next(it);
     m_cursor = m_index.end();
     m_file.WriteIndex();
     m_file.WriteHeader();

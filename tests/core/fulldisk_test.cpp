@@ -133,7 +133,7 @@ TEST_F(FullDisk, ASaveOrCloseBeyondTheFileSizeLimitReportsItAndLosesNoPage) {
         Begin();
         FileSizeLimit limit(64 << 10);
         RECERR failed = L_OK;
-        for (uint32_t k = 1; k <= 200 && failed == L_OK; ++k) {
+        for (uint32_t k = 1; k <= 400 && failed == L_OK; ++k) {
             ASSERT_NE(AddPage(k), 0u) << k << ": " << LastMessage();
             failed = L_SaveVantuSession(storage);
         }

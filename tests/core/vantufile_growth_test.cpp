@@ -19,6 +19,7 @@
 #include "core/VantuMgr.h"
 #include "core/VantuObjList.h"
 #include "core/VantuObject.h"
+#include "korvi/FMStream.h"
 #include "support/Failures.h"
 #include "support/StreamFailures.h"
 #include "support/TestSupport.h"
@@ -296,6 +297,92 @@ TEST_F(Growth, APageFileEditedAndSavedManyTimesStaysWithinTwiceItsCompactSize) {
     ASSERT_EQ(L_CloseVantuPage(header), L_OK);
     EXPECT_EQ(Slurp(dir.file("edited.qzt")), last);
     EXPECT_EQ(Reopened("edited.qzt"), saved);
+}
+
+// ---- a large record that gains and loses a few bytes at every save ----------------------------------
+
+// Makes the compaction rule take files above `bytes` for ones whose save copy is made on disk.
+class CopiedInMemory {
+public:
+    explicit CopiedInMemory(uint64_t bytes) { vantu::test::SetCopiedInMemory(bytes); }
+    ~CopiedInMemory() { vantu::test::SetCopiedInMemory(0); }
+    CopiedInMemory(const CopiedInMemory&) = delete;
+    CopiedInMemory& operator=(const CopiedInMemory&) = delete;
+};
+
+TEST_F(Growth, ALargeRecordThatGrowsAndShrinksStaysWhereItLiesAndTheFileStaysCompact) {
+    // The large object lies between others. Its first growth finds no room: it moves to the end,
+    // and its old block leaves the file almost half free. A file whose save copy is made in memory
+    // (which leaves free blocks out) keeps that block: packing it would be work with nothing gained.
+    // One whose copy is made on disk (the limit lowered below the file's size, as for a file of
+    // more than 32 MiB) is past the quarter that packs it, so that save writes it packed. From then
+    // on the record stays where it lies: a shrink leaves the bytes it gave up free behind it, and a
+    // growth takes them back (the whole free block, or its front with the rest left free). The
+    // model: the free bytes behind the record (head included, 0 for none), and the file's size.
+    const std::vector<uint32_t> sizes = {100, 200000, 300, 50};
+    for (const bool onDisk : {false, true}) {
+        SCOPED_TRACE(onDisk ? "copied on disk" : "copied in memory");
+        const CopiedInMemory limit(onDisk ? 64 << 10 : 0);
+        const std::string name = onDisk ? "disk.qzt" : "memory.qzt";
+        std::vector<_LS_OBJID> ids;
+        const _LS_OBJID header = NewPage(name, sizes, ids);
+        ASSERT_EQ(L_SaveVantuSession(header), L_OK);
+        CVantuFile& file = TableOf(header).GetFile();
+        const _LS_OBJID large = ids[1];
+        const VantuIndexEntry before = Place(large);
+        uint32_t length = sizes[1];
+        SetData(large, length += 40, 'g');
+        korvi::test::ResetStreamCounters();
+        ASSERT_EQ(L_SaveVantuSession(header), L_OK) << LastMessage();
+        // One file written: the copy, or (the save knew from the record's size that it packs) the
+        // packed file only, no copy of the file before it.
+        EXPECT_EQ(korvi::test::GetStreamCounters().temps, 1);
+        const uint32_t at = Place(large).offset;
+        EXPECT_GT(at, Place(ids[3]).offset) << "the grown record went to the end, and a packed file kept the order";
+        if (!onDisk) {
+            ASSERT_EQ(file.GetFreeBlocks().size(), 1u);
+            EXPECT_EQ(file.GetFreeBlocks()[0].offset, before.offset);
+            EXPECT_EQ(file.GetFreeBlocks()[0].size, before.size);
+            EXPECT_GT(std::filesystem::file_size(dir.file(name)), CompactSize(TableOf(header)) + before.size);
+            const std::vector<std::string> saved = DataOf(header);
+            ASSERT_EQ(L_CloseVantuPage(header), L_OK);
+            EXPECT_TRUE(Reopened(name) == saved);
+            continue;
+        }
+        EXPECT_TRUE(file.GetFreeBlocks().empty());
+        EXPECT_EQ(std::filesystem::file_size(dir.file(name)), CompactSize(TableOf(header)));
+        const uint64_t compactArea = file.GetIndexOffset();
+        const uint32_t packedLength = length;
+
+        const int32_t steps[] = {-40, +40, -40, -400, +40, +40, -80, +440};
+        uint32_t freeBehind = 0;
+        for (size_t k = 0; k < std::size(steps); ++k) {
+            const int32_t step = steps[k];
+            SCOPED_TRACE(step);
+            length = static_cast<uint32_t>(static_cast<int64_t>(length) + step);
+            SetData(large, length, static_cast<char>('h' + k));
+            ASSERT_EQ(L_SaveVantuSession(header), L_OK) << LastMessage();
+            freeBehind = static_cast<uint32_t>(static_cast<int64_t>(freeBehind) - step);
+            const VantuIndexEntry place = Place(large);
+            EXPECT_EQ(place.offset, at);
+            const std::vector<VantuFreeBlock>& free = file.GetFreeBlocks();
+            if (freeBehind == 0) {
+                EXPECT_TRUE(free.empty());
+            } else {
+                ASSERT_EQ(free.size(), 1u);
+                EXPECT_EQ(free[0].offset, at + 8 + place.size);
+                EXPECT_EQ(free[0].size, freeBehind - 8);
+            }
+            // The block area is the compact one and the free bytes behind the record; the index follows.
+            EXPECT_EQ(file.GetIndexOffset(), compactArea + length - packedLength + freeBehind);
+            EXPECT_LE(std::filesystem::file_size(dir.file(name)),
+                      CompactSize(TableOf(header)) + freeBehind + CVantuFile::kFreeEntrySize);
+        }
+        const std::vector<std::string> saved = DataOf(header);
+        EXPECT_TRUE(saved[1] == std::string(length, static_cast<char>('h' + std::size(steps) - 1)));
+        ASSERT_EQ(L_CloseVantuPage(header), L_OK);
+        EXPECT_TRUE(Reopened(name) == saved);
+    }
 }
 
 // ---- a save that compacts, interrupted --------------------------------------------------------------
