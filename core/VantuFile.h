@@ -315,17 +315,16 @@ public:
     // the changes made so far are those marked done.
     // `keptLive` and `entries` are as for MayPack.
     void WriteChanges(std::vector<SaveChange>& changes, uint64_t keptLive, size_t entries);
-    // A buffer for the record of `localId` in a save: the one kept from the last save when that
-    // was the same object's, else `spare` when set, else a fresh one. KeepSaveBuffer keeps the
-    // largest buffer it is given (a record of kKeptSaveBuffer bytes or more) for the next save;
-    // one it does not keep becomes `spare` when that is empty, for the save's next record.
+    // A buffer for a record of a save: `spare` when set, else a fresh one. KeepSaveBuffer makes a
+    // buffer done with the `spare` when that is empty, so one buffer's memory serves the save's
+    // records one after another; nothing is kept beyond the save (a large page's record would
+    // hold its size in memory for as long as the file is open).
     struct SaveBufferFree {
         void operator()(CLObjData* buffer) const noexcept;
     };
     using SaveBuffer = std::unique_ptr<CLObjData, SaveBufferFree>;
-    static constexpr uint32_t kKeptSaveBuffer = 1u << 20;
-    SaveBuffer TakeSaveBuffer(uint32_t localId, SaveBuffer& spare);
-    void KeepSaveBuffer(uint32_t localId, SaveBuffer buffer, SaveBuffer& spare);
+    static SaveBuffer TakeSaveBuffer(SaveBuffer& spare);
+    static void KeepSaveBuffer(SaveBuffer buffer, SaveBuffer& spare);
 
     // ---- whole file ----------------------------------------------------------------------------
     // Writes the file anew from the owner's objects: records packed from offset 24 in ascending
@@ -444,8 +443,6 @@ private:
     // WriteChanges plays a save's changes without writing: placements and frees change the list
     // and the block area's end only (both put back afterwards), no stream is touched.
     bool m_planning = false;
-    SaveBuffer m_saveBuffer; // the last save's largest record buffer (KeepSaveBuffer)
-    uint32_t m_saveBufferId = 0;
 };
 
 namespace vantu::test {

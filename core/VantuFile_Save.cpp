@@ -176,23 +176,13 @@ void CVantuFile::WriteChanges(std::vector<SaveChange>& changes, uint64_t keptLiv
 
 void CVantuFile::SaveBufferFree::operator()(CLObjData* buffer) const noexcept { delete buffer; }
 
-CVantuFile::SaveBuffer CVantuFile::TakeSaveBuffer(uint32_t localId, SaveBuffer& spare) {
-    if (m_saveBuffer && m_saveBufferId == localId) {
-        m_saveBufferId = 0;
-        return std::move(m_saveBuffer);
-    }
+CVantuFile::SaveBuffer CVantuFile::TakeSaveBuffer(SaveBuffer& spare) {
     if (spare) return std::move(spare);
     return SaveBuffer(new CLObjData);
 }
 
-void CVantuFile::KeepSaveBuffer(uint32_t localId, SaveBuffer buffer, SaveBuffer& spare) {
-    if (!buffer) return;
-    if (buffer->GetLength() < kKeptSaveBuffer || (m_saveBuffer && m_saveBuffer->GetLength() >= buffer->GetLength())) {
-        if (!spare) spare = std::move(buffer);
-        return;
-    }
-    m_saveBuffer = std::move(buffer);
-    m_saveBufferId = localId;
+void CVantuFile::KeepSaveBuffer(SaveBuffer buffer, SaveBuffer& spare) {
+    if (buffer && !spare) spare = std::move(buffer);
 }
 
 // ---- save batches -------------------------------------------------------------------------------

@@ -167,14 +167,14 @@ void CVantuObjList::SaveOwn() {
         for (CVantuFile::SaveChange& c : changes) {
             if (c.freed) continue;
             CVantuFile::SaveBuffer none;
-            buffers.push_back(m_file.TakeSaveBuffer(c.localId, none));
+            buffers.push_back(CVantuFile::TakeSaveBuffer(none));
             c.record = buffers.back().get();
             WriteObjectRecord(*m_index.find(c.localId)->second.object, GetVersion(), *c.record);
         }
         const auto settleAll = [&] {
             for (const CVantuFile::SaveChange& c : changes) settle(c);
             for (size_t i = 0, k = 0; i < changes.size(); ++i)
-                if (!changes[i].freed) m_file.KeepSaveBuffer(changes[i].localId, std::move(buffers[k++]), spare);
+                if (!changes[i].freed) CVantuFile::KeepSaveBuffer(std::move(buffers[k++]), spare);
         };
         try {
             m_file.WriteChanges(changes, keptLive, listed);
@@ -184,8 +184,8 @@ void CVantuObjList::SaveOwn() {
         }
         settleAll();
     } else {
-        // It does not: each record is built when it is written, in one buffer (a large record's
-        // kept from its last save), so a save holds one record at a time.
+        // It does not: each record is built when it is written, in one buffer, so a save holds one
+        // record at a time.
         for (CVantuFile::SaveChange& c : changes) {
             if (c.freed) {
                 m_file.WriteChange(c);
@@ -193,17 +193,17 @@ void CVantuObjList::SaveOwn() {
                 continue;
             }
             auto it = m_index.find(c.localId);
-            CVantuFile::SaveBuffer buffer = m_file.TakeSaveBuffer(c.localId, spare);
+            CVantuFile::SaveBuffer buffer = CVantuFile::TakeSaveBuffer(spare);
             c.record = buffer.get();
             try {
                 WriteObjectRecord(*it->second.object, GetVersion(), *c.record);
                 m_file.WriteChange(c);
             } catch (...) {
-                m_file.KeepSaveBuffer(c.localId, std::move(buffer), spare);
+                CVantuFile::KeepSaveBuffer(std::move(buffer), spare);
                 throw;
             }
             settle(c);
-            m_file.KeepSaveBuffer(c.localId, std::move(buffer), spare);
+            CVantuFile::KeepSaveBuffer(std::move(buffer), spare);
         }
     }
     // Deleted objects without a block leave the index too.
