@@ -264,23 +264,30 @@ void CVantuFile::RebuildIndex() {
             STREAM_STEP(L_ERROR_FILE_READ, "Objects Stream", { in.Words(pos, head, 2); });
             uint64_t next = pos + kBlockHeadSize + head[1];
             if (next > end) FAIL(L_FERROR_FILEFORMAT, "");
-            if (head[0] != 0) {
+            if (head[0] != 0 && onFirstUse) {
+                // The owner checks the record where the scan holds it, without a copy; the block's
+                // bounds are checked above, so only its ids are left to read (ReadRecordAt's checks).
+                if (head[1] < 8) FAIL(L_ERROR_FILE_READ, "Bad File Format");
+                uint32_t ids[2];
+                STREAM_STEP(L_ERROR_FILE_READ, "Objects Stream", { in.Words(pos + kBlockHeadSize, ids, 2); });
+                found.push_back(ids[0]);
+                const uint32_t dataLength = head[1] - 8;
+                const uint8_t* data = nullptr;
+                if (dataLength)
+                    STREAM_STEP(L_ERROR_FILE_READ, "Objects Stream",
+                                { data = in.Get(pos + kRecordHeadSize, dataLength); });
+                buffer.Borrow(data, dataLength);
+                buffer.SetType(head[0]);
+                buffer.SetLocalId(ids[0]);
+                buffer.SetParentId(ids[1]);
+                buffer.SetVersion(m_version);
+                m_owner->AddScannedRecord(buffer, static_cast<uint32_t>(pos), head[1]);
+                in.Forget();
+            } else if (head[0] != 0) {
                 uint64_t length = 0;
-                ReadRecordAt(in, buffer, pos, end, &length, !onFirstUse);
+                ReadRecordAt(in, buffer, pos, end, &length);
                 found.push_back(buffer.GetLocalId());
-                if (onFirstUse) {
-                    // The owner checks the record where the scan holds it, without a copy.
-                    const uint32_t dataLength = static_cast<uint32_t>(length - 8);
-                    const uint8_t* data = nullptr;
-                    if (dataLength)
-                        STREAM_STEP(L_ERROR_FILE_READ, "Objects Stream",
-                                    { data = in.Get(pos + kRecordHeadSize, dataLength); });
-                    buffer.Borrow(data, dataLength);
-                    buffer.SetVersion(m_version);
-                    m_owner->AddScannedRecord(buffer, static_cast<uint32_t>(pos), static_cast<uint32_t>(length));
-                }
-                else
-                    m_owner->AddLoadedObject(buffer, static_cast<uint32_t>(pos), static_cast<uint32_t>(length));
+                m_owner->AddLoadedObject(buffer, static_cast<uint32_t>(pos), static_cast<uint32_t>(length));
                 in.Forget();
             }
             // A free block's stale bytes are never read: only its length matters here.
