@@ -111,6 +111,8 @@ uint32_t CVantuFile::OpenAndRebuild(IVantuFileOwner* owner, uint32_t flags) {
             RebuildIndex();
         });
     } catch (CLError*) {
+        // Nothing of a file that does not open is kept, its block area neither.
+        DropStoredImage();
         m_stream.Discard();
         throw;
     }

@@ -254,7 +254,22 @@ void CVantuFile::RebuildIndex() {
         // order as block-by-block reads would. For an owner that builds on first use the one chunk
         // is the whole block area, kept afterwards.
         const bool keep = onFirstUse && area != 0 && area <= kImageLimit;
-        BlockReader in(s, available, keep ? static_cast<size_t>(area) : kScanWindow);
+        BlockReader chunks(s, available, keep ? static_cast<size_t>(area) : kScanWindow);
+        // A kept area is read before the first block (the read the first block's head would make)
+        // and kept at once: the records built while the scan runs (the storage's header, its
+        // document) then share it as those built later do, instead of copying their parts.
+        if (keep && m_objectsStart >= kObjectsStart && m_objectsStart + kBlockHeadSize <= end) {
+            STREAM_STEP(L_ERROR_FILE_READ, "Objects Stream", { chunks.Get(m_objectsStart, area); });
+            size_t capacity = 0;
+            if (Block chunk = chunks.TakeChunk(m_objectsStart, area, capacity)) {
+                // Should the share's own allocation fail, the deleter still gives the block back.
+                m_image = std::shared_ptr<uint8_t>(chunk.release(), SpareGive{capacity});
+                m_imageAt = m_objectsStart;
+                m_imageSize = static_cast<size_t>(area);
+            }
+        }
+        BlockReader image(s, m_image.get(), m_imageAt, m_imageSize);
+        BlockReader& in = m_image ? image : chunks;
         // 64-bit positions: every block moves the position on by at least its 8-byte head, and a
         // block that does not end inside the block area stops the scan.
         uint64_t pos = m_objectsStart;
@@ -320,15 +335,6 @@ void CVantuFile::RebuildIndex() {
             }
         }
         m_owner->SetMaxId(maxId);
-        if (keep) {
-            size_t capacity = 0;
-            if (Block chunk = in.TakeChunk(m_objectsStart, area, capacity)) {
-                // Should the share's own allocation fail, the deleter still gives the block back.
-                m_image = std::shared_ptr<uint8_t>(chunk.release(), SpareGive{capacity});
-                m_imageAt = m_objectsStart;
-                m_imageSize = static_cast<size_t>(area);
-            }
-        }
     });
 }
 
