@@ -237,11 +237,10 @@ uint32_t CVantuFile::ReadIndex() {
     });
 }
 
-void CVantuFile::RebuildIndex() {
+void CVantuFile::RebuildIndex(uint64_t size) {
     FILE_GUARD(L_ERROR_FILE_READ, "", {
         CFMStreamExcp& s = Io();
         if (!m_owner) FAIL(L_FERROR_INTERNAL, "");
-        uint64_t size = s.GetStreamSize();
         const uint64_t end = m_indexOffset;
         m_owner->ClearIndex();
         DropStoredImage();
