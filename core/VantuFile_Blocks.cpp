@@ -269,27 +269,45 @@ void CVantuFile::RebuildIndex(uint64_t size) {
         }
         BlockReader image(s, m_image.get(), m_imageAt, m_imageSize);
         BlockReader& in = m_image ? image : chunks;
+        // The bytes of a kept area are read in place; what lies past it (a file cut short) goes
+        // through the reader, which fails as a read from the file does.
+        const uint8_t* const kept = m_image.get();
+        const uint64_t keptEnd = m_imageAt + m_imageSize;
+        auto inKept = [&](uint64_t at, uint64_t n) -> const uint8_t* {
+            return kept && at + n <= keptEnd ? kept + (at - m_imageAt) : nullptr;
+        };
         // 64-bit positions: every block moves the position on by at least its 8-byte head, and a
         // block that does not end inside the block area stops the scan.
         uint64_t pos = m_objectsStart;
         while (pos < end) {
             if (pos < kObjectsStart || pos + kBlockHeadSize > end) FAIL(L_FERROR_FILEFORMAT, "");
             uint32_t head[2];
-            STREAM_STEP(L_ERROR_FILE_READ, "Objects Stream", { in.Words(pos, head, 2); });
+            if (const uint8_t* at = inKept(pos, kBlockHeadSize)) {
+                head[0] = GetU32(at);
+                head[1] = GetU32(at + 4);
+            } else {
+                STREAM_STEP(L_ERROR_FILE_READ, "Objects Stream", { in.Words(pos, head, 2); });
+            }
             uint64_t next = pos + kBlockHeadSize + head[1];
             if (next > end) FAIL(L_FERROR_FILEFORMAT, "");
             if (head[0] != 0 && onFirstUse) {
                 // The owner checks the record where the scan holds it, without a copy; the block's
                 // bounds are checked above, so only its ids are left to read (ReadRecordAt's checks).
                 if (head[1] < 8) FAIL(L_ERROR_FILE_READ, "Bad File Format");
-                uint32_t ids[2];
-                STREAM_STEP(L_ERROR_FILE_READ, "Objects Stream", { in.Words(pos + kBlockHeadSize, ids, 2); });
-                found.push_back(ids[0]);
                 const uint32_t dataLength = head[1] - 8;
+                uint32_t ids[2];
                 const uint8_t* data = nullptr;
-                if (dataLength)
-                    STREAM_STEP(L_ERROR_FILE_READ, "Objects Stream",
-                                { data = in.Get(pos + kRecordHeadSize, dataLength); });
+                if (const uint8_t* at = inKept(pos, kBlockHeadSize + head[1])) {
+                    ids[0] = GetU32(at + kBlockHeadSize);
+                    ids[1] = GetU32(at + kBlockHeadSize + 4);
+                    data = at + kRecordHeadSize;
+                } else {
+                    STREAM_STEP(L_ERROR_FILE_READ, "Objects Stream", { in.Words(pos + kBlockHeadSize, ids, 2); });
+                    if (dataLength)
+                        STREAM_STEP(L_ERROR_FILE_READ, "Objects Stream",
+                                    { data = in.Get(pos + kRecordHeadSize, dataLength); });
+                }
+                found.push_back(ids[0]);
                 buffer.Borrow(data, dataLength);
                 buffer.SetType(head[0]);
                 buffer.SetLocalId(ids[0]);

@@ -29,7 +29,9 @@ namespace {
 const vantu::ObjectClass& ClassOf(uint32_t type, uint32_t local) {
     if (type == OBJTYP_NOOBJ) V_RAISE(L_ERROR_OBJTYPE, "OBJTYP_NOOBJ", LocalErr(local));
     if (type == OBJTYP_CONST_TAB || type == OBJTYP_CONST_NEWLINE) V_RAISE(L_ERROR_OBJTYPE, "Impossible!!", 0);
-    const vantu::ObjectClass& cls = vantu::ObjectFactory::Get().Class(type);
+    // The factory is asked once: the opening looks up the class of every record of a page.
+    static const vantu::ObjectFactory& factory = vantu::ObjectFactory::Get();
+    const vantu::ObjectClass& cls = factory.Class(type);
     if (!cls.load) V_RAISE(L_ERROR_OBJTYPE, "", LocalErr(local));
     return cls;
 }
