@@ -96,7 +96,9 @@ public:
     // An owner that builds its objects on first use takes the records found by the scan through
     // AddScannedRecord instead: the buffer holds the three header words and the record's data,
     // borrowed where the scan holds it (valid during the call only), and the file keeps the block
-    // area it read (see ReadStoredRecord) for the owner to build from later.
+    // area it read (see ReadStoredRecord) for the owner to build from later. The area is kept
+    // from before the first record on: an object the owner builds during the scan may share it
+    // (ShareStored) as one built later does.
     virtual bool BuildsOnFirstUse() { return false; }
     virtual void AddScannedRecord(CLObjData& record, uint32_t offset, uint32_t size) {
         (void)record;
