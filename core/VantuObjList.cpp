@@ -25,8 +25,8 @@ void VantuDestroyTable(CVantuObjList* table) { delete table; }
 namespace {
 
 // The load form of a record's type; the types that name no object and those without a class here
-// (unknown ones among them) are refused alike.
-const vantu::ObjectClass& ClassOf(uint32_t type, uint32_t local) {
+// (unknown ones among them) are refused alike. Inline: the opening asks it for every record.
+[[gnu::always_inline]] inline const vantu::ObjectClass& ClassOf(uint32_t type, uint32_t local) {
     if (type == OBJTYP_NOOBJ) V_RAISE(L_ERROR_OBJTYPE, "OBJTYP_NOOBJ", LocalErr(local));
     if (type == OBJTYP_CONST_TAB || type == OBJTYP_CONST_NEWLINE) V_RAISE(L_ERROR_OBJTYPE, "Impossible!!", 0);
     // The factory is asked once: the opening looks up the class of every record of a page.
