@@ -223,6 +223,7 @@ public:
         const auto at = m_index[page];
         return at != m_entries.end() ? at->table : nullptr;
     }
+    bool FileToOpen(uint16_t page, std::u16string& path) noexcept override;
     void ForgetPageList(uint16_t page) override;
     void ForgetPageList(uint16_t page, CVantuObjList* table) override;
 

@@ -123,6 +123,22 @@ CVantuObjList* CLPageTable::OpenPage(uint16_t page) {
     });
 }
 
+bool CLPageTable::FileToOpen(uint16_t page, std::u16string& path) noexcept {
+    // As OpenPage decides, without taking anything out of the cache or landing a flight.
+    auto ofPage = [&](CVantuObjList* t) { return t->GetPage() == page; };
+    if (!m_owner || FindOpenPageList(page)) return false;
+    for (const std::vector<CVantuObjList*>* list : {&m_closed, &m_pending, &m_flying})
+        if (std::any_of(list->begin(), list->end(), ofPage)) return false;
+    auto it = Find(page);
+    if (it == m_entries.end() || it->table) return false;
+    try {
+        FullOf(*it, path);
+    } catch (...) {
+        return false;
+    }
+    return !path.empty();
+}
+
 bool CLPageTable::ClosePage(uint16_t page) {
     return V_GUARD_LIST({
         auto it = Find(page);

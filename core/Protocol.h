@@ -23,6 +23,7 @@
 
 #include "VantuError.h"
 #include "codec/ErrorUtil.h"
+#include "core/ReadAhead.h"
 #include "core/VantuMgr.h"
 
 namespace vantu::proto {
@@ -84,24 +85,43 @@ inline RECERR EnterCs(CVantuManager& m, const char* unit, int line) noexcept {
     }
 }
 
+// Reads ahead the page file that a call on `id` opens first (CVantuManager::ReadAheadFor); `read`
+// tells whether it did. On a failure to take the section again, returns the code of the error
+// that reports it (the section is not held then), else 0.
+inline RECERR ReadAhead(CVantuManager& m, _LS_OBJID id, const char* unit, int line, bool& read) noexcept {
+    try {
+        read = m.ReadAheadFor(id);
+        return 0;
+    } catch (...) {
+        vantu::readahead::Drop();
+        return EnterFailed(m, unit, line);
+    }
+}
+
 template <class R, class F>
 R Run(const char* function, const char* unit, int line, Trace trace, _LS_OBJID id, bool takeCs, F&& work) {
     CVantuManager* m = g_pVantuManager;
     if (!m) return Result<R>::NotInit();
+    bool readAhead = false;
     if (takeCs) {
         if (RECERR rc = EnterCs(*m, unit, line)) return Result<R>::Error(rc);
+        if (id != 0)
+            if (RECERR rc = ReadAhead(*m, id, unit, line, readAhead)) return Result<R>::Error(rc);
     }
     struct LeaveOnExit {
         CVantuManager* m;
         bool held;
+        bool readAhead;
         ~LeaveOnExit() {
             if (!held) return;
             try {
                 m->Leave();
             } catch (...) {
             }
+            // Bytes that the call did not use are of no use to a later one.
+            if (readAhead) vantu::readahead::Drop();
         }
-    } leave{m, takeCs};
+    } leave{m, takeCs, readAhead};
     TraceCall(*m, trace, function, id);
     try {
         return work(*m);

@@ -17,6 +17,7 @@
 #include "codec/ErrorUtil.h"
 #include "codec/LObjData.h"
 #include "core/AbsentIdSets.h"
+#include "core/ReadAhead.h"
 #include "core/VantuFile_Internal.h"
 #include "korvi/SpareBlocks.h"
 
@@ -46,6 +47,17 @@ constexpr size_t RoomFor(size_t n) {
     constexpr size_t kPage = 4096;
     const size_t wanted = n + n / 8;
     return wanted < n ? n : (wanted + kPage - 1) / kPage * kPage;
+}
+
+CVantuFile::Block vantu::vfile::BlockFor(size_t n, size_t& capacity) noexcept {
+    CVantuFile::Block block(static_cast<uint8_t*>(t_spare.Take(n, n + n / 2, capacity)));
+    if (block) return block;
+    // A little room to spare, so that the next page's area, a little larger or smaller, still
+    // fits in this block.
+    capacity = RoomFor(n);
+    block.reset(static_cast<uint8_t*>(std::malloc(capacity)));
+    if (!block) capacity = 0;
+    return block;
 }
 
 // Reads bytes of the block area for ReadRecordAt and the scan. Without a window, every request is
@@ -89,6 +101,16 @@ public:
     }
     // Others may have moved the stream's position: the next read on its own seeks.
     void Forget() { m_next = kNowhere; }
+    // `block` (of `capacity` bytes) holds the bytes [at, at + count), read already: the chunk.
+    void Adopt(Block block, size_t capacity, uint64_t at, size_t count) {
+        GiveBack();
+        m_chunk = std::move(block);
+        m_capacity = capacity;
+        m_data = m_chunk.get();
+        m_at = at;
+        m_held = count;
+        m_next = kNowhere;
+    }
     // The chunk when it holds exactly the bytes [at, at + count), else null; `capacity` comes back
     // as the size of its block.
     Block TakeChunk(uint64_t at, uint64_t count, size_t& capacity) {
@@ -128,14 +150,8 @@ private:
                 // A kept block serves when it fits without much to spare.
                 GiveBack();
                 size_t room = 0;
-                m_chunk.reset(static_cast<uint8_t*>(t_spare.Take(n, n + n / 2, room)));
-                if (!m_chunk) {
-                    // A little room to spare, so that the next page's area, a little larger or
-                    // smaller, still fits in this block.
-                    room = RoomFor(n);
-                    m_chunk.reset(static_cast<uint8_t*>(std::malloc(room)));
-                    if (!m_chunk) throw std::bad_alloc();
-                }
+                m_chunk = BlockFor(n, room);
+                if (!m_chunk) throw std::bad_alloc();
                 m_capacity = room;
             }
             m_data = m_chunk.get();
@@ -254,6 +270,12 @@ void CVantuFile::RebuildIndex(uint64_t size) {
         // is the whole block area, kept afterwards.
         const bool keep = onFirstUse && area != 0 && area <= kImageLimit;
         BlockReader chunks(s, available, keep ? static_cast<size_t>(area) : kScanWindow);
+        if (keep) {
+            // The calling thread may have read the area already, without the section.
+            size_t capacity = 0;
+            if (Block ahead = vantu::readahead::Take(m_path, m_objectsStart, area, capacity))
+                chunks.Adopt(std::move(ahead), capacity, m_objectsStart, static_cast<size_t>(area));
+        }
         // A kept area is read before the first block (the read the first block's head would make)
         // and kept at once: the records built while the scan runs (the storage's header, its
         // document) then share it as those built later do, instead of copying their parts.

@@ -1,4 +1,4 @@
-// What the file's own sources share (its life and header, its block area, its saves): the
+// What the file's own sources share (its life and header, its block area, its saves, its read-ahead): the
 // little-endian words of the stored layout and the guards that turn stream failures into this
 // unit's errors. Each of those files is the unit "VantuFile", so that a failure reads alike whichever
 // of them raised it; no other file includes this.
@@ -30,6 +30,10 @@ inline uint32_t GetU32(const uint8_t* p) {
     return static_cast<uint32_t>(p[0]) | (static_cast<uint32_t>(p[1]) << 8) |
            (static_cast<uint32_t>(p[2]) << 16) | (static_cast<uint32_t>(p[3]) << 24);
 }
+
+// A block for `n` bytes of a block area: one of the blocks this thread keeps when one fits without
+// much to spare, else a new one; `capacity` comes back as its size. Null when memory is short.
+CVantuFile::Block BlockFor(size_t n, size_t& capacity) noexcept;
 
 // A failure of the system on `file`: `code` with `message`, or, where the failure has no message
 // of its own, one that names the file and the system's reason ("...: No space left on device"), so

@@ -12,6 +12,7 @@
 
 #include "codec/ErrorUtil.h"
 #include "codec/FirstFailure.h"
+#include "core/ReadAhead.h"
 #include "core/VantuObjList.h"
 #include "core/VantuObject.h"
 #include "tesmo/image.h"
@@ -106,6 +107,21 @@ void CVantuManager::LeaveSection() {
     nsW32_LeaveCriticalSection(&m_cs);
 }
 bool CVantuManager::IsHeldByThisThread() { return nsW32_IsCriticalSectionHeld(&m_cs); }
+
+// Only while others wait (ReadAheadFor): the read (the kernel's copy of a whole block area) then
+// runs beside their calls, where a thread alone would gain nothing by it.
+bool CVantuManager::ReadAheadOutside(_LS_OBJID id) {
+    CVantuObjList* table = TableOf(id);
+    std::u16string path;
+    if (!table || !table->PageFileToOpen(id, path)) return false;
+    const uint64_t changes = korvi::FileChanges();
+    t_holder = nullptr;
+    t_depth = 0;
+    nsW32_HandOverCriticalSection(&m_cs);
+    vantu::readahead::Read(path, changes);
+    EnterSection();
+    return true;
+}
 
 namespace {
 // Holds the manager's critical section for one scope.

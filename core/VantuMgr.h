@@ -50,6 +50,16 @@ public:
         LeaveSection();
     }
     bool IsHeldByThisThread();
+    // Called first thing by an exported call on `id`, which holds the section once: when another
+    // thread waits for the section and the call's first step is the opening of a page file, the
+    // file's bytes are read with the section given up (core/ReadAhead.h), before the call has done
+    // anything, and the section is taken again. True when the section was given up. A failure to
+    // take it again passes on, with the section not held.
+    bool ReadAheadFor(_LS_OBJID id) {
+        // Nobody waits on nearly every call of a thread alone: one look at the section answers.
+        if (!nsW32_IsCriticalSectionWanted(&m_cs) || t_holder != this || t_depth != 1) return false;
+        return ReadAheadOutside(id);
+    }
     // The section itself, at a stable address for the manager's life (handed to callers who hold
     // it over several calls of the document interface).
     CRITICAL_SECTION* GetCriticalSection() { return &m_cs; }
@@ -242,6 +252,7 @@ private:
     // The section taken by a thread that does not hold it yet, and given back by its last leave.
     void EnterSection();
     void LeaveSection();
+    bool ReadAheadOutside(_LS_OBJID id);
     HANDLE CreateSlotMutex(uint16_t slot);
     // The calling thread's buffer, remembered by the thread once found.
     ResultBuffer& ThreadBuffer();

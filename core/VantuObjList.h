@@ -76,6 +76,14 @@ public:
         (void)page;
         return nullptr;
     }
+    // The path of the file that GetPageList(page) would open now: the page has an entry and its
+    // table is neither open nor kept (cached, pending or in a save in flight). Else false; nothing
+    // is opened or moved, and nothing can fail.
+    virtual bool FileToOpen(uint16_t page, std::u16string& path) noexcept {
+        (void)page;
+        (void)path;
+        return false;
+    }
     // The table of `page` is going away: its entry forgets it. L_ERROR_OBJID "Id not found" when
     // the page has no entry.
     virtual void ForgetPageList(uint16_t page) = 0;
@@ -280,6 +288,10 @@ public:
     // The table of `page`, opened when needed: the table itself, its output document, its virtual
     // page, or a page of the page table; null when there is none.
     CVantuObjList* GetPageList(uint16_t page);
+    // The path of the page file that a call on `id` would open first: the id names an object of a
+    // page of this storage's page table whose table is not open (IVantuPageTable::FileToOpen).
+    // False otherwise; nothing is opened, and nothing can fail.
+    bool PageFileToOpen(_LS_OBJID id, std::u16string& path) noexcept;
     // The child's header identifier, its stream name and its open table (which takes this table's
     // slot and the page, and whose page leaves the absent-identifier sets).
     void SetVirtualPageList(_LS_OBJID headerId, const VWCHAR* streamName, CVantuObjList* table);

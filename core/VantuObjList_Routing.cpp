@@ -205,6 +205,20 @@ CVantuObjList* CVantuObjList::OpenChild(ChildRecord& record, bool outputDoc) {
     return record.table;
 }
 
+bool CVantuObjList::PageFileToOpen(_LS_OBJID id, std::u16string& path) noexcept {
+    const uint16_t page = VantuIdPage(id);
+    if (page == 0 || m_parent || !m_pageTable || page == m_page || page == m_outputDoc.page ||
+        page == m_virtualPage.page)
+        return false;
+    try {
+        const uint32_t local = VantuIdLocal(id);
+        if (IsConstant(local) || IsAbsent(id)) return false;
+        return m_pageTable->FileToOpen(page, path);
+    } catch (...) {
+        return false;
+    }
+}
+
 CVantuObjList* CVantuObjList::GetPageList(uint16_t page) {
     return V_GUARD(VantuMakeId(m_slot, page, 0), {
         if (page == m_page) return this;

@@ -346,7 +346,7 @@ void CFMStreamExcp::CloseFd() noexcept {
     EndCopy();
     if (m_fd < 0) return;
     ::close(m_fd);
-    --g_openStreams;
+    if (--g_openStreams == 0) korvi::copies::ForgetFolders();
     m_fd = -1;
 }
 
@@ -585,7 +585,7 @@ void CFMStreamExcp::Close() {
     if (!m_readOnly) RemoveStaleCopies();
     int fd = m_fd;
     Reset();
-    --g_openStreams;
+    if (--g_openStreams == 0) korvi::copies::ForgetFolders();
     if (::close(fd) != 0 && errno != EINTR && error == 0) error = errno;
     if (error != 0) Throw(Op::Close, error, "close");
 }

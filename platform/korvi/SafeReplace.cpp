@@ -70,7 +70,12 @@ void CFMStreamExcp::CreateTempBeside(const char16_t* target) {
     korvi::copies::RemoveStale(target8);
     std::string path8;
     int fd = korvi::copies::Make(target8, path8);
-    if (fd < 0) Throw(Op::Temp, errno, "temporary beside " + target8);
+    if (fd < 0) {
+        const int error = errno;
+        // The look for stale copies may have followed the folder for the streams to come.
+        if (g_openStreams == 0) korvi::copies::ForgetFolders();
+        Throw(Op::Temp, error, "temporary beside " + target8);
+    }
     struct stat st;
     if (::stat(target8.c_str(), &st) == 0) (void)::fchmod(fd, st.st_mode & 07777);
     m_fd = fd;
@@ -150,7 +155,7 @@ void CFMStreamExcp::DiscardReplaced() noexcept {
         // Nothing is flushed: the file's name is the new file's now, so nothing written to this one
         // could be read again. A failure of the close is ignored, as for every discarded stream.
         Closer::Hand(m_fd);
-        --g_openStreams;
+        if (--g_openStreams == 0) korvi::copies::ForgetFolders();
         m_fd = -1;
     }
     Reset();

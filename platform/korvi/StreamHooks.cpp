@@ -7,6 +7,7 @@
 
 #include "FileThreads.h"
 #include "korvi/FMStream.h"
+#include "korvi/korvi.h"
 
 namespace korvi::hooks {
 
@@ -23,6 +24,13 @@ std::atomic<int> g_openStreams{0};
 
 using korvi::threads::Closer;
 using namespace korvi::hooks;
+
+uint64_t korvi::FileChanges() noexcept {
+    // The counters only grow, but for a test's reset: one between two looks makes them equal again
+    // only by chance, so a caller that must be sure compares the file itself as well.
+    return uint64_t{unsigned(g_writes.load())} + unsigned(g_systemWrites.load()) + unsigned(g_renames.load()) +
+           unsigned(g_temps.load());
+}
 
 namespace {
 

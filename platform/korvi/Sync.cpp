@@ -27,7 +27,8 @@ namespace {
 // What costs is a change of holder (the manager's tables move to another core's cache) and a
 // system call at a release, so the lock is built to have few of either:
 // - taking a free lock is one compare-exchange, giving it back one atomic add when nobody waits;
-// - a thread that finds it taken spins briefly (reading only), then sleeps;
+// - a thread that finds it taken spins briefly (reading only); then it is the awake waiter when
+//   none is, else it sleeps;
 // - a release wakes a sleeper only when no waiter is awake already (the woken bit): at most one
 //   waiter is awake at a time, and while it is, releases make no system call;
 // - the lock is not handed to the awake waiter: a holder that comes straight back keeps it and its
@@ -40,6 +41,13 @@ namespace {
 //   ever behind others.
 // Sleepers wait on a count of wake tokens of their own, so a wake-up given before its sleeper is
 // asleep is never lost; the awake waiter dozes on a count of reservations granted.
+//
+// A holder may also give the lock up for a while on purpose, to do work that needs nothing the
+// lock guards (HandOver): it counts that in a word of its own line, which the holder writes at
+// nothing else. While holders hand over (one did within kHandOversLately), the awake waiter
+// watches that word between its looks at the lock instead of dozing, so it takes the lock within a
+// fraction of a microsecond of the next hand-over while the one who handed it over works on beside
+// it; and no waiter spins on the lock's word, which the holder writes at every entry and leave.
 struct alignas(64) Section {
     static constexpr uint32_t kLocked = 1, kWoken = 2, kReserved = 4, kWaiterShift = 3;
     std::atomic<uint32_t> state{0};
@@ -47,6 +55,8 @@ struct alignas(64) Section {
     std::atomic<uint32_t> granted{0}; // releases of a reserved lock, which end the awake waiter's doze
     std::atomic<std::thread::id> owner{};
     int depth = 0;
+    alignas(64) std::atomic<uint32_t> handOvers{0}; // hand-overs by holders
+    std::atomic<int64_t> handedAt{INT64_MIN / 2};     // the steady clock's count at the last one
 
     void Lock() {
         uint32_t expected = 0;
@@ -58,6 +68,12 @@ struct alignas(64) Section {
         const uint32_t left = state.fetch_sub(kLocked, std::memory_order_release) - kLocked;
         if (left != 0) UnlockSlow(left);
     }
+    // Unlock, with the awake waiter told to take the lock now.
+    void HandOver() {
+        Unlock();
+        handedAt.store(std::chrono::steady_clock::now().time_since_epoch().count(), std::memory_order_relaxed);
+        handOvers.fetch_add(1, std::memory_order_release);
+    }
 
 private:
     void LockSlow();
@@ -66,12 +82,16 @@ private:
     void WakeSleeper(uint32_t state);
     void Sleep();
     void Grant();
+    // A holder handed the lock over within kHandOversLately of `now`.
+    bool HandedOverLately(std::chrono::steady_clock::time_point now) const;
 };
 
 constexpr int kSpinRounds = 6;                            // a newcomer's rounds of spinning before it sleeps
 constexpr int kPausesPerRound = 64;                       // about 0.5 to 2 microseconds a round
 constexpr auto kDoze = std::chrono::microseconds(50);     // the awake waiter's sleep between looks
 constexpr auto kPassOver = std::chrono::milliseconds(10); // the awake waiter's longest wait
+// How long after a hand-over the awake waiter watches for the next one instead of dozing.
+constexpr auto kHandOversLately = std::chrono::milliseconds(1);
 
 inline void Pause() { __builtin_ia32_pause(); }
 
@@ -113,12 +133,20 @@ void Section::Grant() {
     Futex(&granted, FUTEX_WAKE, 1);
 }
 
+bool Section::HandedOverLately(std::chrono::steady_clock::time_point now) const {
+    const std::chrono::steady_clock::time_point at{
+        std::chrono::steady_clock::duration(handedAt.load(std::memory_order_relaxed))};
+    return now - at < kHandOversLately;
+}
+
 // The awake waiter (this thread holds the woken bit): looks at the lock, dozing between looks,
 // until it takes it; reserves it once passed over for too long. Returns when the lock is taken.
 void Section::Watch(std::chrono::steady_clock::time_point since) {
     using Clock = std::chrono::steady_clock;
     bool reserved = false;
-    int round = 0;
+    uint32_t handed = handOvers.load(std::memory_order_relaxed);
+    // While holders hand over, the holder has work for a while: no spinning on the lock's word.
+    int round = HandedOverLately(Clock::now()) ? kSpinRounds : 0;
     for (;;) {
         const uint32_t seen = granted.load(std::memory_order_acquire);
         uint32_t old = state.load(std::memory_order_relaxed);
@@ -141,6 +169,21 @@ void Section::Watch(std::chrono::steady_clock::time_point since) {
             reserved = true;
             continue; // the holder may have gone before it saw the reservation
         }
+        const Clock::time_point now = Clock::now();
+        if (!reserved && HandedOverLately(now)) {
+            // Holders hand over: watch for the next one for a doze's time, reading nothing they
+            // write at their every entry.
+            for (const Clock::time_point until = now + kDoze;;) {
+                for (int i = 0; i < kPausesPerRound; ++i) Pause();
+                const uint32_t h = handOvers.load(std::memory_order_acquire);
+                if (h != handed) {
+                    handed = h;
+                    break;
+                }
+                if (Clock::now() >= until) break;
+            }
+            continue;
+        }
         constexpr timespec doze{0, std::chrono::nanoseconds(kDoze).count()};
         Futex(&granted, FUTEX_WAIT, seen, reserved ? nullptr : &doze);
     }
@@ -148,7 +191,8 @@ void Section::Watch(std::chrono::steady_clock::time_point since) {
 
 void Section::LockSlow() {
     // A holder coming back while others wait takes the lock here, so the clock is read only once
-    // this thread has to sleep (its spin is short beside kPassOver).
+    // this thread has to wait (its spin is short beside kPassOver). While holders hand over, the
+    // holder has work for a while and this thread does not spin.
     uint32_t old = state.load(std::memory_order_relaxed);
     for (int round = 0;;) {
         if (!(old & (kLocked | kReserved))) {
@@ -156,14 +200,22 @@ void Section::LockSlow() {
                 return;
             continue;
         }
+        if (round == 0 && HandedOverLately(std::chrono::steady_clock::now())) round = kSpinRounds;
         if (round < kSpinRounds) {
             for (int i = 0; i < kPausesPerRound; ++i) Pause();
             ++round;
             old = state.load(std::memory_order_relaxed);
             continue;
         }
-        // Sleep until a release wakes this thread as the awake waiter.
         const auto since = std::chrono::steady_clock::now();
+        if (!(old & kWoken)) {
+            // Nobody is awake to see the lock free: this thread is the awake waiter, with no sleep
+            // and no wake-up by a release.
+            if (!state.compare_exchange_weak(old, old | kWoken, std::memory_order_relaxed)) continue;
+            Watch(since);
+            return;
+        }
+        // Sleep until a release wakes this thread as the awake waiter.
         if (!state.compare_exchange_weak(old, old + (1u << kWaiterShift), std::memory_order_relaxed)) continue;
         // The lock may have been given back before this thread was counted: then no release will
         // wake it, so it wakes itself (or another sleeper, which does as well).
@@ -245,6 +297,15 @@ void nsW32_LeaveCriticalSection(CRITICAL_SECTION* cs) {
     s->Unlock();
 }
 
+void nsW32_HandOverCriticalSection(CRITICAL_SECTION* cs) {
+    if (!cs || !cs->impl) return;
+    Section* s = static_cast<Section*>(cs->impl);
+    if (s->owner.load(std::memory_order_acquire) != std::this_thread::get_id() || s->depth != 1) return;
+    s->depth = 0;
+    s->owner.store(std::thread::id(), std::memory_order_release);
+    s->HandOver();
+}
+
 void nsW32_DeleteCriticalSection(CRITICAL_SECTION* cs) {
     if (!cs) return;
     delete static_cast<Section*>(cs->impl);
@@ -255,6 +316,16 @@ bool nsW32_IsCriticalSectionHeld(CRITICAL_SECTION* cs) {
     if (!cs || !cs->impl) return false;
     Section* s = static_cast<Section*>(cs->impl);
     return s->owner.load(std::memory_order_acquire) == std::this_thread::get_id();
+}
+
+bool nsW32_IsCriticalSectionWanted(CRITICAL_SECTION* cs) {
+    if (!cs || !cs->impl) return false;
+    Section* s = static_cast<Section*>(cs->impl);
+    // A waiter shows as a sleeper or as the awake waiter: nobody waits on nearly every call of a
+    // thread alone, which is answered by this one look. Only the owner reads its depth.
+    const uint32_t state = s->state.load(std::memory_order_relaxed);
+    if ((state >> Section::kWaiterShift) == 0 && (state & Section::kWoken) == 0) return false;
+    return s->owner.load(std::memory_order_relaxed) == std::this_thread::get_id() && s->depth == 1;
 }
 
 HANDLE nsW32_CreateMutexA(void* securityAttributes, int initialOwner, const char* name) {

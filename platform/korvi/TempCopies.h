@@ -7,6 +7,9 @@
 // lock goes with the descriptor, so the system drops it when the writer dies, however it dies. A
 // copy whose lock can be taken belongs to no running save, in this process or another, and goes.
 // On a file system without such locks nothing is marked and nothing removed.
+//
+// A folder is read once while files of this process are open, not at every open, save and close
+// of a file in it: from then on the system tells what names come and go there (see RemoveStale).
 #pragma once
 
 #include <string>
@@ -24,5 +27,9 @@ void Unmark(int fd) noexcept;
 // pattern for that file are looked at, and only regular files that nothing else links are
 // removed; symbolic links are never followed. Best effort: whatever cannot be checked stays.
 void RemoveStale(const std::string& target8) noexcept;
+
+// No file of this process is open any more: the folders that RemoveStale follows to read them only
+// once are forgotten, and the descriptor their changes are told through is closed.
+void ForgetFolders() noexcept;
 
 } // namespace korvi::copies

@@ -264,6 +264,20 @@ protected:
         return held;
     }
 
+    // A thread that enters the section once, sets `entered` inside and leaves; returned once the
+    // holder (the calling thread) sees it waiting.
+    std::thread WaiterSeenWaiting(std::atomic<bool>& entered) {
+        std::thread waiter([&] {
+            nsW32_EnterCriticalSection(&cs);
+            entered = true;
+            nsW32_LeaveCriticalSection(&cs);
+        });
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (!nsW32_IsCriticalSectionWanted(&cs) && std::chrono::steady_clock::now() < deadline)
+            std::this_thread::yield();
+        return waiter;
+    }
+
     CRITICAL_SECTION cs;
 };
 
@@ -312,6 +326,43 @@ TEST_F(KorviSection, ExcludesOtherThreads) {
         });
     for (std::thread& t : threads) t.join();
     EXPECT_EQ(counter, 4 * 20000);
+}
+
+// "Wanted" is true only for a holder that holds the section once while another thread waits: the
+// one moment a call may give it up to do work that needs nothing it guards.
+TEST_F(KorviSection, IsWantedOnlyByAWaiterWhileHeldOnce) {
+    EXPECT_FALSE(nsW32_IsCriticalSectionWanted(&cs)); // not held
+    nsW32_EnterCriticalSection(&cs);
+    EXPECT_FALSE(nsW32_IsCriticalSectionWanted(&cs)); // nobody waits
+    std::atomic<bool> entered{false};
+    std::thread waiter = WaiterSeenWaiting(entered);
+    EXPECT_TRUE(nsW32_IsCriticalSectionWanted(&cs));
+    nsW32_EnterCriticalSection(&cs);
+    EXPECT_FALSE(nsW32_IsCriticalSectionWanted(&cs)); // held twice
+    nsW32_LeaveCriticalSection(&cs);
+    EXPECT_FALSE(entered.load());
+    nsW32_LeaveCriticalSection(&cs);
+    waiter.join();
+    EXPECT_TRUE(entered.load());
+}
+
+// A hand-over is a leave of a section held once, with a waiter let in; held twice it is ignored.
+TEST_F(KorviSection, HandOverLeavesASectionHeldOnceOnly) {
+    nsW32_EnterCriticalSection(&cs);
+    nsW32_EnterCriticalSection(&cs);
+    nsW32_HandOverCriticalSection(&cs);
+    EXPECT_TRUE(nsW32_IsCriticalSectionHeld(&cs));
+    nsW32_LeaveCriticalSection(&cs);
+    std::atomic<bool> entered{false};
+    std::thread waiter = WaiterSeenWaiting(entered);
+    nsW32_HandOverCriticalSection(&cs);
+    EXPECT_FALSE(nsW32_IsCriticalSectionHeld(&cs));
+    waiter.join();
+    EXPECT_TRUE(entered.load());
+    // Handed over for good: the section works on as before.
+    nsW32_EnterCriticalSection(&cs);
+    EXPECT_TRUE(nsW32_IsCriticalSectionHeld(&cs));
+    nsW32_LeaveCriticalSection(&cs);
 }
 
 // The section is not fair to a thread that keeps giving it back and taking it again at once (it

@@ -158,6 +158,95 @@ TEST_F(TempCopies, OnlyTheUnheldCopiesOfThatFileGoAndOnlyWhenItIsWritten) {
     }
 }
 
+// A folder already read is not read again for each later open, save or close: the copies that come
+// to lie there after it was read are found all the same, however they came.
+TEST_F(TempCopies, ACopyThatArrivesAfterTheFolderWasReadIsStillFound) {
+    const std::string sub = dir.file("sub");
+    const std::string file = sub + "/a.qzt";
+    const std::string copy = sub + "/.a.qzt.tmp-Late00";
+    const std::u16string file16 = vtest::U16(file);
+    const auto writeAndClose = [&] {
+        CFMStreamExcp s;
+        s.Open(file16.c_str(), CFMStreamExcp::kModeReadWrite, 0);
+        s.Close();
+    };
+    const auto freshFolder = [&](const std::string& folder) {
+        fs::create_directory(folder);
+        Plant(folder + "/a.qzt", "content");
+        Plant(folder + "/.a.qzt.tmp-Late00");
+    };
+    const struct {
+        const char* how;
+        std::function<void()> before, arrive;
+    } kWays[] = {
+        {"made", nullptr, [&] { Plant(copy); }},
+        {"renamed in from another folder", nullptr,
+         [&] {
+             Plant(dir.file("elsewhere/moved"));
+             fs::rename(dir.file("elsewhere/moved"), copy);
+         }},
+        {"its folder made again under the same name", nullptr,
+         [&] {
+             fs::remove_all(sub);
+             freshFolder(sub);
+         }},
+        {"another folder renamed into its folder's place", nullptr,
+         [&] {
+             freshFolder(dir.file("next"));
+             fs::rename(sub, dir.file("before"));
+             fs::rename(dir.file("next"), sub);
+         }},
+        {"its other name removed", // there already, but not removable while another name links it
+         [&] {
+             Plant(dir.file("elsewhere/second"));
+             fs::create_hard_link(dir.file("elsewhere/second"), copy);
+         },
+         [&] { fs::remove(dir.file("elsewhere/second")); }},
+        {"made by a child process that then wrote another file there", nullptr,
+         [&] {
+             const pid_t child = ::fork();
+             ASSERT_GE(child, 0);
+             if (child == 0) {
+                 Plant(copy);
+                 CFMStreamExcp s;
+                 s.Open(vtest::U16(sub + "/b.qzt").c_str(), CFMStreamExcp::kModeCreate, 0);
+                 s.Close();
+                 ::_exit(0);
+             }
+             int status = -1;
+             ASSERT_EQ(::waitpid(child, &status, 0), child);
+             ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+         }},
+        {"after more changes than the system's notices hold", nullptr,
+         [&] {
+             // Each rename is two notices.
+             int notices = 16384;
+             std::ifstream("/proc/sys/fs/inotify/max_queued_events") >> notices;
+             Plant(sub + "/other0");
+             for (int i = 0; i <= notices / 2; ++i)
+                 fs::rename(sub + "/other" + std::to_string(i % 2), sub + "/other" + std::to_string((i + 1) % 2));
+             Plant(copy);
+         }},
+    };
+    for (const auto& way : kWays) {
+        SCOPED_TRACE(way.how);
+        fs::remove_all(sub);
+        fs::remove_all(dir.file("before"));
+        fs::create_directory(sub);
+        Plant(file, "content");
+        if (way.before) way.before();
+        writeAndClose();
+        if (way.before) {
+            EXPECT_TRUE(Exists(copy));
+        }
+        way.arrive();
+        ASSERT_TRUE(Exists(copy));
+        writeAndClose();
+        EXPECT_FALSE(Exists(copy));
+        EXPECT_TRUE(Exists(file));
+    }
+}
+
 // A save stopped where its copy is made: the path goes to the test through a pipe, and the process
 // waits there to be killed.
 int g_toParent = -1;

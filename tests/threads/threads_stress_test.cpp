@@ -2,9 +2,13 @@
 // that it reads back exactly what it wrote, whatever the others do meanwhile. Once with a page file
 // for each thread, once with the threads on their own pages of one shared storage while another
 // thread saves the session again and again (a save keeps every object where it was, walks
-// included). Built also under ThreadSanitizer (the tsan preset), which must report nothing.
+// included), and once with threads that open the pages of a storage from their files again and
+// again (a call that opens a page file reads it with the section given up while others wait)
+// while another thread changes and saves those pages: no reader may see a value older than one
+// already set. Built also under ThreadSanitizer (the tsan preset), which must report nothing.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <atomic>
 #include <chrono>
 #include <string>
@@ -16,6 +20,8 @@
 #include "VantuPhysPage.h"
 #include "VantuPhysZones.h"
 #include "VantuStorage.h"
+#include "core/LPageTable.h"
+#include "core/ReadAhead.h"
 #include "core/VantuMgr.h"
 #include "support/TestSupport.h"
 
@@ -190,6 +196,84 @@ TEST_F(ThreadsStress, ThreadsOnTheirOwnPagesOfOneStorageWhileAnotherSaves) {
     EXPECT_GT(saves.load(), 1);
     EXPECT_EQ(failedSaves.load(), 0);
     for (const Work& w : works) EXPECT_EQ(L_PGClosePage(w.header), L_OK);
+    EXPECT_EQ(L_CloseVantuStorage(storage), L_OK);
+}
+
+TEST_F(ThreadsStress, PagesOpenedFromTheirFilesWhileAnotherThreadChangesAndSavesThem) {
+    // More pages than the closed-page cache keeps, so that pages are opened from their files again
+    // and again; each holds one word whose flags count the writer's rounds.
+    constexpr size_t kPages = CLPageTable::kClosedPageLimit + 4;
+    const std::vector<_LS_LETTER> letters = Letters();
+    const _LS_OBJID storage = L_NewVantuStorage(m_dir.wfile("book.qzt").c_str(), 0);
+    ASSERT_NE(storage, 0u);
+    const _LS_OBJID document = L_SAddNewLogicalDocument(storage);
+    ASSERT_NE(document, 0u);
+    std::array<_LS_OBJID, kPages> words{};
+    for (size_t i = 0; i < kPages; ++i) {
+        const _LS_OBJID header = L_DDAddNewPage(document, m_dir.wfile("page" + std::to_string(i) + ".qzp").c_str());
+        ASSERT_NE(header, 0u);
+        const _LS_OBJID physical = L_PGAddPhysicalPage(header, kLetters, letters.data());
+        ASSERT_NE(physical, 0u);
+        words[i] = L_PPGAddPWordInfo(physical);
+        ASSERT_NE(words[i], 0u);
+        ASSERT_EQ(L_PWIClosePWordInfo(words[i]), L_OK);
+        ASSERT_EQ(L_PPGCloseLPhysicalPage(physical), L_OK);
+        ASSERT_EQ(L_PGClosePage(header), L_OK);
+    }
+    ASSERT_EQ(L_DDCloseDLogicalDocument(document), L_OK);
+    ASSERT_EQ(L_SaveVantuSession(storage), L_OK);
+    const uint64_t usedBefore = vantu::readahead::test::UsedCount();
+
+    // The round each word's flags were set to by a call that has returned.
+    std::array<std::atomic<uint32_t>, kPages> set{};
+    std::atomic<bool> writing{true};
+    std::atomic<int> writerFailures{0};
+    std::thread writer([&] {
+        for (uint32_t round = 1; writing.load(); ++round)
+            for (size_t i = 0; i < kPages && writing.load(); ++i) {
+                if (L_PWISetFlags(words[i], round) != L_OK || L_SaveVantuSession(storage) != L_OK) ++writerFailures;
+                set[i].store(round);
+                if (L_ClearVantuSection(storage) != L_OK) ++writerFailures;
+            }
+    });
+    // Readers for the whole run; the writer stops half-way, so that the second half reads pages
+    // that nobody changes any more.
+    std::vector<std::vector<std::string>> wrong(3);
+    std::vector<std::thread> readers;
+    const Clock::time_point end = Clock::now() + kRunTime;
+    for (size_t r = 0; r < wrong.size(); ++r)
+        readers.emplace_back([&, r] {
+            std::array<uint32_t, kPages> seen{};
+            for (size_t step = r; Clock::now() < end; ++step) {
+                const size_t i = step % kPages;
+                const uint32_t before = set[i].load();
+                uint32_t flags = 0;
+                if (L_PWIGetFlags(words[i], &flags) != L_OK) {
+                    if (wrong[r].size() < 20) wrong[r].push_back("read of page " + std::to_string(i));
+                } else if (flags < before || flags < seen[i]) {
+                    if (wrong[r].size() < 20)
+                        wrong[r].push_back("page " + std::to_string(i) + ": " + std::to_string(flags) + " after " +
+                                           std::to_string(std::max(before, seen[i])));
+                }
+                seen[i] = std::max(seen[i], flags);
+                if (step % 3 == 0) L_ClearVantuSection(storage);
+            }
+        });
+    std::this_thread::sleep_for(kRunTime / 2);
+    writing = false;
+    writer.join();
+    for (std::thread& t : readers) t.join();
+
+    for (size_t r = 0; r < wrong.size(); ++r)
+        for (const std::string& what : wrong[r]) ADD_FAILURE() << "reader " << r << ": " << what;
+    EXPECT_EQ(writerFailures.load(), 0);
+    // The readers did open pages with what they had read outside the section.
+    EXPECT_GT(vantu::readahead::test::UsedCount(), usedBefore);
+    for (size_t i = 0; i < kPages; ++i) {
+        uint32_t flags = 0;
+        EXPECT_EQ(L_PWIGetFlags(words[i], &flags), L_OK);
+        EXPECT_EQ(flags, set[i].load()) << "page " << i;
+    }
     EXPECT_EQ(L_CloseVantuStorage(storage), L_OK);
 }
 

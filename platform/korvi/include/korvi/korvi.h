@@ -27,6 +27,12 @@ void nsW32_LeaveCriticalSection(CRITICAL_SECTION* cs);
 void nsW32_DeleteCriticalSection(CRITICAL_SECTION* cs);
 // True when the calling thread holds the section at least once.
 bool nsW32_IsCriticalSectionHeld(CRITICAL_SECTION* cs);
+// True when the calling thread holds the section exactly once and another thread waits for it:
+// work that needs nothing the section guards is better done with the section given up.
+bool nsW32_IsCriticalSectionWanted(CRITICAL_SECTION* cs);
+// Leaves the section held once, as the last leave does, and has a waiter take it at once (rather
+// than keeping it for a holder that comes straight back). Ignored unless held exactly once.
+void nsW32_HandOverCriticalSection(CRITICAL_SECTION* cs);
 
 // A named mutex handle that nothing waits on: it only remembers its name. Returns null on failure.
 HANDLE nsW32_CreateMutexA(void* securityAttributes, int initialOwner, const char* name);
@@ -74,6 +80,10 @@ private:
 namespace korvi {
 std::u16string Utf8ToUtf16(const std::string& utf8);
 std::string Utf16ToUtf8(const std::u16string& text);
+// Moves on with every write, temporary copy and rename of the process's streams: equal at two
+// moments, no stream of this process wrote to a file or replaced one between them (a size change
+// alone, without a write, shows in the file's size).
+uint64_t FileChanges() noexcept;
 } // namespace korvi
 
 // ---- memory ------------------------------------------------------------------------------------

@@ -1,0 +1,129 @@
+// A page file's block area read ahead without the section (ReadAhead.h).
+#define VANTU_UNIT "VantuFile"
+
+#include "core/ReadAhead.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cerrno>
+#include <utility>
+
+#include "core/VantuFile_Internal.h"
+
+using namespace vantu::vfile;
+
+namespace {
+
+// No more than the scan keeps of a block area read at once: a larger file is scanned through a
+// window and gains nothing from this.
+constexpr uint64_t kMostAhead = uint64_t{32} << 20;
+
+// What tells one state of a file from another: a file replaced by a rename is another inode, and a
+// change in place moves its size or its change time.
+struct Identity {
+    dev_t dev = 0;
+    ino_t ino = 0;
+    off_t size = 0;
+    timespec mtime{}, ctime{};
+
+    static Identity Of(const struct stat& st) { return {st.st_dev, st.st_ino, st.st_size, st.st_mtim, st.st_ctim}; }
+    bool operator==(const Identity& o) const {
+        return dev == o.dev && ino == o.ino && size == o.size && mtime.tv_sec == o.mtime.tv_sec &&
+               mtime.tv_nsec == o.mtime.tv_nsec && ctime.tv_sec == o.ctime.tv_sec &&
+               ctime.tv_nsec == o.ctime.tv_nsec;
+    }
+};
+
+struct Ahead {
+    std::u16string path;
+    std::string path8;
+    Identity identity;
+    uint64_t changes = 0;
+    CVantuFile::Block block;
+    size_t capacity = 0;
+    uint64_t at = 0;
+    uint64_t count = 0;
+};
+thread_local Ahead t_ahead;
+std::atomic<uint64_t> g_used{0};
+
+// Every byte of [at, at + count) into `to`; false on a failure or a file that ends before.
+bool ReadAll(int fd, uint8_t* to, uint64_t count, uint64_t at) {
+    while (count > 0) {
+        const ssize_t n = ::pread(fd, to, static_cast<size_t>(count), static_cast<off_t>(at));
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return false;
+        to += n;
+        at += static_cast<uint64_t>(n);
+        count -= static_cast<uint64_t>(n);
+    }
+    return true;
+}
+
+// Closes the descriptor at the end of a read-ahead, whatever happened.
+struct Descriptor {
+    int fd;
+    ~Descriptor() {
+        if (fd >= 0) ::close(fd);
+    }
+};
+
+} // namespace
+
+void vantu::readahead::Drop() noexcept {
+    t_ahead.block.reset();
+    t_ahead.count = 0;
+}
+
+void vantu::readahead::Read(const std::u16string& path, uint64_t changes) noexcept {
+    Ahead& a = t_ahead;
+    Drop();
+    try {
+        a.path = path;
+        a.path8 = korvi::Utf16ToUtf8(path);
+        const Descriptor file{::open(a.path8.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK)};
+        struct stat st {};
+        if (file.fd < 0 || ::fstat(file.fd, &st) != 0 || !S_ISREG(st.st_mode)) return;
+        const uint64_t size = static_cast<uint64_t>(st.st_size);
+        uint8_t h[CVantuFile::kHeaderSize];
+        if (size < sizeof h || !ReadAll(file.fd, h, sizeof h, 0)) return;
+        // The offsets as the opening reads them; it checks them (and everything else) itself.
+        const uint64_t objectsStart = GetU32(h + 16);
+        const uint64_t available = std::min<uint64_t>(size, GetU32(h + 20));
+        if (available <= objectsStart || available - objectsStart > kMostAhead) return;
+        const uint64_t count = available - objectsStart;
+        size_t capacity = 0;
+        CVantuFile::Block block = BlockFor(static_cast<size_t>(count), capacity);
+        if (!block || !ReadAll(file.fd, block.get(), count, objectsStart)) return;
+        a.identity = Identity::Of(st);
+        a.changes = changes;
+        a.block = std::move(block);
+        a.capacity = capacity;
+        a.at = objectsStart;
+        a.count = count;
+    } catch (...) {
+        Drop();
+    }
+}
+
+CVantuFile::Block vantu::readahead::Take(const std::u16string& path, uint64_t at, uint64_t count,
+                                         size_t& capacity) noexcept {
+    Ahead& a = t_ahead;
+    CVantuFile::Block block = std::move(a.block);
+    const uint64_t held = std::exchange(a.count, 0);
+    if (!block || held != count || a.at != at || a.path != path) return nullptr;
+    // Changes of this process's streams all run under the section; the file's identity answers
+    // for everything else (and for a replacement the counter might miss).
+    struct stat st {};
+    if (korvi::FileChanges() != a.changes || ::stat(a.path8.c_str(), &st) != 0 || !(Identity::Of(st) == a.identity))
+        return nullptr;
+    capacity = a.capacity;
+    g_used.fetch_add(1, std::memory_order_relaxed);
+    return block;
+}
+
+uint64_t vantu::readahead::test::UsedCount() noexcept { return g_used.load(std::memory_order_relaxed); }
