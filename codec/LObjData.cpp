@@ -188,7 +188,7 @@ void CLObjData::Own() {
     m_readPos = position;
 }
 
-void CLObjData::Borrow(const void* bytes, uint32_t n) {
+void CLObjData::BorrowAny(const void* bytes, uint32_t n) {
     if (n == 0) {
         SetData(nullptr, 0);
         return;

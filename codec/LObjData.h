@@ -146,7 +146,19 @@ public:
     std::shared_ptr<uint8_t> ShareData();
     // Reads n bytes that stay valid and unchanged for as long as the buffer reads them, without a
     // copy; the first change of the buffer (Reset, SetData, an append) leaves them alone.
-    void Borrow(const void* bytes, uint32_t n);
+    void Borrow(const void* bytes, uint32_t n) {
+        // The common case inline: a buffer that lends bytes already takes the next ones (the
+        // opening's scan lends it every record of a page).
+        if (n != 0 && bytes && m_borrowed && !m_share) {
+            m_data = static_cast<uint8_t*>(const_cast<void*>(bytes));
+            m_capacity = n;
+            m_room = n;
+            m_length = n;
+            m_readPos = 0;
+            return;
+        }
+        BorrowAny(bytes, n);
+    }
     // The data is borrowed bytes (Borrow) that no change has replaced yet.
     bool IsBorrowed() const { return m_borrowed; }
 
@@ -205,7 +217,8 @@ public:
     // The result is cut at the first zero unit.
     bool ReadWString(std::u16string& text);
     // Passes over a stored 16-bit string with every check ReadWString makes, keeping nothing.
-    bool PassWString() {
+    // Inline: a word info's check passes over one to three of them.
+    [[gnu::always_inline]] bool PassWString() {
         return ::vantu::Guard(::vantu::kObjDataUnit, __LINE__, 0, ::vantu::kWStringFailure, [&]() -> bool {
             uint32_t count = 0;
             const uint8_t* units = nullptr;
@@ -499,6 +512,8 @@ private:
     void Own();
     // A borrowed buffer forgets its bytes (and has no block).
     void Unborrow() noexcept;
+    // Borrow of what the inline path leaves: no bytes, or a buffer that holds its own block or a share.
+    void BorrowAny(const void* bytes, uint32_t n);
 };
 
 // ---- entry codecs of the identifier lists -------------------------------------------------------

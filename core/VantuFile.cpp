@@ -107,10 +107,11 @@ uint32_t CVantuFile::OpenAndRebuild(IVantuFileOwner* owner, uint32_t flags) {
     OpenStream(owner, flags);
     try {
         FILE_GUARD(L_ERROR_FILE_READ, "", {
-            ReadHeader();
-            RebuildIndex();
+            RebuildIndex(ReadHeader());
         });
     } catch (CLError*) {
+        // Nothing of a file that does not open is kept, its block area neither.
+        DropStoredImage();
         m_stream.Discard();
         throw;
     }
@@ -172,11 +173,11 @@ void CVantuFile::GetStreamHdr(uint32_t* objectsStart, uint32_t* indexOffset, uin
     if (headerLocalId) *headerLocalId = m_headerLocalId;
 }
 
-void CVantuFile::ReadHeader() {
-    FILE_GUARD(L_ERROR_FILE_READ, "", { ReadHeaderFrom(Io()); });
+uint64_t CVantuFile::ReadHeader() {
+    return FILE_GUARD(L_ERROR_FILE_READ, "", { return ReadHeaderFrom(Io()); });
 }
 
-void CVantuFile::ReadHeaderFrom(CFMStreamExcp& s) {
+uint64_t CVantuFile::ReadHeaderFrom(CFMStreamExcp& s) {
     uint64_t size = s.GetStreamSize();
     // A file too short for a header cannot hold one: the format says so before any read.
     if (size < kHeaderSize) FAIL(L_FERROR_FILEFORMAT, "");
@@ -196,6 +197,7 @@ void CVantuFile::ReadHeaderFrom(CFMStreamExcp& s) {
     m_headerLocalId = headerLocalId;
     m_headerType = headerType;
     m_version = version;
+    return size;
 }
 
 RECERR CVantuFile::WriteHeader() {

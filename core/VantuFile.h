@@ -103,7 +103,9 @@ public:
     // An owner that builds its objects on first use takes the records found by the scan through
     // AddScannedRecord instead: the buffer holds the three header words and the record's data,
     // borrowed where the scan holds it (valid during the call only), and the file keeps the block
-    // area it read (see ReadStoredRecord) for the owner to build from later.
+    // area it read (see ReadStoredRecord) for the owner to build from later. The area is kept
+    // from before the first record on: an object the owner builds during the scan may share it
+    // (ShareStored) as one built later does.
     virtual bool BuildsOnFirstUse() { return false; }
     virtual void AddScannedRecord(CLObjData& record, uint32_t offset, uint32_t size) {
         (void)record;
@@ -245,15 +247,17 @@ public:
     // create or a save).
     const korvi::FullName& GetFullName() const { return m_streamName; }
     void GetStreamHdr(uint32_t* objectsStart, uint32_t* indexOffset, uint32_t* headerLocalId) const;
-    void ReadHeader();
+    // Returns the file's size, as the reading measured it.
+    uint64_t ReadHeader();
     // Writes the header and ends the save in progress (see the top of this file).
     RECERR WriteHeader();
 
     // ---- index ---------------------------------------------------------------------------------
     // Reads the stored index into the owner and the free-block list; returns the max id.
     uint32_t ReadIndex();
-    // Scans the blocks into the owner, sets its max id and records absent ids.
-    void RebuildIndex();
+    // Scans the blocks into the owner, sets its max id and records absent ids; `size` is the file's
+    // size as the header's reading just measured it.
+    void RebuildIndex(uint64_t size);
     // Joins side-by-side free blocks, or compacts a file that is mostly free space, first.
     RECERR WriteIndex();
     // A writable file: WriteIndex, then WriteHeader. A read-only file is left alone.
@@ -373,7 +377,7 @@ private:
     void OpenStream(IVantuFileOwner* owner, uint32_t flags);
     std::u16string TargetName() const;
 
-    void ReadHeaderFrom(CFMStreamExcp& s);
+    uint64_t ReadHeaderFrom(CFMStreamExcp& s);
     void WriteHeaderTo(CFMStreamExcp& s);
     // The 24 header bytes with the header fields kept and `indexOffset`.
     void HeaderBytes(uint8_t* h, uint32_t indexOffset) const;

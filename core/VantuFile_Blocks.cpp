@@ -269,11 +269,10 @@ uint32_t CVantuFile::ReadIndex() {
     });
 }
 
-void CVantuFile::RebuildIndex() {
+void CVantuFile::RebuildIndex(uint64_t size) {
     FILE_GUARD(L_ERROR_FILE_READ, "", {
         CFMStreamExcp& s = Io();
         if (!m_owner) FAIL(L_FERROR_INTERNAL, "");
-        uint64_t size = s.GetStreamSize();
         const uint64_t end = m_indexOffset;
         m_owner->ClearIndex();
         DropStoredImage();
@@ -286,39 +285,79 @@ void CVantuFile::RebuildIndex() {
         // order as block-by-block reads would. For an owner that builds on first use the one chunk
         // is the whole block area, kept afterwards.
         const bool keep = onFirstUse && area != 0 && area <= kImageLimit;
-        BlockReader in(s, available, keep ? static_cast<size_t>(area) : kScanWindow);
+        BlockReader chunks(s, available, keep ? static_cast<size_t>(area) : kScanWindow);
         if (keep) {
             // The calling thread may have read the area already, without the section.
             size_t capacity = 0;
             if (Block ahead = vantu::readahead::Take(m_path, m_objectsStart, area, capacity))
-                in.Adopt(std::move(ahead), capacity, m_objectsStart, static_cast<size_t>(area));
+                chunks.Adopt(std::move(ahead), capacity, m_objectsStart, static_cast<size_t>(area));
         }
+        // A kept area is read before the first block (the read the first block's head would make)
+        // and kept at once: the records built while the scan runs (the storage's header, its
+        // document) then share it as those built later do, instead of copying their parts.
+        if (keep && m_objectsStart >= kObjectsStart && m_objectsStart + kBlockHeadSize <= end) {
+            STREAM_STEP(L_ERROR_FILE_READ, "Objects Stream", { chunks.Get(m_objectsStart, area); });
+            size_t capacity = 0;
+            if (Block chunk = chunks.TakeChunk(m_objectsStart, area, capacity)) {
+                // Should the share's own allocation fail, the deleter still gives the block back.
+                m_image = std::shared_ptr<uint8_t>(chunk.release(), SpareGive{capacity});
+                m_imageAt = m_objectsStart;
+                m_imageSize = static_cast<size_t>(area);
+            }
+        }
+        BlockReader image(s, m_image.get(), m_imageAt, m_imageSize);
+        BlockReader& in = m_image ? image : chunks;
+        // The bytes of a kept area are read in place; what lies past it (a file cut short) goes
+        // through the reader, which fails as a read from the file does.
+        const uint8_t* const kept = m_image.get();
+        const uint64_t keptEnd = m_imageAt + m_imageSize;
+        auto inKept = [&](uint64_t at, uint64_t n) -> const uint8_t* {
+            return kept && at + n <= keptEnd ? kept + (at - m_imageAt) : nullptr;
+        };
         // 64-bit positions: every block moves the position on by at least its 8-byte head, and a
         // block that does not end inside the block area stops the scan.
         uint64_t pos = m_objectsStart;
         while (pos < end) {
             if (pos < kObjectsStart || pos + kBlockHeadSize > end) FAIL(L_FERROR_FILEFORMAT, "");
             uint32_t head[2];
-            STREAM_STEP(L_ERROR_FILE_READ, "Objects Stream", { in.Words(pos, head, 2); });
+            if (const uint8_t* at = inKept(pos, kBlockHeadSize)) {
+                head[0] = GetU32(at);
+                head[1] = GetU32(at + 4);
+            } else {
+                STREAM_STEP(L_ERROR_FILE_READ, "Objects Stream", { in.Words(pos, head, 2); });
+            }
             uint64_t next = pos + kBlockHeadSize + head[1];
             if (next > end) FAIL(L_FERROR_FILEFORMAT, "");
-            if (head[0] != 0) {
-                uint64_t length = 0;
-                ReadRecordAt(in, buffer, pos, end, &length, !onFirstUse);
-                found.push_back(buffer.GetLocalId());
-                if (onFirstUse) {
-                    // The owner checks the record where the scan holds it, without a copy.
-                    const uint32_t dataLength = static_cast<uint32_t>(length - 8);
-                    const uint8_t* data = nullptr;
+            if (head[0] != 0 && onFirstUse) {
+                // The owner checks the record where the scan holds it, without a copy; the block's
+                // bounds are checked above, so only its ids are left to read (ReadRecordAt's checks).
+                if (head[1] < 8) FAIL(L_ERROR_FILE_READ, "Bad File Format");
+                const uint32_t dataLength = head[1] - 8;
+                uint32_t ids[2];
+                const uint8_t* data = nullptr;
+                if (const uint8_t* at = inKept(pos, kBlockHeadSize + head[1])) {
+                    ids[0] = GetU32(at + kBlockHeadSize);
+                    ids[1] = GetU32(at + kBlockHeadSize + 4);
+                    data = at + kRecordHeadSize;
+                } else {
+                    STREAM_STEP(L_ERROR_FILE_READ, "Objects Stream", { in.Words(pos + kBlockHeadSize, ids, 2); });
                     if (dataLength)
                         STREAM_STEP(L_ERROR_FILE_READ, "Objects Stream",
                                     { data = in.Get(pos + kRecordHeadSize, dataLength); });
-                    buffer.Borrow(data, dataLength);
-                    buffer.SetVersion(m_version);
-                    m_owner->AddScannedRecord(buffer, static_cast<uint32_t>(pos), static_cast<uint32_t>(length));
                 }
-                else
-                    m_owner->AddLoadedObject(buffer, static_cast<uint32_t>(pos), static_cast<uint32_t>(length));
+                found.push_back(ids[0]);
+                buffer.Borrow(data, dataLength);
+                buffer.SetType(head[0]);
+                buffer.SetLocalId(ids[0]);
+                buffer.SetParentId(ids[1]);
+                buffer.SetVersion(m_version);
+                m_owner->AddScannedRecord(buffer, static_cast<uint32_t>(pos), head[1]);
+                in.Forget();
+            } else if (head[0] != 0) {
+                uint64_t length = 0;
+                ReadRecordAt(in, buffer, pos, end, &length);
+                found.push_back(buffer.GetLocalId());
+                m_owner->AddLoadedObject(buffer, static_cast<uint32_t>(pos), static_cast<uint32_t>(length));
                 in.Forget();
             }
             // A free block's stale bytes are never read: only its length matters here.
@@ -351,15 +390,6 @@ void CVantuFile::RebuildIndex() {
             }
         }
         m_owner->SetMaxId(maxId);
-        if (keep) {
-            size_t capacity = 0;
-            if (Block chunk = in.TakeChunk(m_objectsStart, area, capacity)) {
-                // Should the share's own allocation fail, the deleter still gives the block back.
-                m_image = std::shared_ptr<uint8_t>(chunk.release(), SpareGive{capacity});
-                m_imageAt = m_objectsStart;
-                m_imageSize = static_cast<size_t>(area);
-            }
-        }
     });
 }
 

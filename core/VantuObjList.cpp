@@ -25,11 +25,13 @@ void VantuDestroyTable(CVantuObjList* table) { delete table; }
 namespace {
 
 // The load form of a record's type; the types that name no object and those without a class here
-// (unknown ones among them) are refused alike.
-const vantu::ObjectClass& ClassOf(uint32_t type, uint32_t local) {
+// (unknown ones among them) are refused alike. Inline: the opening asks it for every record.
+[[gnu::always_inline]] inline const vantu::ObjectClass& ClassOf(uint32_t type, uint32_t local) {
     if (type == OBJTYP_NOOBJ) V_RAISE(L_ERROR_OBJTYPE, "OBJTYP_NOOBJ", LocalErr(local));
     if (type == OBJTYP_CONST_TAB || type == OBJTYP_CONST_NEWLINE) V_RAISE(L_ERROR_OBJTYPE, "Impossible!!", 0);
-    const vantu::ObjectClass& cls = vantu::ObjectFactory::Get().Class(type);
+    // The factory is asked once: the opening looks up the class of every record of a page.
+    static const vantu::ObjectFactory& factory = vantu::ObjectFactory::Get();
+    const vantu::ObjectClass& cls = factory.Class(type);
     if (!cls.load) V_RAISE(L_ERROR_OBJTYPE, "", LocalErr(local));
     return cls;
 }
@@ -607,21 +609,23 @@ void CVantuObjList::AddScannedRecord(CLObjData& record, uint32_t offset, uint32_
         if (localId == 0 || localId >= kIdLimit) V_RAISE(L_FERROR_FILEFORMAT, "", LocalErr(localId));
         if (m_index.count(localId)) V_RAISE(L_ERROR_OBJID, "Duplicated Object Id", LocalErr(localId));
         // Refused at opening as the build would refuse it: a type without a class here, and a
-        // record its class cannot read. The storage's header is built straight after the opening
-        // anyway: its build here is its check, and it is kept. It needs nothing else of the table
-        // (it reads its record and installs the page table and the child records), so the rest
-        // not being indexed yet does not matter.
-        std::unique_ptr<CVantuObject> header;
-        if (type == OBJTYP_STORAGEHDR && m_file.GetStoredHeaderType() == OBJTYP_STORAGEHDR &&
-            localId == m_file.GetHeaderLocalId())
-            header.reset(CreateObject(record));
+        // record its class cannot read. A storage's header and its logical document are built
+        // straight after the opening anyway (every use of a storage starts with them): their
+        // build here is their check, and they are kept. Neither needs anything else of the table
+        // (each reads its record; the header installs the page table and the child records, the
+        // document shares its page entries with the block area the scan holds), so the rest not
+        // being indexed yet does not matter.
+        std::unique_ptr<CVantuObject> built;
+        if (m_file.GetStoredHeaderType() == OBJTYP_STORAGEHDR &&
+            ((type == OBJTYP_STORAGEHDR && localId == m_file.GetHeaderLocalId()) || type == OBJTYP_DLOGICALDOCUMENT))
+            built.reset(CreateObject(record));
         else
             CheckRecord(ClassOf(type, localId), record);
-        const bool waiting = !header;
+        const bool waiting = !built;
         Note("Insert ObjId: (%d,%d,%u)", static_cast<int>(m_slot), static_cast<int>(m_page), localId);
         m_index.try_emplace(
-            localId, Entry{localId, type, header.get(), offset, kLive | kInMemory, size, 0, true, waiting});
-        header.release();
+            localId, Entry{localId, type, built.get(), offset, kLive | kInMemory, size, 0, true, waiting});
+        built.release();
         m_waiting += waiting;
     });
 }

@@ -47,13 +47,6 @@ CLDLogicalDocument::CLDLogicalDocument(CVantuObjList* table, uint32_t parentLoca
 }
 
 CLDLogicalDocument::CLDLogicalDocument(CVantuObjList* table, CLObjData& record)
-    : CLDLogicalDocument(table, record, true) {}
-
-void CLDLogicalDocument::CheckRecord(CVantuObjList& table, CLObjData& record) {
-    std::unique_ptr<CLDLogicalDocument> passed(new CLDLogicalDocument(&table, record, false));
-}
-
-CLDLogicalDocument::CLDLogicalDocument(CVantuObjList* table, CLObjData& record, bool keepPages)
     : CVantuObject(table, OBJTYP_DLOGICALDOCUMENT, record), m_pages(table), m_articles(table),
       m_paraStyles(table), m_charStyles(table), m_hdrFooters(table), m_groupAttrs(table), m_paraAttrs(table),
       m_fonts(table), m_collections(table) {
@@ -64,7 +57,7 @@ CLDLogicalDocument::CLDLogicalDocument(CVantuObjList* table, CLObjData& record, 
         ReadObjIdList(record, m_pages);
         ReadObjIdList(record, m_articles);
         ForEachChildList([&](CLLocalIdList& list) { ReadLocalIdList(record, list); });
-        if (m_info) m_info->Load(record, keepPages);
+        if (m_info) m_info->Load(record);
     });
 }
 
@@ -742,7 +735,7 @@ public:
 void RegisterDocumentClasses(vantu::ObjectFactory& factory) {
     static DocumentFormatLinks links;
     vantu::SetDocFormatLinks(&links);
-    factory.Register(OBJTYP_DLOGICALDOCUMENT, {vantu::LoadObject<CLDLogicalDocument>, nullptr, CLDLogicalDocument::CheckRecord});
+    factory.Register(OBJTYP_DLOGICALDOCUMENT, {vantu::LoadObject<CLDLogicalDocument>, nullptr});
     vantu::PageStateRouting routing = vantu::GetPageStateRouting();
     routing.findPageEntry = FindPageEntry;
     vantu::SetPageStateRouting(routing);

@@ -52,9 +52,6 @@ public:
     // The load form used by the object factory.
     CLDLogicalDocument(CVantuObjList* table, CLObjData& record);
     ~CLDLogicalDocument() override;
-    // The opening's check of a stored document: the load form's reading and failures, with page
-    // entries that are measured and not kept (a storage of many pages has as many of them).
-    static void CheckRecord(CVantuObjList& table, CLObjData& record);
 
     void Dump(char* buffer, size_t size) override;
     // Takes a child of types 32 to 39 out of its list: one that is not listed is L_ERROR_OBJID "Id
@@ -172,8 +169,6 @@ public:
     CLLocalIdList& Collections() { return m_collections; }
 
 private:
-    // The load form; `keepPages` false for the check, whose document is let go at once.
-    CLDLogicalDocument(CVantuObjList* table, CLObjData& record, bool keepPages);
     vantu::ChildList Children(CLLocalIdList& list) {
         return vantu::ChildList(*this, list, "LDLogicalDocument");
     }

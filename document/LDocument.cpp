@@ -126,14 +126,14 @@ Vantu::IPages* CLDocument::GetPages() {
     });
 }
 
-void CLDocument::Load(CLObjData& record, bool keepPages) {
+void CLDocument::Load(CLObjData& record) {
     uint32_t count = 0;
     record.ReadU32(count);
     CheckCount(record, count, 4, 0);
     m_languages.resize(count);
     for (LANGUAGES& language : m_languages) record.ReadLanguage(language);
     record.ReadWString(m_name);
-    m_pages.Load(record, keepPages);
+    m_pages.Load(record);
 }
 
 void CLDocument::Save(CLObjData& buffer) const {

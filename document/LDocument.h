@@ -60,8 +60,7 @@ public:
     CLPageInfoList& Pages() { return m_pages; }
     const std::vector<LANGUAGES>& Languages() const { return m_languages; }
 
-    // `keepPages` false: the page entries are measured as the load measures them and not kept.
-    void Load(CLObjData& record, bool keepPages = true);
+    void Load(CLObjData& record);
     void Save(CLObjData& buffer) const;
 
 private:

@@ -452,14 +452,14 @@ CRITICAL_SECTION* CLPageInfoList::GetLock() {
     return g_pVantuManager ? g_pVantuManager->GetCriticalSection() : nullptr;
 }
 
-void CLPageInfoList::Load(CLObjData& record, bool keep) {
+void CLPageInfoList::Load(CLObjData& record) {
     record.ReadU32(m_value);
     uint32_t count = 0;
     record.ReadU32(count);
     CheckCount(record, count, kMinEntry, 0);
     m_entries.reserve(m_entries.size() + count);
     // Loading appends without a read-only test, marks nothing and leaves the changed flag alone.
-    if (LoadStored(record, count, keep)) {
+    if (LoadStored(record, count)) {
         m_cursor = m_entries.size();
         return;
     }
@@ -489,7 +489,7 @@ std::shared_ptr<const uint8_t> CLPageInfoList::KeepStored(const CLObjData& recor
     return std::shared_ptr<const uint8_t>(copy, copy.get());
 }
 
-bool CLPageInfoList::LoadStored(CLObjData& record, uint32_t count, bool keep) {
+bool CLPageInfoList::LoadStored(CLObjData& record, uint32_t count) {
     if (count == 0) return true;
     // A list keeps the bytes of one load; a second load reads in full.
     if (m_stored) return false;
@@ -499,11 +499,9 @@ bool CLPageInfoList::LoadStored(CLObjData& record, uint32_t count, bool keep) {
     const uint64_t first = record.GetReadPos();
     const uint64_t size =
         MeasureEntries(record, first, m_entries.data() + before, m_entries.data() + m_entries.size());
-    if (size == 0 || !keep) {
+    if (size == 0) {
         m_entries.resize(before);
-        if (size == 0) return false;
-        record.Skip(static_cast<uint32_t>(size));
-        return true;
+        return false;
     }
     try {
         m_stored = KeepStored(record, first, size);

@@ -75,9 +75,7 @@ public:
     void Bury(CLPageInfo* entry);
     size_t GraveyardSize() const { return m_graveyard.size(); }
 
-    // `keep` false (a record's check): the entries are measured and passed over, none is kept;
-    // entries the measuring does not accept are read in full as always.
-    void Load(CLObjData& record, bool keep = true);
+    void Load(CLObjData& record);
     void Save(CLObjData& buffer) const;
 
     // The loaded entries' stored bytes and the version they are laid out in.
@@ -108,7 +106,7 @@ private:
     // Takes the `count` stored entries at the record's read position in as entries not made yet
     // and passes over them; false, with nothing taken and the position unchanged, when an entry is
     // not one that the full read would accept.
-    bool LoadStored(CLObjData& record, uint32_t count, bool keep);
+    bool LoadStored(CLObjData& record, uint32_t count);
     // The stored page identifier of the kept entry at `at`.
     _LS_OBJID StoredPageId(uint32_t at) const;
     // A made entry for the kept entry at `at`, not decoded yet.
