@@ -328,6 +328,41 @@ int CVantuObjList::RelockRow(const uint32_t* ids, CVantuObject* const* held, con
     return locked;
 }
 
+uint8_t CVantuObjList::UnlockRow(const uint32_t* ids, CVantuObject* const* held, uint8_t counted,
+                                 int count) noexcept {
+    uint8_t none = 0;
+    for (int i = 0; i < count; ++i) {
+        const uint8_t bit = static_cast<uint8_t>(1u << i);
+        const bool built = held[i] != nullptr;
+        if (!built && !(counted & bit)) continue;
+        const uint32_t id = ids[i];
+        try {
+            // The common case without a guard of its own: a live entry that keeps locks after this
+            // one, whose steps cannot fail but in the object's hook.
+            auto it = IsConstant(id) ? m_index.end() : m_index.find(id);
+            if (it != m_index.end() && it->second.status != kDeleted && it->second.lockCount > 1) {
+                Entry& e = it->second;
+                if (e.object) {
+                    e.object->OnClose();
+                    --e.lockCount;
+                    continue;
+                }
+                if (!built) {
+                    --e.lockCount;
+                    continue;
+                }
+            }
+            if ((built ? Unlock(id) : UnlockUnbuilt(id)) == 0) none |= bit;
+        } catch (CLError* e) {
+            e->Erase();
+            none |= bit;
+        } catch (...) {
+            none |= bit;
+        }
+    }
+    return none;
+}
+
 int32_t CVantuObjList::Lock(uint32_t localId) {
     return V_GUARD(LocalErr(localId), {
         if (IsConstant(localId)) return 0;

@@ -245,8 +245,7 @@ CVantuObject* CLPPhysicalPage::FetchSub(int which) const {
     return object;
 }
 
-// Inline in the lock hooks, which give back a lock on each sub-object with every lock of the page.
-[[gnu::always_inline]] inline bool CLPPhysicalPage::ReleaseSub(uint32_t id) const noexcept {
+bool CLPPhysicalPage::ReleaseSub(uint32_t id) const noexcept {
     try {
         return m_owner->Unlock(id) == 0;
     } catch (CLError* e) {
@@ -269,7 +268,7 @@ bool CLPPhysicalPage::LockUnbuilt(int which) {
     return true;
 }
 
-[[gnu::always_inline]] inline void CLPPhysicalPage::UnlockUnbuilt(uint8_t subs, bool last) const noexcept {
+void CLPPhysicalPage::UnlockUnbuilt(uint8_t subs, bool last) const noexcept {
     for (int which = 0; which < kSubCount; ++which) {
         if (!(subs & Bit(which))) continue;
         bool none = true;
@@ -372,12 +371,18 @@ void CLPPhysicalPage::OnClose() {
     // table calls this hook for a live entry only, whose lock count is still the one before.
     const CVantuObjList::Entry* own = m_owner ? m_owner->FindEntry(m_localId) : nullptr;
     const bool lastLock = !own || own->status == CVantuObjList::kDeleted || own->lockCount <= 1;
+    if (!m_owner) return;
     const uint32_t ids[kSubCount] = {SubId(kLetterSub), SubId(kWordSub), SubId(kRangeSub), SubId(kOffsetSub)};
+    // One call to the table for all four, as OnOpen takes them: a held sub-object gives back a lock
+    // of its own, one not built yet a counted one.
+    const uint8_t none = m_owner->UnlockRow(ids, m_held, m_unbuilt, kSubCount);
     for (int which = 0; which < kSubCount; ++which) {
-        if (!m_held[which]) continue;
-        if (ReleaseSub(ids[which]) || lastLock) m_held[which] = nullptr;
+        if (!(none & Bit(which)) && !lastLock) continue;
+        if (m_held[which])
+            m_held[which] = nullptr;
+        else
+            m_unbuilt &= static_cast<uint8_t>(~Bit(which));
     }
-    if (m_unbuilt) UnlockUnbuilt(m_unbuilt, lastLock);
 }
 
 void CLPPhysicalPage::SetId(uint32_t localId) {

@@ -337,6 +337,52 @@ TEST_F(Table, AHolderRelocksItsHeldObjectsAndCountsTheOnesNotBuiltInOneRow) {
     Release(t);
 }
 
+TEST_F(Table, AHolderGivesBackItsRowOfLocksInOneCall) {
+    {
+        CVantuObjList* t = NewStorage();
+        for (uint32_t value = 2; value <= 5; ++value) NewItem(t, value);
+        t->SaveAll();
+        Release(t);
+    }
+    // Reopened: item 2 built and locked twice, item 3 built and locked once, items 4 and 5 waiting
+    // with counted locks (two and one).
+    CVantuObjList* t = OpenStorage("s.qzt");
+    auto* twice = static_cast<Item*>(t->GetObject(2u));
+    ASSERT_NE(twice, nullptr);
+    ASSERT_EQ(t->Lock(2u), 2);
+    auto* once = static_cast<Item*>(t->GetObject(3u));
+    ASSERT_NE(once, nullptr);
+    for (uint32_t id : {4u, 4u, 5u}) ASSERT_TRUE(t->LockUnbuilt(id, OBJTYP_PZONE));
+    const int32_t uses = t->GetUseCount();
+    const uint32_t ids[4] = {2, 3, 4, 5};
+    CVantuObject* held[4] = {twice, once, nullptr, nullptr};
+    auto locks = [&] {
+        return std::vector<int32_t>{t->GetLockCount(2u), t->GetLockCount(3u), t->GetLockCount(4u),
+                                    t->GetLockCount(5u)};
+    };
+
+    // Only what the holder holds or counted goes back; the ones left without locks are answered.
+    EXPECT_EQ(t->UnlockRow(ids, held, 0b0100, 4), 0b0010);
+    EXPECT_EQ(locks(), (std::vector<int32_t>{1, 0, 1, 1}));
+    EXPECT_EQ(twice->closes, 1);
+    EXPECT_EQ(t->GetUseCount(), uses - 1);
+    CVantuObject* first[4] = {twice, nullptr, nullptr, nullptr};
+    EXPECT_EQ(t->UnlockRow(ids, first, 0b1100, 4), 0b1101);
+    EXPECT_EQ(locks(), (std::vector<int32_t>{0, 0, 0, 0}));
+    EXPECT_EQ(t->GetUseCount(), uses - 4);
+    EXPECT_EQ(t->FindEntry(4u)->object, nullptr) << "a counted lock goes back without a build";
+    // A deleted id fails its unlock: it counts among those without locks, and the row goes on.
+    ASSERT_NE(t->GetObject(2u), nullptr);
+    ASSERT_NE(t->GetObject(3u), nullptr);
+    ASSERT_EQ(t->Lock(3u), 2);
+    t->DeleteObject(2u);
+    CVantuObject* both[4] = {twice, once, nullptr, nullptr};
+    EXPECT_EQ(t->UnlockRow(ids, both, 0, 4), 0b0001);
+    EXPECT_EQ(t->GetLockCount(3u), 1);
+    EXPECT_EQ(t->Unlock(3u), 0);
+    Release(t);
+}
+
 TEST_F(Table, LockAndUnlockRefuseMissingAndDeletedIds) {
     CVantuObjList* t = NewStorage();
     uint32_t id = NewItem(t, 1)->GetLocalId();
