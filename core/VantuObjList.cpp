@@ -332,32 +332,27 @@ uint8_t CVantuObjList::UnlockRow(const uint32_t* ids, CVantuObject* const* held,
                                  int count) noexcept {
     uint8_t none = 0;
     for (int i = 0; i < count; ++i) {
-        const uint8_t bit = static_cast<uint8_t>(1u << i);
         const bool built = held[i] != nullptr;
-        if (!built && !(counted & bit)) continue;
+        if (!built && !((counted >> i) & 1)) continue;
         const uint32_t id = ids[i];
         try {
             // The common case without a guard of its own: a live entry that keeps locks after this
-            // one, whose steps cannot fail but in the object's hook.
+            // one, where only the object's hook can fail.
             auto it = IsConstant(id) ? m_index.end() : m_index.find(id);
-            if (it != m_index.end() && it->second.status != kDeleted && it->second.lockCount > 1) {
+            if (it != m_index.end()) {
                 Entry& e = it->second;
-                if (e.object) {
-                    e.object->OnClose();
-                    --e.lockCount;
-                    continue;
-                }
-                if (!built) {
+                if (e.status != kDeleted && e.lockCount > 1 && (e.object || !built)) {
+                    if (e.object) e.object->OnClose();
                     --e.lockCount;
                     continue;
                 }
             }
-            if ((built ? Unlock(id) : UnlockUnbuilt(id)) == 0) none |= bit;
+            if ((built ? Unlock(id) : UnlockUnbuilt(id)) == 0) none = static_cast<uint8_t>(none | (1u << i));
         } catch (CLError* e) {
             e->Erase();
-            none |= bit;
+            none = static_cast<uint8_t>(none | (1u << i));
         } catch (...) {
-            none |= bit;
+            none = static_cast<uint8_t>(none | (1u << i));
         }
     }
     return none;

@@ -376,13 +376,12 @@ void CLPPhysicalPage::OnClose() {
     // One call to the table for all four, as OnOpen takes them: a held sub-object gives back a lock
     // of its own, one not built yet a counted one.
     const uint8_t none = m_owner->UnlockRow(ids, m_held, m_unbuilt, kSubCount);
-    for (int which = 0; which < kSubCount; ++which) {
-        if (!(none & Bit(which)) && !lastLock) continue;
-        if (m_held[which])
-            m_held[which] = nullptr;
-        else
-            m_unbuilt &= static_cast<uint8_t>(~Bit(which));
-    }
+    // A sub-object left without locks, or every one after the page's last lock, is no longer held.
+    const uint8_t drop = lastLock ? static_cast<uint8_t>((1u << kSubCount) - 1) : none;
+    if (!drop) return;
+    for (int which = 0; which < kSubCount; ++which)
+        if (drop & Bit(which)) m_held[which] = nullptr;
+    m_unbuilt &= static_cast<uint8_t>(~drop);
 }
 
 void CLPPhysicalPage::SetId(uint32_t localId) {
@@ -881,6 +880,36 @@ uint32_t CLPPhysicalPage::AddOffset(int32_t position) {
     });
 }
 
+std::pair<uint32_t, uint32_t> CLPPhysicalPage::AddOffsetPair(_LS_COUNTRANGE range, uint32_t wordInfoLocalId) {
+    return V_GUARD_MEMORY_SELF({
+        CheckWritable();
+        Use<CLOffsetList, kOffsetSub> offsets(*this);
+        const int32_t count = LetterCountNow();
+        for (int32_t position : {range.first, range.last})
+            if (position < 0 || position > count) V_RAISE(L_ERROR_RANGE, kOutOfRange, GetObjId());
+        CLOffsetList& list = offsets.Need();
+        uint32_t keys[2] = {};
+        try {
+            keys[0] = list.Add(range.first);
+            keys[1] = list.Add(range.last);
+            if (wordInfoLocalId != 0) ListWordInfoOffsets(wordInfoLocalId, keys[0], keys[1]);
+        } catch (...) {
+            // The anchors made for the call go again.
+            for (uint32_t key : keys) {
+                if (key == 0) continue;
+                try {
+                    list.Remove(key);
+                } catch (CLError* e) {
+                    e->Erase();
+                } catch (...) {
+                }
+            }
+            throw;
+        }
+        return std::make_pair(keys[0], keys[1]);
+    });
+}
+
 void CLPPhysicalPage::RemoveOffset(uint32_t key) {
     V_GUARD_MEMORY(GetObjId(), {
         CheckWritable();
@@ -901,10 +930,14 @@ int32_t CLPPhysicalPage::GetOffsetPos(uint32_t key, int32_t* position) {
 void CLPPhysicalPage::SetPWordInfoOffsets(uint32_t wordInfoLocalId, uint32_t beginKey, uint32_t endKey) {
     V_GUARD_MEMORY_SELF({
         CheckWritable();
-        if (m_wordInfoListId == 0) return;
-        Use<CLWordInfoList, kWordSub> words(*this);
-        words.Need().SetRange(wordInfoLocalId, beginKey, endKey);
+        ListWordInfoOffsets(wordInfoLocalId, beginKey, endKey);
     });
+}
+
+void CLPPhysicalPage::ListWordInfoOffsets(uint32_t wordInfoLocalId, uint32_t beginKey, uint32_t endKey) {
+    if (m_wordInfoListId == 0) return;
+    Use<CLWordInfoList, kWordSub> words(*this);
+    words.Need().SetRange(wordInfoLocalId, beginKey, endKey);
 }
 
 // ---- text services ----------------------------------------------------------------------------------------

@@ -42,7 +42,6 @@ constexpr int kMaxParentSteps = 8;
 
 // The page's own anchor operations; each refuses a read-only file first.
 int32_t LetterCount(CLPPhysicalPage& page) { return static_cast<int32_t>(page.GetNumberOfLetters(nullptr)); }
-uint32_t AddOffset(CLPPhysicalPage& page, int32_t position) { return page.AddOffset(position); }
 void RemoveOffset(CLPPhysicalPage& page, uint32_t key) { page.RemoveOffset(key); }
 int32_t GetOffsetPos(CLPPhysicalPage& page, uint32_t key) { return page.GetOffsetPos(key, nullptr); }
 
@@ -151,7 +150,7 @@ void PageHold::OpenOfFile(CVantuObject& object) {
 
 // ---- anchor pairs -----------------------------------------------------------------------------------
 
-void AnchorPair::Replace(CLPPhysicalPage& page, _LS_COUNTRANGE range, AnchorKeysCall record) {
+void AnchorPair::Replace(CLPPhysicalPage& page, _LS_COUNTRANGE range, uint32_t wordInfoLocalId) {
     // Everything that can refuse the call is tested before the first anchor changes.
     page.CheckWritable();
     const int32_t count = LetterCount(page);
@@ -161,20 +160,11 @@ void AnchorPair::Replace(CLPPhysicalPage& page, _LS_COUNTRANGE range, AnchorKeys
     if (begin != 0) GetOffsetPos(page, begin);
     if (end != 0) GetOffsetPos(page, end);
 
-    uint32_t newBegin = 0, newEnd = 0;
-    try {
-        newBegin = AddOffset(page, range.first);
-        newEnd = AddOffset(page, range.last);
-        if (record) record(newBegin, newEnd);
-    } catch (...) {
-        // The new anchors go again; the object keeps the ones it had.
-        AnchorPair made{newBegin, newEnd};
-        made.Discard(page);
-        throw;
-    }
+    // Both new anchors at once, or none: the object keeps the ones it had.
+    const std::pair<uint32_t, uint32_t> made = page.AddOffsetPair(range, wordInfoLocalId);
     AnchorPair old{begin, end};
-    begin = newBegin;
-    end = newEnd;
+    begin = made.first;
+    end = made.second;
     old.Remove(page);
 }
 
