@@ -883,10 +883,10 @@ uint32_t CLPPhysicalPage::AddOffset(int32_t position) {
 std::pair<uint32_t, uint32_t> CLPPhysicalPage::AddOffsetPair(_LS_COUNTRANGE range, uint32_t wordInfoLocalId) {
     return V_GUARD_MEMORY_SELF({
         CheckWritable();
-        Use<CLOffsetList, kOffsetSub> offsets(*this);
         const int32_t count = LetterCountNow();
         for (int32_t position : {range.first, range.last})
             if (position < 0 || position > count) V_RAISE(L_ERROR_RANGE, kOutOfRange, GetObjId());
+        Use<CLOffsetList, kOffsetSub> offsets(*this);
         CLOffsetList& list = offsets.Need();
         uint32_t keys[2] = {};
         try {

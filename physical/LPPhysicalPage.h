@@ -180,8 +180,9 @@ public:
     uint32_t AddOffset(int32_t position);
     // Two new anchors, on range.first and range.last, under one look at the offset list: their keys
     // (begin, end). With a word info's local id the word-info list then records the keys for it, as
-    // SetPWordInfoOffsets does. Both positions are checked as AddOffset checks them before anything
-    // changes; a failure leaves neither anchor behind.
+    // SetPWordInfoOffsets does. The writable file, then both positions (as AddOffset checks them),
+    // then the offset list are checked before anything changes; a failure leaves neither anchor
+    // behind.
     std::pair<uint32_t, uint32_t> AddOffsetPair(_LS_COUNTRANGE range, uint32_t wordInfoLocalId = 0);
     void RemoveOffset(uint32_t key);
     // The anchor's current position, also stored through the pointer when given.
