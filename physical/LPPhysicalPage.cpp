@@ -22,6 +22,7 @@
 #include "core/ObjectFactory.h"
 #include "core/VantuMgr.h"
 #include "core/VantuObjList.h"
+#include "physical/LPZone.h"
 
 namespace {
 
@@ -895,15 +896,7 @@ std::pair<uint32_t, uint32_t> CLPPhysicalPage::AddOffsetPair(_LS_COUNTRANGE rang
             if (wordInfoLocalId != 0) ListWordInfoOffsets(wordInfoLocalId, keys[0], keys[1]);
         } catch (...) {
             // The anchors made for the call go again.
-            for (uint32_t key : keys) {
-                if (key == 0) continue;
-                try {
-                    list.Remove(key);
-                } catch (CLError* e) {
-                    e->Erase();
-                } catch (...) {
-                }
-            }
+            vantu::AnchorPair{keys[0], keys[1]}.Discard(*this);
             throw;
         }
         return std::make_pair(keys[0], keys[1]);

@@ -125,6 +125,15 @@ protected:
         EXPECT_NE(t->GetObject(1u), nullptr);
         return t;
     }
+    // A storage "s.qzt" saved with items of the values 2 .. `last` (local ids 2 .. `last`), opened
+    // again: the items wait in the file, not built yet.
+    CVantuObjList* SavedItems(uint32_t last) {
+        CVantuObjList* t = NewStorage();
+        for (uint32_t value = 2; value <= last; ++value) NewItem(t, value);
+        t->SaveAll();
+        Release(t);
+        return OpenStorage("s.qzt");
+    }
     // A new item under `parent`, entered in the table (unlocked, as NewId leaves it).
     Item* NewItem(CVantuObjList* t, uint32_t value, const std::u16string& name = u"", uint32_t parent = 0) {
         auto* item = new Item(t, parent);
@@ -282,14 +291,8 @@ TEST_F(Table, AHolderRelocksOnlyTheObjectsItStillHolds) {
 }
 
 TEST_F(Table, AHolderRelocksItsHeldObjectsAndCountsTheOnesNotBuiltInOneRow) {
-    {
-        CVantuObjList* t = NewStorage();
-        for (uint32_t value = 2; value <= 4; ++value) NewItem(t, value);
-        t->SaveAll();
-        Release(t);
-    }
-    // Reopened: items 2, 3 and 4 wait in the file, not built yet; item 2 is then built by a lock.
-    CVantuObjList* t = OpenStorage("s.qzt");
+    // Items 2, 3 and 4 wait in the file, not built yet; item 2 is then built by a lock.
+    CVantuObjList* t = SavedItems(4);
     auto* built = static_cast<Item*>(t->GetObject(2u));
     ASSERT_NE(built, nullptr);
     const uint32_t types[4] = {OBJTYP_PZONE, OBJTYP_PZONE, OBJTYP_PZONE, OBJTYP_PZONE};
@@ -338,15 +341,9 @@ TEST_F(Table, AHolderRelocksItsHeldObjectsAndCountsTheOnesNotBuiltInOneRow) {
 }
 
 TEST_F(Table, AHolderGivesBackItsRowOfLocksInOneCall) {
-    {
-        CVantuObjList* t = NewStorage();
-        for (uint32_t value = 2; value <= 5; ++value) NewItem(t, value);
-        t->SaveAll();
-        Release(t);
-    }
-    // Reopened: item 2 built and locked twice, item 3 built and locked once, items 4 and 5 waiting
-    // with counted locks (two and one).
-    CVantuObjList* t = OpenStorage("s.qzt");
+    // Item 2 built and locked twice, item 3 built and locked once, items 4 and 5 waiting with
+    // counted locks (two and one).
+    CVantuObjList* t = SavedItems(5);
     auto* twice = static_cast<Item*>(t->GetObject(2u));
     ASSERT_NE(twice, nullptr);
     ASSERT_EQ(t->Lock(2u), 2);
