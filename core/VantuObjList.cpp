@@ -330,6 +330,36 @@ int CVantuObjList::RelockRow(const uint32_t* ids, CVantuObject* const* held, con
     return locked;
 }
 
+uint8_t CVantuObjList::UnlockRow(const uint32_t* ids, CVantuObject* const* held, uint8_t counted,
+                                 int count) noexcept {
+    uint8_t none = 0;
+    for (int i = 0; i < count; ++i) {
+        const bool built = held[i] != nullptr;
+        if (!built && !((counted >> i) & 1)) continue;
+        const uint32_t id = ids[i];
+        try {
+            // The common case without a guard of its own: a live entry that keeps locks after this
+            // one, where only the object's hook can fail.
+            auto it = IsConstant(id) ? m_index.end() : m_index.find(id);
+            if (it != m_index.end()) {
+                Entry& e = it->second;
+                if (e.status != kDeleted && e.lockCount > 1 && (e.object || !built)) {
+                    if (e.object) e.object->OnClose();
+                    --e.lockCount;
+                    continue;
+                }
+            }
+            if ((built ? Unlock(id) : UnlockUnbuilt(id)) == 0) none = static_cast<uint8_t>(none | (1u << i));
+        } catch (CLError* e) {
+            e->Erase();
+            none = static_cast<uint8_t>(none | (1u << i));
+        } catch (...) {
+            none = static_cast<uint8_t>(none | (1u << i));
+        }
+    }
+    return none;
+}
+
 int32_t CVantuObjList::Lock(uint32_t localId) {
     return V_GUARD(LocalErr(localId), {
         if (IsConstant(localId)) return 0;

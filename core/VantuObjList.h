@@ -223,6 +223,11 @@ public:
     // over. Stops at the first id that can be locked neither way; returns how many were done.
     int RelockRow(const uint32_t* ids, CVantuObject* const* held, const uint32_t* types, int count,
                   uint8_t& counted);
+    // RelockRow's counterpart, for the holder's unlock: one lock less on each ids[i] that has a held
+    // object (as Unlock gives it back) or whose bit (1 << i) is in `counted` (as UnlockUnbuilt gives it
+    // back). The set of bits of the ids left without locks, and of those whose unlock failed (the
+    // failure is dropped). Never throws.
+    uint8_t UnlockRow(const uint32_t* ids, CVantuObject* const* held, uint8_t counted, int count) noexcept;
     int32_t Lock(_LS_OBJID id);
     int32_t Unlock(uint32_t localId);
     int32_t Unlock(_LS_OBJID id);

@@ -22,6 +22,7 @@
 #include "core/ObjectFactory.h"
 #include "core/VantuMgr.h"
 #include "core/VantuObjList.h"
+#include "physical/LPZone.h"
 
 namespace {
 
@@ -245,8 +246,7 @@ CVantuObject* CLPPhysicalPage::FetchSub(int which) const {
     return object;
 }
 
-// Inline in the lock hooks, which give back a lock on each sub-object with every lock of the page.
-[[gnu::always_inline]] inline bool CLPPhysicalPage::ReleaseSub(uint32_t id) const noexcept {
+bool CLPPhysicalPage::ReleaseSub(uint32_t id) const noexcept {
     try {
         return m_owner->Unlock(id) == 0;
     } catch (CLError* e) {
@@ -269,7 +269,7 @@ bool CLPPhysicalPage::LockUnbuilt(int which) {
     return true;
 }
 
-[[gnu::always_inline]] inline void CLPPhysicalPage::UnlockUnbuilt(uint8_t subs, bool last) const noexcept {
+void CLPPhysicalPage::UnlockUnbuilt(uint8_t subs, bool last) const noexcept {
     for (int which = 0; which < kSubCount; ++which) {
         if (!(subs & Bit(which))) continue;
         bool none = true;
@@ -372,12 +372,17 @@ void CLPPhysicalPage::OnClose() {
     // table calls this hook for a live entry only, whose lock count is still the one before.
     const CVantuObjList::Entry* own = m_owner ? m_owner->FindEntry(m_localId) : nullptr;
     const bool lastLock = !own || own->status == CVantuObjList::kDeleted || own->lockCount <= 1;
+    if (!m_owner) return;
     const uint32_t ids[kSubCount] = {SubId(kLetterSub), SubId(kWordSub), SubId(kRangeSub), SubId(kOffsetSub)};
-    for (int which = 0; which < kSubCount; ++which) {
-        if (!m_held[which]) continue;
-        if (ReleaseSub(ids[which]) || lastLock) m_held[which] = nullptr;
-    }
-    if (m_unbuilt) UnlockUnbuilt(m_unbuilt, lastLock);
+    // One call to the table for all four, as OnOpen takes them: a held sub-object gives back a lock
+    // of its own, one not built yet a counted one.
+    const uint8_t none = m_owner->UnlockRow(ids, m_held, m_unbuilt, kSubCount);
+    // A sub-object left without locks, or every one after the page's last lock, is no longer held.
+    const uint8_t drop = lastLock ? static_cast<uint8_t>((1u << kSubCount) - 1) : none;
+    if (!drop) return;
+    for (int which = 0; which < kSubCount; ++which)
+        if (drop & Bit(which)) m_held[which] = nullptr;
+    m_unbuilt &= static_cast<uint8_t>(~drop);
 }
 
 void CLPPhysicalPage::SetId(uint32_t localId) {
@@ -876,6 +881,28 @@ uint32_t CLPPhysicalPage::AddOffset(int32_t position) {
     });
 }
 
+std::pair<uint32_t, uint32_t> CLPPhysicalPage::AddOffsetPair(_LS_COUNTRANGE range, uint32_t wordInfoLocalId) {
+    return V_GUARD_MEMORY_SELF({
+        CheckWritable();
+        const int32_t count = LetterCountNow();
+        for (int32_t position : {range.first, range.last})
+            if (position < 0 || position > count) V_RAISE(L_ERROR_RANGE, kOutOfRange, GetObjId());
+        Use<CLOffsetList, kOffsetSub> offsets(*this);
+        CLOffsetList& list = offsets.Need();
+        uint32_t keys[2] = {};
+        try {
+            keys[0] = list.Add(range.first);
+            keys[1] = list.Add(range.last);
+            if (wordInfoLocalId != 0) ListWordInfoOffsets(wordInfoLocalId, keys[0], keys[1]);
+        } catch (...) {
+            // The anchors made for the call go again.
+            vantu::AnchorPair{keys[0], keys[1]}.Discard(*this);
+            throw;
+        }
+        return std::make_pair(keys[0], keys[1]);
+    });
+}
+
 void CLPPhysicalPage::RemoveOffset(uint32_t key) {
     V_GUARD_MEMORY(GetObjId(), {
         CheckWritable();
@@ -896,10 +923,14 @@ int32_t CLPPhysicalPage::GetOffsetPos(uint32_t key, int32_t* position) {
 void CLPPhysicalPage::SetPWordInfoOffsets(uint32_t wordInfoLocalId, uint32_t beginKey, uint32_t endKey) {
     V_GUARD_MEMORY_SELF({
         CheckWritable();
-        if (m_wordInfoListId == 0) return;
-        Use<CLWordInfoList, kWordSub> words(*this);
-        words.Need().SetRange(wordInfoLocalId, beginKey, endKey);
+        ListWordInfoOffsets(wordInfoLocalId, beginKey, endKey);
     });
+}
+
+void CLPPhysicalPage::ListWordInfoOffsets(uint32_t wordInfoLocalId, uint32_t beginKey, uint32_t endKey) {
+    if (m_wordInfoListId == 0) return;
+    Use<CLWordInfoList, kWordSub> words(*this);
+    words.Need().SetRange(wordInfoLocalId, beginKey, endKey);
 }
 
 // ---- text services ----------------------------------------------------------------------------------------

@@ -43,6 +43,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 #include "VantuRecords.h"
@@ -177,6 +178,12 @@ public:
     void DeleteTextRange(uint32_t id);
     // A new anchor on 0 <= position <= letter count, else L_ERROR_RANGE "Too small or big value".
     uint32_t AddOffset(int32_t position);
+    // Two new anchors, on range.first and range.last, under one look at the offset list: their keys
+    // (begin, end). With a word info's local id the word-info list then records the keys for it, as
+    // SetPWordInfoOffsets does. The writable file, then both positions (as AddOffset checks them),
+    // then the offset list are checked before anything changes; a failure leaves neither anchor
+    // behind.
+    std::pair<uint32_t, uint32_t> AddOffsetPair(_LS_COUNTRANGE range, uint32_t wordInfoLocalId = 0);
     void RemoveOffset(uint32_t key);
     // The anchor's current position, also stored through the pointer when given.
     int32_t GetOffsetPos(uint32_t key, int32_t* position);
@@ -318,6 +325,8 @@ private:
     void DeleteWordInfos();
     // Deletes one object of the page's file through its Delete when it is of `type`.
     void DeleteOwned(uint32_t localId, uint32_t type);
+    // SetPWordInfoOffsets' steps after the writable check.
+    void ListWordInfoOffsets(uint32_t wordInfoLocalId, uint32_t beginKey, uint32_t endKey);
     // The letter count, with the letter array fetched for the call when the page does not hold it.
     int32_t LetterCountNow() const;
     void CheckPosition(int32_t position, int32_t count) const;

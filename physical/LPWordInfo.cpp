@@ -141,12 +141,9 @@ void CLPWordInfo::SetRange(_LS_COUNTRANGE range) {
     V_GUARD_SELF({
         vantu::PageHold page;
         page.OpenParent(*this);
-        CLPPhysicalPage& p = *page;
-        const uint32_t self = m_localId;
         // The page's list learns the new keys before the old anchors go, so that a refusal there
         // leaves list, anchors and word as they were.
-        m_anchors.Replace(p, range,
-                          [&](uint32_t begin, uint32_t end) { p.SetPWordInfoOffsets(self, begin, end); });
+        m_anchors.Replace(*page, range, m_localId);
         MarkModified();
         page.Release();
     });

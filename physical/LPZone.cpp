@@ -42,7 +42,6 @@ constexpr int kMaxParentSteps = 8;
 
 // The page's own anchor operations; each refuses a read-only file first.
 int32_t LetterCount(CLPPhysicalPage& page) { return static_cast<int32_t>(page.GetNumberOfLetters(nullptr)); }
-uint32_t AddOffset(CLPPhysicalPage& page, int32_t position) { return page.AddOffset(position); }
 void RemoveOffset(CLPPhysicalPage& page, uint32_t key) { page.RemoveOffset(key); }
 int32_t GetOffsetPos(CLPPhysicalPage& page, uint32_t key) { return page.GetOffsetPos(key, nullptr); }
 
@@ -85,21 +84,19 @@ void PageHold::OpenParent(CVantuObject& child) {
     CVantuObjList* table = child.GetOwner();
     const uint32_t parent = child.GetParentId();
     if (parent == 0 || !table) V_RAISE(L_ERROR_OBJID, kNoParent, 0);
+    // A page in memory that is locked already (its caller holds it open) is used as it is: nothing
+    // lets it go while the call runs, and a lock of the hold's own would only lock the page's lists
+    // once more and give them back again. Its entry answers the type as well.
+    const CVantuObjList::Entry* held = table->FindEntry(parent);
+    if (held && held->type == OBJTYP_PPHYSICALPAGE && held->object && held->status != CVantuObjList::kDeleted &&
+        held->lockCount > 0 && IsPhysicalPage(held->object)) {
+        Hold(table, parent, held->object, false);
+        return;
+    }
     // The type is asked first: a damaged record may name any object, whose hooks must not run here.
     const L_OBJTYPE type = table->GetObjType(parent);
     if (type != OBJTYP_PPHYSICALPAGE && type != OBJTYP_NOOBJ)
         V_RAISE(L_ERROR_OBJID, kNoParent, child.GetParentObjId());
-    // A page in memory that is locked already (its caller holds it open) is used as it is: nothing
-    // lets it go while the call runs, and a lock of the hold's own would only lock the page's lists
-    // once more and give them back again.
-    if (type == OBJTYP_PPHYSICALPAGE) {
-        const CVantuObjList::Entry* held = table->FindEntry(parent);
-        if (held && held->object && held->status != CVantuObjList::kDeleted && held->lockCount > 0 &&
-            IsPhysicalPage(held->object)) {
-            Hold(table, parent, held->object, false);
-            return;
-        }
-    }
     CVantuObject* object = type == OBJTYP_NOOBJ ? nullptr : table->GetObject(parent);
     if (!object) {
         child.SetParentId(0);
@@ -151,30 +148,25 @@ void PageHold::OpenOfFile(CVantuObject& object) {
 
 // ---- anchor pairs -----------------------------------------------------------------------------------
 
-void AnchorPair::Replace(CLPPhysicalPage& page, _LS_COUNTRANGE range, AnchorKeysCall record) {
-    // Everything that can refuse the call is tested before the first anchor changes.
-    page.CheckWritable();
-    const int32_t count = LetterCount(page);
-    for (int32_t position : {range.first, range.last})
-        if (position < 0 || position > count)
-            V_RAISE(L_ERROR_RANGE, "Too small or big value", page.GetObjId());
-    if (begin != 0) GetOffsetPos(page, begin);
-    if (end != 0) GetOffsetPos(page, end);
-
-    uint32_t newBegin = 0, newEnd = 0;
-    try {
-        newBegin = AddOffset(page, range.first);
-        newEnd = AddOffset(page, range.last);
-        if (record) record(newBegin, newEnd);
-    } catch (...) {
-        // The new anchors go again; the object keeps the ones it had.
-        AnchorPair made{newBegin, newEnd};
-        made.Discard(page);
-        throw;
+void AnchorPair::Replace(CLPPhysicalPage& page, _LS_COUNTRANGE range, uint32_t wordInfoLocalId) {
+    // Everything that can refuse the call is tested before the first anchor changes: the writable
+    // file and both positions, then the old anchors. Without old anchors the page's pair of new ones
+    // makes the first two checks itself, in that order.
+    if (IsSet()) {
+        page.CheckWritable();
+        const int32_t count = LetterCount(page);
+        for (int32_t position : {range.first, range.last})
+            if (position < 0 || position > count)
+                V_RAISE(L_ERROR_RANGE, "Too small or big value", page.GetObjId());
+        if (begin != 0) GetOffsetPos(page, begin);
+        if (end != 0) GetOffsetPos(page, end);
     }
+
+    // Both new anchors at once, or none: the object keeps the ones it had.
+    const std::pair<uint32_t, uint32_t> made = page.AddOffsetPair(range, wordInfoLocalId);
     AnchorPair old{begin, end};
-    begin = newBegin;
-    end = newEnd;
+    begin = made.first;
+    end = made.second;
     old.Remove(page);
 }
 

@@ -47,7 +47,6 @@
 #include <cstdint>
 #include <functional>
 #include <string>
-#include <type_traits>
 #include <vector>
 
 #include "VantuEnums.h"
@@ -105,26 +104,6 @@ private:
 inline constexpr char kShapeDumpLabel[] =
     "Shape ((top,left,bottom,right),numberOfRect[{(top,left,bottom,right)}],): \n";
 
-// What AnchorPair::Replace calls with the keys of the new anchors: a reference to the caller's
-// callable, which must outlive the call. Nothing is allocated or copied; an empty one calls nothing.
-class AnchorKeysCall {
-public:
-    AnchorKeysCall() = default;
-    template <class F, class = std::enable_if_t<!std::is_same_v<std::decay_t<F>, AnchorKeysCall>>>
-    AnchorKeysCall(F&& f) // NOLINT(google-explicit-constructor): lambdas pass as they are
-        : m_target(const_cast<void*>(static_cast<const void*>(&f))),
-          m_call([](void* target, uint32_t begin, uint32_t end) {
-              (*static_cast<std::remove_reference_t<F>*>(target))(begin, end);
-          }) {}
-
-    explicit operator bool() const { return m_call != nullptr; }
-    void operator()(uint32_t begin, uint32_t end) const { m_call(m_target, begin, end); }
-
-private:
-    void* m_target = nullptr;
-    void (*m_call)(void*, uint32_t, uint32_t) = nullptr;
-};
-
 // The two offset anchors that stand for an object's letter range {begin, end}; key 0 means none.
 // Every operation works on the page the caller holds open.
 struct AnchorPair {
@@ -134,9 +113,10 @@ struct AnchorPair {
     bool IsSet() const { return begin != 0 || end != 0; }
     // Replaces the anchors by new ones at range.first and range.last. The writable file, both
     // positions (0 to the page's letter count; first above last is accepted) and the old anchors
-    // are checked first; `record` runs once the new anchors exist, before the old ones go. Any
-    // failure leaves the object's keys and the page's anchors as they were.
-    void Replace(CLPPhysicalPage& page, _LS_COUNTRANGE range, AnchorKeysCall record = {});
+    // are checked first; with a word info's local id the page's word-info list records the new keys
+    // once they exist, before the old anchors go. Any failure leaves the object's keys, the page's
+    // anchors and its list as they were.
+    void Replace(CLPPhysicalPage& page, _LS_COUNTRANGE range, uint32_t wordInfoLocalId = 0);
     // {-1, -1}, then the position of each anchor that is set.
     void Read(CLPPhysicalPage& page, _LS_COUNTRANGE* out) const;
     // Removes the anchors that are set from the page and clears their keys.

@@ -125,6 +125,15 @@ protected:
         EXPECT_NE(t->GetObject(1u), nullptr);
         return t;
     }
+    // A storage "s.qzt" saved with items of the values 2 .. `last` (local ids 2 .. `last`), opened
+    // again: the items wait in the file, not built yet.
+    CVantuObjList* SavedItems(uint32_t last) {
+        CVantuObjList* t = NewStorage();
+        for (uint32_t value = 2; value <= last; ++value) NewItem(t, value);
+        t->SaveAll();
+        Release(t);
+        return OpenStorage("s.qzt");
+    }
     // A new item under `parent`, entered in the table (unlocked, as NewId leaves it).
     Item* NewItem(CVantuObjList* t, uint32_t value, const std::u16string& name = u"", uint32_t parent = 0) {
         auto* item = new Item(t, parent);
@@ -282,14 +291,8 @@ TEST_F(Table, AHolderRelocksOnlyTheObjectsItStillHolds) {
 }
 
 TEST_F(Table, AHolderRelocksItsHeldObjectsAndCountsTheOnesNotBuiltInOneRow) {
-    {
-        CVantuObjList* t = NewStorage();
-        for (uint32_t value = 2; value <= 4; ++value) NewItem(t, value);
-        t->SaveAll();
-        Release(t);
-    }
-    // Reopened: items 2, 3 and 4 wait in the file, not built yet; item 2 is then built by a lock.
-    CVantuObjList* t = OpenStorage("s.qzt");
+    // Items 2, 3 and 4 wait in the file, not built yet; item 2 is then built by a lock.
+    CVantuObjList* t = SavedItems(4);
     auto* built = static_cast<Item*>(t->GetObject(2u));
     ASSERT_NE(built, nullptr);
     const uint32_t types[4] = {OBJTYP_PZONE, OBJTYP_PZONE, OBJTYP_PZONE, OBJTYP_PZONE};
@@ -334,6 +337,46 @@ TEST_F(Table, AHolderRelocksItsHeldObjectsAndCountsTheOnesNotBuiltInOneRow) {
     EXPECT_EQ(t->UnlockUnbuilt(3u), 0);
     for (int32_t left = 3; left >= 0; --left) EXPECT_EQ(t->Unlock(2u), left);
     EXPECT_EQ(t->GetUseCount(), uses - 3);
+    Release(t);
+}
+
+TEST_F(Table, AHolderGivesBackItsRowOfLocksInOneCall) {
+    // Item 2 built and locked twice, item 3 built and locked once, items 4 and 5 waiting with
+    // counted locks (two and one).
+    CVantuObjList* t = SavedItems(5);
+    auto* twice = static_cast<Item*>(t->GetObject(2u));
+    ASSERT_NE(twice, nullptr);
+    ASSERT_EQ(t->Lock(2u), 2);
+    auto* once = static_cast<Item*>(t->GetObject(3u));
+    ASSERT_NE(once, nullptr);
+    for (uint32_t id : {4u, 4u, 5u}) ASSERT_TRUE(t->LockUnbuilt(id, OBJTYP_PZONE));
+    const int32_t uses = t->GetUseCount();
+    const uint32_t ids[4] = {2, 3, 4, 5};
+    CVantuObject* held[4] = {twice, once, nullptr, nullptr};
+    auto locks = [&] {
+        return std::vector<int32_t>{t->GetLockCount(2u), t->GetLockCount(3u), t->GetLockCount(4u),
+                                    t->GetLockCount(5u)};
+    };
+
+    // Only what the holder holds or counted goes back; the ones left without locks are answered.
+    EXPECT_EQ(t->UnlockRow(ids, held, 0b0100, 4), 0b0010);
+    EXPECT_EQ(locks(), (std::vector<int32_t>{1, 0, 1, 1}));
+    EXPECT_EQ(twice->closes, 1);
+    EXPECT_EQ(t->GetUseCount(), uses - 1);
+    CVantuObject* first[4] = {twice, nullptr, nullptr, nullptr};
+    EXPECT_EQ(t->UnlockRow(ids, first, 0b1100, 4), 0b1101);
+    EXPECT_EQ(locks(), (std::vector<int32_t>{0, 0, 0, 0}));
+    EXPECT_EQ(t->GetUseCount(), uses - 4);
+    EXPECT_EQ(t->FindEntry(4u)->object, nullptr) << "a counted lock goes back without a build";
+    // A deleted id fails its unlock: it counts among those without locks, and the row goes on.
+    ASSERT_NE(t->GetObject(2u), nullptr);
+    ASSERT_NE(t->GetObject(3u), nullptr);
+    ASSERT_EQ(t->Lock(3u), 2);
+    t->DeleteObject(2u);
+    CVantuObject* both[4] = {twice, once, nullptr, nullptr};
+    EXPECT_EQ(t->UnlockRow(ids, both, 0, 4), 0b0001);
+    EXPECT_EQ(t->GetLockCount(3u), 1);
+    EXPECT_EQ(t->Unlock(3u), 0);
     Release(t);
 }
 

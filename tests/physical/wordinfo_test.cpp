@@ -217,6 +217,34 @@ TEST_F(WordInfos, TheWalkStopsAtAWordWithoutARange) {
     EXPECT_EQ(id, second);
 }
 
+TEST_F(WordInfos, AFirstRangeThatIsRefusedLeavesNoAnchorBehind) {
+    _LS_OBJID page = NewPage(Text(u"0123456789"));
+    CVantuObjList* table = TableOf(page);
+    // A word info of the page that its word-info list does not know: the list refuses its keys.
+    const uint32_t unlisted = table->NewId(new CLPWordInfo(table, VantuIdLocal(page)));
+    ASSERT_EQ(table->Lock(unlisted), 1);
+    const struct Case {
+        const char* name;
+        _LS_OBJID word;
+        _LS_COUNTRANGE range;
+        Failure failure;
+    } cases[] = {
+        {"first too far", L_PPGAddPWordInfo(page), {11, 2}, {L_ERROR_RANGE, "Too small or big value"}},
+        {"last below 0", L_PPGAddPWordInfo(page), {0, -1}, {L_ERROR_RANGE, "Too small or big value"}},
+        {"not listed", table->MakeObjId(unlisted), {1, 2}, {L_ERROR_OBJID, "Id not found"}},
+    };
+    const size_t anchors = AnchorCount(page);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_NE(L_PWISetRange(c.word, c.range), L_OK);
+        EXPECT_EQ(LastError(), c.failure);
+        EXPECT_TRUE(Same(Range(c.word), {-1, -1}));
+        EXPECT_EQ(AnchorCount(page), anchors);
+    }
+    EXPECT_EQ(Ids(page, nullptr).size(), 0u) << "the listed words still have no range";
+    EXPECT_EQ(Count(page), 2u);
+}
+
 TEST_F(WordInfos, DeletingAWordInfoGivesItsAnchorsBackAndLeavesTheList) {
     _LS_OBJID page = NewPage(Text(u"0123456789"));
     _LS_OBJID kept = L_PPGAddPWordInfo(page);
