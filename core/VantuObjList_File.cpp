@@ -41,10 +41,8 @@ uint32_t CVantuObjList::CreateOutputDocFile(uint32_t flags) {
 uint32_t CVantuObjList::OpenWithHeader(uint32_t flags, uint32_t type, uint32_t& headerField) {
     return V_GUARD(0, {
         m_openFlags = flags;
-        uint32_t header = 0;
-        try {
-            header = m_cache ? m_file.OpenAndRebuild(this, flags) : m_file.OpenWithIndex(this, flags);
-        } catch (...) {
+        // A file that does not open as this kind keeps nothing of the table and is closed quietly.
+        const auto letGo = [this] {
             DropIndex();
             m_maxId = 0;
             try {
@@ -52,18 +50,18 @@ uint32_t CVantuObjList::OpenWithHeader(uint32_t flags, uint32_t type, uint32_t& 
             } catch (CLError* e) {
                 e->Erase();
             }
+        };
+        uint32_t header = 0;
+        try {
+            header = m_cache ? m_file.OpenAndRebuild(this, flags) : m_file.OpenWithIndex(this, flags);
+        } catch (...) {
+            letGo();
             throw;
         }
         if (m_file.GetStoredHeaderType() != type) {
             // A file of another kind is left exactly as it was: nothing is written back.
             headerField = 0;
-            DropIndex();
-            m_maxId = 0;
-            try {
-                m_file.Close();
-            } catch (CLError* e) {
-                e->Erase();
-            }
+            letGo();
             m_path.clear();
             return 0u;
         }
