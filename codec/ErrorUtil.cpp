@@ -28,6 +28,7 @@ _LS_OBJID FromLocal(uint32_t localId) { return static_cast<_LS_OBJID>(localId) <
 
 vantu::ErrorManagerFn g_manager = nullptr;
 vantu::RecordErrorFn g_record = nullptr;
+thread_local int t_quiet = 0; // QuietErrors alive on this thread
 
 } // namespace
 
@@ -37,6 +38,9 @@ void vantu::InstallErrorRecording(ErrorManagerFn manager, RecordErrorFn record) 
 }
 
 CVantuManager* vantu::ErrorManager() noexcept { return g_manager ? g_manager() : nullptr; }
+
+vantu::QuietErrors::QuietErrors() noexcept { ++t_quiet; }
+vantu::QuietErrors::~QuietErrors() { --t_quiet; }
 
 // ---- CLError ----------------------------------------------------------------------------------
 
@@ -91,10 +95,10 @@ void CLError::Stamp(const char* sourceFile, int32_t line) {
     LocalTime(m_hour, m_minute, m_second);
 }
 
-// An error raised while no manager exists is only thrown; with a manager, the core's recording
-// keeps it as the last error and logs it.
+// An error raised while no manager exists, or under QuietErrors, is only thrown; else the core's
+// recording keeps it as the manager's last error and logs it.
 void CLError::Record(CVantuManager* manager) noexcept {
-    if (!manager || !g_record) return;
+    if (!manager || !g_record || t_quiet != 0) return;
     g_record(*manager, *this);
 }
 

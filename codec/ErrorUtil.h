@@ -41,6 +41,18 @@ void InstallErrorRecording(ErrorManagerFn manager, RecordErrorFn record) noexcep
 // The installed manager, null when there is none or nothing is installed.
 CVantuManager* ErrorManager() noexcept;
 
+// While one lives on a thread, the errors raised and passed on there are only thrown: none becomes
+// the manager's last error or goes to its log. For work a thread does beside the others' calls,
+// without the manager's section (a read-ahead's record checks): what fails there is met again,
+// and reported, by the call that needs it.
+class QuietErrors {
+public:
+    QuietErrors() noexcept;
+    ~QuietErrors();
+    QuietErrors(const QuietErrors&) = delete;
+    QuietErrors& operator=(const QuietErrors&) = delete;
+};
+
 // The container-failure messages.
 inline constexpr const char kListFailure[] = "List container failure";
 inline constexpr const char kWStringFailure[] = "WString container failure";

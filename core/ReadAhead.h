@@ -7,26 +7,56 @@
 // done), and takes the section again; the opening then finds the bytes already read, provided the
 // file is still the same file, unchanged, and nothing in this process changed any file meanwhile.
 // Otherwise it reads them itself, as it always did. Each thread keeps one read-ahead at most.
+//
+// The read-ahead also runs the opening's record checks over the bytes it read (those of the
+// classes with a check of their own, which builds nothing: most of a page's records), so that
+// the opening under the section skips the records that passed. A check fails exactly as it would
+// in the opening, on the same bytes at the same file version; what fails ahead is simply not
+// skipped, and the opening meets it and reports it as it always did.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "core/VantuFile.h"
 
+class CLObjData;
+
 namespace vantu::readahead {
 
+// What the check of one record read ahead found.
+enum class Outcome {
+    kPassed, // the record's class has a check of its own and the record passes it
+    kNotChecked, // the class has none (the opening builds such a record to check it)
+    kFailed, // the check failed: nothing after it is checked ahead
+};
+// The opening's check of a record, run without the section: it may touch nothing that another
+// thread changes and keeps nothing (CVantuObjList::CheckAhead). Read runs it under
+// vantu::QuietErrors: a failure is thrown only, never recorded with the manager.
+using RecordCheck = Outcome (*)(CLObjData& record) noexcept;
+
 // Without the section: reads the block area of the page file at `path` (from its header's objects
-// start up to its index, or to its end) and notes the file's identity. `changes` is
-// korvi::FileChanges() taken under the section before it was given up. Whatever the thread read
-// ahead before goes; a failure leaves nothing read ahead and raises nothing.
-void Read(const std::u16string& path, uint64_t changes) noexcept;
+// start up to its index, or to its end), notes the file's identity and runs `check` (when not
+// null) on the records of the blocks, in file order, until one fails or a block cannot be
+// followed. `changes` is korvi::FileChanges() taken under the section before it was given up.
+// Whatever the thread read ahead before goes; a failure leaves nothing read ahead and raises
+// nothing.
+void Read(const std::u16string& path, uint64_t changes, RecordCheck check = nullptr) noexcept;
+
+// The records of a block area read ahead whose check passed: their blocks' offsets in the file,
+// ascending, and the file version the check read them at.
+struct Checked {
+    std::vector<uint32_t> at;
+    uint32_t version = 0;
+};
 
 // Under the section: the bytes [at, at + count) of the file at `path`, when this thread read
-// exactly these ahead and the file is unchanged since; else null. The read-ahead is gone in both
-// cases. `capacity` is the size of the returned block.
-CVantuFile::Block Take(const std::u16string& path, uint64_t at, uint64_t count, size_t& capacity) noexcept;
+// exactly these ahead and the file is unchanged since; else null, and `checked` empty. The
+// read-ahead is gone in both cases. `capacity` is the size of the returned block.
+CVantuFile::Block Take(const std::u16string& path, uint64_t at, uint64_t count, size_t& capacity,
+                       Checked& checked) noexcept;
 
 // Lets go of what this thread read ahead and did not use.
 void Drop() noexcept;

@@ -105,12 +105,14 @@ public:
     // borrowed where the scan holds it (valid during the call only), and the file keeps the block
     // area it read (see ReadStoredRecord) for the owner to build from later. The area is kept
     // from before the first record on: an object the owner builds during the scan may share it
-    // (ShareStored) as one built later does.
+    // (ShareStored) as one built later does. `checked`: the record passed its class's own check
+    // while the calling thread read the file ahead (core/ReadAhead.h), on these same bytes.
     virtual bool BuildsOnFirstUse() { return false; }
-    virtual void AddScannedRecord(CLObjData& record, uint32_t offset, uint32_t size) {
+    virtual void AddScannedRecord(CLObjData& record, uint32_t offset, uint32_t size, bool checked) {
         (void)record;
         (void)offset;
         (void)size;
+        (void)checked;
     }
     virtual uint32_t GetMaxId() = 0;
     virtual void SetMaxId(uint32_t maxId) = 0;

@@ -286,12 +286,16 @@ void CVantuFile::RebuildIndex(uint64_t size) {
         // is the whole block area, kept afterwards.
         const bool keep = onFirstUse && area != 0 && area <= kImageLimit;
         BlockReader chunks(s, available, keep ? static_cast<size_t>(area) : kScanWindow);
+        // The records of those bytes that passed their check there, at the version read here.
+        vantu::readahead::Checked checked;
         if (keep) {
             // The calling thread may have read the area already, without the section.
             size_t capacity = 0;
-            if (Block ahead = vantu::readahead::Take(m_path, m_objectsStart, area, capacity))
+            if (Block ahead = vantu::readahead::Take(m_path, m_objectsStart, area, capacity, checked))
                 chunks.Adopt(std::move(ahead), capacity, m_objectsStart, static_cast<size_t>(area));
+            if (checked.version != m_version) checked.at.clear();
         }
+        size_t nextChecked = 0;
         // A kept area is read before the first block (the read the first block's head would make)
         // and kept at once: the records built while the scan runs (the storage's header, its
         // document) then share it as those built later do, instead of copying their parts.
@@ -351,7 +355,10 @@ void CVantuFile::RebuildIndex(uint64_t size) {
                 buffer.SetLocalId(ids[0]);
                 buffer.SetParentId(ids[1]);
                 buffer.SetVersion(m_version);
-                m_owner->AddScannedRecord(buffer, static_cast<uint32_t>(pos), head[1]);
+                // The scan meets the blocks in the order the read-ahead's checks did.
+                const bool wasChecked = nextChecked < checked.at.size() && checked.at[nextChecked] == pos;
+                nextChecked += wasChecked;
+                m_owner->AddScannedRecord(buffer, static_cast<uint32_t>(pos), head[1], wasChecked);
                 in.Forget();
             } else if (head[0] != 0) {
                 uint64_t length = 0;

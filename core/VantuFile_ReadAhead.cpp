@@ -12,6 +12,7 @@
 #include <cerrno>
 #include <utility>
 
+#include "codec/LObjData.h"
 #include "core/VantuFile_Internal.h"
 
 using namespace vantu::vfile;
@@ -47,6 +48,7 @@ struct Ahead {
     size_t capacity = 0;
     uint64_t at = 0;
     uint64_t count = 0;
+    vantu::readahead::Checked checked;
 };
 thread_local Ahead t_ahead;
 std::atomic<uint64_t> g_used{0};
@@ -64,6 +66,37 @@ bool ReadAll(int fd, uint8_t* to, uint64_t count, uint64_t at) {
     return true;
 }
 
+// The checks of the records in the block area just read, in the order the opening's scan meets
+// them. The walk stops at the first block it cannot follow and at the first record that fails:
+// the scan meets those itself and fails as it always did.
+void CheckRecords(Ahead& a, uint32_t version, vantu::readahead::RecordCheck check) {
+    using vantu::readahead::Outcome;
+    const uint8_t* const area = a.block.get();
+    const uint64_t end = a.at + a.count;
+    CLObjData record;
+    // A failure here is nobody's yet: the opening that meets it reports it.
+    const vantu::QuietErrors quiet;
+    for (uint64_t pos = a.at; pos + CVantuFile::kBlockHeadSize <= end;) {
+        const uint8_t* block = area + (pos - a.at);
+        const uint32_t type = GetU32(block);
+        const uint32_t length = GetU32(block + 4);
+        const uint64_t next = pos + CVantuFile::kBlockHeadSize + length;
+        if (next > end) return;
+        if (type != 0) {
+            if (length < 8) return;
+            record.Borrow(block + CVantuFile::kRecordHeadSize, length - 8);
+            record.SetType(type);
+            record.SetLocalId(GetU32(block + CVantuFile::kBlockHeadSize));
+            record.SetParentId(GetU32(block + CVantuFile::kBlockHeadSize + 4));
+            record.SetVersion(version);
+            const Outcome outcome = check(record);
+            if (outcome == Outcome::kFailed) return;
+            if (outcome == Outcome::kPassed) a.checked.at.push_back(static_cast<uint32_t>(pos));
+        }
+        pos = next;
+    }
+}
+
 // Closes the descriptor at the end of a read-ahead, whatever happened.
 struct Descriptor {
     int fd;
@@ -77,9 +110,10 @@ struct Descriptor {
 void vantu::readahead::Drop() noexcept {
     t_ahead.block.reset();
     t_ahead.count = 0;
+    t_ahead.checked.at.clear();
 }
 
-void vantu::readahead::Read(const std::u16string& path, uint64_t changes) noexcept {
+void vantu::readahead::Read(const std::u16string& path, uint64_t changes, RecordCheck check) noexcept {
     Ahead& a = t_ahead;
     Drop();
     try {
@@ -105,22 +139,34 @@ void vantu::readahead::Read(const std::u16string& path, uint64_t changes) noexce
         a.capacity = capacity;
         a.at = objectsStart;
         a.count = count;
+        a.checked.version = GetU32(h + 12);
+        // Objects start where no block can: the opening refuses the file without a check.
+        if (check && objectsStart >= CVantuFile::kObjectsStart) CheckRecords(a, a.checked.version, check);
     } catch (...) {
         Drop();
     }
 }
 
 CVantuFile::Block vantu::readahead::Take(const std::u16string& path, uint64_t at, uint64_t count,
-                                         size_t& capacity) noexcept {
+                                         size_t& capacity, Checked& checked) noexcept {
     Ahead& a = t_ahead;
     CVantuFile::Block block = std::move(a.block);
     const uint64_t held = std::exchange(a.count, 0);
-    if (!block || held != count || a.at != at || a.path != path) return nullptr;
+    checked.at = std::move(a.checked.at);
+    checked.version = a.checked.version;
+    a.checked.at.clear();
+    if (!block || held != count || a.at != at || a.path != path) {
+        checked.at.clear();
+        return nullptr;
+    }
     // Changes of this process's streams all run under the section; the file's identity answers
     // for everything else (and for a replacement the counter might miss).
     struct stat st {};
-    if (korvi::FileChanges() != a.changes || ::stat(a.path8.c_str(), &st) != 0 || !(Identity::Of(st) == a.identity))
+    if (korvi::FileChanges() != a.changes || ::stat(a.path8.c_str(), &st) != 0 ||
+        !(Identity::Of(st) == a.identity)) {
+        checked.at.clear();
         return nullptr;
+    }
     capacity = a.capacity;
     g_used.fetch_add(1, std::memory_order_relaxed);
     return block;

@@ -108,17 +108,18 @@ void CVantuManager::LeaveSection() {
 }
 bool CVantuManager::IsHeldByThisThread() { return nsW32_IsCriticalSectionHeld(&m_cs); }
 
-// Only while others wait (ReadAheadFor): the read (the kernel's copy of a whole block area) then
-// runs beside their calls, where a thread alone would gain nothing by it.
+// Only while others wait (ReadAheadFor): the read (the kernel's copy of a whole block area) and the
+// checks of its records then run beside their calls, where a thread alone would gain nothing by it.
 bool CVantuManager::ReadAheadOutside(_LS_OBJID id) {
     CVantuObjList* table = TableOf(id);
     std::u16string path;
     if (!table || !table->PageFileToOpen(id, path)) return false;
     const uint64_t changes = korvi::FileChanges();
+    CVantuObjList::PrepareAheadChecks();
     t_holder = nullptr;
     t_depth = 0;
     nsW32_HandOverCriticalSection(&m_cs);
-    vantu::readahead::Read(path, changes);
+    vantu::readahead::Read(path, changes, &CVantuObjList::CheckAhead);
     EnterSection();
     return true;
 }

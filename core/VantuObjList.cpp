@@ -632,7 +632,7 @@ void CVantuObjList::AddLoadedObject(CLObjData& record, uint32_t offset, uint32_t
     });
 }
 
-void CVantuObjList::AddScannedRecord(CLObjData& record, uint32_t offset, uint32_t size) {
+void CVantuObjList::AddScannedRecord(CLObjData& record, uint32_t offset, uint32_t size, bool checked) {
     V_GUARD_LIST({
         const uint32_t localId = record.GetLocalId();
         const uint32_t type = record.GetType();
@@ -649,8 +649,8 @@ void CVantuObjList::AddScannedRecord(CLObjData& record, uint32_t offset, uint32_
         if (m_file.GetStoredHeaderType() == OBJTYP_STORAGEHDR &&
             ((type == OBJTYP_STORAGEHDR && localId == m_file.GetHeaderLocalId()) || type == OBJTYP_DLOGICALDOCUMENT))
             built.reset(CreateObject(record));
-        else
-            CheckRecord(ClassOf(type, localId), record);
+        else if (const vantu::ObjectClass& cls = ClassOf(type, localId); !checked || !cls.check)
+            CheckRecord(cls, record);
         const bool waiting = !built;
         Note("Insert ObjId: (%d,%d,%u)", static_cast<int>(m_slot), static_cast<int>(m_page), localId);
         m_index.try_emplace(
@@ -671,6 +671,32 @@ void CVantuObjList::CheckRecord(const vantu::ObjectClass& cls, CLObjData& record
         return;
     }
     std::unique_ptr<CVantuObject> built(CreateObject(record));
+}
+
+namespace {
+// The table the checks ahead run with. A check uses its table only to name the record in a failure
+// (MakeObjId, which reads nothing that changes), and a failure ahead is dropped: one table, made
+// under the section and never changed, serves every thread.
+CVantuObjList* g_aheadTable = nullptr;
+} // namespace
+
+void CVantuObjList::PrepareAheadChecks() {
+    if (!g_aheadTable) g_aheadTable = new CVantuObjList();
+}
+
+vantu::readahead::Outcome CVantuObjList::CheckAhead(CLObjData& record) noexcept {
+    using vantu::readahead::Outcome;
+    static const vantu::ObjectFactory& factory = vantu::ObjectFactory::Get();
+    const vantu::ObjectClass& cls = factory.Class(record.GetType());
+    if (!cls.load || !cls.check || !g_aheadTable) return Outcome::kNotChecked;
+    try {
+        cls.check(*g_aheadTable, record);
+        return Outcome::kPassed;
+    } catch (CLError* e) {
+        e->Erase();
+    } catch (...) {
+    }
+    return Outcome::kFailed;
 }
 
 void CVantuObjList::GetIndexEntries(std::vector<VantuIndexEntry>& entries) {

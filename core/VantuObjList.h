@@ -41,6 +41,7 @@
 #include "codec/LObjData.h"
 #include "core/EntryIndex.h"
 #include "core/ObjectFactory.h"
+#include "core/ReadAhead.h"
 #include "core/VantuFile.h"
 
 class CVantuObject;
@@ -355,7 +356,14 @@ public:
     void InsertIndexRecord(uint32_t localId, uint32_t type, uint32_t offset, uint32_t size) override;
     void AddLoadedObject(CLObjData& record, uint32_t offset, uint32_t size) override;
     bool BuildsOnFirstUse() override { return m_cache != 0; }
-    void AddScannedRecord(CLObjData& record, uint32_t offset, uint32_t size) override;
+    void AddScannedRecord(CLObjData& record, uint32_t offset, uint32_t size, bool checked) override;
+    // The opening's check of a record whose class has a check of its own, run by a thread that
+    // read the page file ahead without the manager's section (core/ReadAhead.h): the same check
+    // over the same bytes, its failure not kept (the read-ahead runs it under vantu::QuietErrors,
+    // so it is not recorded either). PrepareAheadChecks, under the section, comes first on every
+    // thread that reads ahead.
+    static void PrepareAheadChecks();
+    static vantu::readahead::Outcome CheckAhead(CLObjData& record) noexcept;
     uint32_t GetMaxId() override { return m_maxId; }
     void SetMaxId(uint32_t maxId) override { m_maxId = maxId; }
     void GetIndexEntries(std::vector<VantuIndexEntry>& entries) override;

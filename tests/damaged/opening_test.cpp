@@ -21,6 +21,10 @@
 #include "VantuPhysZones.h"
 #include "VantuStorage.h"
 #include "VantuStream.h"
+#include "core/ObjectFactory.h"
+#include "core/ReadAhead.h"
+#include "core/VantuObjList.h"
+#include "korvi/korvi.h"
 #include "support/ApiWalk.h"
 #include "support/Failures.h"
 #include "support/SeedFiles.h"
@@ -168,6 +172,116 @@ TEST_F(Opening, ARecordItsBuildCannotReadRefusesTheOpeningWithItsOwnFailureAndHo
         EXPECT_NE(mended, 0u) << LastMessage();
         EXPECT_EQ(L_CloseVantuPage(mended), L_OK);
     }
+}
+
+// Counts the checks of word info records, passing each on to the class's own check.
+int g_wordChecks = 0;
+vantu::ObjectChecker g_wordCheck = nullptr;
+void CountedWordCheck(CVantuObjList& table, CLObjData& record) {
+    ++g_wordChecks;
+    g_wordCheck(table, record);
+}
+
+TEST_F(Opening, ARecordCheckedWhileReadAheadIsNotCheckedAgainAndADamagedOneIsRefusedAsWithout) {
+    // A thread that reads a page file ahead (without the manager's section, while others wait for
+    // it) runs the record checks there; the opening that takes those bytes skips the records that
+    // passed and meets the others itself.
+    vantu::ObjectFactory& factory = vantu::ObjectFactory::Get();
+    vantu::ObjectClass counted = factory.Class(OBJTYP_PWORDINFO);
+    g_wordCheck = counted.check;
+    ASSERT_NE(g_wordCheck, nullptr);
+    counted.check = CountedWordCheck;
+    const vantu::ObjectClass original = factory.Register(OBJTYP_PWORDINFO, counted);
+    struct Restore {
+        vantu::ObjectFactory& factory;
+        vantu::ObjectClass cls;
+        ~Restore() { factory.Register(OBJTYP_PWORDINFO, cls); }
+    } restore{factory, original};
+    CVantuObjList::PrepareAheadChecks();
+    auto readAhead = [&](const std::string& name) {
+        vantu::readahead::Read(dir.wfile(name), korvi::FileChanges(), &CVantuObjList::CheckAhead);
+    };
+
+    struct Case {
+        const char* what;
+        int back; // as in the case above: where the word info's record is damaged (0: sound)
+        uint32_t value;
+        bool ahead;
+        int checks; // of the word info, ahead and at the opening together
+    };
+    const Case cases[] = {
+        {"sound, opened as it is", 0, 0, false, 1},
+        {"sound, read ahead", 0, 0, true, 1},
+        {"a string count past the record, opened as it is", 20, 0x40000000u, false, 1},
+        {"a string count past the record, read ahead", 20, 0x40000000u, true, 2},
+        {"a base list count past the record, read ahead", -0, 0x40000000u, true, 2},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string name = "a" + std::to_string(n++) + ".qzt";
+        WritePage(name);
+        const std::string sound = Slurp(dir.file(name));
+        if (c.value != 0) {
+            const auto [offset, length] = Place(name, OBJTYP_PWORDINFO);
+            ASSERT_NE(offset, 0u);
+            const uint32_t at = c.back > 0 ? offset + 8 + length - static_cast<uint32_t>(c.back)
+                                           : offset + 16 + static_cast<uint32_t>(-c.back);
+            std::string bytes = sound;
+            std::memcpy(bytes.data() + at, &c.value, 4);
+            Spit(dir.file(name), bytes);
+        }
+        // What the opening reports without a read-ahead is what it must report with one.
+        RECERR refusedCode = L_OK;
+        std::string refusedMessage;
+        if (c.value != 0) {
+            EXPECT_EQ(L_OpenVantuPage(dir.wfile(name).c_str(), 0), 0u);
+            refusedCode = LastCode();
+            refusedMessage = LastMessage();
+            EXPECT_NE(refusedCode, L_OK);
+        }
+        // A last error of another kind, which the read-ahead must leave as it is.
+        EXPECT_EQ(L_OpenVantuPage(dir.wfile("none/" + name).c_str(), 0), 0u);
+        const RECERR lastBefore = LastCode();
+        ASSERT_NE(lastBefore, refusedCode);
+        const uint64_t usedBefore = vantu::readahead::test::UsedCount();
+        g_wordChecks = 0;
+        if (c.ahead) readAhead(name);
+        EXPECT_EQ(LastCode(), lastBefore) << "a check that fails ahead records nothing";
+        const _LS_OBJID hdr = L_OpenVantuPage(dir.wfile(name).c_str(), 0);
+        EXPECT_EQ(g_wordChecks, c.checks);
+        EXPECT_EQ(vantu::readahead::test::UsedCount(), usedBefore + (c.ahead ? 1 : 0)) << "the bytes read ahead served";
+        if (c.value != 0) {
+            EXPECT_EQ(hdr, 0u);
+            EXPECT_EQ(LastCode(), refusedCode);
+            EXPECT_EQ(LastMessage(), refusedMessage);
+            EXPECT_EQ(vtest::OpenFileCount(), 0) << "no stream is left open";
+            continue;
+        }
+        ASSERT_NE(hdr, 0u) << LastMessage();
+        // The word checked ahead reads back whole.
+        _LS_OBJID physical = 0;
+        ASSERT_EQ(L_PGGetPhysicalPage(hdr, &physical), L_OK);
+        ASSERT_EQ(L_PPGOpenLPhysicalPage(physical), L_OK);
+        uint32_t words = 0;
+        EXPECT_EQ(L_PPGGetNumberOfPWordInfo(physical, &words), L_OK);
+        EXPECT_EQ(words, 1u);
+        EXPECT_EQ(L_PPGCloseLPhysicalPage(physical), L_OK);
+        EXPECT_EQ(L_CloseVantuPage(hdr), L_OK);
+        EXPECT_EQ(Slurp(dir.file(name)), sound);
+    }
+    // A read-ahead of a file that changes before the opening is not used: the opening checks
+    // everything itself.
+    WritePage("changed.qzt");
+    readAhead("changed.qzt");
+    WritePage("changed.qzt");
+    const uint64_t usedBefore = vantu::readahead::test::UsedCount();
+    g_wordChecks = 0;
+    const _LS_OBJID hdr = L_OpenVantuPage(dir.wfile("changed.qzt").c_str(), 0);
+    ASSERT_NE(hdr, 0u) << LastMessage();
+    EXPECT_EQ(g_wordChecks, 1);
+    EXPECT_EQ(vantu::readahead::test::UsedCount(), usedBefore);
+    EXPECT_EQ(L_CloseVantuPage(hdr), L_OK);
 }
 
 TEST_F(Opening, APageEditedAndClosedKeepsTheEditBesideTheRecordsNobodyAskedFor) {
