@@ -1,6 +1,7 @@
 // The LMDB peer of the baseline (see LmdbPeer.h).
 #include "LmdbPeer.h"
 
+#include <algorithm>
 #include <cstring>
 #include <memory>
 #include <stdexcept>
@@ -84,8 +85,21 @@ template <class More> uint64_t ReadEntries(MDB_cursor* cursor, MDB_val key, MDB_
 
 bool LmdbDb::Available() { return true; }
 
+namespace {
+// The map of an environment opened for changes. Each replacement of a record writes its new copy
+// before the old one's pages may be used again, and a large record (the letters of a page of a
+// million letters) needs a run of free pages that a map used for a while seldom has: without room
+// to spare the edit case fills the map after a few rounds. The map is address space only; the
+// file grows as pages are used.
+size_t EditMapSize(const std::filesystem::path& path) {
+    std::error_code ec;
+    const uintmax_t size = std::filesystem::file_size(path, ec);
+    return std::max<size_t>(size_t{64} << 20, ec ? 0 : static_cast<size_t>(size) * 16);
+}
+} // namespace
+
 LmdbDb::LmdbDb(const std::filesystem::path& path, bool readOnly)
-    : m_env(OpenEnv(path, 0, readOnly ? MDB_RDONLY : 0)) {
+    : m_env(OpenEnv(path, readOnly ? 0 : EditMapSize(path), readOnly ? MDB_RDONLY : 0)) {
     try {
         Txn t(m_env, MDB_RDONLY);
         MDB_dbi dbi = 0;

@@ -21,7 +21,8 @@ class LmdbDb {
 public:
     static bool Available();
 
-    // Opened read-only, the environment refuses every change.
+    // Opened read-only, the environment refuses every change; opened for changes, it has room for
+    // many replacements of its largest record.
     LmdbDb(const std::filesystem::path& path, bool readOnly);
     ~LmdbDb();
     LmdbDb(const LmdbDb&) = delete;
