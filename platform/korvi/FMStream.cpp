@@ -543,14 +543,15 @@ void CFMStreamExcp::Put(const char* bytes, size_t count) {
         return;
     }
     // The bytes join the run when they start inside it or right behind it and the run stays
-    // within the buffer.
-    // A copy's run holds only what was written or fetched, whatever the file's size.
+    // within the buffer (a copy's run holds only what was written or fetched, whatever the file's
+    // size). A large write joins no other run: it goes to the file at once, after the run.
     const bool joins = m_pendingLength > 0 && m_pos >= m_pendingAt && m_pos <= end &&
-                       (m_copyFd >= 0 || m_pos - m_pendingAt + count <= kPendingCapacity);
+                       (m_copyFd >= 0 || (count < kDirectWrite && m_pos - m_pendingAt + count <= kPendingCapacity));
     if (!joins) {
         Flush();
-        // Only a temporary file keeps writes pending: no one reads it before it is synced.
-        if (!m_temporary || count >= kPendingCapacity) {
+        // Only a temporary file keeps writes pending: no one reads it before it is synced. The
+        // buffer would only pass a large write on, and take fresh pages of memory for it.
+        if (!m_temporary || count >= kDirectWrite) {
             PWriteAll(m_fd, bytes, count, m_pos, Op::Write, "write");
             m_pos += count;
             return;

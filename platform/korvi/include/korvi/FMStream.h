@@ -25,7 +25,7 @@
 // through a write-behind buffer: a run of writes that follow one another (or land inside the
 // bytes already pending) is kept in memory and reaches the file with one system call when the run
 // breaks, the buffer is full (64 MiB), or anything else needs the file (a size change, a sync, a
-// copy, a rename, a close). CopyContentFrom into a temporary (of a file of up to 1 GiB) makes the
+// copy, a rename, a close). A write of 256 KiB or more goes to the file at once (after the run). CopyContentFrom into a temporary (of a file of up to 1 GiB) makes the
 // whole content the run, so every later write and read of the copy stays in memory until it is
 // synced. The run takes the source's bytes when they are needed: a read fetches the bytes it asks
 // for, and the flush copies the rest, except the bytes that writes replaced and the bytes that
@@ -210,8 +210,8 @@ private:
     void RemoveStaleCopies() noexcept;
     void Reset() noexcept;
     // Puts `count` bytes at the position into the pending run (or straight into the file when
-    // they do not fit in the buffer, or are kDirectWrite bytes or more for a copy's run) and moves
-    // the position past them.
+    // they do not fit in the buffer, or are kDirectWrite bytes or more) and moves the position
+    // past them.
     void Put(const char* bytes, size_t count);
     // Writes the pending run to the file. On failure the run stays pending and the call throws.
     void Flush();
