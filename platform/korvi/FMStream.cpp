@@ -167,29 +167,79 @@ bool Overlaps(const Spans& spans, uint64_t from, uint64_t to) {
 
 } // namespace
 
-void korvi::io::CopyFd(int from, int to, Op op) {
-    constexpr size_t kChunk = 1 << 20;
-    std::unique_ptr<char[]> chunk(new char[kChunk]);
-    uint64_t at = 0;
-    for (;;) {
-        ++g_reads;
-        if (g_failRead.Hit()) Throw(op, EIO, "copy read (injected)");
+uint64_t korvi::io::KernelCopy(int from, int to, uint64_t at, uint64_t count, Op op, bool& kernel) {
+    // One call copies at most this much, so that the system's length limit is never reached.
+    constexpr uint64_t kMostPerCall = uint64_t{1} << 30;
+    uint64_t done = 0;
+    while (kernel && done < count) {
+        loff_t in = static_cast<loff_t>(at + done), out = in;
+        ++g_systemWrites;
+        const ssize_t n = ::copy_file_range(from, &in, to, &out,
+                                            static_cast<size_t>(std::min(count - done, kMostPerCall)), 0);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            // The system cannot copy between these files (an older one, another kind of file
+            // system): the caller copies the rest through memory.
+            if (errno == EXDEV || errno == EINVAL || errno == ENOSYS || errno == EOPNOTSUPP) {
+                kernel = false;
+                break;
+            }
+            Throw(op, errno, "copy");
+        }
+        if (n == 0) break;
+        done += static_cast<uint64_t>(n);
+    }
+    return done;
+}
+
+namespace {
+
+constexpr uint64_t kCopyChunk = uint64_t{1} << 20;
+
+// Copies [at, at + count) of `from` to the same place in `to`: in the system while `kernel`
+// holds, the rest through `chunk` (made when first needed). Returns the bytes copied, fewer only
+// when the source ends first.
+uint64_t CopySpan(int from, int to, uint64_t at, uint64_t count, Op op, bool& kernel,
+                  std::unique_ptr<char[]>& chunk) {
+    uint64_t done = KernelCopy(from, to, at, count, op, kernel);
+    while (done < count) {
+        if (!chunk) chunk.reset(new char[kCopyChunk]);
         ++g_systemReads;
-        ssize_t n = ::pread(from, chunk.get(), kChunk, static_cast<off_t>(at));
+        const ssize_t n = ::pread(from, chunk.get(), static_cast<size_t>(std::min(kCopyChunk, count - done)),
+                                  static_cast<off_t>(at + done));
         if (n < 0) {
             if (errno == EINTR) continue;
             Throw(op, errno, "copy read");
         }
         if (n == 0) break;
+        PWriteAll(to, chunk.get(), static_cast<size_t>(n), at + done, op, "copy write");
+        done += static_cast<uint64_t>(n);
+    }
+    return done;
+}
+
+} // namespace
+
+void korvi::io::CopyFd(int from, int to, uint64_t size, Op op) {
+    // The bytes go from file to file inside the system, in the chunks (and with the failure
+    // hooks) of a copy through memory: nothing of a large file passes through this process.
+    bool kernel = true;
+    std::unique_ptr<char[]> chunk;
+    uint64_t at = 0;
+    for (;;) {
+        ++g_reads;
+        if (g_failRead.Hit()) Throw(op, EIO, "copy read (injected)");
+        if (at >= size) break;
+        const uint64_t n = std::min(kCopyChunk, size - at);
         ++g_writes;
         if (g_failWrite.Hit()) {
             // A torn chunk: the first half reaches the file, then the device gives up.
-            if (g_partialWrite.load() && n > 1)
-                PWriteAll(to, chunk.get(), static_cast<size_t>(n) / 2, at, op, "copy write");
+            if (g_partialWrite.load() && n > 1) CopySpan(from, to, at, n / 2, op, kernel, chunk);
             Throw(op, g_injectedError.load(), "copy write (injected)");
         }
-        PWriteAll(to, chunk.get(), static_cast<size_t>(n), at, op, "copy write");
-        at += static_cast<uint64_t>(n);
+        const uint64_t copied = CopySpan(from, to, at, n, op, kernel, chunk);
+        at += copied;
+        if (copied < n) break; // the source was shorter than it said
     }
     if (::ftruncate(to, static_cast<off_t>(at)) != 0) Throw(op, errno, "copy size");
 }
@@ -251,16 +301,15 @@ CFMStreamExcp::Buffer::~Buffer() { Release(); }
 void CFMStreamExcp::Buffer::Reserve(size_t size) {
     if (size <= capacity) return;
     if (!data) {
-        // The largest kept block; a smaller one grows as any other.
-        data = static_cast<char*>(t_spareBlocks.Take(0, SIZE_MAX, capacity));
-        if (size <= capacity) return;
-        if (!data) {
-            const size_t first = std::max(size, kFirstBlock);
-            data = static_cast<char*>(std::malloc(first));
-            if (data) {
-                capacity = first;
-                return;
-            }
+        // The largest kept block that holds `size`: growing a smaller one would copy it into
+        // fresh pages, which cost as much as a fresh block's.
+        data = static_cast<char*>(t_spareBlocks.Take(size, SIZE_MAX, capacity));
+        if (data) return;
+        const size_t first = std::max(size, kFirstBlock);
+        data = static_cast<char*>(std::malloc(first));
+        if (data) {
+            capacity = first;
+            return;
         }
     }
     size_t grown = std::max(size, capacity + capacity / 2);
@@ -447,6 +496,21 @@ void CFMStreamExcp::FetchCopied(uint64_t from, uint64_t to, bool zeroDropped) {
 
 void CFMStreamExcp::FlushCopy() {
     const uint64_t end = m_pendingLength;
+    // Large stretches of the source that nothing replaced go from file to file inside the system:
+    // they never pass through the buffer (whose pages they would cost), and a retry after a
+    // failure finds them in the file.
+    constexpr uint64_t kKernelCopy = uint64_t{1} << 20;
+    std::vector<std::pair<uint64_t, uint64_t>> far;
+    ForEachGap({&m_held, &m_dropped, &m_onFile}, 0, std::min<uint64_t>(end, m_copySize), [&](uint64_t b, uint64_t e) {
+        if (e - b >= kKernelCopy) far.emplace_back(b, e);
+    });
+    bool kernel = true;
+    for (const auto& [b, e] : far) {
+        const uint64_t copied = KernelCopy(m_copyFd, m_fd, b, e - b, Op::Write, kernel);
+        AddSpan(m_onFile, b, b + copied);
+        if (!kernel) break;
+    }
+    // The rest (and whatever the system could not copy) comes in through the buffer.
     FetchCopied(0, end, false);
     // The dropped stretches are left out: the file gets its length first, so that they read as
     // zeros wherever they lie. The stretches written straight to the file are there already.
@@ -460,7 +524,7 @@ void CFMStreamExcp::FlushCopy() {
 }
 
 void CFMStreamExcp::DropContent(uint64_t offset, uint64_t count) {
-    if (m_copyFd < 0 || count < kDropMinimum || offset >= m_pendingLength) return;
+    if (m_copyFd < 0 || m_copySize > kCopyDropsStale || count < kDropMinimum || offset >= m_pendingLength) return;
     AddSpan(m_dropped, offset, std::min<uint64_t>(offset + count, m_pendingLength));
 }
 
@@ -479,13 +543,15 @@ void CFMStreamExcp::Put(const char* bytes, size_t count) {
         return;
     }
     // The bytes join the run when they start inside it or right behind it and the run stays
-    // within the buffer.
+    // within the buffer (a copy's run holds only what was written or fetched, whatever the file's
+    // size). A large write joins no other run: it goes to the file at once, after the run.
     const bool joins = m_pendingLength > 0 && m_pos >= m_pendingAt && m_pos <= end &&
-                       m_pos - m_pendingAt + count <= kPendingCapacity;
+                       (m_copyFd >= 0 || (count < kDirectWrite && m_pos - m_pendingAt + count <= kPendingCapacity));
     if (!joins) {
         Flush();
-        // Only a temporary file keeps writes pending: no one reads it before it is synced.
-        if (!m_temporary || count >= kPendingCapacity) {
+        // Only a temporary file keeps writes pending: no one reads it before it is synced. The
+        // buffer would only pass a large write on, and take fresh pages of memory for it.
+        if (!m_temporary || count >= kDirectWrite) {
             PWriteAll(m_fd, bytes, count, m_pos, Op::Write, "write");
             m_pos += count;
             return;
@@ -698,7 +764,9 @@ void CFMStreamExcp::Copy(const char16_t* destination, uint32_t /*flags*/, bool f
             throw StreamError(Op::Copy, EINVAL, "copy onto itself");
         }
         Flush();
-        CopyFd(m_fd, to, Op::Copy);
+        // The size with what was pending.
+        if (::fstat(m_fd, &self) != 0) Throw(Op::Copy, errno, "copy size");
+        CopyFd(m_fd, to, static_cast<uint64_t>(self.st_size), Op::Copy);
         SyncFd(to, Op::Copy, "copy sync");
     } catch (...) {
         ::close(to);

@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <new>
 #include <set>
 #include <string>
 #include <utility>
@@ -101,13 +102,23 @@ void CFMStreamExcp::CopyContentFrom(CFMStreamExcp& source) {
     ++g_systemSizes;
     if (::fstat(source.m_fd, &st) != 0) Throw(Op::Copy, errno, "copy size");
     const uint64_t size = static_cast<uint64_t>(st.st_size);
-    if (!m_temporary || size > kPendingCapacity / 2) {
-        CopyFd(source.m_fd, m_fd, Op::Copy);
+    // A temporary's copy is made lazily: room for the whole content (and for records that move to
+    // the end), of which the buffer's pages are taken only where bytes are written or read. Its
+    // flush copies the rest from file to file.
+    bool lazy = m_temporary && size <= kLazyCopyLimit;
+    if (lazy) {
+        try {
+            m_pending.Reserve(static_cast<size_t>(size + size / 2));
+        } catch (const std::bad_alloc&) {
+            lazy = false;
+        }
+    }
+    if (!lazy) {
+        CopyFd(source.m_fd, m_fd, size, Op::Copy);
         return;
     }
-    // The copy is made in memory, with the reads, writes and failures of the chunks that a copy
-    // on disk makes; its bytes come from the source as they are needed and reach the file with
-    // the rest of the save.
+    // The reads, writes and failures of the chunks that a copy made at once makes; its bytes come
+    // from the source as they are needed and reach the file with the rest of the save.
     if (::ftruncate(m_fd, 0) != 0) Throw(Op::Copy, errno, "copy size");
     constexpr uint64_t kChunk = 1 << 20;
     for (uint64_t at = 0;;) {
@@ -118,8 +129,6 @@ void CFMStreamExcp::CopyContentFrom(CFMStreamExcp& source) {
         if (g_failWrite.Hit()) Throw(Op::Copy, g_injectedError.load(), "copy write (injected)");
         at += std::min(kChunk, size - at);
     }
-    // Room for records that move to the end: the buffer's pages are taken only where bytes go.
-    m_pending.Reserve(static_cast<size_t>(size + size / 2));
     const int fd = ::fcntl(source.m_fd, F_DUPFD_CLOEXEC, 0);
     if (fd < 0) Throw(Op::Copy, errno, "copy");
     m_copyFd = fd;

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 
 #include "korvi/FMStream.h"
@@ -9,7 +10,7 @@
 namespace korvi::io {
 
 // The write-behind buffer of a stream: the largest run of writes that reaches the file with one
-// system call, and the largest file whose copy is made in memory.
+// system call (a copy's run excepted: it holds only the bytes written or read).
 constexpr size_t kPendingCapacity = size_t{64} << 20;
 
 // Throws the StreamError of `op` for the system's error number, its text after `what`.
@@ -18,7 +19,22 @@ constexpr size_t kPendingCapacity = size_t{64} << 20;
 // The path in UTF-8; empty for a null one.
 std::string ToUtf8(const char16_t* path);
 
-// Copies the whole content of `from` into `to` from offset 0 with positioned I/O.
-void CopyFd(int from, int to, StreamError::Op op);
+// The largest file whose copy leaves out the stretches that DropContent gives up: a larger one
+// keeps every byte, stale ones too (as the file layer's compaction rule expects of it).
+constexpr uint64_t kCopyDropsStale = kPendingCapacity / 2;
+
+// The largest file whose copy into a temporary is made lazily (see CopyContentFrom): its run holds
+// only what is written or read, the rest is copied from file to file when it is flushed.
+constexpr uint64_t kLazyCopyLimit = uint64_t{1} << 30;
+
+// Copies the first `size` bytes of `from` into `to` (cut to what it copied), from file to file
+// inside the system where it can, else through memory, in 1 MiB chunks for the failure hooks.
+void CopyFd(int from, int to, uint64_t size, StreamError::Op op);
+
+// Copies up to `count` bytes at `at` of `from` to the same place in `to` inside the system
+// (copy_file_range), without passing them through this process's memory. Returns the bytes
+// copied: fewer when the source ends first, or when the system cannot copy between these files,
+// which also clears `kernel` (the rest is then the caller's to copy). Other failures throw.
+uint64_t KernelCopy(int from, int to, uint64_t at, uint64_t count, StreamError::Op op, bool& kernel);
 
 } // namespace korvi::io

@@ -601,6 +601,78 @@ TEST_F(FMStreamTest, ACopyFetchesWhatItNeedsAndLeavesOutWhatWasDropped) {
     EXPECT_TRUE(Slurp(dir.file("s.bin")) == source);
 }
 
+// The flush of a copy copies the source's large untouched stretches from file to file: every
+// byte lands at its own place around the writes, the large write, the bytes a read fetched and
+// the writes past the end. A copy of a file above 32 MiB keeps the stretches that DropContent
+// gives up (as its copy on disk did), a smaller one leaves them out.
+TEST_F(FMStreamTest, ACopysUntouchedStretchesReachTheFileAroundItsWrites) {
+    for (const size_t size : {(size_t{3} << 20) + 321, (size_t{33} << 20) + 5}) {
+        SCOPED_TRACE(size);
+        const bool drops = size <= (size_t{32} << 20);
+        std::string source(size, '\0');
+        for (size_t i = 0; i < size; ++i) source[i] = static_cast<char>('a' + (i * 7 + i / 4096) % 26);
+        Spit(dir.file("s.bin"), source);
+        CFMStreamExcp src, tmp;
+        src.Open(dir.wfile("s.bin").c_str(), 0x106, 0x2000000);
+        tmp.CreateTempBeside(dir.wfile("s.bin").c_str());
+        tmp.CopyContentFrom(src);
+        std::string expected = source;
+        auto write = [&](size_t at, const std::string& bytes) {
+            tmp.Seek(static_cast<int64_t>(at), 0);
+            tmp.Write(bytes.data(), bytes.size());
+            if (expected.size() < at + bytes.size()) expected.resize(at + bytes.size(), '\0');
+            expected.replace(at, bytes.size(), bytes);
+        };
+        write(0, "head");
+        write(size / 5, std::string(300000, 'L'));
+        write(size / 5 + 1000, "in the large one");
+        tmp.DropContent(size / 2, 200000);
+        if (drops) std::fill_n(expected.begin() + static_cast<std::ptrdiff_t>(size / 2), 200000, '\0');
+        write(size / 2 + 50000, "inside the drop");
+        // A read in the middle of an untouched stretch fetches a few of its bytes.
+        std::string got(100, '?');
+        tmp.Seek(static_cast<int64_t>(size * 3 / 4), 0);
+        tmp.Read(got.data(), got.size());
+        EXPECT_TRUE(got == expected.substr(size * 3 / 4, 100));
+        write(size - 3, "past the end");
+        tmp.Commit();
+        tmp.ReplaceFile(dir.wfile("t.bin").c_str());
+        tmp.Close();
+        EXPECT_TRUE(Slurp(dir.file("t.bin")) == expected);
+        EXPECT_TRUE(Slurp(dir.file("s.bin")) == source);
+    }
+}
+
+// A copy that fails at a chunk leaves exactly the chunks before it (and half of a torn one) at
+// their places, whether the system or memory carries the bytes.
+TEST_F(FMStreamTest, ACopyCutShortLeavesTheChunksBeforeTheCutInPlace) {
+    const size_t size = (size_t{7} << 19) + 99; // 3.5 MiB and a little
+    std::string source(size, '\0');
+    for (size_t i = 0; i < size; ++i) source[i] = static_cast<char>(i * 13 + i / 1000);
+    Spit(dir.file("s.bin"), source);
+    CFMStreamExcp src;
+    src.Open(dir.wfile("s.bin").c_str(), 0x10102, 0x2000000);
+    const struct Cut {
+        int chunk;
+        bool torn;
+    } cuts[] = {{1, false}, {2, true}, {4, false}, {4, true}};
+    for (const Cut& cut : cuts) {
+        SCOPED_TRACE(std::to_string(cut.chunk) + (cut.torn ? " torn" : ""));
+        Spit(dir.file("d.bin"), std::string(size_t{4} << 20, 'z'));
+        korvi::test::FailWriteAt(cut.chunk, cut.torn);
+        EXPECT_EQ(FailureOf([&] { src.Copy(dir.wfile("d.bin").c_str(), 0, false); }), Op::Copy);
+        korvi::test::ClearStreamFailures();
+        const size_t whole = std::min(size, size_t(cut.chunk - 1) << 20);
+        const size_t copied = std::min(size, whole + (cut.torn ? std::min(size - whole, size_t{1} << 20) / 2 : 0));
+        const std::string now = Slurp(dir.file("d.bin"));
+        ASSERT_EQ(now.size(), size_t{4} << 20);
+        EXPECT_TRUE(now.substr(0, copied) == source.substr(0, copied));
+        EXPECT_TRUE(now.substr(copied) == std::string(now.size() - copied, 'z'));
+    }
+    src.Copy(dir.wfile("d.bin").c_str(), 0, false);
+    EXPECT_TRUE(Slurp(dir.file("d.bin")) == source);
+}
+
 TEST_F(FMStreamTest, HooksFailTheChosenOperationAndCountAll) {
     CFMStreamExcp s;
     s.Open(dir.wfile("h.bin").c_str(), 0x126, 0x2000000);

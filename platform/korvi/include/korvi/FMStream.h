@@ -25,13 +25,15 @@
 // through a write-behind buffer: a run of writes that follow one another (or land inside the
 // bytes already pending) is kept in memory and reaches the file with one system call when the run
 // breaks, the buffer is full (64 MiB), or anything else needs the file (a size change, a sync, a
-// copy, a rename, a close). CopyContentFrom of a file that fits makes its whole content the run,
-// so every later write and read of the copy stays in memory until it is synced. The run takes the
-// source's bytes when they are needed: a read fetches the bytes it asks for, and the flush fetches
-// the rest, in large reads, except the bytes that writes replaced and the bytes that DropContent
-// gave up (left out of the file, which reads them as zeros). No one reads such a file before it
-// is synced and renamed, so saving a file costs a few system calls for its bytes instead of a seek
-// and a write per record, and each of its bytes is read and written once. A
+// copy, a rename, a close). A write of 256 KiB or more goes to the file at once (after the run). CopyContentFrom into a temporary (of a file of up to 1 GiB) makes the
+// whole content the run, so every later write and read of the copy stays in memory until it is
+// synced. The run takes the source's bytes when they are needed: a read fetches the bytes it asks
+// for, and the flush copies the rest, except the bytes that writes replaced and the bytes that
+// DropContent gave up (left out of the file, which reads them as zeros): stretches of 1 MiB and
+// more from file to file inside the system (copy_file_range, nothing of them in this process's
+// memory), smaller ones in large reads. No one reads such a file before it is synced and renamed,
+// so saving a file costs a few system calls for its bytes instead of a seek and a write per
+// record, and each of its bytes is copied once. A
 // failure of a pending write surfaces at the operation that flushes it, and the bytes stay
 // pending, so a later flush writes them again; a sync covers every byte written before it.
 // Writes to any other file reach it at once.
@@ -183,8 +185,9 @@ public:
     // The bytes [offset, offset + count) of this temporary's copied content are stale: they are
     // never read before they are written again. A flush leaves out the ones still pending (the
     // file reads them as zeros) instead of fetching and writing them; a read of them gives
-    // zeros. Only a stretch of the copy of at least kDropMinimum bytes is worth the hole; any
-    // other call changes nothing.
+    // zeros. Only a stretch of the copy of at least kDropMinimum bytes is worth the hole, and only
+    // a copy of a file of up to 32 MiB leaves anything out (a larger one keeps its stale bytes,
+    // as the file layer's compaction rule expects); any other call changes nothing.
     void DropContent(uint64_t offset, uint64_t count);
     static constexpr uint64_t kDropMinimum = uint64_t{64} << 10;
     // Renames this stream's file over `target` (atomically replacing it) and syncs the folder, at
@@ -207,8 +210,8 @@ private:
     void RemoveStaleCopies() noexcept;
     void Reset() noexcept;
     // Puts `count` bytes at the position into the pending run (or straight into the file when
-    // they do not fit in the buffer, or are kDirectWrite bytes or more for a copy's run) and moves
-    // the position past them.
+    // they do not fit in the buffer, or are kDirectWrite bytes or more) and moves the position
+    // past them.
     void Put(const char* bytes, size_t count);
     // Writes the pending run to the file. On failure the run stays pending and the call throws.
     void Flush();
