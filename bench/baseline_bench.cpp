@@ -556,12 +556,15 @@ bool Register() {
             Prefix(true) + (walk ? "OpenWalk/" : "OpenOnePage/") + Sizes(1000, kLettersPerPage),
             [walk](benchmark::State& state, Method m) { OpenOnePage(state, 1000, kLettersPerPage, m, walk); },
             false);
+    // The million-letter edits run three timed iterations, as the million-letter writes and reads
+    // do: at over half a second an iteration the time limit would else stop after the first, and
+    // the figure would be that one cold edit's where every smaller case gives a median of many.
     for (bool save : {false, true})
         for (int32_t letters : {10000, 100000, 1000000})
             Three(
                 Prefix(letters > 10000) + (save ? "EditSave/" : "Edit/") + "letters:" + std::to_string(letters),
-                [letters, save](benchmark::State& state, Method m) { Edit(state, letters, m, save); }, false,
-                save); // the databases have no in-memory form of a page to edit
+                [letters, save](benchmark::State& state, Method m) { Edit(state, letters, m, save); },
+                letters >= 1000000, save); // the databases have no in-memory form of a page to edit
     return true;
 }
 
