@@ -10,8 +10,6 @@
 #include <memory>
 #include <type_traits>
 
-#include <sys/mman.h>
-
 #include "codec/LittleEndian.h"
 #include "korvi/korvi.h"
 
@@ -149,29 +147,6 @@ constexpr PFontField kPFontFields[] = {
     {offsetof(_LS_PFONT, aux6), 4, 48},
 };
 
-// A block this large is always mapped for itself by the allocator (its threshold for that grows
-// to 32 MiB at most), so advice about its pages concerns it alone.
-constexpr size_t kOwnMapping = size_t{32} << 20;
-
-// A large record's block is written from its start on, whole: its pages are asked for as huge
-// pages where the system gives them on request, so that writing it into fresh memory costs a page
-// fault for every 2 MiB instead of every 4 KiB (ten thousand of them for a page of a million
-// letters, at every save), and giving it back is as quick. Only whole huge pages inside the
-// block are advised; the advice is a hint, and a system without it changes nothing.
-void AdviseLargeBlock(void* block, size_t bytes) noexcept {
-#ifdef MADV_HUGEPAGE
-    if (bytes < kOwnMapping) return;
-    constexpr uintptr_t kHuge = uintptr_t{2} << 20;
-    const uintptr_t start = reinterpret_cast<uintptr_t>(block);
-    const uintptr_t from = (start + kHuge - 1) & ~(kHuge - 1);
-    const uintptr_t to = (start + bytes) & ~(kHuge - 1);
-    if (to > from) (void)::madvise(reinterpret_cast<void*>(from), to - from, MADV_HUGEPAGE);
-#else
-    (void)block;
-    (void)bytes;
-#endif
-}
-
 } // namespace
 
 // ---- buffer -------------------------------------------------------------------------------------
@@ -301,7 +276,7 @@ uint8_t* CLObjData::TakeRoom(uint32_t n) {
     if (capacity > 0xFFFFFFFFu) V_RAISE(L_FERROR_MEMORY, kNoMemory, 0);
     void* block = D_RmAlloc(static_cast<size_t>(capacity));
     if (!block) V_RAISE(L_FERROR_MEMORY, kNoMemory, 0);
-    AdviseLargeBlock(block, static_cast<size_t>(capacity));
+    korvi::AdviseLargeBlock(block, static_cast<size_t>(capacity));
     uint8_t* data = static_cast<uint8_t*>(block);
     // Only the bytes after the data are zeroed: the caller writes the data itself.
     std::memset(data + n, 0, static_cast<size_t>(capacity - n));
@@ -344,7 +319,7 @@ void CLObjData::Grow(uint64_t need, uint64_t n) {
         const uint64_t room = std::max<uint64_t>(capacity, std::min<uint64_t>(0xFFFFFFFFu, m_room + m_room / 2));
         void* block = D_RmReAlloc(m_data, static_cast<size_t>(room));
         if (!block) V_RAISE(L_FERROR_MEMORY, kNoMemory, 0);
-        AdviseLargeBlock(block, static_cast<size_t>(room));
+        korvi::AdviseLargeBlock(block, static_cast<size_t>(room));
         m_data = static_cast<uint8_t*>(block);
         m_room = static_cast<uint32_t>(room);
     }

@@ -73,6 +73,8 @@ CVantuFile::Block vantu::vfile::BlockFor(size_t n, size_t& capacity) noexcept {
     capacity = RoomFor(n);
     block.reset(static_cast<uint8_t*>(std::malloc(capacity)));
     if (!block) capacity = 0;
+    // The area is read into it whole, from its start on.
+    korvi::AdviseLargeBlock(block.get(), capacity);
     return block;
 }
 

@@ -2,7 +2,10 @@
 // path can be exercised.
 #include "korvi/korvi.h"
 
+#include <sys/mman.h>
+
 #include <atomic>
+#include <cstdint>
 #include <cstdlib>
 
 namespace {
@@ -42,6 +45,22 @@ void* D_RmReAlloc(void* block, size_t size) {
 }
 
 void D_RmFree(void* block) { std::free(block); }
+
+void korvi::AdviseLargeBlock(void* block, size_t bytes) noexcept {
+#ifdef MADV_HUGEPAGE
+    // A block this large is always mapped for itself by the allocator (its threshold for that
+    // grows to 32 MiB at most), so advice about its pages concerns it alone.
+    if (!block || bytes < kLargeBlock) return;
+    constexpr uintptr_t kHuge = uintptr_t{2} << 20;
+    const uintptr_t start = reinterpret_cast<uintptr_t>(block);
+    const uintptr_t from = (start + kHuge - 1) & ~(kHuge - 1);
+    const uintptr_t to = (start + bytes) & ~(kHuge - 1);
+    if (to > from) (void)::madvise(reinterpret_cast<void*>(from), to - from, MADV_HUGEPAGE);
+#else
+    (void)block;
+    (void)bytes;
+#endif
+}
 
 namespace korvi::test {
 

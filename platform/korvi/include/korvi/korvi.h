@@ -92,6 +92,17 @@ void* D_RmAlloc(size_t size);
 void* D_RmReAlloc(void* block, size_t size);
 void D_RmFree(void* block);
 
+namespace korvi {
+// A block of at least kLargeBlock bytes that is about to be written whole, from its start on (a
+// large record, a page file's block area): its pages are asked for as huge pages where the system
+// gives them on request, so that filling it costs a page fault for every 2 MiB instead of every
+// 4 KiB (ten thousand of them for the letters of a page of a million letters) and giving it back
+// is as quick. Only whole huge pages inside the block are advised; the advice is a hint, and a
+// smaller block, a system without it or one that refuses it changes nothing.
+constexpr size_t kLargeBlock = size_t{32} << 20;
+void AdviseLargeBlock(void* block, size_t bytes) noexcept;
+} // namespace korvi
+
 // ---- 16-bit strings and bounded formatting ----------------------------------------------------------
 size_t nsWCrt_wcslen(const char16_t* s);
 // wcsncpy: at most count units, padded with 0, not terminated when src has count units or more.
