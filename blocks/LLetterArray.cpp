@@ -19,6 +19,7 @@
 #include "core/ObjectFactory.h"
 #include "core/VantuMgr.h"
 #include "core/VantuObjList.h"
+#include "korvi/korvi.h"
 
 namespace {
 
@@ -209,6 +210,7 @@ bool CLLetterArray::ShareStoredLetters(CLObjData& record, uint32_t n) {
 void CLLetterArray::Unshare() {
     if (!m_letters || m_letters.use_count() <= 1) return;
     std::shared_ptr<_LS_LETTER[]> own(new _LS_LETTER[m_capacity]);
+    korvi::AdviseLargeBlock(own.get(), sizeof(_LS_LETTER) * m_capacity);
     std::memcpy(own.get(), m_letters.get(), sizeof(_LS_LETTER) * static_cast<size_t>(m_count));
     m_letters = std::move(own);
 }
@@ -249,6 +251,7 @@ void CLLetterArray::InsertLetters(int32_t at, const _LS_LETTER* letters, int32_t
             // Grows by half at least, so that many small insertions stay linear overall.
             size_t capacity = std::max(count + add, m_capacity + m_capacity / 2);
             std::shared_ptr<_LS_LETTER[]> grown(new _LS_LETTER[capacity]);
+            korvi::AdviseLargeBlock(grown.get(), sizeof(_LS_LETTER) * capacity);
             if (at > 0) std::memcpy(grown.get(), m_letters.get(), sizeof(_LS_LETTER) * at);
             std::memcpy(grown.get() + at, letters, sizeof(_LS_LETTER) * add);
             if (count > static_cast<size_t>(at))
