@@ -233,6 +233,9 @@ RECERR LogEntry(const char* function, const char* unit, int line, F&& call) {
 
 #define V_OBJ(T, id, ...)                                                                                       \
     ::vantu::proto::Object<VANTU_TYPED_PTR(T)>(__func__, VANTU_UNIT, __LINE__, (id), [&](T & o) { __VA_ARGS__; })
+// V_OBJ for a call that only reads the object and changes nothing (CVantuReadPtr).
+#define V_READ(T, id, ...)                                                                                      \
+    ::vantu::proto::Object<CVantuReadPtr<T>>(__func__, VANTU_UNIT, __LINE__, (id), [&](T & o) { __VA_ARGS__; })
 #define V_ID(T, id, ...)                                                                                        \
     ::vantu::proto::Identifier<VANTU_TYPED_PTR(T)>(__func__, VANTU_UNIT, __LINE__, (id),                       \
                                                    [&](T & o) -> _LS_OBJID { return __VA_ARGS__; })

@@ -384,6 +384,15 @@ public:
         auto it = m_index.find(localId);
         return it == m_index.end() ? nullptr : &it->second;
     }
+    // A reading call's lock (CVantuReadPtr), routed from this table as every lookup is: the
+    // object of `id` when its live entry is in memory and locked already, the object is of `type`
+    // and it holds what its OnOpen would hold (CVantuObject::HoldsStill). The entry counts one lock
+    // more and OnOpen does not run. Null, with nothing changed, otherwise (a page that is not open,
+    // an object nobody holds, another type): the call then takes the object the usual way.
+    CVantuObject* LockHeldForRead(_LS_OBJID id, uint32_t type) noexcept;
+    // Gives such a lock back: one lock less on the entry, without OnClose. The caller's own lock
+    // is left, so the object stays as it was.
+    void UnlockHeldForRead(_LS_OBJID id) noexcept;
     // The live entry whose object is `held` (a holder's check that it still holds it, as
     // vantu::StillHeld makes it); null for a null `held` and when the entry is missing, deleted or
     // holds another object. The holder gives its lock back through UnlockEntry.
@@ -429,6 +438,10 @@ private:
     // when the table was reached as another page of the storage.
     CVantuObjList* Route(_LS_OBJID id, bool* viaPage = nullptr);
     CVantuObjList& RouteOrFail(_LS_OBJID id);
+    // Route without opening anything: null for a page whose table is not open.
+    CVantuObjList* RouteOpen(_LS_OBJID id) noexcept;
+    // The entry of a reading call's lock: live, in memory, locked already.
+    Entry* HeldForRead(_LS_OBJID id) noexcept;
     bool IsAbsent(_LS_OBJID id);
     // The entry of a local id that is not deleted; null (noted on the log) for a missing or deleted
     // one, as the status questions answer them.
@@ -505,3 +518,9 @@ private:
 
 // Destroys an object table that a slot still holds when the manager goes away.
 void VantuDestroyTable(CVantuObjList* table);
+
+namespace vantu::test {
+// Whether reading calls may take a held object without OnOpen (CVantuObjList::LockHeldForRead);
+// on unless a test turns it off, to compare a call's every outcome with the full locks'.
+void SetReadLocks(bool on) noexcept;
+} // namespace vantu::test

@@ -4,6 +4,8 @@
 
 #include "core/VantuObjList_Internal.h"
 
+#include <atomic>
+
 #include "core/LPageTable.h"
 
 // ---- routing ------------------------------------------------------------------------------------------
@@ -26,6 +28,53 @@
         table = table->m_parent;
     }
     return table;
+}
+
+CVantuObjList* CVantuObjList::RouteOpen(_LS_OBJID id) noexcept {
+    const uint16_t page = VantuIdPage(id);
+    if (page == 0) return m_parent ? m_parent : this;
+    CVantuObjList* table = this;
+    while (page != table->m_page) {
+        if (!table->m_parent) {
+            // The pages that Route reaches through the page table's own lookups are left to it.
+            if (table->m_pageTable && page != table->m_outputDoc.page && page != table->m_virtualPage.page)
+                return table->m_pageTable->FindOpenPageList(page);
+            return nullptr;
+        }
+        table = table->m_parent;
+    }
+    return table;
+}
+
+CVantuObjList::Entry* CVantuObjList::HeldForRead(_LS_OBJID id) noexcept {
+    const uint32_t local = VantuIdLocal(id);
+    if (IsConstant(local)) return nullptr;
+    CVantuObjList* table = RouteOpen(id);
+    if (!table) return nullptr;
+    auto it = table->m_index.find(local);
+    if (it == table->m_index.end()) return nullptr;
+    Entry& e = it->second;
+    if (e.status == kDeleted || !e.object || e.lockCount < 1) return nullptr;
+    return &e;
+}
+
+namespace {
+std::atomic<bool> g_readLocks{true};
+} // namespace
+
+void vantu::test::SetReadLocks(bool on) noexcept { g_readLocks.store(on, std::memory_order_relaxed); }
+
+CVantuObject* CVantuObjList::LockHeldForRead(_LS_OBJID id, uint32_t type) noexcept {
+    if (!g_readLocks.load(std::memory_order_relaxed)) return nullptr;
+    Entry* e = HeldForRead(id);
+    if (!e || e->object->GetType() != type || !e->object->HoldsStill()) return nullptr;
+    ++e->lockCount;
+    return e->object;
+}
+
+void CVantuObjList::UnlockHeldForRead(_LS_OBJID id) noexcept {
+    // The caller's own lock is still there: the count never reaches 0 here.
+    if (Entry* e = HeldForRead(id); e && e->lockCount > 1) --e->lockCount;
 }
 
 CVantuObjList& CVantuObjList::RouteOrFail(_LS_OBJID id) {

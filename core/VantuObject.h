@@ -57,6 +57,11 @@ public:
     virtual void OnClose() {}
     // Called by the table after the object is built and on each lock.
     virtual void OnOpen() {}
+    // Everything OnOpen holds for a lock is held still, by the locks the object already has, and
+    // is what it was when they were taken: an OnOpen now would only count them once more. A call
+    // that only reads the object may then take it without OnOpen (CVantuReadPtr). The answer may
+    // be false whenever that is not known for sure.
+    virtual bool HoldsStill() const { return false; }
     // Appends the object's text form to the zero-terminated text in buffer (size bytes in all).
     virtual void Dump(char* buffer, size_t size);
     // Detaches the object from its parent, deletes its children and then the object itself:

@@ -96,3 +96,14 @@ void CVantuObjectPtr::Release() noexcept {
         LogEntry(__LINE__, "Error by UnLock ", m_id);
     }
 }
+
+CVantuObject* vantu::LockHeldForRead(_LS_OBJID id, uint32_t type) noexcept {
+    CVantuManager* m = g_pVantuManager;
+    CVantuObjList* table = m ? m->GetSlotTable(VantuIdSlot(id)) : nullptr;
+    return table ? table->LockHeldForRead(id, type) : nullptr;
+}
+
+void vantu::UnlockHeldForRead(_LS_OBJID id) noexcept {
+    CVantuManager* m = g_pVantuManager;
+    if (CVantuObjList* table = m ? m->GetSlotTable(VantuIdSlot(id)) : nullptr) table->UnlockHeldForRead(id);
+}

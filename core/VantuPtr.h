@@ -6,6 +6,8 @@
 // rules of holding and releasing are those of CVantuObjectPtr (include/VantuObjectPtr.h).
 #pragma once
 
+#include <optional>
+
 #include "VantuObjectPtr.h"
 #include "core/VantuObject.h"
 
@@ -19,4 +21,39 @@ public:
 
     T* operator->() const { return static_cast<T*>(m_object); }
     T& operator*() const { return *static_cast<T*>(m_object); }
+};
+
+namespace vantu {
+// The reading call's lock of CVantuReadPtr, through the manager's table of the identifier's slot
+// (CVantuObjList::LockHeldForRead / UnlockHeldForRead); null when it cannot be had so.
+CVantuObject* LockHeldForRead(_LS_OBJID id, uint32_t type) noexcept;
+void UnlockHeldForRead(_LS_OBJID id) noexcept;
+} // namespace vantu
+
+// CVantuTypedPtr<T> for a call that only reads the object. When the caller holds the object
+// already and the object holds what each of its locks would (CVantuObject::HoldsStill), the call
+// counts one lock more on the object alone, without the holds its OnOpen takes and OnClose gives
+// back: a walk over a held logical page's runs, a call a run, then costs a lookup instead of the
+// locks of the page's text ranges, physical page and lists. Otherwise the object is held as
+// CVantuTypedPtr holds it, with the same failures. Only for calls that change nothing and look at
+// no lock count but the object's own (which is the same either way).
+template <class T> class CVantuReadPtr {
+public:
+    explicit CVantuReadPtr(_LS_OBJID id)
+        : m_id(id), m_light(static_cast<T*>(vantu::LockHeldForRead(id, VantuObjTypeOf<T>::value))) {
+        if (!m_light) m_full.emplace(id);
+    }
+    ~CVantuReadPtr() {
+        if (m_light) vantu::UnlockHeldForRead(m_id);
+    }
+    CVantuReadPtr(const CVantuReadPtr&) = delete;
+    CVantuReadPtr& operator=(const CVantuReadPtr&) = delete;
+
+    T* operator->() const { return m_light ? m_light : m_full->operator->(); }
+    T& operator*() const { return *operator->(); }
+
+private:
+    _LS_OBJID m_id;
+    T* m_light;
+    std::optional<CVantuTypedPtr<T>> m_full;
 };

@@ -167,6 +167,17 @@ void CLLLogicalPage::OnOpen() {
     });
 }
 
+bool CLLLogicalPage::HoldsStill() const {
+    if (!m_owner || m_physicalPageId == 0 || m_runsLocks < 1 || !m_textRanges || m_textRanges != m_runsSeen ||
+        m_pageLocks < 1 || !m_physicalPage)
+        return false;
+    if (!vantu::StillHeld(m_owner, m_textRangesId, m_textRanges) || !m_textRanges->HoldsStill() ||
+        !vantu::StillHeld(m_owner, m_physicalPageId, m_physicalPage))
+        return false;
+    // The runs answered for their physical page already, which is nearly always this one.
+    return m_textRanges->HeldPhysicalPage() == m_physicalPage || m_physicalPage->HoldsStill();
+}
+
 void CLLLogicalPage::OnClose() {
     V_GUARD_SELF({
         // Each entry is found once: the check that it is still held and the unlock use it.

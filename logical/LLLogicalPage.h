@@ -66,6 +66,9 @@ public:
 
     // Take / give back one lock on the runs and one on the physical page.
     void OnOpen() override;
+    // The runs (the ones last seen) and the physical page are held still, as they were, and hold
+    // what they hold still.
+    bool HoldsStill() const override;
     void OnClose() override;
     void Dump(char* buffer, size_t size) override;
     // Takes an area, column, multi-column or rule line out of the area-like list, a framed box out

@@ -138,6 +138,11 @@ void CLTextRanges::OnOpen() {
     });
 }
 
+bool CLTextRanges::HoldsStill() const {
+    return m_owner && m_physicalPageId != 0 && m_pageLocks > 0 && m_physicalPage &&
+           vantu::StillHeld(m_owner, m_physicalPageId, m_physicalPage) && m_physicalPage->HoldsStill();
+}
+
 void CLTextRanges::OnClose() {
     V_GUARD_SELF({
         if (m_pageLocks <= 0 || !m_physicalPage) return;

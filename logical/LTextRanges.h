@@ -65,6 +65,10 @@ public:
 
     // Take / give back one lock on the physical page (found through the page header the first time).
     void OnOpen() override;
+    // The physical page is known and held still, as it was, and holds what it holds still.
+    bool HoldsStill() const override;
+    // The physical page these runs hold (null while they hold none).
+    const CLPPhysicalPage* HeldPhysicalPage() const { return m_pageLocks > 0 ? m_physicalPage : nullptr; }
     void OnClose() override;
     void Dump(char* buffer, size_t size) override;
     void Write(CLObjData& buffer) override;

@@ -120,56 +120,56 @@ RECERR L_LPGSetEndOfTextRunBeforeMakeUp(_LS_OBJID id, uint32_t makeUpBits) {
     return V_OBJ(Page, id, o.SetEndOfTextRunBeforeMakeUp(makeUpBits));
 }
 RECERR L_LPGNextTextRun(_LS_OBJID id, Range* range, uint32_t* found) {
-    return V_OBJ(Page, id, o.NextTextRun(range, found));
+    return V_READ(Page, id, o.NextTextRun(range, found));
 }
 
 RECERR L_LPGGetTextRunText(_LS_OBJID id, const VWCHAR** text) {
     return V_OBJ(Page, id, o.GetTextRunText(text));
 }
 RECERR L_LPGGetTextRunFormat(_LS_OBJID id, _LS_CHARATTR* format) {
-    return V_OBJ(Page, id, o.GetTextRunFormat(format));
+    return V_READ(Page, id, o.GetTextRunFormat(format));
 }
 RECERR L_LPGGetTextRunFontId(_LS_OBJID id, _LS_OBJID* font) {
-    return V_OBJ(Page, id, o.GetTextRunFontId(font));
+    return V_READ(Page, id, o.GetTextRunFontId(font));
 }
 RECERR L_LPGGetTextRunLCharStyle(_LS_OBJID id, _LS_OBJID* style) {
-    return V_OBJ(Page, id, o.GetTextRunLCharStyle(style));
+    return V_READ(Page, id, o.GetTextRunLCharStyle(style));
 }
 RECERR L_LPGGetTextRunFontSize(_LS_OBJID id, int32_t* size, uint32_t* isSet) {
-    return V_OBJ(Page, id, o.GetTextRunFontSize(size, isSet));
+    return V_READ(Page, id, o.GetTextRunFontSize(size, isSet));
 }
 RECERR L_LPGGetTextRunFontStyle(_LS_OBJID id, uint32_t* style, uint32_t* isSet) {
-    return V_OBJ(Page, id, o.GetTextRunFontStyle(style, isSet));
+    return V_READ(Page, id, o.GetTextRunFontStyle(style, isSet));
 }
 RECERR L_LPGGetTextRunUnderline(_LS_OBJID id, uint32_t* underline, uint32_t* isSet) {
-    return V_OBJ(Page, id, o.GetTextRunUnderline(underline, isSet));
+    return V_READ(Page, id, o.GetTextRunUnderline(underline, isSet));
 }
 RECERR L_LPGGetTextRunStrikethrough(_LS_OBJID id, uint32_t* strikethrough, uint32_t* isSet) {
-    return V_OBJ(Page, id, o.GetTextRunStrikethrough(strikethrough, isSet));
+    return V_READ(Page, id, o.GetTextRunStrikethrough(strikethrough, isSet));
 }
 RECERR L_LPGGetTextRunForegroundColor(_LS_OBJID id, uint32_t* color, uint32_t* isSet) {
-    return V_OBJ(Page, id, o.GetTextRunForegroundColor(color, isSet));
+    return V_READ(Page, id, o.GetTextRunForegroundColor(color, isSet));
 }
 RECERR L_LPGGetTextRunBackgroundColor(_LS_OBJID id, uint32_t* color, uint32_t* isSet) {
-    return V_OBJ(Page, id, o.GetTextRunBackgroundColor(color, isSet));
+    return V_READ(Page, id, o.GetTextRunBackgroundColor(color, isSet));
 }
 RECERR L_LPGGetTextRunSubSuperScript(_LS_OBJID id, uint32_t* subSuper, uint32_t* isSet) {
-    return V_OBJ(Page, id, o.GetTextRunSubSuperScript(subSuper, isSet));
+    return V_READ(Page, id, o.GetTextRunSubSuperScript(subSuper, isSet));
 }
 RECERR L_LPGGetTextRunLanguage(_LS_OBJID id, uint32_t* language, uint32_t* isSet) {
-    return V_OBJ(Page, id, o.GetTextRunLanguage(language, isSet));
+    return V_READ(Page, id, o.GetTextRunLanguage(language, isSet));
 }
 RECERR L_LPGGetTextRunCharSpacing(_LS_OBJID id, int32_t* spacing, uint32_t* isSet) {
-    return V_OBJ(Page, id, o.GetTextRunCharSpacing(spacing, isSet));
+    return V_READ(Page, id, o.GetTextRunCharSpacing(spacing, isSet));
 }
 RECERR L_LPGGetTextRunFontScale(_LS_OBJID id, int32_t* scale, uint32_t* isSet) {
-    return V_OBJ(Page, id, o.GetTextRunFontScale(scale, isSet));
+    return V_READ(Page, id, o.GetTextRunFontScale(scale, isSet));
 }
 RECERR L_LPGGetTextRunTextDirection(_LS_OBJID id, uint32_t* direction, uint32_t* isSet) {
-    return V_OBJ(Page, id, o.GetTextRunTextDirection(direction, isSet));
+    return V_READ(Page, id, o.GetTextRunTextDirection(direction, isSet));
 }
 RECERR L_LPGGetTextRunFontVariant(_LS_OBJID id, uint32_t* variant, uint32_t* isSet) {
-    return V_OBJ(Page, id, o.GetTextRunFontVariant(variant, isSet));
+    return V_READ(Page, id, o.GetTextRunFontVariant(variant, isSet));
 }
 RECERR L_LPGGetTextRunMakeUpBits(_LS_OBJID id, uint32_t* bits) {
     return V_OBJ(Page, id, o.GetTextRunMakeUpBits(bits));

@@ -21,6 +21,7 @@
 #include "core/HeaderParts.h"
 #include "core/ObjectFactory.h"
 #include "core/VantuMgr.h"
+#include "core/HeldLock.h"
 #include "core/VantuObjList.h"
 #include "physical/LPZone.h"
 
@@ -319,6 +320,23 @@ int32_t CLPPhysicalPage::LetterCount() const {
 }
 
 // ---- hooks ------------------------------------------------------------------------------------------------
+
+bool CLPPhysicalPage::HoldsStill() const {
+    if (!m_owner) return false;
+    for (int which = 0; which < kSubCount; ++which) {
+        const uint32_t id = SubId(which);
+        if (m_held[which]) {
+            if (id == 0 || !vantu::StillHeld(m_owner, id, m_held[which])) return false;
+        } else if (id != 0) {
+            // Counted while not built, as OnOpen would count it again (CountUnbuilt's terms).
+            const CVantuObjList::Entry* e = m_owner->FindEntry(id);
+            if (!(m_unbuilt & Bit(which)) || !m_owner->IsCached() || !e || e->status == CVantuObjList::kDeleted ||
+                e->object || e->type != kSubTypes[which] || e->lockCount < 1)
+                return false;
+        }
+    }
+    return true;
+}
 
 void CLPPhysicalPage::OnOpen() {
     V_GUARD_SELF({

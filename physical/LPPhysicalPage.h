@@ -81,6 +81,9 @@ public:
     // offset list, or counts the lock on one not built yet; "Bad localId" when a non-zero id names
     // none of them. A failed OnOpen gives back the locks it took.
     void OnOpen() override;
+    // Each sub-object is held still as OnOpen's common case would lock it again: built and the same
+    // object, or not built yet with its lock counted. (The sub-objects' own OnOpen does nothing.)
+    bool HoldsStill() const override;
     // Gives back one lock of each held sub-object; one that is left without locks is no longer held.
     // Never throws: a sub-object that cannot be unlocked is dropped.
     void OnClose() override;

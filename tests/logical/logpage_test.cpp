@@ -4,6 +4,7 @@
 // the pages it cannot work on.
 #include <functional>
 #include <algorithm>
+#include <cstring>
 #include <fstream>
 #include <iterator>
 #include <sstream>
@@ -11,6 +12,7 @@
 #include "LogPageTest.h"
 #include "VantuObjects.h"
 #include "codec/LObjData.h"
+#include "core/VantuObjList.h"
 
 namespace {
 
@@ -234,6 +236,95 @@ TEST_F(LogPage, NestedOpensAndClosesCountAlongTheWholeChainOfAPageReadFromItsFil
     EXPECT_NE(Table()->FindEntry(lists[0])->object, nullptr);
     EXPECT_EQ(Table()->FindEntry(lists[1])->object, nullptr);
     EXPECT_EQ(L_CloseVantuPage(hdr), L_OK) << LastMessage();
+}
+
+TEST_F(LogPage, AWalkOfTheRunsGivesWhatTheWholeLocksGiveWhateverHappensToThePageMeanwhile) {
+    // A run walk over a page its caller holds takes the page without its runs' and physical page's
+    // locks. Everything a walk call gives (its result, its outputs, the last error, the locks after
+    // it) must be what the same call gives with every lock taken, at each step of a page's life.
+    struct Outcome {
+        RECERR rc, last;
+        uint32_t found;
+        _LS_COUNTRANGE range;
+        _LS_CHARATTR format;
+        int32_t logical, runs, physical;
+    };
+    auto run = [this](bool readLocks, const std::string& name) {
+        // Each way from a manager of its own: the same last error before the first call.
+        while (g_pVantuManager) L_QuitVantu();
+        EXPECT_EQ(L_InitVantu(nullptr), L_OK);
+        vantu::test::SetReadLocks(readLocks);
+        std::vector<Outcome> trace;
+        NewPage(u"abcdefgh", name);
+        uint32_t runs = Logical().GetTextRangesId();
+        auto record = [&](RECERR rc, uint32_t found, _LS_COUNTRANGE range, const _LS_CHARATTR& format) {
+            trace.push_back(Outcome{rc, LastCode(), found, range, format, Locks(lpg), Locks(runs), Locks(ppg)});
+        };
+        auto walk = [&] {
+            L_LPGInitTextRunIterator(lpg);
+            for (int i = 0; i < 8; ++i) {
+                _LS_COUNTRANGE r{7, 7};
+                uint32_t found = 7;
+                const RECERR rc = L_LPGNextTextRun(lpg, &r, &found);
+                _LS_CHARATTR format{};
+                std::memset(&format, 0x5A, sizeof format);
+                record(rc, found, r, format);
+                const RECERR frc = L_LPGGetTextRunFormat(lpg, &format);
+                record(frc, 0, _LS_COUNTRANGE{}, format);
+                // The field getters take the page as the format does.
+                int32_t size = -7;
+                uint32_t isSet = 7;
+                const RECERR src = L_LPGGetTextRunFontSize(lpg, &size, &isSet);
+                record(src, isSet, _LS_COUNTRANGE{size, 0}, format);
+                _LS_OBJID font = 7;
+                const RECERR irc = L_LPGGetTextRunFontId(lpg, &font);
+                record(irc, VantuIdLocal(font), _LS_COUNTRANGE{}, format);
+                if (rc != L_OK || !found) break;
+            }
+        };
+        const std::pair<const char*, std::function<void()>> steps[] = {
+            {"held by the page header", [] {}},
+            {"a run split while held", [&] { EXPECT_EQ(L_LPGSetFontSize(lpg, _LS_COUNTRANGE{1, 3}, 1200), L_OK); }},
+            {"read again from the file and opened",
+             [&] {
+                 Reopen();
+                 runs = Logical().GetTextRangesId();
+                 EXPECT_EQ(L_LPGOpenLLogicalPage(lpg), L_OK);
+             }},
+            {"held twice", [&] { EXPECT_EQ(L_LPGOpenLLogicalPage(lpg), L_OK); }},
+            {"closed: not held", [&] {
+                 L_LPGCloseLLogicalPage(lpg);
+                 L_LPGCloseLLogicalPage(lpg);
+             }},
+            {"opened again", [&] { EXPECT_EQ(L_LPGOpenLLogicalPage(lpg), L_OK); }},
+            {"its physical page deleted while held", [&] { L_PPGDeleteLPhysicalPage(ppg); }},
+        };
+        for (const auto& [what, step] : steps) {
+            SCOPED_TRACE(what);
+            step();
+            walk();
+        }
+        L_LPGCloseLLogicalPage(lpg);
+        EXPECT_EQ(L_CloseVantuPage(hdr), L_OK);
+        vantu::test::SetReadLocks(true);
+        return trace;
+    };
+    const std::vector<Outcome> whole = run(false, "whole.qzt");
+    const std::vector<Outcome> read = run(true, "read.qzt");
+    ASSERT_EQ(read.size(), whole.size());
+    for (size_t i = 0; i < whole.size(); ++i) {
+        SCOPED_TRACE(i);
+        const Outcome &a = whole[i], &b = read[i];
+        EXPECT_EQ(b.rc, a.rc);
+        EXPECT_EQ(b.last, a.last);
+        EXPECT_EQ(b.found, a.found);
+        EXPECT_EQ(b.range.first, a.range.first);
+        EXPECT_EQ(b.range.last, a.range.last);
+        EXPECT_EQ(std::memcmp(&b.format, &a.format, sizeof a.format), 0);
+        EXPECT_EQ(b.logical, a.logical);
+        EXPECT_EQ(b.runs, a.runs);
+        EXPECT_EQ(b.physical, a.physical);
+    }
 }
 
 TEST_F(LogPage, APageOfAFileWithoutPhysicalPageHasNoLettersUntilItGetsOne) {
