@@ -2,6 +2,7 @@
 // old and new versions, opening and closing with the locks it holds on its runs and physical page,
 // taking children out of its lists, deleting it with everything it owns, parking it, its dump, and
 // the pages it cannot work on.
+#include <array>
 #include <functional>
 #include <algorithm>
 #include <cstring>
@@ -248,6 +249,7 @@ TEST_F(LogPage, AWalkOfTheRunsGivesWhatTheWholeLocksGiveWhateverHappensToThePage
         _LS_COUNTRANGE range;
         _LS_CHARATTR format;
         int32_t logical, runs, physical;
+        std::array<int32_t, 4> lists;
     };
     auto run = [this](bool readLocks, const std::string& name) {
         // Each way from a manager of its own: the same last error before the first call.
@@ -256,9 +258,22 @@ TEST_F(LogPage, AWalkOfTheRunsGivesWhatTheWholeLocksGiveWhateverHappensToThePage
         vantu::test::SetReadLocks(readLocks);
         std::vector<Outcome> trace;
         NewPage(u"abcdefgh", name);
-        uint32_t runs = Logical().GetTextRangesId();
+        uint32_t runs = 0;
+        std::array<uint32_t, 4> lists{};
+        // The ids of the runs and of the physical page's lists (the letters, word infos, ranges and
+        // offsets), which the walk may build.
+        auto note = [&] {
+            runs = Logical().GetTextRangesId();
+            const auto* physical = static_cast<const CLPPhysicalPage*>(Object(VantuIdLocal(ppg)));
+            lists = {physical->GetLetterArrayId(), physical->GetWordInfoListId(), physical->GetRangeListId(),
+                     physical->GetOffsetListId()};
+        };
+        note();
         auto record = [&](RECERR rc, uint32_t found, _LS_COUNTRANGE range, const _LS_CHARATTR& format) {
-            trace.push_back(Outcome{rc, LastCode(), found, range, format, Locks(lpg), Locks(runs), Locks(ppg)});
+            std::array<int32_t, 4> listLocks{};
+            for (size_t i = 0; i < lists.size(); ++i) listLocks[i] = Locks(lists[i]);
+            trace.push_back(
+                Outcome{rc, LastCode(), found, range, format, Locks(lpg), Locks(runs), Locks(ppg), listLocks});
         };
         auto walk = [&] {
             L_LPGInitTextRunIterator(lpg);
@@ -288,8 +303,8 @@ TEST_F(LogPage, AWalkOfTheRunsGivesWhatTheWholeLocksGiveWhateverHappensToThePage
             {"read again from the file and opened",
              [&] {
                  Reopen();
-                 runs = Logical().GetTextRangesId();
                  EXPECT_EQ(L_LPGOpenLLogicalPage(lpg), L_OK);
+                 note();
              }},
             {"held twice", [&] { EXPECT_EQ(L_LPGOpenLLogicalPage(lpg), L_OK); }},
             {"closed: not held", [&] {
@@ -324,6 +339,7 @@ TEST_F(LogPage, AWalkOfTheRunsGivesWhatTheWholeLocksGiveWhateverHappensToThePage
         EXPECT_EQ(b.logical, a.logical);
         EXPECT_EQ(b.runs, a.runs);
         EXPECT_EQ(b.physical, a.physical);
+        EXPECT_EQ(b.lists, a.lists);
     }
 }
 
