@@ -389,10 +389,14 @@ public:
     // and it holds what its OnOpen would hold (CVantuObject::HoldsStill). The entry counts one lock
     // more and OnOpen does not run. Null, with nothing changed, otherwise (a page that is not open,
     // an object nobody holds, another type): the call then takes the object the usual way.
-    CVantuObject* LockHeldForRead(_LS_OBJID id, uint32_t type) noexcept;
+    // `entry` is the entry counted, for UnlockHeldForRead.
+    CVantuObject* LockHeldForRead(_LS_OBJID id, uint32_t type, Entry*& entry) noexcept;
     // Gives such a lock back: one lock less on the entry, without OnClose. The caller's own lock
-    // is left, so the object stays as it was.
-    void UnlockHeldForRead(_LS_OBJID id) noexcept;
+    // is left, so the object stays as it was (and so does the entry, which a reading call neither
+    // moves nor takes out).
+    static void UnlockHeldForRead(Entry& entry) noexcept {
+        if (entry.lockCount > 1) --entry.lockCount;
+    }
     // The live entry whose object is `held` (a holder's check that it still holds it, as
     // vantu::StillHeld makes it); null for a null `held` and when the entry is missing, deleted or
     // holds another object. The holder gives its lock back through UnlockEntry.

@@ -64,17 +64,13 @@ std::atomic<bool> g_readLocks{true};
 
 void vantu::test::SetReadLocks(bool on) noexcept { g_readLocks.store(on, std::memory_order_relaxed); }
 
-CVantuObject* CVantuObjList::LockHeldForRead(_LS_OBJID id, uint32_t type) noexcept {
+CVantuObject* CVantuObjList::LockHeldForRead(_LS_OBJID id, uint32_t type, Entry*& entry) noexcept {
     if (!g_readLocks.load(std::memory_order_relaxed)) return nullptr;
     Entry* e = HeldForRead(id);
     if (!e || e->object->GetType() != type || !e->object->HoldsStill()) return nullptr;
     ++e->lockCount;
+    entry = e;
     return e->object;
-}
-
-void CVantuObjList::UnlockHeldForRead(_LS_OBJID id) noexcept {
-    // The caller's own lock is still there: the count never reaches 0 here.
-    if (Entry* e = HeldForRead(id); e && e->lockCount > 1) --e->lockCount;
 }
 
 CVantuObjList& CVantuObjList::RouteOrFail(_LS_OBJID id) {

@@ -97,13 +97,15 @@ void CVantuObjectPtr::Release() noexcept {
     }
 }
 
-CVantuObject* vantu::LockHeldForRead(_LS_OBJID id, uint32_t type) noexcept {
+CVantuObject* vantu::LockHeldForRead(_LS_OBJID id, uint32_t type, void*& entry) noexcept {
     CVantuManager* m = g_pVantuManager;
     CVantuObjList* table = m ? m->GetSlotTable(VantuIdSlot(id)) : nullptr;
-    return table ? table->LockHeldForRead(id, type) : nullptr;
+    CVantuObjList::Entry* e = nullptr;
+    CVantuObject* object = table ? table->LockHeldForRead(id, type, e) : nullptr;
+    entry = e;
+    return object;
 }
 
-void vantu::UnlockHeldForRead(_LS_OBJID id) noexcept {
-    CVantuManager* m = g_pVantuManager;
-    if (CVantuObjList* table = m ? m->GetSlotTable(VantuIdSlot(id)) : nullptr) table->UnlockHeldForRead(id);
+void vantu::UnlockHeldForRead(void* entry) noexcept {
+    if (entry) CVantuObjList::UnlockHeldForRead(*static_cast<CVantuObjList::Entry*>(entry));
 }

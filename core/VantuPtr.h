@@ -25,9 +25,10 @@ public:
 
 namespace vantu {
 // The reading call's lock of CVantuReadPtr, through the manager's table of the identifier's slot
-// (CVantuObjList::LockHeldForRead / UnlockHeldForRead); null when it cannot be had so.
-CVantuObject* LockHeldForRead(_LS_OBJID id, uint32_t type) noexcept;
-void UnlockHeldForRead(_LS_OBJID id) noexcept;
+// (CVantuObjList::LockHeldForRead / UnlockHeldForRead); null when it cannot be had so. `entry`
+// is what the give-back needs.
+CVantuObject* LockHeldForRead(_LS_OBJID id, uint32_t type, void*& entry) noexcept;
+void UnlockHeldForRead(void* entry) noexcept;
 } // namespace vantu
 
 // CVantuTypedPtr<T> for a call that only reads the object. When the caller holds the object
@@ -40,11 +41,11 @@ void UnlockHeldForRead(_LS_OBJID id) noexcept;
 template <class T> class CVantuReadPtr {
 public:
     explicit CVantuReadPtr(_LS_OBJID id)
-        : m_id(id), m_light(static_cast<T*>(vantu::LockHeldForRead(id, VantuObjTypeOf<T>::value))) {
+        : m_light(static_cast<T*>(vantu::LockHeldForRead(id, VantuObjTypeOf<T>::value, m_entry))) {
         if (!m_light) m_full.emplace(id);
     }
     ~CVantuReadPtr() {
-        if (m_light) vantu::UnlockHeldForRead(m_id);
+        if (m_light) vantu::UnlockHeldForRead(m_entry);
     }
     CVantuReadPtr(const CVantuReadPtr&) = delete;
     CVantuReadPtr& operator=(const CVantuReadPtr&) = delete;
@@ -53,7 +54,7 @@ public:
     T& operator*() const { return *operator->(); }
 
 private:
-    _LS_OBJID m_id;
+    void* m_entry = nullptr; // the table's entry of a light lock
     T* m_light;
     std::optional<CVantuTypedPtr<T>> m_full;
 };
