@@ -444,6 +444,7 @@ private:
     CVantuObjList& RouteOrFail(_LS_OBJID id);
     // Route without opening anything: null for a page whose table is not open.
     CVantuObjList* RouteOpen(_LS_OBJID id) noexcept;
+    CVantuObjList* FindRoute(_LS_OBJID id, CVantuObjList*& root, bool* viaPage) noexcept;
     // The entry of a reading call's lock: live, in memory, locked already.
     Entry* HeldForRead(_LS_OBJID id) noexcept;
     bool IsAbsent(_LS_OBJID id);

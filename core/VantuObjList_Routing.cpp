@@ -10,8 +10,11 @@
 
 // ---- routing ------------------------------------------------------------------------------------------
 
-// Inline in every lookup by identifier: the routing is the first step of nearly every call.
-[[gnu::always_inline]] inline CVantuObjList* CVantuObjList::Route(_LS_OBJID id, bool* viaPage) {
+// The walk of Route and RouteOpen, inline in every lookup by identifier (the routing is the first
+// step of nearly every call): the table that answers for `id` among those open, else null with
+// `root` set to the root table whose page list opens it.
+[[gnu::always_inline]] inline CVantuObjList* CVantuObjList::FindRoute(_LS_OBJID id, CVantuObjList*& root,
+                                                                      bool* viaPage) noexcept {
     const uint16_t page = VantuIdPage(id);
     // The slot is not compared: the manager chose this table by it.
     if (page == 0) return m_parent ? m_parent : this;
@@ -23,27 +26,23 @@
             // A page of the page table that is open already: the lookup of nearly every call.
             if (table->m_pageTable && page != table->m_outputDoc.page && page != table->m_virtualPage.page)
                 if (CVantuObjList* open = table->m_pageTable->FindOpenPageList(page)) return open;
-            return table->GetPageList(page);
+            root = table;
+            return nullptr;
         }
         table = table->m_parent;
     }
     return table;
 }
 
+[[gnu::always_inline]] inline CVantuObjList* CVantuObjList::Route(_LS_OBJID id, bool* viaPage) {
+    CVantuObjList* root = nullptr;
+    if (CVantuObjList* table = FindRoute(id, root, viaPage)) return table;
+    return root->GetPageList(VantuIdPage(id));
+}
+
 CVantuObjList* CVantuObjList::RouteOpen(_LS_OBJID id) noexcept {
-    const uint16_t page = VantuIdPage(id);
-    if (page == 0) return m_parent ? m_parent : this;
-    CVantuObjList* table = this;
-    while (page != table->m_page) {
-        if (!table->m_parent) {
-            // The pages that Route reaches through the page table's own lookups are left to it.
-            if (table->m_pageTable && page != table->m_outputDoc.page && page != table->m_virtualPage.page)
-                return table->m_pageTable->FindOpenPageList(page);
-            return nullptr;
-        }
-        table = table->m_parent;
-    }
-    return table;
+    CVantuObjList* root = nullptr;
+    return FindRoute(id, root, nullptr);
 }
 
 CVantuObjList::Entry* CVantuObjList::HeldForRead(_LS_OBJID id) noexcept {
