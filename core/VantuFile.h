@@ -321,16 +321,6 @@ public:
     // the changes made so far are those marked done.
     // `keptLive` and `entries` are as for MayPack.
     void WriteChanges(std::vector<SaveChange>& changes, uint64_t keptLive, size_t entries);
-    // A buffer for a record of a save: `spare` when set, else a fresh one. KeepSaveBuffer makes a
-    // buffer done with the `spare` when that is empty, so one buffer's memory serves the save's
-    // records one after another; nothing is kept beyond the save (a large page's record would
-    // hold its size in memory for as long as the file is open).
-    struct SaveBufferFree {
-        void operator()(CLObjData* buffer) const noexcept;
-    };
-    using SaveBuffer = std::unique_ptr<CLObjData, SaveBufferFree>;
-    static SaveBuffer TakeSaveBuffer(SaveBuffer& spare);
-    static void KeepSaveBuffer(SaveBuffer buffer, SaveBuffer& spare);
 
     // ---- whole file ----------------------------------------------------------------------------
     // Writes the file anew from the owner's objects: records packed from offset 24 in ascending

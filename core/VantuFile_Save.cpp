@@ -174,17 +174,6 @@ void CVantuFile::WriteChanges(std::vector<SaveChange>& changes, uint64_t keptLiv
     for (SaveChange& c : changes) WriteChange(c);
 }
 
-void CVantuFile::SaveBufferFree::operator()(CLObjData* buffer) const noexcept { delete buffer; }
-
-CVantuFile::SaveBuffer CVantuFile::TakeSaveBuffer(SaveBuffer& spare) {
-    if (spare) return std::move(spare);
-    return SaveBuffer(new CLObjData);
-}
-
-void CVantuFile::KeepSaveBuffer(SaveBuffer buffer, SaveBuffer& spare) {
-    if (buffer && !spare) spare = std::move(buffer);
-}
-
 // ---- save batches -------------------------------------------------------------------------------
 
 CVantuSaveBatch::CVantuSaveBatch() { ++t_saveBatch.depth; }

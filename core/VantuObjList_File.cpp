@@ -156,23 +156,19 @@ void CVantuObjList::SaveOwn() {
         e.stored = false;
         e.status &= ~kModified;
     };
-    CVantuFile::SaveBuffer spare;
     if (m_file.MayPack(keptLive, listed, changes.size())) {
         // The save may pack the file: every record is built before the file is touched, so that
         // from their sizes the file knows whether it packs, and then writes one file, packed or
         // copied.
-        std::vector<CVantuFile::SaveBuffer> buffers;
+        std::vector<std::unique_ptr<CLObjData>> buffers;
         for (CVantuFile::SaveChange& c : changes) {
             if (c.freed) continue;
-            CVantuFile::SaveBuffer none;
-            buffers.push_back(CVantuFile::TakeSaveBuffer(none));
+            buffers.push_back(std::make_unique<CLObjData>());
             c.record = buffers.back().get();
             WriteObjectRecord(*m_index.find(c.localId)->second.object, GetVersion(), *c.record);
         }
         const auto settleAll = [&] {
             for (const CVantuFile::SaveChange& c : changes) settle(c);
-            for (size_t i = 0, k = 0; i < changes.size(); ++i)
-                if (!changes[i].freed) CVantuFile::KeepSaveBuffer(std::move(buffers[k++]), spare);
         };
         try {
             m_file.WriteChanges(changes, keptLive, listed);
@@ -182,26 +178,16 @@ void CVantuObjList::SaveOwn() {
         }
         settleAll();
     } else {
-        // It does not: each record is built when it is written, in one buffer, so a save holds one
-        // record at a time.
+        // It does not: each record is built when it is written, in one buffer whose memory serves
+        // the save's records one after another, so a save holds one record at a time.
+        CLObjData buffer;
         for (CVantuFile::SaveChange& c : changes) {
-            if (c.freed) {
-                m_file.WriteChange(c);
-                settle(c);
-                continue;
+            if (!c.freed) {
+                c.record = &buffer;
+                WriteObjectRecord(*m_index.find(c.localId)->second.object, GetVersion(), buffer);
             }
-            auto it = m_index.find(c.localId);
-            CVantuFile::SaveBuffer buffer = CVantuFile::TakeSaveBuffer(spare);
-            c.record = buffer.get();
-            try {
-                WriteObjectRecord(*it->second.object, GetVersion(), *c.record);
-                m_file.WriteChange(c);
-            } catch (...) {
-                CVantuFile::KeepSaveBuffer(std::move(buffer), spare);
-                throw;
-            }
+            m_file.WriteChange(c);
             settle(c);
-            CVantuFile::KeepSaveBuffer(std::move(buffer), spare);
         }
     }
     // Deleted objects without a block leave the index too.
