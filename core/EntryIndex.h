@@ -170,6 +170,19 @@ public:
         return next;
     }
 
+    // Takes over every entry of `other`, whose entries all lie in its dense range, when this index
+    // is empty: the entries keep their addresses, and `other` is left empty. False, with nothing
+    // changed, otherwise.
+    bool AdoptDense(EntryIndex& other) noexcept {
+        if (!empty() || !m_map.empty() || !other.m_map.empty()) return false;
+        m_pool.Swap(other.m_pool);
+        m_direct.swap(other.m_direct);
+        std::swap(m_dense, other.m_dense);
+        std::swap(m_denseCount, other.m_denseCount);
+        other.clear();
+        return true;
+    }
+
     void clear() noexcept {
         m_map.clear();
         m_direct.clear();

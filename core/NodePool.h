@@ -16,6 +16,7 @@
 #include <memory>
 #include <iterator>
 #include <new>
+#include <utility>
 #include <vector>
 
 namespace vantu {
@@ -56,6 +57,15 @@ public:
         m_chunkBytes = 0;
         m_next = nullptr;
         m_left = 0;
+    }
+
+    // Exchanges every node and chunk with `other`: each pool then holds the nodes the other held.
+    void Swap(NodePool& other) noexcept {
+        std::swap(m_free, other.m_free);
+        m_chunks.swap(other.m_chunks);
+        std::swap(m_chunkBytes, other.m_chunkBytes);
+        std::swap(m_next, other.m_next);
+        std::swap(m_left, other.m_left);
     }
 
     // Room for up to `most` nodes of `size` bytes in a row in the current chunk (a new one, as

@@ -13,10 +13,19 @@
 // the opening under the section skips the records that passed. A check fails exactly as it would
 // in the opening, on the same bytes at the same file version; what fails ahead is simply not
 // skipped, and the opening meets it and reports it as it always did.
+//
+// When every record of the area passes its check ahead (or is of the few whose check is their
+// build, which reads their record only), the read-ahead also enters them all in an index of their
+// own, as the opening's scan would enter them one by one; the opening then takes that index whole
+// instead of scanning (IVantuFileOwner::AdoptScanned) and builds only those few to check them.
+// Anything else the scan would meet (a record of another class without a check of its own, a
+// record that fails, a block that cannot be followed, an id that is out of range or twice in the
+// file) leaves no index ahead, and the opening scans as it always did.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -37,19 +46,35 @@ enum class Outcome {
 // vantu::QuietErrors: a failure is thrown only, never recorded with the manager.
 using RecordCheck = Outcome (*)(CLObjData& record) noexcept;
 
+// The records of a block area entered ahead, in the owner's own form.
+class PreparedIndex {
+public:
+    virtual ~PreparedIndex() = default;
+};
+// Enters a record (its block at `offset`, of length word `size`) in `index`, which is null before
+// the first record and made by the first call. `passed`: the record passed its check ahead; else
+// its class has no check of its own, and the opening builds it to check it. False when the opening
+// must meet the record in its scan: then nothing is entered ahead.
+using RecordIndex = bool (*)(std::unique_ptr<PreparedIndex>& index, const CLObjData& record, uint32_t offset,
+                             uint32_t size, bool passed) noexcept;
+
 // Without the section: reads the block area of the page file at `path` (from its header's objects
 // start up to its index, or to its end), notes the file's identity and runs `check` (when not
 // null) on the records of the blocks, in file order, until one fails or a block cannot be
 // followed. `changes` is korvi::FileChanges() taken under the section before it was given up.
 // Whatever the thread read ahead before goes; a failure leaves nothing read ahead and raises
 // nothing.
-void Read(const std::u16string& path, uint64_t changes, RecordCheck check = nullptr) noexcept;
+// With `index` as well, the records are entered ahead while every one of them passes.
+void Read(const std::u16string& path, uint64_t changes, RecordCheck check = nullptr,
+          RecordIndex index = nullptr) noexcept;
 
 // The records of a block area read ahead whose check passed: their blocks' offsets in the file,
-// ascending, and the file version the check read them at.
+// ascending, and the file version the check read them at; the index of every record of the area,
+// when all of them passed and were entered ahead, else null.
 struct Checked {
     std::vector<uint32_t> at;
     uint32_t version = 0;
+    std::unique_ptr<PreparedIndex> index;
 };
 
 // Under the section: the bytes [at, at + count) of the file at `path`, when this thread read
@@ -61,9 +86,14 @@ CVantuFile::Block Take(const std::u16string& path, uint64_t at, uint64_t count, 
 // Lets go of what this thread read ahead and did not use.
 void Drop() noexcept;
 
+// Counts an index entered ahead that an opening took instead of scanning (test::IndexUsedCount).
+void CountIndexUsed() noexcept;
+
 namespace test {
 // The read-aheads that an opening used, in the whole process.
 uint64_t UsedCount() noexcept;
+// The indexes entered ahead that an opening took instead of scanning, in the whole process.
+uint64_t IndexUsedCount() noexcept;
 } // namespace test
 
 } // namespace vantu::readahead

@@ -68,6 +68,9 @@
 
 class CLObjData;
 class CLAbsentIdSets;
+namespace vantu::readahead {
+class PreparedIndex;
+}
 
 // One entry of the stored index: the record of `localId` lies at `offset` and its length word is
 // `size` (the record takes 8 + size bytes).
@@ -114,6 +117,23 @@ public:
         (void)size;
         (void)checked;
     }
+    // Instead of AddScannedRecord for every record of the block area, when the calling thread read
+    // the area ahead and entered all its records there (core/ReadAhead.h): takes that index whole,
+    // with the records' local ids in file order into `found` and the offsets of the blocks whose
+    // records are still to be checked, ascending, into `unchecked`, and returns true. The file then
+    // passes each of those to CheckScannedRecord in turn, and the index is what the calls of
+    // AddScannedRecord would have made of the same bytes. False, with nothing changed, when the
+    // owner must see every record itself.
+    virtual bool AdoptScanned(vantu::readahead::PreparedIndex& index, std::vector<uint32_t>& found,
+                              std::vector<uint32_t>& unchecked) {
+        (void)index;
+        (void)found;
+        (void)unchecked;
+        return false;
+    }
+    // The check AddScannedRecord makes of a record not checked ahead, for a record AdoptScanned
+    // entered already.
+    virtual void CheckScannedRecord(CLObjData& record) { (void)record; }
     virtual uint32_t GetMaxId() = 0;
     virtual void SetMaxId(uint32_t maxId) = 0;
     // Every live entry (not deleted), in ascending local id: what the stored index lists.

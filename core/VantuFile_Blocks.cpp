@@ -295,7 +295,10 @@ void CVantuFile::RebuildIndex(uint64_t size) {
             size_t capacity = 0;
             if (Block ahead = vantu::readahead::Take(m_path, m_objectsStart, area, capacity, checked))
                 chunks.Adopt(std::move(ahead), capacity, m_objectsStart, static_cast<size_t>(area));
-            if (checked.version != m_version) checked.at.clear();
+            if (checked.version != m_version) {
+                checked.at.clear();
+                checked.index.reset();
+            }
         }
         size_t nextChecked = 0;
         // A kept area is read before the first block (the read the first block's head would make)
@@ -322,7 +325,25 @@ void CVantuFile::RebuildIndex(uint64_t size) {
         };
         // 64-bit positions: every block moves the position on by at least its 8-byte head, and a
         // block that does not end inside the block area stops the scan.
-        uint64_t pos = m_objectsStart;
+        // The records all entered ahead, from the bytes kept here, which are the whole block area;
+        // those not checked there are checked here, in file order, as the scan would check them.
+        std::vector<uint32_t> unchecked;
+        const bool adopted = checked.index && kept && m_imageAt == m_objectsStart &&
+                             m_imageSize == end - m_objectsStart &&
+                             m_owner->AdoptScanned(*checked.index, found, unchecked);
+        if (adopted) {
+            vantu::readahead::CountIndexUsed();
+            for (const uint32_t at : unchecked) {
+                const uint8_t* block = kept + (at - m_imageAt);
+                buffer.Borrow(block + kRecordHeadSize, GetU32(block + 4) - 8);
+                buffer.SetType(GetU32(block));
+                buffer.SetLocalId(GetU32(block + kBlockHeadSize));
+                buffer.SetParentId(GetU32(block + kBlockHeadSize + 4));
+                buffer.SetVersion(m_version);
+                m_owner->CheckScannedRecord(buffer);
+            }
+        }
+        uint64_t pos = adopted ? end : m_objectsStart;
         while (pos < end) {
             if (pos < kObjectsStart || pos + kBlockHeadSize > end) FAIL(L_FERROR_FILEFORMAT, "");
             uint32_t head[2];

@@ -52,6 +52,7 @@ struct Ahead {
 };
 thread_local Ahead t_ahead;
 std::atomic<uint64_t> g_used{0};
+std::atomic<uint64_t> g_indexUsed{0};
 
 // Every byte of [at, at + count) into `to`; false on a failure or a file that ends before.
 bool ReadAll(int fd, uint8_t* to, uint64_t count, uint64_t at) {
@@ -68,33 +69,41 @@ bool ReadAll(int fd, uint8_t* to, uint64_t count, uint64_t at) {
 
 // The checks of the records in the block area just read, in the order the opening's scan meets
 // them. The walk stops at the first block it cannot follow and at the first record that fails:
-// the scan meets those itself and fails as it always did.
-void CheckRecords(Ahead& a, uint32_t version, vantu::readahead::RecordCheck check) {
+// the scan meets those itself and fails as it always did. With `index`, the records are entered
+// as well, as long as every record before was; the index is kept only when the walk went through
+// every block of the area to its very end.
+void CheckRecords(Ahead& a, uint32_t version, vantu::readahead::RecordCheck check,
+                  vantu::readahead::RecordIndex index) {
     using vantu::readahead::Outcome;
     const uint8_t* const area = a.block.get();
     const uint64_t end = a.at + a.count;
     CLObjData record;
+    bool entering = index != nullptr;
     // A failure here is nobody's yet: the opening that meets it reports it.
     const vantu::QuietErrors quiet;
-    for (uint64_t pos = a.at; pos + CVantuFile::kBlockHeadSize <= end;) {
+    uint64_t pos = a.at;
+    while (pos + CVantuFile::kBlockHeadSize <= end) {
         const uint8_t* block = area + (pos - a.at);
         const uint32_t type = GetU32(block);
         const uint32_t length = GetU32(block + 4);
         const uint64_t next = pos + CVantuFile::kBlockHeadSize + length;
-        if (next > end) return;
+        if (next > end) break;
         if (type != 0) {
-            if (length < 8) return;
+            if (length < 8) break;
             record.Borrow(block + CVantuFile::kRecordHeadSize, length - 8);
             record.SetType(type);
             record.SetLocalId(GetU32(block + CVantuFile::kBlockHeadSize));
             record.SetParentId(GetU32(block + CVantuFile::kBlockHeadSize + 4));
             record.SetVersion(version);
             const Outcome outcome = check(record);
-            if (outcome == Outcome::kFailed) return;
+            if (outcome == Outcome::kFailed) break;
             if (outcome == Outcome::kPassed) a.checked.at.push_back(static_cast<uint32_t>(pos));
+            entering = entering && index(a.checked.index, record, static_cast<uint32_t>(pos), length,
+                                         outcome == Outcome::kPassed);
         }
         pos = next;
     }
+    if (!entering || pos != end) a.checked.index.reset();
 }
 
 // Closes the descriptor at the end of a read-ahead, whatever happened.
@@ -111,9 +120,11 @@ void vantu::readahead::Drop() noexcept {
     t_ahead.block.reset();
     t_ahead.count = 0;
     t_ahead.checked.at.clear();
+    t_ahead.checked.index.reset();
 }
 
-void vantu::readahead::Read(const std::u16string& path, uint64_t changes, RecordCheck check) noexcept {
+void vantu::readahead::Read(const std::u16string& path, uint64_t changes, RecordCheck check,
+                            RecordIndex index) noexcept {
     Ahead& a = t_ahead;
     Drop();
     try {
@@ -141,7 +152,7 @@ void vantu::readahead::Read(const std::u16string& path, uint64_t changes, Record
         a.count = count;
         a.checked.version = GetU32(h + 12);
         // Objects start where no block can: the opening refuses the file without a check.
-        if (check && objectsStart >= CVantuFile::kObjectsStart) CheckRecords(a, a.checked.version, check);
+        if (check && objectsStart >= CVantuFile::kObjectsStart) CheckRecords(a, a.checked.version, check, index);
     } catch (...) {
         Drop();
     }
@@ -154,9 +165,11 @@ CVantuFile::Block vantu::readahead::Take(const std::u16string& path, uint64_t at
     const uint64_t held = std::exchange(a.count, 0);
     checked.at = std::move(a.checked.at);
     checked.version = a.checked.version;
+    checked.index = std::move(a.checked.index);
     a.checked.at.clear();
     if (!block || held != count || a.at != at || a.path != path) {
         checked.at.clear();
+        checked.index.reset();
         return nullptr;
     }
     // Changes of this process's streams all run under the section; the file's identity answers
@@ -165,6 +178,7 @@ CVantuFile::Block vantu::readahead::Take(const std::u16string& path, uint64_t at
     if (korvi::FileChanges() != a.changes || ::stat(a.path8.c_str(), &st) != 0 ||
         !(Identity::Of(st) == a.identity)) {
         checked.at.clear();
+        checked.index.reset();
         return nullptr;
     }
     capacity = a.capacity;
@@ -172,4 +186,8 @@ CVantuFile::Block vantu::readahead::Take(const std::u16string& path, uint64_t at
     return block;
 }
 
+void vantu::readahead::CountIndexUsed() noexcept { g_indexUsed.fetch_add(1, std::memory_order_relaxed); }
+
 uint64_t vantu::readahead::test::UsedCount() noexcept { return g_used.load(std::memory_order_relaxed); }
+
+uint64_t vantu::readahead::test::IndexUsedCount() noexcept { return g_indexUsed.load(std::memory_order_relaxed); }

@@ -119,7 +119,7 @@ bool CVantuManager::ReadAheadOutside(_LS_OBJID id) {
     t_holder = nullptr;
     t_depth = 0;
     nsW32_HandOverCriticalSection(&m_cs);
-    vantu::readahead::Read(path, changes, &CVantuObjList::CheckAhead);
+    vantu::readahead::Read(path, changes, &CVantuObjList::CheckAhead, &CVantuObjList::IndexAhead);
     EnterSection();
     return true;
 }

@@ -699,6 +699,56 @@ vantu::readahead::Outcome CVantuObjList::CheckAhead(CLObjData& record) noexcept 
     return Outcome::kFailed;
 }
 
+// The records of a page file's block area, entered ahead as the scan enters them.
+struct CVantuObjList::ScannedAhead final : vantu::readahead::PreparedIndex {
+    Index index;
+    std::vector<uint32_t> found;     // their local ids, in file order
+    std::vector<uint32_t> unchecked; // the offsets of the blocks whose records are built to check them
+};
+
+bool CVantuObjList::IndexAhead(std::unique_ptr<vantu::readahead::PreparedIndex>& index, const CLObjData& record,
+                               uint32_t offset, uint32_t size, bool passed) noexcept {
+    try {
+        if (!index) index = std::make_unique<ScannedAhead>();
+        auto& ahead = static_cast<ScannedAhead&>(*index);
+        const uint32_t localId = record.GetLocalId();
+        const uint32_t type = record.GetType();
+        // What AddScannedRecord refuses (a record that passed its check has a class that loads).
+        if (localId == 0 || localId >= kIdLimit || type == OBJTYP_NOOBJ || type == OBJTYP_CONST_TAB ||
+            type == OBJTYP_CONST_NEWLINE)
+            return false;
+        // A page header's build, its check, reads nothing but its record: it may run after the
+        // records behind it are entered. Any other class's build the scan runs where it meets it.
+        if (!passed && type != OBJTYP_PAGEHDR) return false;
+        if (!ahead.index.try_emplace(localId, Entry{localId, type, nullptr, offset, kLive | kInMemory, size, 0, true, true})
+                 .second)
+            return false;
+        ahead.found.push_back(localId);
+        if (!passed) ahead.unchecked.push_back(offset);
+        return true;
+    } catch (...) {
+        return false;
+    }
+}
+
+bool CVantuObjList::AdoptScanned(vantu::readahead::PreparedIndex& index, std::vector<uint32_t>& found,
+                                 std::vector<uint32_t>& unchecked) {
+    // A storage's scan builds its header and document as it meets them, and a log that formats
+    // notes every record entered: those tables enter their records one by one.
+    if (m_file.GetStoredHeaderType() == OBJTYP_STORAGEHDR || FormattingLog()) return false;
+    auto* ahead = dynamic_cast<ScannedAhead*>(&index);
+    if (!ahead || !m_index.AdoptDense(ahead->index)) return false;
+    m_waiting = static_cast<uint32_t>(m_index.size());
+    m_cursor = m_index.end();
+    found = std::move(ahead->found);
+    unchecked = std::move(ahead->unchecked);
+    return true;
+}
+
+void CVantuObjList::CheckScannedRecord(CLObjData& record) {
+    V_GUARD_LIST({ CheckRecord(ClassOf(record.GetType(), record.GetLocalId()), record); });
+}
+
 void CVantuObjList::GetIndexEntries(std::vector<VantuIndexEntry>& entries) {
     V_GUARD_LIST({
         entries.clear();

@@ -364,6 +364,13 @@ public:
     // thread that reads ahead.
     static void PrepareAheadChecks();
     static vantu::readahead::Outcome CheckAhead(CLObjData& record) noexcept;
+    // Enters a record that passed CheckAhead as AddScannedRecord enters a page file's record (the
+    // read-ahead's RecordIndex, also without the section); AdoptScanned takes the whole of them.
+    static bool IndexAhead(std::unique_ptr<vantu::readahead::PreparedIndex>& index, const CLObjData& record,
+                           uint32_t offset, uint32_t size, bool passed) noexcept;
+    bool AdoptScanned(vantu::readahead::PreparedIndex& index, std::vector<uint32_t>& found,
+                      std::vector<uint32_t>& unchecked) override;
+    void CheckScannedRecord(CLObjData& record) override;
     uint32_t GetMaxId() override { return m_maxId; }
     void SetMaxId(uint32_t maxId) override { m_maxId = maxId; }
     void GetIndexEntries(std::vector<VantuIndexEntry>& entries) override;
@@ -379,6 +386,8 @@ public:
     int32_t GetUseCount() const { return m_useCount; }
     uint32_t GetDirtyCount() const { return m_dirtyCount; }
     size_t GetEntryCount() const { return m_index.size(); }
+    // The entries not built from the kept block area yet (Entry::waiting).
+    uint32_t GetWaitingCount() const { return m_waiting; }
     // The entry of a local id, null when there is none. Its object may not be built yet.
     const Entry* FindEntry(uint32_t localId) const {
         auto it = m_index.find(localId);
@@ -432,6 +441,7 @@ private:
     // through a direct table, the stray ids of a damaged or odd file in a tree (see EntryIndex).
     using Index = vantu::EntryIndex<Entry>;
     struct Failures;
+    struct ScannedAhead;
 
     void Init(CVantuObjList* parent, int32_t cache);
     uint32_t CreateWithHeader(uint32_t flags, uint32_t type, uint32_t& headerField);

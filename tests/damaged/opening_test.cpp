@@ -4,8 +4,10 @@
 // with the edit kept, whatever records nobody asked for.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstring>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <string>
 
@@ -23,6 +25,7 @@
 #include "VantuStream.h"
 #include "core/ObjectFactory.h"
 #include "core/ReadAhead.h"
+#include "core/VantuMgr.h"
 #include "core/VantuObjList.h"
 #include "korvi/korvi.h"
 #include "support/ApiWalk.h"
@@ -282,6 +285,180 @@ TEST_F(Opening, ARecordCheckedWhileReadAheadIsNotCheckedAgainAndADamagedOneIsRef
     EXPECT_EQ(g_wordChecks, 1);
     EXPECT_EQ(vantu::readahead::test::UsedCount(), usedBefore);
     EXPECT_EQ(L_CloseVantuPage(hdr), L_OK);
+}
+
+// Counts the builds of page headers, passing each on to the class's own load form.
+int g_headerBuilds = 0;
+vantu::ObjectLoader g_headerLoad = nullptr;
+CVantuObject* CountedHeaderLoad(CVantuObjList& table, CLObjData& record) {
+    ++g_headerBuilds;
+    return g_headerLoad(table, record);
+}
+
+TEST_F(Opening, AnIndexEnteredWhileReadAheadIsTakenWholeAndTheOpeningIsAsWithout) {
+    // When every record read ahead passes its check there (or is a page header, whose build is its
+    // check), the read-ahead enters them all, and the opening takes that index instead of scanning.
+    // Whatever it takes, the opening ends as it would without: refused with the same failure, or
+    // open with the same objects, and the same bytes once edited and saved. A page header's check
+    // is its build: it runs as often as without.
+    vantu::ObjectFactory& factory = vantu::ObjectFactory::Get();
+    vantu::ObjectClass counted = factory.Class(OBJTYP_PAGEHDR);
+    g_headerLoad = counted.load;
+    ASSERT_NE(g_headerLoad, nullptr);
+    counted.load = CountedHeaderLoad;
+    const vantu::ObjectClass original = factory.Register(OBJTYP_PAGEHDR, counted);
+    struct Restore {
+        vantu::ObjectFactory& factory;
+        vantu::ObjectClass cls;
+        ~Restore() { factory.Register(OBJTYP_PAGEHDR, cls); }
+    } restore{factory, original};
+    CVantuObjList::PrepareAheadChecks();
+    // A page of three letters and a word info of one alternative: records that all have checks.
+    auto writeChecked = [&](const std::string& name) {
+        const _LS_OBJID hdr = L_NewVantuPage(dir.wfile(name).c_str(), 0);
+        ASSERT_NE(hdr, 0u) << LastMessage();
+        _LS_LETTER letters[3] = {};
+        for (int i = 0; i < 3; ++i) letters[i].code = static_cast<uint16_t>(u'a' + i);
+        const _LS_OBJID ppg = L_PGAddPhysicalPage(hdr, 3, letters);
+        ASSERT_NE(ppg, 0u) << LastMessage();
+        const _LS_OBJID word = L_PPGAddPWordInfo(ppg);
+        ASSERT_NE(word, 0u) << LastMessage();
+        ASSERT_EQ(L_PWIAddAlternativeWord(word, u"ab"), L_OK);
+        ASSERT_EQ(L_PWISetRange(word, _LS_COUNTRANGE{0, 2}), L_OK) << LastMessage();
+        ASSERT_EQ(L_PWIClosePWordInfo(word), L_OK);
+        ASSERT_EQ(L_PPGCloseLPhysicalPage(ppg), L_OK);
+        ASSERT_EQ(L_CloseVantuPage(hdr), L_OK) << LastMessage();
+    };
+    // Sets the local id of the last record of `type` to that of the last record of `as`.
+    auto sameId = [&](const std::string& name, uint32_t type, uint32_t as) {
+        std::string bytes = Slurp(dir.file(name));
+        const uint32_t to = Place(name, type).first, from = Place(name, as).first;
+        ASSERT_NE(to, 0u);
+        ASSERT_NE(from, 0u);
+        std::memcpy(bytes.data() + to + 8, bytes.data() + from + 8, 4);
+        Spit(dir.file(name), bytes);
+    };
+    // What an opening gives: its failure, or what the page holds and its bytes after an edit.
+    struct Outcome {
+        int headerBuilds = 0; // at the opening
+        std::string table;    // the page's table as the opening leaves it
+        RECERR code = L_OK;
+        std::string message;
+        std::string letters;
+        uint32_t words = 0;
+        std::string alternative;
+        std::string edited;
+    };
+    auto open = [&](const std::string& name) {
+        Outcome o;
+        g_headerBuilds = 0;
+        const _LS_OBJID hdr = L_OpenVantuPage(dir.wfile(name).c_str(), 0);
+        o.headerBuilds = g_headerBuilds;
+        CVantuObjList* root = hdr ? g_pVantuManager->GetSlotTable(VantuIdSlot(hdr)) : nullptr;
+        if (CVantuObjList* table = root ? root->GetPageList(VantuIdPage(hdr)) : nullptr) {
+            std::vector<VantuIndexEntry> entries;
+            table->GetIndexEntries(entries);
+            char line[160];
+            for (const VantuIndexEntry& entry : entries) {
+                const CVantuObjList::Entry* e = table->FindEntry(entry.localId);
+                if (!e) continue;
+                std::snprintf(line, sizeof line, "%u %u %u %u status %u locks %d built %d stored %d waiting %d\n",
+                              e->localId, e->type, e->offset, e->size, e->status, e->lockCount, e->object != nullptr,
+                              e->stored, e->waiting);
+                o.table += line;
+            }
+            std::snprintf(line, sizeof line, "waiting %u max id %u kept %d", table->GetWaitingCount(),
+                          table->GetMaxId(), table->GetFile().HasStoredImage());
+            o.table += line;
+        }
+        if (hdr == 0) {
+            o.code = LastCode();
+            o.message = LastMessage();
+            EXPECT_EQ(vtest::OpenFileCount(), 0) << "no stream is left open";
+            return o;
+        }
+        _LS_OBJID physical = 0;
+        EXPECT_EQ(L_PGGetPhysicalPage(hdr, &physical), L_OK);
+        EXPECT_EQ(L_PPGOpenLPhysicalPage(physical), L_OK);
+        const _LS_LETTER* letters = nullptr;
+        uint32_t count = 0;
+        EXPECT_EQ(L_PPGGetLetters(physical, &letters, &count), L_OK);
+        for (uint32_t i = 0; i < count; ++i) o.letters += static_cast<char>(letters[i].code);
+        EXPECT_EQ(L_PPGGetNumberOfPWordInfo(physical, &o.words), L_OK);
+        _LS_OBJID word = 0;
+        _LS_COUNTRANGE range{};
+        if (L_PPGInitPWordInfoIterator(physical, nullptr) == L_OK &&
+            L_PPGNextPWordInfoId(physical, &word, &range) == L_OK && word != 0) {
+            EXPECT_EQ(L_PWIOpenPWordInfo(word), L_OK);
+            EXPECT_EQ(L_PWIInitAlternativeWordIterator(word), L_OK);
+            const VWCHAR* text = nullptr;
+            if (L_PWINextAlternativeWord(word, &text) == L_OK && text)
+                for (; *text; ++text) o.alternative += static_cast<char>(*text);
+            EXPECT_EQ(L_PWIClosePWordInfo(word), L_OK);
+        }
+        EXPECT_EQ(L_PPGCloseLPhysicalPage(physical), L_OK);
+        const _LS_OBJID added = L_PGAddLogicalPage(hdr);
+        EXPECT_NE(added, 0u) << LastMessage();
+        EXPECT_EQ(L_LPGCloseLLogicalPage(added), L_OK);
+        EXPECT_EQ(L_CloseVantuPage(hdr), L_OK) << LastMessage();
+        o.edited = Slurp(dir.file(name));
+        return o;
+    };
+
+    struct Case {
+        const char* what;
+        std::function<void(const std::string&)> make;
+        bool taken; // the opening takes the index entered ahead
+    };
+    const Case cases[] = {
+        {"every record with a check of its own", writeChecked, true},
+        {"a page header its build cannot read",
+         [&](const std::string& name) {
+             writeChecked(name);
+             DamageBaseCount(name, OBJTYP_PAGEHDR);
+         },
+         true},
+        {"a record whose build is its check (user-defined data)", [&](const std::string& name) { WritePage(name); },
+         false},
+        {"a word info with the letter array's id",
+         [&](const std::string& name) {
+             writeChecked(name);
+             sameId(name, OBJTYP_PWORDINFO, OBJTYP_LETTERARRAY);
+         },
+         false},
+        {"a word info that fails its check",
+         [&](const std::string& name) {
+             writeChecked(name);
+             DamageBaseCount(name, OBJTYP_PWORDINFO);
+         },
+         false},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string plain = "i" + std::to_string(n) + ".qzt", ahead = "j" + std::to_string(n) + ".qzt";
+        ++n;
+        c.make(plain);
+        Spit(dir.file(ahead), Slurp(dir.file(plain)));
+        const Outcome without = open(plain);
+        const uint64_t takenBefore = vantu::readahead::test::IndexUsedCount();
+        vantu::readahead::Read(dir.wfile(ahead), korvi::FileChanges(), &CVantuObjList::CheckAhead,
+                               &CVantuObjList::IndexAhead);
+        const Outcome with = open(ahead);
+        EXPECT_EQ(vantu::readahead::test::IndexUsedCount() - takenBefore, c.taken ? 1u : 0u);
+        EXPECT_EQ(with.headerBuilds, without.headerBuilds);
+        EXPECT_EQ(with.table, without.table);
+        EXPECT_EQ(with.code, without.code) << std::hex << with.code << " " << without.code;
+        EXPECT_EQ(with.message, without.message);
+        EXPECT_EQ(with.letters, without.letters);
+        EXPECT_EQ(with.words, without.words);
+        EXPECT_EQ(with.alternative, without.alternative);
+        EXPECT_EQ(with.edited, without.edited) << "the same bytes saved";
+        if (n <= 1) {
+            EXPECT_EQ(without.letters, "abc");
+            EXPECT_EQ(without.alternative, "ab");
+        }
+    }
 }
 
 TEST_F(Opening, APageEditedAndClosedKeepsTheEditBesideTheRecordsNobodyAskedFor) {
