@@ -323,8 +323,6 @@ void CVantuFile::RebuildIndex(uint64_t size) {
         auto inKept = [&](uint64_t at, uint64_t n) -> const uint8_t* {
             return kept && at + n <= keptEnd ? kept + (at - m_imageAt) : nullptr;
         };
-        // 64-bit positions: every block moves the position on by at least its 8-byte head, and a
-        // block that does not end inside the block area stops the scan.
         // The records all entered ahead, from the bytes kept here, which are the whole block area;
         // those not checked there are checked here, in file order, as the scan would check them.
         std::vector<uint32_t> unchecked;
@@ -334,15 +332,12 @@ void CVantuFile::RebuildIndex(uint64_t size) {
         if (adopted) {
             vantu::readahead::CountIndexUsed();
             for (const uint32_t at : unchecked) {
-                const uint8_t* block = kept + (at - m_imageAt);
-                buffer.Borrow(block + kRecordHeadSize, GetU32(block + 4) - 8);
-                buffer.SetType(GetU32(block));
-                buffer.SetLocalId(GetU32(block + kBlockHeadSize));
-                buffer.SetParentId(GetU32(block + kBlockHeadSize + 4));
-                buffer.SetVersion(m_version);
+                LendBlockRecord(buffer, kept + (at - m_imageAt), m_version);
                 m_owner->CheckScannedRecord(buffer);
             }
         }
+        // 64-bit positions: every block moves the position on by at least its 8-byte head, and a
+        // block that does not end inside the block area stops the scan.
         uint64_t pos = adopted ? end : m_objectsStart;
         while (pos < end) {
             if (pos < kObjectsStart || pos + kBlockHeadSize > end) FAIL(L_FERROR_FILEFORMAT, "");

@@ -90,11 +90,7 @@ void CheckRecords(Ahead& a, uint32_t version, vantu::readahead::RecordCheck chec
         if (next > end) break;
         if (type != 0) {
             if (length < 8) break;
-            record.Borrow(block + CVantuFile::kRecordHeadSize, length - 8);
-            record.SetType(type);
-            record.SetLocalId(GetU32(block + CVantuFile::kBlockHeadSize));
-            record.SetParentId(GetU32(block + CVantuFile::kBlockHeadSize + 4));
-            record.SetVersion(version);
+            LendBlockRecord(record, block, version);
             const Outcome outcome = check(record);
             if (outcome == Outcome::kFailed) break;
             if (outcome == Outcome::kPassed) a.checked.at.push_back(static_cast<uint32_t>(pos));

@@ -10,6 +10,7 @@
 #include <functional>
 #include <iterator>
 #include <string>
+#include <utility>
 
 #include "VantuLogArea.h"
 #include "VantuLogPage.h"
@@ -56,8 +57,9 @@ protected:
     }
 
     // A page of three letters with a word info of one alternative ("ab", no anchors) and a
-    // user-defined data record of four bytes on the physical page.
-    void WritePage(const std::string& name) {
+    // user-defined data record of four bytes on the physical page. Without that record, and with
+    // the word's range set, every record of the page has a check of its own but the page header.
+    void WritePage(const std::string& name, bool withUserData = true) {
         const _LS_OBJID hdr = L_NewVantuPage(dir.wfile(name).c_str(), 0);
         ASSERT_NE(hdr, 0u) << LastMessage();
         _LS_LETTER letters[3] = {};
@@ -67,11 +69,16 @@ protected:
         const _LS_OBJID word = L_PPGAddPWordInfo(ppg);
         ASSERT_NE(word, 0u) << LastMessage();
         ASSERT_EQ(L_PWIAddAlternativeWord(word, u"ab"), L_OK);
+        if (!withUserData) {
+            ASSERT_EQ(L_PWISetRange(word, _LS_COUNTRANGE{0, 2}), L_OK) << LastMessage();
+        }
         ASSERT_EQ(L_PWIClosePWordInfo(word), L_OK);
-        const _LS_OBJID data = L_LOAddUserDefined(ppg);
-        ASSERT_NE(data, 0u) << LastMessage();
-        ASSERT_EQ(L_LUDSetBinData(data, "abcd", 4), L_OK);
-        ASSERT_EQ(L_LUDCloseUserDefined(data), L_OK);
+        if (withUserData) {
+            const _LS_OBJID data = L_LOAddUserDefined(ppg);
+            ASSERT_NE(data, 0u) << LastMessage();
+            ASSERT_EQ(L_LUDSetBinData(data, "abcd", 4), L_OK);
+            ASSERT_EQ(L_LUDCloseUserDefined(data), L_OK);
+        }
         ASSERT_EQ(L_PPGCloseLPhysicalPage(ppg), L_OK);
         ASSERT_EQ(L_CloseVantuPage(hdr), L_OK) << LastMessage();
     }
@@ -177,6 +184,25 @@ TEST_F(Opening, ARecordItsBuildCannotReadRefusesTheOpeningWithItsOwnFailureAndHo
     }
 }
 
+// Puts the class of `type` as `change` changes it in its place for a scope, and the class it
+// replaced back after.
+class ClassInPlace {
+public:
+    template <class Change>
+    ClassInPlace(uint32_t type, Change&& change) : m_type(type), m_original(vantu::ObjectFactory::Get().Class(type)) {
+        vantu::ObjectClass changed = m_original;
+        change(changed);
+        vantu::ObjectFactory::Get().Register(type, changed);
+    }
+    ~ClassInPlace() { vantu::ObjectFactory::Get().Register(m_type, m_original); }
+    ClassInPlace(const ClassInPlace&) = delete;
+    ClassInPlace& operator=(const ClassInPlace&) = delete;
+
+private:
+    uint32_t m_type;
+    vantu::ObjectClass m_original;
+};
+
 // Counts the checks of word info records, passing each on to the class's own check.
 int g_wordChecks = 0;
 vantu::ObjectChecker g_wordCheck = nullptr;
@@ -189,17 +215,10 @@ TEST_F(Opening, ARecordCheckedWhileReadAheadIsNotCheckedAgainAndADamagedOneIsRef
     // A thread that reads a page file ahead (without the manager's section, while others wait for
     // it) runs the record checks there; the opening that takes those bytes skips the records that
     // passed and meets the others itself.
-    vantu::ObjectFactory& factory = vantu::ObjectFactory::Get();
-    vantu::ObjectClass counted = factory.Class(OBJTYP_PWORDINFO);
-    g_wordCheck = counted.check;
+    const ClassInPlace counting(OBJTYP_PWORDINFO, [](vantu::ObjectClass& cls) {
+        g_wordCheck = std::exchange(cls.check, CountedWordCheck);
+    });
     ASSERT_NE(g_wordCheck, nullptr);
-    counted.check = CountedWordCheck;
-    const vantu::ObjectClass original = factory.Register(OBJTYP_PWORDINFO, counted);
-    struct Restore {
-        vantu::ObjectFactory& factory;
-        vantu::ObjectClass cls;
-        ~Restore() { factory.Register(OBJTYP_PWORDINFO, cls); }
-    } restore{factory, original};
     CVantuObjList::PrepareAheadChecks();
     auto readAhead = [&](const std::string& name) {
         vantu::readahead::Read(dir.wfile(name), korvi::FileChanges(), &CVantuObjList::CheckAhead);
@@ -301,34 +320,12 @@ TEST_F(Opening, AnIndexEnteredWhileReadAheadIsTakenWholeAndTheOpeningIsAsWithout
     // Whatever it takes, the opening ends as it would without: refused with the same failure, or
     // open with the same objects, and the same bytes once edited and saved. A page header's check
     // is its build: it runs as often as without.
-    vantu::ObjectFactory& factory = vantu::ObjectFactory::Get();
-    vantu::ObjectClass counted = factory.Class(OBJTYP_PAGEHDR);
-    g_headerLoad = counted.load;
+    const ClassInPlace counting(OBJTYP_PAGEHDR, [](vantu::ObjectClass& cls) {
+        g_headerLoad = std::exchange(cls.load, CountedHeaderLoad);
+    });
     ASSERT_NE(g_headerLoad, nullptr);
-    counted.load = CountedHeaderLoad;
-    const vantu::ObjectClass original = factory.Register(OBJTYP_PAGEHDR, counted);
-    struct Restore {
-        vantu::ObjectFactory& factory;
-        vantu::ObjectClass cls;
-        ~Restore() { factory.Register(OBJTYP_PAGEHDR, cls); }
-    } restore{factory, original};
     CVantuObjList::PrepareAheadChecks();
-    // A page of three letters and a word info of one alternative: records that all have checks.
-    auto writeChecked = [&](const std::string& name) {
-        const _LS_OBJID hdr = L_NewVantuPage(dir.wfile(name).c_str(), 0);
-        ASSERT_NE(hdr, 0u) << LastMessage();
-        _LS_LETTER letters[3] = {};
-        for (int i = 0; i < 3; ++i) letters[i].code = static_cast<uint16_t>(u'a' + i);
-        const _LS_OBJID ppg = L_PGAddPhysicalPage(hdr, 3, letters);
-        ASSERT_NE(ppg, 0u) << LastMessage();
-        const _LS_OBJID word = L_PPGAddPWordInfo(ppg);
-        ASSERT_NE(word, 0u) << LastMessage();
-        ASSERT_EQ(L_PWIAddAlternativeWord(word, u"ab"), L_OK);
-        ASSERT_EQ(L_PWISetRange(word, _LS_COUNTRANGE{0, 2}), L_OK) << LastMessage();
-        ASSERT_EQ(L_PWIClosePWordInfo(word), L_OK);
-        ASSERT_EQ(L_PPGCloseLPhysicalPage(ppg), L_OK);
-        ASSERT_EQ(L_CloseVantuPage(hdr), L_OK) << LastMessage();
-    };
+    auto writeChecked = [&](const std::string& name) { WritePage(name, false); };
     // Sets the local id of the last record of `type` to that of the last record of `as`.
     auto sameId = [&](const std::string& name, uint32_t type, uint32_t as) {
         std::string bytes = Slurp(dir.file(name));
