@@ -346,7 +346,7 @@ CFMStreamExcp::CFMStreamExcp(CFMStreamExcp&& other) noexcept
       m_pendingAt(other.m_pendingAt), m_pendingLength(other.m_pendingLength), m_copyFd(other.m_copyFd),
       m_copySize(other.m_copySize), m_held(std::move(other.m_held)), m_dropped(std::move(other.m_dropped)),
       m_onFile(std::move(other.m_onFile)), m_readOnly(other.m_readOnly), m_temporary(other.m_temporary),
-      m_path8(std::move(other.m_path8)), m_name(std::move(other.m_name)) {
+      m_openedSize(other.m_openedSize), m_path8(std::move(other.m_path8)), m_name(std::move(other.m_name)) {
     other.m_copyFd = -1;
     other.Reset();
 }
@@ -371,6 +371,7 @@ CFMStreamExcp& CFMStreamExcp::operator=(CFMStreamExcp&& other) noexcept {
         m_onFile = std::move(other.m_onFile);
         other.m_copyFd = -1;
         m_readOnly = other.m_readOnly;
+        m_openedSize = other.m_openedSize;
         m_temporary = other.m_temporary;
         m_path8 = std::move(other.m_path8);
         m_name = std::move(other.m_name);
@@ -386,6 +387,7 @@ void CFMStreamExcp::Reset() noexcept {
     m_pendingAt = 0;
     m_pendingLength = 0;
     m_readOnly = false;
+    m_openedSize = kNoSize;
     m_temporary = false;
     m_path8.clear();
     m_name.clear();
@@ -619,6 +621,7 @@ void CFMStreamExcp::Open(const char16_t* path, uint32_t mode, uint32_t /*options
     m_pendingLength = 0;
     ++g_openStreams;
     m_readOnly = (flags == O_RDONLY);
+    m_openedSize = m_readOnly ? static_cast<uint64_t>(st.st_size) : kNoSize;
     m_temporary = false;
     m_path8 = path8;
     m_name = korvi::FullName(m_path8);
@@ -660,6 +663,9 @@ void CFMStreamExcp::Close() {
 
 uint64_t CFMStreamExcp::GetStreamSize() {
     CheckOpen(Op::Size);
+    // Nothing of this process writes through a read-only stream, and the open looked at the file
+    // just before: the size it found answers the first question.
+    if (m_openedSize != kNoSize) return std::exchange(m_openedSize, kNoSize);
     struct stat st;
     ++g_systemSizes;
     if (::fstat(m_fd, &st) != 0) Throw(Op::Size, errno, "size");

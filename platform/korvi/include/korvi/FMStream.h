@@ -257,6 +257,10 @@ private:
     static constexpr size_t kDirectWrite = size_t{256} << 10;
     bool m_readOnly = false;
     bool m_temporary = false;
+    // A read-only stream's size as its open found it, for the first size asked right after (an
+    // opening's first step): no second look at the file. kNoSize once used or never known.
+    static constexpr uint64_t kNoSize = ~uint64_t{0};
+    uint64_t m_openedSize = kNoSize;
     std::string m_path8;   // the path the file was opened or made under (UTF-8)
     korvi::FullName m_name; // its full name
 };
