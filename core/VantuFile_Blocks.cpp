@@ -11,6 +11,7 @@
 #include <cstddef>
 #include <cstdlib>
 #include <cstring>
+#include <iterator>
 #include <memory>
 #include <type_traits>
 #include <utility>
@@ -287,19 +288,27 @@ void CVantuFile::RebuildIndex(uint64_t size) {
         // order as block-by-block reads would. For an owner that builds on first use the one chunk
         // is the whole block area, kept afterwards.
         const bool keep = onFirstUse && area != 0 && area <= kImageLimit;
-        BlockReader chunks(s, available, keep ? static_cast<size_t>(area) : kScanWindow);
         // The records of those bytes that passed their check there, at the version read here.
         vantu::readahead::Checked checked;
+        // The calling thread may have read the area already, without the section.
+        Block ahead;
+        size_t aheadCapacity = 0;
         if (keep) {
-            // The calling thread may have read the area already, without the section.
-            size_t capacity = 0;
-            if (Block ahead = vantu::readahead::Take(m_path, m_objectsStart, area, capacity, checked))
-                chunks.Adopt(std::move(ahead), capacity, m_objectsStart, static_cast<size_t>(area));
+            ahead = vantu::readahead::Take(m_path, m_objectsStart, area, aheadCapacity, checked);
             if (checked.version != m_version) {
                 checked.at.clear();
                 checked.index.reset();
             }
         }
+        // The index's header lies right behind the block area: a kept area read here takes it along
+        // when the file holds it, instead of a read of its own after the scan.
+        const uint64_t withHead = keep && !ahead && available == end && size - end >= kIndexHeaderSize
+                                      ? uint64_t{kIndexHeaderSize}
+                                      : 0;
+        BlockReader chunks(s, available + withHead, keep ? static_cast<size_t>(area + withHead) : kScanWindow);
+        if (ahead) chunks.Adopt(std::move(ahead), aheadCapacity, m_objectsStart, static_cast<size_t>(area));
+        uint32_t indexHead[3];
+        bool haveIndexHead = false;
         size_t nextChecked = 0;
         // A kept area is read before the first block (the read the first block's head would make)
         // and kept at once: the records built while the scan runs (the storage's header, its
@@ -307,7 +316,11 @@ void CVantuFile::RebuildIndex(uint64_t size) {
         if (keep && m_objectsStart >= kObjectsStart && m_objectsStart + kBlockHeadSize <= end) {
             STREAM_STEP(L_ERROR_FILE_READ, "Objects Stream", { chunks.Get(m_objectsStart, area); });
             size_t capacity = 0;
-            if (Block chunk = chunks.TakeChunk(m_objectsStart, area, capacity)) {
+            if (Block chunk = chunks.TakeChunk(m_objectsStart, area + withHead, capacity)) {
+                if (withHead) {
+                    for (size_t i = 0; i < 3; ++i) indexHead[i] = GetU32(chunk.get() + area + 4 * i);
+                    haveIndexHead = true;
+                }
                 // Should the share's own allocation fail, the deleter still gives the block back.
                 m_image = std::shared_ptr<uint8_t>(chunk.release(), SpareGive{capacity});
                 m_imageAt = m_objectsStart;
@@ -390,7 +403,10 @@ void CVantuFile::RebuildIndex(uint64_t size) {
         }
         if (uint64_t{m_indexOffset} + kIndexHeaderSize > size) FAIL(L_FERROR_FILEFORMAT, "");
         uint32_t words[3];
-        ReadWords(s, m_indexOffset, words, 3);
+        if (haveIndexHead)
+            std::copy(std::begin(indexHead), std::end(indexHead), std::begin(words));
+        else
+            ReadWords(s, m_indexOffset, words, 3);
         const uint32_t storedFree = words[1];
         uint32_t maxId = words[2];
         // Blocks usually lie in ascending id already: then there is nothing to sort.

@@ -28,6 +28,7 @@
 #include "core/ReadAhead.h"
 #include "core/VantuMgr.h"
 #include "core/VantuObjList.h"
+#include "korvi/FMStream.h"
 #include "korvi/korvi.h"
 #include "support/ApiWalk.h"
 #include "support/Failures.h"
@@ -455,6 +456,30 @@ TEST_F(Opening, AnIndexEnteredWhileReadAheadIsTakenWholeAndTheOpeningIsAsWithout
             EXPECT_EQ(without.letters, "abc");
             EXPECT_EQ(without.alternative, "ab");
         }
+    }
+}
+
+TEST_F(Opening, APageFileOpensWithTwoReadsAndOneCutShortInItsIndexHeaderIsRefused) {
+    // Its header, then its block area together with the index's header right behind it. A file cut
+    // short in that header is refused as it always was.
+    WritePage("p.qzt");
+    korvi::test::ResetStreamCounters();
+    const _LS_OBJID hdr = L_OpenVantuPage(dir.wfile("p.qzt").c_str(), 0);
+    ASSERT_NE(hdr, 0u) << LastMessage();
+    const korvi::test::StreamCounters opened = korvi::test::GetStreamCounters();
+    EXPECT_EQ(opened.systemReads, 2);
+    EXPECT_EQ(L_CloseVantuPage(hdr), L_OK);
+
+    const std::string bytes = Slurp(dir.file("p.qzt"));
+    uint32_t indexOffset = 0;
+    std::memcpy(&indexOffset, bytes.data() + 20, 4);
+    ASSERT_LE(indexOffset + 12u, bytes.size());
+    for (const uint32_t keep : {indexOffset + 11, indexOffset + 4, indexOffset}) {
+        SCOPED_TRACE(keep);
+        Spit(dir.file("cut.qzt"), bytes.substr(0, keep));
+        EXPECT_EQ(L_OpenVantuPage(dir.wfile("cut.qzt").c_str(), 0), 0u);
+        EXPECT_EQ(LastCode(), L_FERROR_FILEFORMAT) << std::hex << LastCode();
+        EXPECT_EQ(vtest::OpenFileCount(), 0) << "no stream is left open";
     }
 }
 

@@ -113,6 +113,32 @@ TEST_F(FMStreamTest, OnlyRegularFilesOpen) {
     EXPECT_EQ(korvi::test::OpenStreamCount(), 0);
 }
 
+TEST_F(FMStreamTest, AReadOnlyStreamsFirstSizeIsTheOpensAndEveryLaterOneTheFilesOwn) {
+    // The open looks at the file already: the size asked first after it costs no second look. Any
+    // later size is the file's as it is then, however it changed meanwhile.
+    const std::string path = dir.file("grows.bin");
+    Spit(path, "abcdef");
+    CFMStreamExcp s;
+    s.Open(vtest::U16(path).c_str(), 0x10102, 0x2000000);
+    korvi::test::ResetStreamCounters();
+    EXPECT_EQ(s.GetStreamSize(), 6u);
+    EXPECT_EQ(korvi::test::GetStreamCounters().systemSizes, 0);
+    Spit(path, "abcdefgh");
+    EXPECT_EQ(s.GetStreamSize(), 8u);
+    EXPECT_EQ(s.GetStreamSize(), 8u);
+    EXPECT_EQ(korvi::test::GetStreamCounters().systemSizes, 2);
+    // Opened again, the stream asks the file again; a stream opened to be written always asks it.
+    s.Close();
+    s.Open(vtest::U16(path).c_str(), 0x10102, 0x2000000);
+    EXPECT_EQ(s.GetStreamSize(), 8u);
+    s.Close();
+    CFMStreamExcp w;
+    w.Open(vtest::U16(path).c_str(), 0x106, 0x2000000);
+    korvi::test::ResetStreamCounters();
+    EXPECT_EQ(w.GetStreamSize(), 8u);
+    EXPECT_EQ(korvi::test::GetStreamCounters().systemSizes, 1);
+}
+
 TEST_F(FMStreamTest, ReadsAndWritesAreExactOrThrow) {
     CFMStreamExcp s;
     s.Open(dir.wfile("rw.bin").c_str(), 0x126, 0x2000000);
