@@ -130,7 +130,8 @@ public:
 
     // The entry of `id` made from `args` when there is none; the existing one (untouched) and false
     // otherwise.
-    template <class... Args> std::pair<iterator, bool> try_emplace(uint32_t id, Args&&... args) {
+    // Inline: the opening enters every record of a page through it.
+    template <class... Args> [[gnu::always_inline]] std::pair<iterator, bool> try_emplace(uint32_t id, Args&&... args) {
         if (id >= m_dense && !Widen(id)) return TreeEmplace(id, std::forward<Args>(args)...);
         if (value_type* at = m_direct[id]) return {iterator(this, at), false};
         void* node = m_pool.Take(sizeof(value_type));
