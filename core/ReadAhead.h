@@ -64,7 +64,7 @@ using RecordIndex = bool (*)(std::unique_ptr<PreparedIndex>& index, const CLObjD
 // followed. `changes` is korvi::FileChanges() taken under the section before it was given up.
 // Whatever the thread read ahead before goes; a failure leaves nothing read ahead and raises
 // nothing.
-// With `index` as well, the records are entered ahead while every one of them passes.
+// With `index` as well, the records are entered ahead while `index` takes every one of them.
 void Read(const std::u16string& path, uint64_t changes, RecordCheck check = nullptr,
           RecordIndex index = nullptr) noexcept;
 

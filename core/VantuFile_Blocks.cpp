@@ -11,7 +11,6 @@
 #include <cstddef>
 #include <cstdlib>
 #include <cstring>
-#include <iterator>
 #include <memory>
 #include <type_traits>
 #include <utility>
@@ -307,7 +306,8 @@ void CVantuFile::RebuildIndex(uint64_t size) {
                                       : 0;
         BlockReader chunks(s, available + withHead, keep ? static_cast<size_t>(area + withHead) : kScanWindow);
         if (ahead) chunks.Adopt(std::move(ahead), aheadCapacity, m_objectsStart, static_cast<size_t>(area));
-        uint32_t indexHead[3];
+        // The index header's three words, once read.
+        uint32_t words[3];
         bool haveIndexHead = false;
         size_t nextChecked = 0;
         // A kept area is read before the first block (the read the first block's head would make)
@@ -318,7 +318,7 @@ void CVantuFile::RebuildIndex(uint64_t size) {
             size_t capacity = 0;
             if (Block chunk = chunks.TakeChunk(m_objectsStart, area + withHead, capacity)) {
                 if (withHead) {
-                    for (size_t i = 0; i < 3; ++i) indexHead[i] = GetU32(chunk.get() + area + 4 * i);
+                    for (size_t i = 0; i < 3; ++i) words[i] = GetU32(chunk.get() + area + 4 * i);
                     haveIndexHead = true;
                 }
                 // Should the share's own allocation fail, the deleter still gives the block back.
@@ -402,11 +402,7 @@ void CVantuFile::RebuildIndex(uint64_t size) {
             pos = next;
         }
         if (uint64_t{m_indexOffset} + kIndexHeaderSize > size) FAIL(L_FERROR_FILEFORMAT, "");
-        uint32_t words[3];
-        if (haveIndexHead)
-            std::copy(std::begin(indexHead), std::end(indexHead), std::begin(words));
-        else
-            ReadWords(s, m_indexOffset, words, 3);
+        if (!haveIndexHead) ReadWords(s, m_indexOffset, words, 3);
         const uint32_t storedFree = words[1];
         uint32_t maxId = words[2];
         // Blocks usually lie in ascending id already: then there is nothing to sort.
