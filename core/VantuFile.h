@@ -225,6 +225,9 @@ public:
     // The largest file whose save copy is made in memory (the streams' copy limit, half their
     // write-behind buffer); tests lower it with vantu::test::SetCopiedInMemory.
     static constexpr uint64_t kCopiedInMemory = uint64_t{32} << 20;
+    // The largest block area that an owner building on first use has read whole and kept; a larger
+    // one is scanned through a window and its records read one by one.
+    static constexpr uint64_t kKeptAreaLimit = uint64_t{256} << 20;
     // ReadIndex refuses a stored max id from here on.
     static constexpr uint32_t kIndexMaxId = 0xFFF0;
     // Local ids from here on are never handed out.
@@ -295,7 +298,8 @@ public:
     // The same for a record that has not been written since the scan that opened the file: it
     // comes from the block area the scan kept, without a read, when there is one.
     void ReadStoredRecord(CLObjData& buffer, uint32_t offset, uint32_t localId, uint64_t* size);
-    // The scan kept the block area (an owner that builds on first use, a file of up to 32 MiB).
+    // The scan kept the block area (an owner that builds on first use, an area of up to
+    // kKeptAreaLimit).
     bool HasStoredImage() const { return m_image != nullptr; }
     // Forgets the kept block area (the owner has built everything it needs from it). Bytes of it
     // handed out through ShareStored stay valid for as long as their holders keep them.

@@ -29,9 +29,8 @@ using namespace vantu::vfile;
 // The scan reads the block area through a window of at most this many bytes: a page's blocks
 // usually come in with one read, and a large file costs no more memory than this.
 constexpr size_t kScanWindow = size_t{1} << 20;
-// An owner that builds its objects on first use has the whole block area read at once and kept,
-// up to this size; a larger file is scanned through the window and its records read one by one.
-constexpr uint64_t kImageLimit = uint64_t{32} << 20;
+// (An owner that builds its objects on first use has the whole block area read at once and kept,
+// up to CVantuFile::kKeptAreaLimit.)
 
 namespace {
 // The file size up to which the compaction rule takes a save copy to be made in memory.
@@ -286,7 +285,7 @@ void CVantuFile::RebuildIndex(uint64_t size) {
         // The blocks are read in sequential chunks; the checks below see the same bytes in the same
         // order as block-by-block reads would. For an owner that builds on first use the one chunk
         // is the whole block area, kept afterwards.
-        const bool keep = onFirstUse && area != 0 && area <= kImageLimit;
+        const bool keep = onFirstUse && area != 0 && area <= kKeptAreaLimit;
         // The records of those bytes that passed their check there, at the version read here.
         vantu::readahead::Checked checked;
         // The calling thread may have read the area already, without the section.

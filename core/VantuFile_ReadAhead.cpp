@@ -21,7 +21,7 @@ namespace {
 
 // No more than the scan keeps of a block area read at once: a larger file is scanned through a
 // window and gains nothing from this.
-constexpr uint64_t kMostAhead = uint64_t{32} << 20;
+constexpr uint64_t kMostAhead = CVantuFile::kKeptAreaLimit;
 
 // What tells one state of a file from another: a file replaced by a rename is another inode, and a
 // change in place moves its size or its change time.

@@ -11,6 +11,7 @@
 #include <iterator>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "VantuLogArea.h"
 #include "VantuLogPage.h"
@@ -481,6 +482,46 @@ TEST_F(Opening, APageFileOpensWithTwoReadsAndOneCutShortInItsIndexHeaderIsRefuse
         EXPECT_EQ(LastCode(), L_FERROR_FILEFORMAT) << std::hex << LastCode();
         EXPECT_EQ(vtest::OpenFileCount(), 0) << "no stream is left open";
     }
+}
+
+TEST_F(Opening, APageOfAMillionLettersIsReadOnceAndItsLettersComeFromThatRead) {
+    // Its letters alone are 40 MB: the page's blocks are still read together, kept, and the
+    // letters handed out from them, not read a second time.
+    constexpr uint32_t kLetters = 1000000;
+    std::vector<_LS_LETTER> letters(kLetters);
+    for (uint32_t i = 0; i < kLetters; ++i) {
+        letters[i].code = static_cast<uint16_t>(u'a' + i % 26);
+        letters[i].rect.left = static_cast<int32_t>(i);
+        letters[i].rect.right = static_cast<int32_t>(i) + 2;
+    }
+    {
+        const _LS_OBJID hdr = L_NewVantuPage(dir.wfile("big.qzt").c_str(), 0);
+        ASSERT_NE(hdr, 0u) << LastMessage();
+        const _LS_OBJID ppg = L_PGAddPhysicalPage(hdr, kLetters, letters.data());
+        ASSERT_NE(ppg, 0u) << LastMessage();
+        ASSERT_EQ(L_PPGCloseLPhysicalPage(ppg), L_OK);
+        ASSERT_EQ(L_CloseVantuPage(hdr), L_OK) << LastMessage();
+    }
+    ASSERT_GT(Slurp(dir.file("big.qzt")).size(), size_t{kLetters} * sizeof(_LS_LETTER));
+
+    korvi::test::ResetStreamCounters();
+    const _LS_OBJID hdr = L_OpenVantuPage(dir.wfile("big.qzt").c_str(), 0);
+    ASSERT_NE(hdr, 0u) << LastMessage();
+    _LS_OBJID ppg = 0;
+    ASSERT_EQ(L_PGGetPhysicalPage(hdr, &ppg), L_OK);
+    ASSERT_EQ(L_PPGOpenLPhysicalPage(ppg), L_OK);
+    const _LS_LETTER* read = nullptr;
+    uint32_t count = 0;
+    ASSERT_EQ(L_PPGGetLetters(ppg, &read, &count), L_OK);
+    EXPECT_EQ(korvi::test::GetStreamCounters().systemReads, 2);
+    ASSERT_EQ(count, kLetters);
+    uint32_t differ = 0;
+    for (uint32_t i = 0; i < kLetters; ++i)
+        differ += read[i].code != letters[i].code || read[i].rect.left != letters[i].rect.left ||
+                  read[i].rect.right != letters[i].rect.right;
+    EXPECT_EQ(differ, 0u);
+    EXPECT_EQ(L_PPGCloseLPhysicalPage(ppg), L_OK);
+    EXPECT_EQ(L_CloseVantuPage(hdr), L_OK);
 }
 
 TEST_F(Opening, APageEditedAndClosedKeepsTheEditBesideTheRecordsNobodyAskedFor) {
