@@ -50,6 +50,20 @@ void Spit(const std::string& path, const std::string& bytes) {
     std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
 }
 
+// The physical page of a page header, opened, and its letters.
+struct OpenedLetters {
+    _LS_OBJID physical = 0;
+    const _LS_LETTER* letters = nullptr;
+    uint32_t count = 0;
+};
+OpenedLetters OpenLetters(_LS_OBJID hdr) {
+    OpenedLetters o;
+    EXPECT_EQ(L_PGGetPhysicalPage(hdr, &o.physical), L_OK);
+    EXPECT_EQ(L_PPGOpenLPhysicalPage(o.physical), L_OK);
+    EXPECT_EQ(L_PPGGetLetters(o.physical, &o.letters, &o.count), L_OK);
+    return o;
+}
+
 class Opening : public ::testing::Test {
 protected:
     void SetUp() override { ASSERT_EQ(L_InitVantu(nullptr), L_OK); }
@@ -376,13 +390,9 @@ TEST_F(Opening, AnIndexEnteredWhileReadAheadIsTakenWholeAndTheOpeningIsAsWithout
             EXPECT_EQ(vtest::OpenFileCount(), 0) << "no stream is left open";
             return o;
         }
-        _LS_OBJID physical = 0;
-        EXPECT_EQ(L_PGGetPhysicalPage(hdr, &physical), L_OK);
-        EXPECT_EQ(L_PPGOpenLPhysicalPage(physical), L_OK);
-        const _LS_LETTER* letters = nullptr;
-        uint32_t count = 0;
-        EXPECT_EQ(L_PPGGetLetters(physical, &letters, &count), L_OK);
-        for (uint32_t i = 0; i < count; ++i) o.letters += static_cast<char>(letters[i].code);
+        const OpenedLetters opened = OpenLetters(hdr);
+        const _LS_OBJID physical = opened.physical;
+        for (uint32_t i = 0; i < opened.count; ++i) o.letters += static_cast<char>(opened.letters[i].code);
         EXPECT_EQ(L_PPGGetNumberOfPWordInfo(physical, &o.words), L_OK);
         _LS_OBJID word = 0;
         _LS_COUNTRANGE range{};
@@ -507,20 +517,16 @@ TEST_F(Opening, APageOfAMillionLettersIsReadOnceAndItsLettersComeFromThatRead) {
     korvi::test::ResetStreamCounters();
     const _LS_OBJID hdr = L_OpenVantuPage(dir.wfile("big.qzt").c_str(), 0);
     ASSERT_NE(hdr, 0u) << LastMessage();
-    _LS_OBJID ppg = 0;
-    ASSERT_EQ(L_PGGetPhysicalPage(hdr, &ppg), L_OK);
-    ASSERT_EQ(L_PPGOpenLPhysicalPage(ppg), L_OK);
-    const _LS_LETTER* read = nullptr;
-    uint32_t count = 0;
-    ASSERT_EQ(L_PPGGetLetters(ppg, &read, &count), L_OK);
+    const OpenedLetters opened = OpenLetters(hdr);
     EXPECT_EQ(korvi::test::GetStreamCounters().systemReads, 2);
-    ASSERT_EQ(count, kLetters);
+    ASSERT_EQ(opened.count, kLetters);
+    const _LS_LETTER* read = opened.letters;
     uint32_t differ = 0;
     for (uint32_t i = 0; i < kLetters; ++i)
         differ += read[i].code != letters[i].code || read[i].rect.left != letters[i].rect.left ||
                   read[i].rect.right != letters[i].rect.right;
     EXPECT_EQ(differ, 0u);
-    EXPECT_EQ(L_PPGCloseLPhysicalPage(ppg), L_OK);
+    EXPECT_EQ(L_PPGCloseLPhysicalPage(opened.physical), L_OK);
     EXPECT_EQ(L_CloseVantuPage(hdr), L_OK);
 }
 
