@@ -27,10 +27,10 @@ using namespace vantu::vfile;
 // ---- reading the block area ----------------------------------------------------------------------
 
 // The scan reads the block area through a window of at most this many bytes: a page's blocks
-// usually come in with one read, and a large file costs no more memory than this.
+// usually come in with one read, and a large file costs no more memory than this. (An owner that
+// builds its objects on first use has the whole area read at once and kept instead, up to
+// CVantuFile::kKeptAreaLimit.)
 constexpr size_t kScanWindow = size_t{1} << 20;
-// (An owner that builds its objects on first use has the whole block area read at once and kept,
-// up to CVantuFile::kKeptAreaLimit.)
 
 namespace {
 // The file size up to which the compaction rule takes a save copy to be made in memory.
