@@ -75,6 +75,11 @@ struct Checked {
     std::vector<uint32_t> at;
     uint32_t version = 0;
     std::unique_ptr<PreparedIndex> index;
+    // Nothing checked or entered ahead is left to use.
+    void Forget() noexcept {
+        at.clear();
+        index.reset();
+    }
 };
 
 // Under the section: the bytes [at, at + count) of the file at `path`, when this thread read

@@ -293,10 +293,7 @@ void CVantuFile::RebuildIndex(uint64_t size) {
         size_t aheadCapacity = 0;
         if (keep) {
             ahead = vantu::readahead::Take(m_path, m_objectsStart, area, aheadCapacity, checked);
-            if (checked.version != m_version) {
-                checked.at.clear();
-                checked.index.reset();
-            }
+            if (checked.version != m_version) checked.Forget();
         }
         // The index's header lies right behind the block area: a kept area read here takes it along
         // when the file holds it, instead of a read of its own after the scan.

@@ -115,8 +115,7 @@ struct Descriptor {
 void vantu::readahead::Drop() noexcept {
     t_ahead.block.reset();
     t_ahead.count = 0;
-    t_ahead.checked.at.clear();
-    t_ahead.checked.index.reset();
+    t_ahead.checked.Forget();
 }
 
 void vantu::readahead::Read(const std::u16string& path, uint64_t changes, RecordCheck check,
@@ -164,8 +163,7 @@ CVantuFile::Block vantu::readahead::Take(const std::u16string& path, uint64_t at
     checked.index = std::move(a.checked.index);
     a.checked.at.clear();
     if (!block || held != count || a.at != at || a.path != path) {
-        checked.at.clear();
-        checked.index.reset();
+        checked.Forget();
         return nullptr;
     }
     // Changes of this process's streams all run under the section; the file's identity answers
@@ -173,8 +171,7 @@ CVantuFile::Block vantu::readahead::Take(const std::u16string& path, uint64_t at
     struct stat st {};
     if (korvi::FileChanges() != a.changes || ::stat(a.path8.c_str(), &st) != 0 ||
         !(Identity::Of(st) == a.identity)) {
-        checked.at.clear();
-        checked.index.reset();
+        checked.Forget();
         return nullptr;
     }
     capacity = a.capacity;

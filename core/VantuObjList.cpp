@@ -653,8 +653,7 @@ void CVantuObjList::AddScannedRecord(CLObjData& record, uint32_t offset, uint32_
             CheckRecord(cls, record);
         const bool waiting = !built;
         Note("Insert ObjId: (%d,%d,%u)", static_cast<int>(m_slot), static_cast<int>(m_page), localId);
-        m_index.try_emplace(
-            localId, Entry{localId, type, built.get(), offset, kLive | kInMemory, size, 0, true, waiting});
+        m_index.try_emplace(localId, ScannedEntry(localId, type, built.get(), offset, size));
         built.release();
         m_waiting += waiting;
     });
@@ -720,8 +719,7 @@ bool CVantuObjList::IndexAhead(std::unique_ptr<vantu::readahead::PreparedIndex>&
         // A page header's build, its check, reads nothing but its record: it may run after the
         // records behind it are entered. Any other class's build the scan runs where it meets it.
         if (!passed && type != OBJTYP_PAGEHDR) return false;
-        if (!ahead.index.try_emplace(localId, Entry{localId, type, nullptr, offset, kLive | kInMemory, size, 0, true, true})
-                 .second)
+        if (!ahead.index.try_emplace(localId, ScannedEntry(localId, type, nullptr, offset, size)).second)
             return false;
         ahead.found.push_back(localId);
         if (!passed) ahead.unchecked.push_back(offset);

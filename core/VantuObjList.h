@@ -442,6 +442,12 @@ private:
     using Index = vantu::EntryIndex<Entry>;
     struct Failures;
     struct ScannedAhead;
+    // The entry the opening's scan makes for a record of the file at `offset` (length word `size`),
+    // with its object when the scan built it, else waiting to be built from the kept block area.
+    static Entry ScannedEntry(uint32_t localId, uint32_t type, CVantuObject* built, uint32_t offset,
+                              uint32_t size) {
+        return Entry{localId, type, built, offset, kLive | kInMemory, size, 0, true, built == nullptr};
+    }
 
     void Init(CVantuObjList* parent, int32_t cache);
     uint32_t CreateWithHeader(uint32_t flags, uint32_t type, uint32_t& headerField);
