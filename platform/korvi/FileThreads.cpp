@@ -2,12 +2,14 @@
 // of several streams at once (CFMStreamExcp::CommitAll, StartCommitAll) that the crew runs.
 #include "FileThreads.h"
 
+#include <pthread.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
 #include <functional>
 #include <memory>
+#include <new>
 #include <thread>
 
 #include "StreamHooks.h"
@@ -49,7 +51,21 @@ void Closer::Wait() {
 }
 
 Closer& Closer::Get() {
-    static Closer* closer = new Closer;
+    static Closer* const closer = [] {
+        auto* made = new Closer;
+        // The thread takes the lock now and then: a fork at such a moment would leave it taken for
+        // good in the child, where no thread gives it back. It is held across the fork instead,
+        // and the child's conditions are made anew: the parent's thread waits on one, and a
+        // condition that counts a waiter who is not there may never let a signal through.
+        ::pthread_atfork([] { Get().m_lock.lock(); }, [] { Get().m_lock.unlock(); },
+                         [] {
+                             Closer& closer = Get();
+                             new (&closer.m_wake) std::condition_variable;
+                             new (&closer.m_idle) std::condition_variable;
+                             closer.m_lock.unlock();
+                         });
+        return made;
+    }();
     return *closer;
 }
 
@@ -146,7 +162,19 @@ public:
 
 private:
     static SyncCrew& Get() {
-        static SyncCrew* crew = new SyncCrew;
+        static SyncCrew* const crew = [] {
+            auto* made = new SyncCrew;
+            // Held across a fork, and its conditions made anew in the child, as the closing
+            // thread's are: the child's crew starts empty.
+            ::pthread_atfork([] { Get().m_lock.lock(); }, [] { Get().m_lock.unlock(); },
+                             [] {
+                                 SyncCrew& crew = Get();
+                                 new (&crew.m_wake) std::condition_variable;
+                                 new (&crew.m_done) std::condition_variable;
+                                 crew.m_lock.unlock();
+                             });
+            return made;
+        }();
         return *crew;
     }
 

@@ -21,6 +21,7 @@
 #include <set>
 #include <string>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "FileThreads.h"
@@ -114,7 +115,7 @@ public:
 
     // No longer followed, until the next read.
     void Forget() {
-        std::lock_guard<std::mutex> hold(m_mutex);
+        Hold hold(*this);
         ForgetAll();
     }
 
@@ -127,7 +128,7 @@ public:
     // When the folder `st` is followed and has been read, its copies' names that start with
     // `prefix` go to `names`, and true is returned.
     bool Copies(const struct stat& st, const std::string& prefix, std::vector<std::string>& names) {
-        std::lock_guard<std::mutex> hold(m_mutex);
+        Hold hold(*this);
         if (m_queue < 0) return false;
         Drain();
         for (auto& [watch, folder] : m_folders) {
@@ -145,7 +146,7 @@ public:
     bool Follow(int dfd, const struct stat& st, Ticket& ticket) {
         struct statfs fs;
         if (::fstatfs(dfd, &fs) != 0 || !TellsEveryChange(static_cast<unsigned long>(fs.f_type))) return false;
-        std::lock_guard<std::mutex> hold(m_mutex);
+        Hold hold(*this);
         if (m_queue < 0 && !Open()) return false;
         Drain();
         if (m_queue < 0) return false;
@@ -169,7 +170,7 @@ public:
 
     // The copies' names that a read of the folder followed under `ticket` found.
     void Read(const Ticket& ticket, const std::vector<std::string>& names) {
-        std::lock_guard<std::mutex> hold(m_mutex);
+        Hold hold(*this);
         const auto it = m_folders.find(ticket.watch);
         if (it == m_folders.end() || it->second.generation != ticket.generation) return;
         it->second.copies.insert(names.begin(), names.end());
@@ -177,6 +178,24 @@ public:
     }
 
 private:
+    // The mutex, held for one call. A queue forgotten meanwhile goes to the closing thread once the
+    // mutex is given back: that thread's lock is never taken under this one, so the two can each
+    // be held across a fork in either order.
+    class Hold {
+    public:
+        explicit Hold(Folders& folders) : m_folders(folders) { folders.m_mutex.lock(); }
+        ~Hold() {
+            const int retired = std::exchange(m_folders.m_retired, -1);
+            m_folders.m_mutex.unlock();
+            if (retired >= 0) korvi::threads::Closer::Hand(retired);
+        }
+        Hold(const Hold&) = delete;
+        Hold& operator=(const Hold&) = delete;
+
+    private:
+        Folders& m_folders;
+    };
+
     struct Folder {
         dev_t dev = 0;
         ino_t ino = 0;
@@ -262,13 +281,14 @@ private:
     }
 
     // The queue's close waits for the system to let go of its watches (milliseconds), so it is
-    // handed to the closing thread; a child closes its copy at once, which waits for nothing.
+    // left to the closing thread when the call ends; a child closes its copy at once, which waits
+    // for nothing.
     void ForgetAll(bool inChild = false) {
         if (m_queue >= 0) {
-            if (inChild)
+            if (inChild || m_retired >= 0)
                 ::close(m_queue);
             else
-                korvi::threads::Closer::Hand(m_queue);
+                m_retired = m_queue;
         }
         m_queue = -1;
         m_folders.clear();
@@ -276,6 +296,7 @@ private:
 
     std::mutex m_mutex;
     int m_queue = -1;
+    int m_retired = -1; // a queue forgotten in the call under way, to be closed after it
     bool m_unavailable = false;
     uint64_t m_generations = 0;
     uint64_t m_uses = 0;

@@ -1,6 +1,7 @@
 // The file stream: open modes, exact reads and writes, names, copies, safe replacement and the
 // failure hooks that the file layer's tests rely on.
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -8,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -15,6 +17,7 @@
 #include <iterator>
 #include <vector>
 #include <memory>
+#include <thread>
 
 #include "korvi/FMStream.h"
 #include "support/TestSupport.h"
@@ -454,6 +457,70 @@ TEST_F(FMStreamTest, PendingCommitsOverlapAndEachGivesItsOwnResults) {
             EXPECT_EQ(Slurp(target), prefix);
         }
     }
+}
+
+// Replaces `count` files named after `prefix` as a save does: the new ones synced together, each
+// renamed over its old one, the old ones' descriptors handed to the closing thread.
+void ReplaceTogether(const vtest::TempDir& dir, const std::string& prefix, size_t count) {
+    std::vector<std::unique_ptr<CFMStreamExcp>> originals, copies;
+    std::vector<CFMStreamExcp*> all;
+    for (size_t i = 0; i < count; ++i) {
+        const std::u16string target = vtest::U16(dir.file(prefix + std::to_string(i) + ".bin"));
+        originals.push_back(std::make_unique<CFMStreamExcp>());
+        originals.back()->Open(target.c_str(), CFMStreamExcp::kModeCreate, 0);
+        copies.push_back(std::make_unique<CFMStreamExcp>());
+        copies.back()->CreateTempBeside(target.c_str());
+        copies.back()->Write(prefix.data(), prefix.size());
+        all.push_back(copies.back().get());
+    }
+    for (int error : CFMStreamExcp::CommitAll(all))
+        if (error != 0) throw StreamError(StreamError::Op::Sync, error, "commit");
+    for (size_t i = 0; i < count; ++i) {
+        copies[i]->ReplaceFile(vtest::U16(dir.file(prefix + std::to_string(i) + ".bin")).c_str());
+        originals[i]->DiscardReplaced();
+    }
+}
+
+TEST_F(FMStreamTest, AChildMadeByForkWhileTheStreamsThreadsWorkSavesAsWell) {
+    // The closing thread and the sync crew take their locks now and then; a fork at such a moment
+    // must not leave the child a lock that nobody there gives back.
+    std::atomic<bool> stop{false};
+    std::thread busy([&] {
+        try {
+            while (!stop) ReplaceTogether(dir, "parent", 4);
+        } catch (const StreamError& e) {
+            ADD_FAILURE() << e.what();
+        }
+    });
+    constexpr int kChildren = 200;
+    for (int n = 0; n < kChildren; ++n) {
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            int status = 0;
+            try {
+                ReplaceTogether(dir, "child" + std::to_string(n) + "-", 2);
+            } catch (...) {
+                status = 1;
+            }
+            ::_exit(status);
+        }
+        int status = -1;
+        pid_t got = 0;
+        for (int waited = 0; waited < 10000 && (got = ::waitpid(child, &status, WNOHANG)) == 0; ++waited)
+            ::usleep(1000);
+        if (got == 0) {
+            ::kill(child, SIGKILL);
+            ::waitpid(child, &status, 0);
+            ADD_FAILURE() << "child " << n << " hung";
+            break;
+        }
+        ASSERT_EQ(got, child);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "child " << n << ": " << status;
+        EXPECT_EQ(Slurp(dir.file("child" + std::to_string(n) + "-1.bin")), "child" + std::to_string(n) + "-");
+    }
+    stop = true;
+    busy.join();
 }
 
 size_t OpenDescriptors() {
