@@ -179,7 +179,9 @@ void CLPageTable::DecodePath(const Entry& entry) const {
     name.SetVersion(0x2000);
     // Read where the table keeps it, without a copy.
     name.Borrow(at, 4 + count * 2);
-    name.ReadWString(e.path);
+    std::u16string path;
+    name.ReadWString(path);
+    e.path = path;
     e.stored = 0;
     m_ownedPaths = true;
 }
@@ -245,7 +247,7 @@ void CLPageTable::FullOf(const Entry& entry, std::u16string& full) const {
         }
     }
     DecodePath(entry);
-    full = m_owner->GetFullPath(entry.path);
+    full = m_owner->GetFullPath(entry.path.str());
     // A made path ends before a zero unit, as every copy of it handed out through a terminated
     // string would; the fast ways above never meet one.
     const size_t end = full.find(u'\0');
@@ -277,7 +279,7 @@ uint16_t CLPageTable::AddPage(const std::u16string& path, uint32_t headerId) {
         std::u16string relative = RelativeOf(path);
         const uint16_t page = TakeNumber();
         m_ownedPaths = true;
-        m_entries.push_back(Entry{page, headerId, std::move(relative), nullptr});
+        m_entries.push_back(Entry{page, headerId, vantu::EntryPath(relative), nullptr});
         IndexAdded(std::prev(m_entries.end()), false);
         CountAdded();
         return page;
@@ -289,7 +291,7 @@ uint16_t CLPageTable::InsertPage(uint16_t previous, const std::u16string& path, 
         std::u16string relative = RelativeOf(path);
         const uint16_t page = TakeNumber();
         m_ownedPaths = true;
-        Entry entry{page, headerId, std::move(relative), nullptr};
+        Entry entry{page, headerId, vantu::EntryPath(relative), nullptr};
         if (previous == 0) {
             m_entries.push_front(std::move(entry));
             IndexAdded(m_entries.begin(), true);
@@ -531,7 +533,7 @@ void CLPageTable::Dump(char* buffer, size_t* remaining) const {
         L_AddUIntStr(buffer, e.headerId, remaining);
         L_AddStr(buffer, "\"", remaining);
         DecodePath(e);
-        L_AddWString(buffer, e.path, remaining);
+        L_AddWString(buffer, e.path.str(), remaining);
         L_AddStr(buffer, "\"", remaining);
         L_AddStr(buffer, " }; ", remaining);
         L_AddStr(buffer, e.table ? "Not NULL VantuObjListPtr" : "NULL VantuObjListPtr", remaining);
@@ -541,11 +543,11 @@ void CLPageTable::Dump(char* buffer, size_t* remaining) const {
 
 // ---- stored form ------------------------------------------------------------------------------------------
 
-void WriteStoredName(CLObjData& buffer, const std::u16string& name) {
+void WriteStoredName(CLObjData& buffer, std::u16string_view name) {
     if (buffer.AtLeast(0x2000))
         buffer.WriteWString(name);
     else
-        buffer.WriteString(korvi::Utf16ToUtf8(name));
+        buffer.WriteString(korvi::Utf16ToUtf8(std::u16string(name)));
 }
 
 bool ReadStoredName(CLObjData& buffer, std::u16string& name) {

@@ -40,11 +40,14 @@
 
 #include <cstdint>
 #include <cstddef>
+#include <cstring>
 #include <iterator>
 #include <memory>
 #include <new>
 #include <type_traits>
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 #include "VantuTypes.h"
@@ -53,6 +56,68 @@
 #include "core/VantuObjList.h"
 
 class CLObjData;
+
+namespace vantu {
+
+// A page entry's path: one heap block of its length and units, or none while empty. An entry
+// then takes a pointer's room for it, where a string object takes four, and a storage of many
+// pages holds one entry per page, most of them with their path still stored.
+class EntryPath {
+public:
+    EntryPath() noexcept = default;
+    EntryPath(std::u16string_view text) { Assign(text); }
+    EntryPath(const EntryPath& other) { Assign(other.view()); }
+    EntryPath(EntryPath&& other) noexcept : m_block(std::exchange(other.m_block, nullptr)) {}
+    EntryPath& operator=(const EntryPath& other) {
+        if (this != &other) Assign(other.view());
+        return *this;
+    }
+    EntryPath& operator=(EntryPath&& other) noexcept {
+        if (this != &other) {
+            delete[] m_block;
+            m_block = std::exchange(other.m_block, nullptr);
+        }
+        return *this;
+    }
+    EntryPath& operator=(std::u16string_view text) {
+        Assign(text);
+        return *this;
+    }
+    ~EntryPath() { delete[] m_block; }
+
+    std::u16string_view view() const noexcept {
+        return m_block ? std::u16string_view(m_block + kLengthUnits, Length()) : std::u16string_view();
+    }
+    operator std::u16string_view() const noexcept { return view(); }
+    std::u16string str() const { return std::u16string(view()); }
+    size_t size() const noexcept { return m_block ? Length() : 0; }
+    bool empty() const noexcept { return !m_block; }
+    friend bool operator==(const EntryPath& a, std::u16string_view b) noexcept { return a.view() == b; }
+
+private:
+    static constexpr size_t kLengthUnits = sizeof(uint32_t) / sizeof(char16_t);
+
+    void Assign(std::u16string_view text) {
+        char16_t* block = nullptr;
+        if (!text.empty()) {
+            block = new char16_t[kLengthUnits + text.size()];
+            const auto length = static_cast<uint32_t>(text.size());
+            std::memcpy(block, &length, sizeof length);
+            std::memcpy(block + kLengthUnits, text.data(), text.size() * sizeof(char16_t));
+        }
+        delete[] m_block;
+        m_block = block;
+    }
+    uint32_t Length() const noexcept {
+        uint32_t length = 0;
+        std::memcpy(&length, m_block, sizeof length);
+        return length;
+    }
+
+    char16_t* m_block = nullptr;
+};
+
+} // namespace vantu
 
 class CLPageTable : public IVantuPageTable {
 public:
@@ -66,7 +131,7 @@ public:
     struct Entry {
         uint16_t page = 0;
         uint32_t headerId = 0;
-        std::u16string path;            // relative to the storage file
+        vantu::EntryPath path;          // relative to the storage file
         CVantuObjList* table = nullptr; // the open table, owned; null while the page is not open
         // While the path is not decoded yet (path then empty): 1 + the offset of its stored form in
         // the table's kept record bytes. 0 once path holds it. Every entry the table hands out
@@ -496,5 +561,5 @@ bool ReadPageTable(CLObjData& buffer, CLPageTable& table);
 
 // A path or name inside a storage record: a 16-bit string from file version 0x2000 on, UTF-8
 // before. The reader returns the data-remains flag.
-void WriteStoredName(CLObjData& buffer, const std::u16string& name);
+void WriteStoredName(CLObjData& buffer, std::u16string_view name);
 bool ReadStoredName(CLObjData& buffer, std::u16string& name);
