@@ -82,11 +82,23 @@ struct Checked {
     }
 };
 
+// Under the section, for an opening of `path` for reading only: the descriptor this thread read
+// the file at `path` ahead through, its size then and its header as read then, when nothing in
+// this process changed a file since. The opening then works on the very file whose bytes were
+// read ahead and takes them (Take with `onThatFile`) without a look at the path again. -1 when
+// there is none; what was read ahead stays for Take either way.
+int TakeDescriptor(const std::u16string& path, uint64_t& size,
+                   uint8_t (&header)[CVantuFile::kHeaderSize]) noexcept;
+
 // Under the section: the bytes [at, at + count) of the file at `path`, when this thread read
 // exactly these ahead and the file is unchanged since; else null, and `checked` empty. The
-// read-ahead is gone in both cases. `capacity` is the size of the returned block.
+// read-ahead is gone in both cases. `capacity` is the size of the returned block. `onThatFile`:
+// the opening's stream is on the descriptor of TakeDescriptor, so the bytes are that file's.
+// `indexHead`: the three words of the index header that lies right behind the area, when the
+// read-ahead read them along (`haveIndexHead`).
 CVantuFile::Block Take(const std::u16string& path, uint64_t at, uint64_t count, size_t& capacity,
-                       Checked& checked) noexcept;
+                       Checked& checked, bool onThatFile, uint32_t (&indexHead)[3],
+                       bool& haveIndexHead) noexcept;
 
 // Lets go of what this thread read ahead and did not use.
 void Drop() noexcept;

@@ -6,9 +6,11 @@
 #include "core/LogOnly.h"
 
 #include <cstring>
+#include <utility>
 
 #include "codec/ErrorUtil.h"
 #include "core/AbsentIdSets.h"
+#include "core/ReadAhead.h"
 #include "core/VantuFile_Internal.h"
 #include "core/VantuMgr.h"
 
@@ -61,9 +63,21 @@ void CVantuFile::OpenStream(IVantuFileOwner* owner, uint32_t flags) {
     m_work.Discard();
     m_inPlace = false;
     DropStoredImage();
+    m_onAheadFile = m_haveAheadHeader = false;
     uint32_t mode = (flags & kFlagReadOnly) ? CFMStreamExcp::kModeRead : CFMStreamExcp::kModeReadWrite;
     PATH_GUARD(L_ERROR_FILE_OPEN, L_ERROR_FILE_OPEN, {
-        m_stream.Open(m_path.c_str(), mode, CFMStreamExcp::kOpenDefault);
+        // A file this thread read ahead for reading is opened on the descriptor it was read
+        // through: its header and block area then come from that read, without a look again.
+        uint64_t size = 0;
+        const int ahead = mode == CFMStreamExcp::kModeRead
+                              ? vantu::readahead::TakeDescriptor(m_path, size, m_aheadHeader)
+                              : -1;
+        if (ahead >= 0) {
+            m_stream.OpenReadOn(m_path.c_str(), ahead, size);
+            m_onAheadFile = m_haveAheadHeader = true;
+        } else {
+            m_stream.Open(m_path.c_str(), mode, CFMStreamExcp::kOpenDefault);
+        }
         m_streamName = m_stream.GetFullName();
     });
     m_owner = owner;
@@ -182,8 +196,13 @@ uint64_t CVantuFile::ReadHeaderFrom(CFMStreamExcp& s) {
     // A file too short for a header cannot hold one: the format says so before any read.
     if (size < kHeaderSize) FAIL(L_FERROR_FILEFORMAT, "");
     uint8_t h[kHeaderSize];
-    s.Seek(0, 0);
-    s.Read(h, sizeof h);
+    if (&s == &m_stream && std::exchange(m_haveAheadHeader, false)) {
+        std::memcpy(h, m_aheadHeader, sizeof h);
+        s.Seek(sizeof h, 0);
+    } else {
+        s.Seek(0, 0);
+        s.Read(h, sizeof h);
+    }
     if (std::memcmp(h, kMagic, 3) != 0) FAIL(L_FERROR_FILEFORMAT, "");
     uint32_t headerLocalId = GetU32(h + 4);
     uint32_t headerType = GetU32(h + 8);

@@ -460,6 +460,11 @@ private:
     size_t m_imageSize = 0;
     bool m_inPlace = false; // this save writes the file itself (no copy could be made)
     bool m_inBatch = false; // the copy waits for the end of this thread's save batch
+    // The stream is on the descriptor this thread read the file ahead through (ReadAhead.h), until
+    // the scan takes the bytes read ahead; the header as read then, until it is read from here.
+    bool m_onAheadFile = false;
+    bool m_haveAheadHeader = false;
+    uint8_t m_aheadHeader[kHeaderSize] = {};
     // WriteChanges plays a save's changes without writing: placements and frees change the list
     // and the block area's end only (both put back afterwards), no stream is touched.
     bool m_planning = false;

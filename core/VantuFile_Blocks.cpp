@@ -288,12 +288,20 @@ void CVantuFile::RebuildIndex(uint64_t size) {
         const bool keep = onFirstUse && area != 0 && area <= kKeptAreaLimit;
         // The records of those bytes that passed their check there, at the version read here.
         vantu::readahead::Checked checked;
-        // The calling thread may have read the area already, without the section.
+        // The index header's three words, once read.
+        uint32_t words[3];
+        bool haveIndexHead = false;
+        // The calling thread may have read the area already, without the section, and the index
+        // header behind it along with it.
         Block ahead;
         size_t aheadCapacity = 0;
+        const bool onAheadFile = std::exchange(m_onAheadFile, false);
         if (keep) {
-            ahead = vantu::readahead::Take(m_path, m_objectsStart, area, aheadCapacity, checked);
+            ahead = vantu::readahead::Take(m_path, m_objectsStart, area, aheadCapacity, checked, onAheadFile,
+                                           words, haveIndexHead);
             if (checked.version != m_version) checked.Forget();
+            // Words read ahead from behind an area the header placed elsewhere are not this one's.
+            haveIndexHead = haveIndexHead && ahead && available == end;
         }
         // The index's header lies right behind the block area: a kept area read here takes it along
         // when the file holds it, instead of a read of its own after the scan.
@@ -302,9 +310,6 @@ void CVantuFile::RebuildIndex(uint64_t size) {
                                       : 0;
         BlockReader chunks(s, available + withHead, keep ? static_cast<size_t>(area + withHead) : kScanWindow);
         if (ahead) chunks.Adopt(std::move(ahead), aheadCapacity, m_objectsStart, static_cast<size_t>(area));
-        // The index header's three words, once read.
-        uint32_t words[3];
-        bool haveIndexHead = false;
         size_t nextChecked = 0;
         // A kept area is read before the first block (the read the first block's head would make)
         // and kept at once: the records built while the scan runs (the storage's header, its

@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
+#include <cstring>
 #include <utility>
 
 #include "codec/LObjData.h"
@@ -49,6 +50,24 @@ struct Ahead {
     uint64_t at = 0;
     uint64_t count = 0;
     vantu::readahead::Checked checked;
+    // The descriptor the bytes were read through, kept for an opening for reading (TakeDescriptor),
+    // with the file's size and header as read then.
+    int fd = -1;
+    uint64_t size = 0;
+    uint8_t header[CVantuFile::kHeaderSize] = {};
+    // The index header's words behind the area, read along with it.
+    uint32_t indexHead[3] = {};
+    bool haveIndexHead = false;
+
+    Ahead() = default;
+    Ahead(const Ahead&) = delete;
+    Ahead& operator=(const Ahead&) = delete;
+    ~Ahead() { CloseFile(); }
+
+    void CloseFile() noexcept {
+        if (fd >= 0) ::close(fd);
+        fd = -1;
+    }
 };
 thread_local Ahead t_ahead;
 std::atomic<uint64_t> g_used{0};
@@ -102,7 +121,7 @@ void CheckRecords(Ahead& a, uint32_t version, vantu::readahead::RecordCheck chec
     if (!entering || pos != end) a.checked.index.reset();
 }
 
-// Closes the descriptor at the end of a read-ahead, whatever happened.
+// Closes the descriptor at the end of a read-ahead that keeps nothing.
 struct Descriptor {
     int fd;
     ~Descriptor() {
@@ -116,6 +135,8 @@ void vantu::readahead::Drop() noexcept {
     t_ahead.block.reset();
     t_ahead.count = 0;
     t_ahead.checked.Forget();
+    t_ahead.CloseFile();
+    t_ahead.haveIndexHead = false;
 }
 
 void vantu::readahead::Read(const std::u16string& path, uint64_t changes, RecordCheck check,
@@ -125,21 +146,32 @@ void vantu::readahead::Read(const std::u16string& path, uint64_t changes, Record
     try {
         a.path = path;
         a.path8 = korvi::Utf16ToUtf8(path);
-        const Descriptor file{::open(a.path8.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK)};
+        Descriptor file{::open(a.path8.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK)};
         struct stat st {};
         if (file.fd < 0 || ::fstat(file.fd, &st) != 0 || !S_ISREG(st.st_mode)) return;
         const uint64_t size = static_cast<uint64_t>(st.st_size);
-        uint8_t h[CVantuFile::kHeaderSize];
-        if (size < sizeof h || !ReadAll(file.fd, h, sizeof h, 0)) return;
+        uint8_t* const h = a.header;
+        if (size < CVantuFile::kHeaderSize || !ReadAll(file.fd, h, CVantuFile::kHeaderSize, 0)) return;
         // The offsets as the opening reads them; it checks them (and everything else) itself.
         const uint64_t objectsStart = GetU32(h + 16);
-        const uint64_t available = std::min<uint64_t>(size, GetU32(h + 20));
+        const uint64_t indexOffset = GetU32(h + 20);
+        const uint64_t available = std::min<uint64_t>(size, indexOffset);
         if (available <= objectsStart || available - objectsStart > kMostAhead) return;
         const uint64_t count = available - objectsStart;
+        // The index header right behind the area comes along when the file holds it, as the
+        // opening's own read of a kept area takes it.
+        const uint64_t withHead =
+            available == indexOffset && size - indexOffset >= CVantuFile::kIndexHeaderSize
+                ? uint64_t{CVantuFile::kIndexHeaderSize}
+                : 0;
         size_t capacity = 0;
-        CVantuFile::Block block = BlockFor(static_cast<size_t>(count), capacity);
-        if (!block || !ReadAll(file.fd, block.get(), count, objectsStart)) return;
+        CVantuFile::Block block = BlockFor(static_cast<size_t>(count + withHead), capacity);
+        if (!block || !ReadAll(file.fd, block.get(), count + withHead, objectsStart)) return;
+        for (size_t i = 0; i < 3 && withHead; ++i) a.indexHead[i] = GetU32(block.get() + count + 4 * i);
+        a.haveIndexHead = withHead != 0;
         a.identity = Identity::Of(st);
+        a.size = size;
+        a.fd = std::exchange(file.fd, -1);
         a.changes = changes;
         a.block = std::move(block);
         a.capacity = capacity;
@@ -153,8 +185,18 @@ void vantu::readahead::Read(const std::u16string& path, uint64_t changes, Record
     }
 }
 
+int vantu::readahead::TakeDescriptor(const std::u16string& path, uint64_t& size,
+                                     uint8_t (&header)[CVantuFile::kHeaderSize]) noexcept {
+    Ahead& a = t_ahead;
+    if (a.fd < 0 || !a.block || a.path != path || korvi::FileChanges() != a.changes) return -1;
+    size = a.size;
+    std::memcpy(header, a.header, sizeof header);
+    return std::exchange(a.fd, -1);
+}
+
 CVantuFile::Block vantu::readahead::Take(const std::u16string& path, uint64_t at, uint64_t count,
-                                         size_t& capacity, Checked& checked) noexcept {
+                                         size_t& capacity, Checked& checked, bool onThatFile,
+                                         uint32_t (&indexHead)[3], bool& haveIndexHead) noexcept {
     Ahead& a = t_ahead;
     CVantuFile::Block block = std::move(a.block);
     const uint64_t held = std::exchange(a.count, 0);
@@ -162,18 +204,24 @@ CVantuFile::Block vantu::readahead::Take(const std::u16string& path, uint64_t at
     checked.version = a.checked.version;
     checked.index = std::move(a.checked.index);
     a.checked.at.clear();
+    a.CloseFile();
+    haveIndexHead = std::exchange(a.haveIndexHead, false);
     if (!block || held != count || a.at != at || a.path != path) {
         checked.Forget();
+        haveIndexHead = false;
         return nullptr;
     }
     // Changes of this process's streams all run under the section; the file's identity answers
-    // for everything else (and for a replacement the counter might miss).
+    // for everything else (and for a replacement the counter might miss). An opening on the
+    // descriptor the bytes came through reads that very file.
     struct stat st {};
-    if (korvi::FileChanges() != a.changes || ::stat(a.path8.c_str(), &st) != 0 ||
-        !(Identity::Of(st) == a.identity)) {
+    if (korvi::FileChanges() != a.changes ||
+        (!onThatFile && (::stat(a.path8.c_str(), &st) != 0 || !(Identity::Of(st) == a.identity)))) {
         checked.Forget();
+        haveIndexHead = false;
         return nullptr;
     }
+    std::memcpy(indexHead, a.indexHead, sizeof indexHead);
     capacity = a.capacity;
     g_used.fetch_add(1, std::memory_order_relaxed);
     return block;

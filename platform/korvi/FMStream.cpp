@@ -630,6 +630,29 @@ void CFMStreamExcp::Open(const char16_t* path, uint32_t mode, uint32_t /*options
     if (!m_readOnly) RemoveStaleCopies();
 }
 
+void CFMStreamExcp::OpenReadOn(const char16_t* path, int fd, uint64_t size) {
+    struct Owned {
+        int fd;
+        ~Owned() {
+            if (fd >= 0) ::close(fd);
+        }
+    } owned{fd};
+    if (IsOpen()) Close();
+    if (!path || !*path) throw StreamError(Op::Open, ENOENT, "open: empty path");
+    if (fd < 0) throw StreamError(Op::Open, EBADF, "open: no descriptor");
+    std::string path8 = ToUtf8(path);
+    ++g_opens;
+    m_fd = std::exchange(owned.fd, -1);
+    m_pos = 0;
+    m_pendingLength = 0;
+    ++g_openStreams;
+    m_readOnly = true;
+    m_openedSize = size;
+    m_temporary = false;
+    m_path8 = std::move(path8);
+    m_name = korvi::FullName(m_path8);
+}
+
 void CFMStreamExcp::RemoveStaleCopies() noexcept {
     try {
         const std::u16string& name = m_name.Get();

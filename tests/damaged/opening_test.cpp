@@ -6,6 +6,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <iterator>
@@ -491,6 +492,73 @@ TEST_F(Opening, APageFileOpensWithTwoReadsAndOneCutShortInItsIndexHeaderIsRefuse
         EXPECT_EQ(L_OpenVantuPage(dir.wfile("cut.qzt").c_str(), 0), 0u);
         EXPECT_EQ(LastCode(), L_FERROR_FILEFORMAT) << std::hex << LastCode();
         EXPECT_EQ(vtest::OpenFileCount(), 0) << "no stream is left open";
+    }
+}
+
+// The descriptors this process holds open.
+size_t OpenDescriptors() {
+    return static_cast<size_t>(std::distance(std::filesystem::directory_iterator("/proc/self/fd"), {}));
+}
+
+TEST_F(Opening, APageReadAheadOpensForReadingOnTheFileThatWasReadAndReadsNothingAgain) {
+    // An opening for reading that follows a read-ahead of its file opens on the descriptor the
+    // bytes came through: its header, block area and index header come from that read. A file
+    // this process changed since is opened and read anew, and one cut short in its index header
+    // is refused as without a read-ahead; no descriptor is left behind either way.
+    WritePage("p.qzt");
+    const std::string bytes = Slurp(dir.file("p.qzt"));
+    uint32_t indexOffset = 0;
+    std::memcpy(&indexOffset, bytes.data() + 20, 4);
+    ASSERT_LE(indexOffset + 12u, bytes.size());
+    CVantuObjList::PrepareAheadChecks();
+
+    const struct {
+        const char* what;
+        size_t keep;       // of the page's bytes
+        bool changedAfter; // this process writes the file again after the read-ahead
+        bool used;         // the opening takes the bytes read ahead
+        int systemReads;   // the opening's own
+    } cases[] = {
+        {"unchanged", bytes.size(), false, true, 0},
+        {"changed by this process since", bytes.size(), true, false, 2},
+        {"cut short in its index header", indexOffset + 4u, false, true, 0},
+    };
+    int n = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string name = "r" + std::to_string(n++) + ".qzt";
+        Spit(dir.file(name), bytes.substr(0, c.keep));
+        // What the opening gives without a read-ahead.
+        const _LS_OBJID plain = L_OpenVantuPage(dir.wfile(name).c_str(), 1);
+        const RECERR plainCode = plain ? L_OK : LastCode();
+        if (plain) EXPECT_EQ(L_CloseVantuPage(plain), L_OK);
+
+        korvi::test::WaitForClosing();
+        const size_t descriptors = OpenDescriptors();
+        vantu::readahead::Read(dir.wfile(name), korvi::FileChanges(), &CVantuObjList::CheckAhead,
+                               &CVantuObjList::IndexAhead);
+        if (c.changedAfter) WritePage(name);
+        const uint64_t usedBefore = vantu::readahead::test::UsedCount();
+        // The counters are not reset: the read-ahead compares their sum.
+        const int readsBefore = korvi::test::GetStreamCounters().systemReads;
+        const _LS_OBJID hdr = L_OpenVantuPage(dir.wfile(name).c_str(), 1);
+        EXPECT_EQ(korvi::test::GetStreamCounters().systemReads - readsBefore, c.systemReads);
+        EXPECT_EQ(vantu::readahead::test::UsedCount() - usedBefore, c.used ? 1u : 0u);
+        if (plainCode != L_OK) {
+            EXPECT_EQ(hdr, 0u);
+            EXPECT_EQ(LastCode(), plainCode) << std::hex << LastCode();
+        } else {
+            ASSERT_NE(hdr, 0u) << LastMessage();
+            const OpenedLetters opened = OpenLetters(hdr);
+            std::string letters;
+            for (uint32_t i = 0; i < opened.count; ++i) letters += static_cast<char>(opened.letters[i].code);
+            EXPECT_EQ(letters, "abc");
+            EXPECT_EQ(L_PPGCloseLPhysicalPage(opened.physical), L_OK);
+            EXPECT_EQ(L_CloseVantuPage(hdr), L_OK);
+        }
+        vantu::readahead::Drop();
+        korvi::test::WaitForClosing();
+        EXPECT_EQ(OpenDescriptors(), descriptors) << "no descriptor is left open";
     }
 }
 

@@ -113,6 +113,10 @@ public:
 
     // Opens `path` with one of the mode words above. A stream that is open is closed first.
     void Open(const char16_t* path, uint32_t mode, uint32_t options);
+    // Opens `path` for reading as Open with kModeRead does, on `fd`: a descriptor of that path,
+    // opened for reading only, of a regular file of `size` bytes, which the stream owns from now
+    // on (it is closed even when this throws).
+    void OpenReadOn(const char16_t* path, int fd, uint64_t size);
     // Closes the file; a stream that is not open is left alone. Throws when the system reports a
     // failure (the descriptor is released all the same).
     void Close();
