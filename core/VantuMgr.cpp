@@ -108,12 +108,15 @@ void CVantuManager::LeaveSection() {
 }
 bool CVantuManager::IsHeldByThisThread() { return nsW32_IsCriticalSectionHeld(&m_cs); }
 
-// Only while others wait (ReadAheadFor): the read (the kernel's copy of a whole block area) and the
-// checks of its records then run beside their calls, where a thread alone would gain nothing by it.
-bool CVantuManager::ReadAheadOutside(_LS_OBJID id) {
+// Only while others use the section (ReadAheadFor): the read (the kernel's copy of a whole block
+// area) and the checks of its records then run beside their calls, where a thread alone would gain
+// nothing by it.
+bool CVantuManager::ReadAheadOutside(_LS_OBJID id, uint64_t waits) {
     CVantuObjList* table = TableOf(id);
     std::u16string path;
     if (!table || !table->PageFileToOpen(id, path)) return false;
+    m_waitsAtOpenings[0] = m_waitsAtOpenings[1];
+    m_waitsAtOpenings[1] = waits;
     const uint64_t changes = korvi::FileChanges();
     CVantuObjList::PrepareAheadChecks();
     t_holder = nullptr;

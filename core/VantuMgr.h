@@ -50,15 +50,21 @@ public:
         LeaveSection();
     }
     bool IsHeldByThisThread();
-    // Called first thing by an exported call on `id`, which holds the section once: when another
-    // thread waits for the section and the call's first step is the opening of a page file, the
-    // file's bytes are read with the section given up (core/ReadAhead.h), before the call has done
-    // anything, and the section is taken again. True when the section was given up. A failure to
-    // take it again passes on, with the section not held.
+    // Called first thing by an exported call on `id`, which holds the section once: when other
+    // threads use the section and the call's first step is the opening of a page file, the file's
+    // bytes are read with the section given up (core/ReadAhead.h), before the call has done
+    // anything, and the section is taken again. Other threads use it when one waits for it now,
+    // or when one waited since the last page file but one was opened so: a thread that came back
+    // from a read of its own since is likely to want the section again while this one reads (with
+    // two threads taking turns, each waits about once for each page the other opens). True when
+    // the section was given up. A failure to take it again passes on, with the section not held.
     bool ReadAheadFor(_LS_OBJID id) {
-        // Nobody waits on nearly every call of a thread alone: one look at the section answers.
-        if (!nsW32_IsCriticalSectionWanted(&m_cs) || t_holder != this || t_depth != 1) return false;
-        return ReadAheadOutside(id);
+        // Nobody waited since the last opening of a page file on every call of a thread alone: one
+        // look at the section answers.
+        uint64_t waits = 0;
+        if (!nsW32_IsCriticalSectionUsedSince(&m_cs, m_waitsAtOpenings[0], &waits)) return false;
+        if (t_holder != this || t_depth != 1) return false;
+        return ReadAheadOutside(id, waits);
     }
     // The section itself, at a stable address for the manager's life (handed to callers who hold
     // it over several calls of the document interface).
@@ -252,7 +258,8 @@ private:
     // The section taken by a thread that does not hold it yet, and given back by its last leave.
     void EnterSection();
     void LeaveSection();
-    bool ReadAheadOutside(_LS_OBJID id);
+    // `waits`: the section's count of waits as ReadAheadFor saw it.
+    bool ReadAheadOutside(_LS_OBJID id, uint64_t waits);
     HANDLE CreateSlotMutex(uint16_t slot);
     // The calling thread's buffer, remembered by the thread once found.
     ResultBuffer& ThreadBuffer();
@@ -292,6 +299,9 @@ private:
     // The manager whose section this thread holds through Enter, and how deep.
     static inline thread_local const CVantuManager* t_holder = nullptr;
     static inline thread_local uint32_t t_depth = 0;
+    // The section's count of waits when the last page file but one and the last one were read
+    // ahead (ReadAheadFor); read and written under the section.
+    uint64_t m_waitsAtOpenings[2] = {0, 0};
     CImageCache m_images; // image-block callbacks and released page images
 };
 

@@ -57,6 +57,7 @@ struct alignas(64) Section {
     int depth = 0;
     alignas(64) std::atomic<uint32_t> handOvers{0}; // hand-overs by holders
     std::atomic<int64_t> handedAt{INT64_MIN / 2};     // the steady clock's count at the last one
+    std::atomic<uint64_t> waits{0};                   // threads that found the lock taken
 
     void Lock() {
         uint32_t expected = 0;
@@ -193,6 +194,7 @@ void Section::LockSlow() {
     // A holder coming back while others wait takes the lock here, so the clock is read only once
     // this thread has to wait (its spin is short beside kPassOver). While holders hand over, the
     // holder has work for a while and this thread does not spin.
+    waits.fetch_add(1, std::memory_order_relaxed);
     uint32_t old = state.load(std::memory_order_relaxed);
     for (int round = 0;;) {
         if (!(old & (kLocked | kReserved))) {
@@ -326,6 +328,18 @@ bool nsW32_IsCriticalSectionWanted(CRITICAL_SECTION* cs) {
     const uint32_t state = s->state.load(std::memory_order_relaxed);
     if ((state >> Section::kWaiterShift) == 0 && (state & Section::kWoken) == 0) return false;
     return s->owner.load(std::memory_order_relaxed) == std::this_thread::get_id() && s->depth == 1;
+}
+
+bool nsW32_IsCriticalSectionUsedSince(CRITICAL_SECTION* cs, uint64_t since, uint64_t* waits) {
+    if (!cs || !cs->impl) return false;
+    Section* s = static_cast<Section*>(cs->impl);
+    // A waiter counts its wait before it shows as a sleeper or as the awake waiter.
+    const uint64_t count = s->waits.load(std::memory_order_relaxed);
+    const uint32_t state = s->state.load(std::memory_order_relaxed);
+    if (count == since && (state >> Section::kWaiterShift) == 0 && (state & Section::kWoken) == 0)
+        return false;
+    if (waits) *waits = count;
+    return true;
 }
 
 HANDLE nsW32_CreateMutexA(void* securityAttributes, int initialOwner, const char* name) {

@@ -346,6 +346,30 @@ TEST_F(KorviSection, IsWantedOnlyByAWaiterWhileHeldOnce) {
     EXPECT_TRUE(entered.load());
 }
 
+// "Used since" tells a holder that another thread waits now or waited since the count it kept.
+TEST_F(KorviSection, IsUsedSinceByAWaiterNowOrSinceTheCountKept) {
+    uint64_t waits = 99;
+    EXPECT_FALSE(nsW32_IsCriticalSectionUsedSince(&cs, 0, &waits)); // never entered
+    for (int i = 0; i < 3; ++i) {
+        nsW32_EnterCriticalSection(&cs);
+        nsW32_LeaveCriticalSection(&cs);
+    }
+    nsW32_EnterCriticalSection(&cs);
+    EXPECT_FALSE(nsW32_IsCriticalSectionUsedSince(&cs, 0, &waits)) << "a thread alone";
+    EXPECT_EQ(waits, 99u) << "left as it was";
+    std::atomic<bool> entered{false};
+    std::thread waiter = WaiterSeenWaiting(entered);
+    EXPECT_TRUE(nsW32_IsCriticalSectionUsedSince(&cs, 0, &waits));
+    EXPECT_EQ(waits, 1u);
+    EXPECT_TRUE(nsW32_IsCriticalSectionUsedSince(&cs, waits, &waits)) << "the waiter still waits";
+    nsW32_LeaveCriticalSection(&cs);
+    waiter.join();
+    nsW32_EnterCriticalSection(&cs);
+    EXPECT_TRUE(nsW32_IsCriticalSectionUsedSince(&cs, 0, &waits)) << "waited since";
+    EXPECT_FALSE(nsW32_IsCriticalSectionUsedSince(&cs, waits, &waits)) << "not since the count kept";
+    nsW32_LeaveCriticalSection(&cs);
+}
+
 // A hand-over is a leave of a section held once, with a waiter let in; held twice it is ignored.
 TEST_F(KorviSection, HandOverLeavesASectionHeldOnceOnly) {
     nsW32_EnterCriticalSection(&cs);

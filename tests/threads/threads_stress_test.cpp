@@ -277,4 +277,76 @@ TEST_F(ThreadsStress, PagesOpenedFromTheirFilesWhileAnotherThreadChangesAndSaves
     EXPECT_EQ(L_CloseVantuStorage(storage), L_OK);
 }
 
+TEST_F(ThreadsStress, APageFileIsReadAheadOnlyOnceAnotherThreadWaitedSinceTheLastOne) {
+    // A thread alone opens its page files under the section. Once another thread has waited for
+    // the section, the next two page files opened are read with the section given up, whether or
+    // not anybody waits at that moment (two threads taking turns each wait about once for every
+    // page the other opens); the ones after them only after another wait.
+    constexpr size_t kPages = 4;
+    const std::vector<_LS_LETTER> letters = Letters();
+    const std::u16string path = m_dir.wfile("book.qzt");
+    _LS_OBJID storage = L_NewVantuStorage(path.c_str(), 0);
+    ASSERT_NE(storage, 0u);
+    _LS_OBJID document = L_SAddNewLogicalDocument(storage);
+    ASSERT_NE(document, 0u);
+    for (size_t i = 0; i < kPages; ++i) {
+        const _LS_OBJID header =
+            L_DDAddNewPage(document, m_dir.wfile("page" + std::to_string(i) + ".qzp").c_str());
+        ASSERT_NE(header, 0u);
+        const _LS_OBJID physical = L_PGAddPhysicalPage(header, kLetters, letters.data());
+        ASSERT_NE(physical, 0u);
+        ASSERT_EQ(L_PPGCloseLPhysicalPage(physical), L_OK);
+        ASSERT_EQ(L_PGClosePage(header), L_OK);
+    }
+    ASSERT_EQ(L_DDCloseDLogicalDocument(document), L_OK);
+    ASSERT_EQ(L_CloseVantuStorage(storage), L_OK);
+
+    // Opened again for reading: every page's file is opened by the first call on its header.
+    storage = L_OpenVantuStorage(path.c_str(), 1);
+    ASSERT_NE(storage, 0u);
+    ASSERT_EQ(L_SGetLogicalDocument(storage, &document), L_OK);
+    ASSERT_EQ(L_DDOpenDLogicalDocument(document), L_OK);
+    ASSERT_EQ(L_DDInitPageIterator(document), L_OK);
+    std::vector<_LS_OBJID> headers;
+    const VWCHAR* pagePath = nullptr;
+    for (_LS_OBJID header = 0; L_DDNextPage(document, &header, &pagePath) == L_OK && header != 0;)
+        headers.push_back(header);
+    ASSERT_EQ(headers.size(), kPages);
+    CRITICAL_SECTION* section = g_pVantuManager->GetCriticalSection();
+    const auto readAheads = [] { return vantu::readahead::test::UsedCount(); };
+    const auto lettersOf = [&](size_t i) {
+        _LS_OBJID physical = 0;
+        ASSERT_EQ(L_PGGetPhysicalPage(headers[i], &physical), L_OK);
+        ASSERT_EQ(L_PPGOpenLPhysicalPage(physical), L_OK);
+        uint32_t count = 0;
+        EXPECT_EQ(L_PPGGetNumberOfLetters(physical, &count), L_OK);
+        EXPECT_EQ(count, static_cast<uint32_t>(kLetters));
+        EXPECT_EQ(L_PPGCloseLPhysicalPage(physical), L_OK);
+    };
+
+    uint64_t before = readAheads();
+    lettersOf(0);
+    EXPECT_EQ(readAheads(), before) << "a thread alone read ahead";
+
+    // Another thread waits for the section, then has it and leaves it before the next call.
+    nsW32_EnterCriticalSection(section);
+    std::thread waiter([&] {
+        nsW32_EnterCriticalSection(section);
+        nsW32_LeaveCriticalSection(section);
+    });
+    const Clock::time_point deadline = Clock::now() + std::chrono::seconds(10);
+    while (!nsW32_IsCriticalSectionWanted(section) && Clock::now() < deadline) std::this_thread::yield();
+    nsW32_LeaveCriticalSection(section);
+    waiter.join();
+
+    before = readAheads();
+    lettersOf(1);
+    lettersOf(2);
+    EXPECT_EQ(readAheads(), before + 2) << "the pages opened after another thread waited were not read ahead";
+    lettersOf(3);
+    EXPECT_EQ(readAheads(), before + 2) << "read ahead with no wait since the last but one";
+    EXPECT_EQ(L_DDCloseDLogicalDocument(document), L_OK);
+    EXPECT_EQ(L_CloseVantuStorage(storage), L_OK);
+}
+
 } // namespace

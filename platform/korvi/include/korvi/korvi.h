@@ -33,6 +33,10 @@ bool nsW32_IsCriticalSectionWanted(CRITICAL_SECTION* cs);
 // Leaves the section held once, as the last leave does, and has a waiter take it at once (rather
 // than keeping it for a holder that comes straight back). Ignored unless held exactly once.
 void nsW32_HandOverCriticalSection(CRITICAL_SECTION* cs);
+// True when another thread waits for the section now, or waited for it since the section's count
+// of waits was `since` (a count a holder kept from an earlier call: 0 for a section nobody waited
+// for yet); `waits` is set to the count then. A thread alone gets its false from one look.
+bool nsW32_IsCriticalSectionUsedSince(CRITICAL_SECTION* cs, uint64_t since, uint64_t* waits);
 
 // A named mutex handle that nothing waits on: it only remembers its name. Returns null on failure.
 HANDLE nsW32_CreateMutexA(void* securityAttributes, int initialOwner, const char* name);
