@@ -4,7 +4,7 @@
 // into a folder per thread) and reads every letter and every run of every page, as the Read case
 // does, all N at the same time. Every exported call holds the manager's one critical section, so
 // the threads take turns inside it; what the case shows is what the turns cost, and what the work
-// done outside the section gains (while others wait, a call that opens a page file reads the
+// done outside the section gains (while others use it, a call that opens a page file reads the
 // file's block area with the section given up: core/ReadAhead.h). The time of an
 // iteration runs from the moment every thread is ready until the last one is done; the rows give
 // pages per second of all threads together, and the summary at the end their ratio to one thread.

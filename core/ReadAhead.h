@@ -2,11 +2,13 @@
 // section, for the opening that follows under the section.
 //
 // A page's first use opens its file and scans its blocks, all inside the exported call that needs
-// the page. When other threads wait for the section, the call reads the file's bytes first, with
-// the section given up (before the call has done anything else, so no other call sees it half
-// done), and takes the section again; the opening then finds the bytes already read, provided the
-// file is still the same file, unchanged, and nothing in this process changed any file meanwhile.
-// Otherwise it reads them itself, as it always did. Each thread keeps one read-ahead at most.
+// the page. When other threads use the section (CVantuManager::ReadAheadFor), the call reads the
+// file's bytes first, with the section given up (before the call has done anything else, so no
+// other call sees it half done), and takes the section again; the opening then finds the bytes
+// already read, provided the file is still the same file, unchanged, and nothing in this process
+// changed any file meanwhile. Otherwise it reads them itself, as it always did. Each thread keeps
+// one read-ahead at most. An opening for reading opens on the very descriptor the bytes were read
+// through (TakeDescriptor), and is then the same file by its making.
 //
 // The read-ahead also runs the opening's record checks over the bytes it read (those of the
 // classes with a check of their own, which builds nothing: most of a page's records), so that

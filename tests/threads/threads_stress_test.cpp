@@ -3,7 +3,7 @@
 // for each thread, once with the threads on their own pages of one shared storage while another
 // thread saves the session again and again (a save keeps every object where it was, walks
 // included), and once with threads that open the pages of a storage from their files again and
-// again (a call that opens a page file reads it with the section given up while others wait)
+// again (a call that opens a page file reads it with the section given up while others use it)
 // while another thread changes and saves those pages: no reader may see a value older than one
 // already set. Built also under ThreadSanitizer (the tsan preset), which must report nothing.
 #include <gtest/gtest.h>
