@@ -50,20 +50,33 @@ void Closer::Wait() {
     closer.m_idle.wait(lock, [&] { return closer.m_waiting.empty() && closer.m_closing == 0; });
 }
 
+namespace {
+
+// Holds the lock of one of the threads' states (one for each `Owner`, made once and never
+// destroyed) across every fork from now on. Its thread takes the lock now and then: a fork at
+// such a moment would leave it taken for good in the child, where no thread gives it back. The
+// child's conditions are made anew as well: the parent's threads wait on them, and a condition
+// that counts a waiter who is not there may never let a signal through.
+template <class Owner>
+void HoldAcrossForks(std::mutex& lock, std::condition_variable& first, std::condition_variable& second) {
+    static std::mutex* held;
+    static std::condition_variable* conditions[2];
+    held = &lock;
+    conditions[0] = &first;
+    conditions[1] = &second;
+    ::pthread_atfork([] { held->lock(); }, [] { held->unlock(); },
+                     [] {
+                         for (std::condition_variable* c : conditions) new (c) std::condition_variable;
+                         held->unlock();
+                     });
+}
+
+} // namespace
+
 Closer& Closer::Get() {
     static Closer* const closer = [] {
         auto* made = new Closer;
-        // The thread takes the lock now and then: a fork at such a moment would leave it taken for
-        // good in the child, where no thread gives it back. It is held across the fork instead,
-        // and the child's conditions are made anew: the parent's thread waits on one, and a
-        // condition that counts a waiter who is not there may never let a signal through.
-        ::pthread_atfork([] { Get().m_lock.lock(); }, [] { Get().m_lock.unlock(); },
-                         [] {
-                             Closer& closer = Get();
-                             new (&closer.m_wake) std::condition_variable;
-                             new (&closer.m_idle) std::condition_variable;
-                             closer.m_lock.unlock();
-                         });
+        HoldAcrossForks<Closer>(made->m_lock, made->m_wake, made->m_idle);
         return made;
     }();
     return *closer;
@@ -164,15 +177,8 @@ private:
     static SyncCrew& Get() {
         static SyncCrew* const crew = [] {
             auto* made = new SyncCrew;
-            // Held across a fork, and its conditions made anew in the child, as the closing
-            // thread's are: the child's crew starts empty.
-            ::pthread_atfork([] { Get().m_lock.lock(); }, [] { Get().m_lock.unlock(); },
-                             [] {
-                                 SyncCrew& crew = Get();
-                                 new (&crew.m_wake) std::condition_variable;
-                                 new (&crew.m_done) std::condition_variable;
-                                 crew.m_lock.unlock();
-                             });
+            // The child's crew starts empty (Adopt).
+            HoldAcrossForks<SyncCrew>(made->m_lock, made->m_wake, made->m_done);
             return made;
         }();
         return *crew;
