@@ -531,7 +531,9 @@ TEST_F(Opening, APageReadAheadOpensForReadingOnTheFileThatWasReadAndReadsNothing
         // What the opening gives without a read-ahead.
         const _LS_OBJID plain = L_OpenVantuPage(dir.wfile(name).c_str(), 1);
         const RECERR plainCode = plain ? L_OK : LastCode();
-        if (plain) EXPECT_EQ(L_CloseVantuPage(plain), L_OK);
+        if (plain) {
+            EXPECT_EQ(L_CloseVantuPage(plain), L_OK);
+        }
 
         korvi::test::WaitForClosing();
         const size_t descriptors = OpenDescriptors();
