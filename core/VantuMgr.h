@@ -59,8 +59,8 @@ public:
     // two threads taking turns, each waits about once for each page the other opens). True when
     // the section was given up. A failure to take it again passes on, with the section not held.
     bool ReadAheadFor(_LS_OBJID id) {
-        // Nobody waited since the last opening of a page file on every call of a thread alone: one
-        // look at the section answers.
+        // Nobody waits, nor waited since the last page file but one was read ahead, on every call
+        // of a thread alone: one look at the section answers.
         uint64_t waits = 0;
         if (!nsW32_IsCriticalSectionUsedSince(&m_cs, m_waitsAtOpenings[0], &waits)) return false;
         if (t_holder != this || t_depth != 1) return false;

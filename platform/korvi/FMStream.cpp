@@ -616,15 +616,8 @@ void CFMStreamExcp::Open(const char16_t* path, uint32_t mode, uint32_t /*options
         ::close(fd);
         Throw(Op::Open, error, "open " + path8);
     }
-    m_fd = fd;
-    m_pos = 0;
-    m_pendingLength = 0;
-    ++g_openStreams;
-    m_readOnly = (flags == O_RDONLY);
-    m_openedSize = m_readOnly ? static_cast<uint64_t>(st.st_size) : kNoSize;
-    m_temporary = false;
-    m_path8 = path8;
-    m_name = korvi::FullName(m_path8);
+    const bool readOnly = flags == O_RDONLY;
+    TakeOpened(fd, std::move(path8), readOnly, readOnly ? static_cast<uint64_t>(st.st_size) : kNoSize);
     // A file opened to be written is where the copies of its saves that never finished lie, beside
     // the name the saves replace (its full name).
     if (!m_readOnly) RemoveStaleCopies();
@@ -642,12 +635,16 @@ void CFMStreamExcp::OpenReadOn(const char16_t* path, int fd, uint64_t size) {
     if (fd < 0) throw StreamError(Op::Open, EBADF, "open: no descriptor");
     std::string path8 = ToUtf8(path);
     ++g_opens;
-    m_fd = std::exchange(owned.fd, -1);
+    TakeOpened(std::exchange(owned.fd, -1), std::move(path8), true, size);
+}
+
+void CFMStreamExcp::TakeOpened(int fd, std::string path8, bool readOnly, uint64_t openedSize) {
+    m_fd = fd;
     m_pos = 0;
     m_pendingLength = 0;
     ++g_openStreams;
-    m_readOnly = true;
-    m_openedSize = size;
+    m_readOnly = readOnly;
+    m_openedSize = openedSize;
     m_temporary = false;
     m_path8 = std::move(path8);
     m_name = korvi::FullName(m_path8);

@@ -57,7 +57,7 @@ struct alignas(64) Section {
     int depth = 0;
     alignas(64) std::atomic<uint32_t> handOvers{0}; // hand-overs by holders
     std::atomic<int64_t> handedAt{INT64_MIN / 2};     // the steady clock's count at the last one
-    std::atomic<uint64_t> waits{0};                   // threads that found the lock taken
+    std::atomic<uint64_t> waits{0};                   // entries that could not take the lock at once
 
     void Lock() {
         uint32_t expected = 0;

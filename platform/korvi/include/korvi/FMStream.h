@@ -213,6 +213,9 @@ private:
     // Removes the temporary copies that saves of this stream's file left behind (see the top).
     void RemoveStaleCopies() noexcept;
     void Reset() noexcept;
+    // Takes `fd`, an open regular file at `path8`, as the stream's (an open's last step).
+    // `openedSize`: its size for the first question, or kNoSize.
+    void TakeOpened(int fd, std::string path8, bool readOnly, uint64_t openedSize);
     // Puts `count` bytes at the position into the pending run (or straight into the file when
     // they do not fit in the buffer, or are kDirectWrite bytes or more) and moves the position
     // past them.
