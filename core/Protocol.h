@@ -19,12 +19,14 @@
 
 #include <cstring>
 #include <string>
+#include <type_traits>
 #include <utility>
 
 #include "VantuError.h"
 #include "codec/ErrorUtil.h"
 #include "core/ReadAhead.h"
 #include "core/VantuMgr.h"
+#include "core/VantuPtr.h"
 
 namespace vantu::proto {
 
@@ -137,11 +139,18 @@ R Run(const char* function, const char* unit, int line, Trace trace, _LS_OBJID i
     }
 }
 
+// The pointer an object function holds: Ptr in its form for an exported call where it has one.
+template <class Ptr> struct CallPtr : Ptr {
+    explicit CallPtr(_LS_OBJID id) requires std::is_constructible_v<Ptr, _LS_OBJID, InCall>
+        : Ptr(id, InCall{}) {}
+    explicit CallPtr(_LS_OBJID id) requires(!std::is_constructible_v<Ptr, _LS_OBJID, InCall>) : Ptr(id) {}
+};
+
 // Object function: hold the object through Ptr, call the method once, return L_OK.
 template <class Ptr, class F>
 RECERR Object(const char* function, const char* unit, int line, _LS_OBJID id, F&& call) {
     return Run<RECERR>(function, unit, line, Trace::Id, id, true, [&](CVantuManager&) {
-        Ptr p(id);
+        CallPtr<Ptr> p(id);
         call(*p);
         return L_OK;
     });
@@ -151,7 +160,7 @@ RECERR Object(const char* function, const char* unit, int line, _LS_OBJID id, F&
 template <class Ptr, class F>
 _LS_OBJID Identifier(const char* function, const char* unit, int line, _LS_OBJID id, F&& call) {
     return Run<_LS_OBJID>(function, unit, line, Trace::Id, id, true, [&](CVantuManager&) {
-        Ptr p(id);
+        CallPtr<Ptr> p(id);
         return static_cast<_LS_OBJID>(call(*p));
     });
 }
@@ -161,7 +170,7 @@ _LS_OBJID Identifier(const char* function, const char* unit, int line, _LS_OBJID
 template <class Ptr, class F>
 RECERR Close(const char* function, const char* unit, int line, _LS_OBJID id, F&& call) {
     return Run<RECERR>(function, unit, line, Trace::Id, id, true, [&](CVantuManager&) {
-        Ptr p(id);
+        CallPtr<Ptr> p(id);
         if (p.GetLockCount() >= 2) call(*p);
         return L_OK;
     });

@@ -400,6 +400,13 @@ public:
     // an object nobody holds, another type): the call then takes the object the usual way.
     // `entry` is the entry counted, for UnlockHeldForRead.
     CVantuObject* LockHeldForRead(_LS_OBJID id, uint32_t type, Entry*& entry) noexcept;
+    // An exported call's lock of an object of a class without lock hooks (vantu::kPlainLocks):
+    // the object of `id` when its live entry is in memory and locked already and the object is of
+    // `type`, counted one lock more; null, with nothing changed, otherwise. It is the lock the full
+    // lookup would take, whose OnOpen does nothing for such an object; the lock goes back the usual
+    // way (GiveBack), so whatever the call does to the object or its entry is given back as it is
+    // there.
+    CVantuObject* LockHeldAgain(_LS_OBJID id, uint32_t type) noexcept;
     // Gives such a lock back: one lock less on the entry, without OnClose. The caller's own lock
     // is left, so the object stays as it was (and so does the entry, which a reading call neither
     // moves nor takes out).
@@ -541,7 +548,8 @@ private:
 void VantuDestroyTable(CVantuObjList* table);
 
 namespace vantu::test {
-// Whether reading calls may take a held object without OnOpen (CVantuObjList::LockHeldForRead);
-// on unless a test turns it off, to compare a call's every outcome with the full locks'.
+// Whether calls may take a held object without the full lookup (CVantuObjList::LockHeldForRead
+// and LockHeldAgain); on unless a test turns it off, to compare a call's every outcome with the
+// full locks'.
 void SetReadLocks(bool on) noexcept;
 } // namespace vantu::test

@@ -72,6 +72,14 @@ CVantuObject* CVantuObjList::LockHeldForRead(_LS_OBJID id, uint32_t type, Entry*
     return e->object;
 }
 
+CVantuObject* CVantuObjList::LockHeldAgain(_LS_OBJID id, uint32_t type) noexcept {
+    if (!g_readLocks.load(std::memory_order_relaxed)) return nullptr;
+    Entry* e = HeldForRead(id);
+    if (!e || e->object->GetType() != type) return nullptr;
+    ++e->lockCount;
+    return e->object;
+}
+
 CVantuObjList& CVantuObjList::RouteOrFail(_LS_OBJID id) {
     CVantuObjList* table = Route(id);
     if (!table) V_RAISE(L_ERROR_OBJID, "Can't find the page", id);

@@ -106,6 +106,12 @@ CVantuObject* vantu::LockHeldForRead(_LS_OBJID id, uint32_t type, void*& entry) 
     return object;
 }
 
+CVantuObject* vantu::LockHeldAgain(_LS_OBJID id, uint32_t type) noexcept {
+    CVantuManager* m = g_pVantuManager;
+    CVantuObjList* table = m ? m->GetSlotTable(VantuIdSlot(id)) : nullptr;
+    return table ? table->LockHeldAgain(id, type) : nullptr;
+}
+
 void vantu::UnlockHeldForRead(void* entry) noexcept {
     if (entry) CVantuObjList::UnlockHeldForRead(*static_cast<CVantuObjList::Entry*>(entry));
 }

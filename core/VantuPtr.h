@@ -7,6 +7,7 @@
 #pragma once
 
 #include <optional>
+#include <type_traits>
 
 #include "VantuObjectPtr.h"
 #include "core/VantuObject.h"
@@ -15,9 +16,41 @@ template <class T> struct VantuObjTypeOf {
     static constexpr L_OBJTYPE value = static_cast<L_OBJTYPE>(T::kObjType);
 };
 
+namespace vantu {
+// The lock of CVantuTypedPtr's call form, through the manager's table of the identifier's slot
+// (CVantuObjList::LockHeldAgain); null when it cannot be had so.
+CVantuObject* LockHeldAgain(_LS_OBJID id, uint32_t type) noexcept;
+
+// Whether a lock of a T is only a count: T has a type of its own and neither it nor a class
+// between it and CVantuObject has lock hooks (OnOpen, OnClose) of its own.
+template <class T>
+inline constexpr bool kPlainLocks =
+    VantuObjTypeOf<T>::value !=
+    OBJTYP_NOOBJ&& std::is_same_v<decltype(&T::OnOpen), void (CVantuObject::*)()>&&
+        std::is_same_v<decltype(&T::OnClose), void (CVantuObject::*)()>;
+
+// Tags the constructor of CVantuTypedPtr for an exported call.
+struct InCall {};
+} // namespace vantu
+
 template <class T> class CVantuTypedPtr : public CVantuObjectPtr {
 public:
     explicit CVantuTypedPtr(_LS_OBJID id) : CVantuObjectPtr(VantuObjTypeOf<T>::value) { Acquire(id); }
+    // The same for an exported call, inside the critical section. When T's locks are only counts
+    // (vantu::kPlainLocks) and the caller holds the object already, the lock is counted on its
+    // entry at once, without the walk of the full lookup, which would find the same entry and
+    // count the same lock (a held object is in memory, its page open and its identifier not
+    // absent). It goes back the usual way. Otherwise as above, with the same failures.
+    CVantuTypedPtr(_LS_OBJID id, vantu::InCall) : CVantuObjectPtr(VantuObjTypeOf<T>::value) {
+        if constexpr (vantu::kPlainLocks<T>) {
+            if (CVantuObject* held = vantu::LockHeldAgain(id, VantuObjTypeOf<T>::value)) {
+                m_id = id;
+                m_object = held;
+                return;
+            }
+        }
+        Acquire(id);
+    }
 
     T* operator->() const { return static_cast<T*>(m_object); }
     T& operator*() const { return *static_cast<T*>(m_object); }
@@ -44,6 +77,7 @@ public:
         : m_light(static_cast<T*>(vantu::LockHeldForRead(id, VantuObjTypeOf<T>::value, m_entry))) {
         if (!m_light) m_full.emplace(id);
     }
+    CVantuReadPtr(_LS_OBJID id, vantu::InCall) : CVantuReadPtr(id) {}
     ~CVantuReadPtr() {
         if (m_light) vantu::UnlockHeldForRead(m_entry);
     }

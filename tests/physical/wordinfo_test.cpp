@@ -2,12 +2,15 @@
 // words and their walk, ranges across letter edits and refused ranges, the page's walk with and
 // without a letter filter, deletion, flags and shapes, read-only refusals, the not-opened warning,
 // the record through real files and damaged records.
+#include <functional>
 #include <memory>
+#include <tuple>
 
 #include "PhysPageTest.h"
 #include "VantuPhysZones.h"
 #include "codec/LObjData.h"
 #include "physical/LPWordInfo.h"
+#include "physical/LPZone.h"
 
 namespace {
 
@@ -265,6 +268,87 @@ TEST_F(WordInfos, DeletingAWordInfoGivesItsAnchorsBackAndLeavesTheList) {
     _LS_OBJID lost = L_PPGAddPWordInfo(page);
     TableOf(lost)->DeleteObject(VantuIdLocal(lost));
     EXPECT_EQ(Count(page), 1u);
+}
+
+// A word info's lock is only a count; a physical page's takes its lists' locks with it.
+static_assert(vantu::kPlainLocks<CLPWordInfo> && vantu::kPlainLocks<CLPZone>);
+static_assert(!vantu::kPlainLocks<CLPPhysicalPage>);
+
+TEST_F(WordInfos, ACallOnAHeldWordInfoGivesWhatTheWholeLookupGivesAtEachStepOfItsLife) {
+    // A call on a word info its caller holds counts its lock on the entry at once. Everything a
+    // call gives (its result, the last error, the locks after it, what it stored) must be what the
+    // same call gives through the whole lookup, whatever happened to the word info before.
+    using Outcome = std::tuple<RECERR, RECERR, std::string, int32_t, int32_t, uint32_t, uint32_t, uint32_t>;
+    auto run = [this](bool light, const std::string& name) {
+        while (g_pVantuManager) L_QuitVantu();
+        EXPECT_EQ(L_InitVantu(nullptr), L_OK);
+        vantu::test::SetReadLocks(light);
+        std::vector<Outcome> trace;
+        _LS_OBJID page = NewPage(Text(u"0123456789"), L_VANTU_VERSION, name);
+        _LS_OBJID word = 0;
+        auto locks = [&](_LS_OBJID id) {
+            const CVantuObjList::Entry* e = TableOf(id) ? TableOf(id)->FindEntry(VantuIdLocal(id)) : nullptr;
+            return e ? e->lockCount : -1;
+        };
+        auto record = [&](RECERR rc) {
+            uint32_t flags = 0, count = 0, words = 0;
+            L_PWIGetFlags(word, &flags);
+            L_PWIGetNumberOfAlternativeWord(word, &count);
+            L_PPGGetNumberOfPWordInfo(page, &words);
+            const Failure last = LastError();
+            trace.emplace_back(rc, last.code, last.message, locks(word), locks(page), flags, count, words);
+        };
+        // The calls that change a word info, each recorded.
+        auto calls = [&](uint32_t flags) {
+            record(L_PWISetFlags(word, flags));
+            record(L_PWISetRange(word, _LS_COUNTRANGE{2, 4}));
+            tagRECT rect{1, 2, 3, 4};
+            record(L_PWISetShape(word, _LS_SHAPE{{0, 0, 5, 5}, 1, &rect}));
+            record(L_PWIAddAlternativeWord(word, u"alt"));
+            record(L_PWIDeleteAlternativeWord(word, u"none"));
+        };
+        const std::pair<const char*, std::function<void()>> steps[] = {
+            {"new, held once", [&] { word = L_PPGAddPWordInfo(page); }},
+            {"held twice", [&] { record(L_PWIOpenPWordInfo(word)); }},
+            {"closed once", [&] { record(L_PWIClosePWordInfo(word)); }},
+            {"closed: not held", [&] { record(L_PWIClosePWordInfo(word)); }},
+            {"closed without an open", [&] { record(L_PWIClosePWordInfo(word)); }},
+            {"the page's file saved and opened again, the word info opened",
+             [&] {
+                 record(L_PPGCloseLPhysicalPage(page));
+                 CloseFile(page);
+                 const _LS_OBJID header = OpenFile(name);
+                 page = PageOf(header);
+                 record(L_PPGOpenLPhysicalPage(page));
+                 word = TableOf(header)->MakeObjId(VantuIdLocal(word));
+                 record(L_PWIOpenPWordInfo(word));
+             }},
+            {"another word info's identifier", [&] { word = page; }},
+            {"deleted while held",
+             [&] {
+                 word = L_PPGAddPWordInfo(page);
+                 record(L_PWIDeletePWordInfo(word));
+             }},
+            {"gone from its table while held",
+             [&] {
+                 word = L_PPGAddPWordInfo(page);
+                 TableOf(word)->DeleteObject(VantuIdLocal(word));
+             }},
+        };
+        uint32_t flags = 1;
+        for (const auto& [what, step] : steps) {
+            SCOPED_TRACE(what);
+            step();
+            calls(++flags);
+        }
+        record(L_PPGCloseLPhysicalPage(page));
+        vantu::test::SetReadLocks(true);
+        return trace;
+    };
+    const std::vector<Outcome> whole = run(false, "whole.qzt");
+    const std::vector<Outcome> light = run(true, "light.qzt");
+    ASSERT_EQ(light.size(), whole.size());
+    for (size_t i = 0; i < whole.size(); ++i) EXPECT_EQ(light[i], whole[i]) << "outcome " << i;
 }
 
 TEST_F(WordInfos, FlagsAndShapesAreKept) {
