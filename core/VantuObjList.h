@@ -403,9 +403,9 @@ public:
     // An exported call's lock of an object of a class without lock hooks (vantu::kPlainLocks):
     // the object of `id` when its live entry is in memory and locked already and the object is of
     // `type`, counted one lock more; null, with nothing changed, otherwise. It is the lock the full
-    // lookup would take, whose OnOpen does nothing for such an object; the lock goes back the usual
-    // way (GiveBack), so whatever the call does to the object or its entry is given back as it is
-    // there.
+    // lookup would take, whose OnOpen does nothing for such an object. The lock goes back the usual
+    // way (GiveBack), which finds the entry anew: a call that closed or deleted the object leaves
+    // it as after the full lookup.
     CVantuObject* LockHeldAgain(_LS_OBJID id, uint32_t type) noexcept;
     // Gives such a lock back: one lock less on the entry, without OnClose. The caller's own lock
     // is left, so the object stays as it was (and so does the entry, which a reading call neither
