@@ -470,6 +470,7 @@ private:
     CVantuObjList* FindRoute(_LS_OBJID id, CVantuObjList*& root, bool* viaPage) noexcept;
     // The entry of a reading call's lock: live, in memory, locked already.
     Entry* HeldForRead(_LS_OBJID id) noexcept;
+    Entry* CountHeld(_LS_OBJID id, uint32_t type, bool holdsStill) noexcept;
     bool IsAbsent(_LS_OBJID id);
     // The entry of a local id that is not deleted; null (noted on the log) for a missing or deleted
     // one, as the status questions answer them.

@@ -63,21 +63,27 @@ std::atomic<bool> g_readLocks{true};
 
 void vantu::test::SetReadLocks(bool on) noexcept { g_readLocks.store(on, std::memory_order_relaxed); }
 
-CVantuObject* CVantuObjList::LockHeldForRead(_LS_OBJID id, uint32_t type, Entry*& entry) noexcept {
+// The two light locks' common steps: the held entry of `id` of `type`, counted one lock more;
+// for a reading call also only when the object holds what its OnOpen would.
+[[gnu::always_inline]] inline CVantuObjList::Entry* CVantuObjList::CountHeld(_LS_OBJID id, uint32_t type,
+                                                                             bool holdsStill) noexcept {
     if (!g_readLocks.load(std::memory_order_relaxed)) return nullptr;
     Entry* e = HeldForRead(id);
-    if (!e || e->object->GetType() != type || !e->object->HoldsStill()) return nullptr;
+    if (!e || e->object->GetType() != type || (holdsStill && !e->object->HoldsStill())) return nullptr;
     ++e->lockCount;
+    return e;
+}
+
+CVantuObject* CVantuObjList::LockHeldForRead(_LS_OBJID id, uint32_t type, Entry*& entry) noexcept {
+    Entry* e = CountHeld(id, type, true);
+    if (!e) return nullptr;
     entry = e;
     return e->object;
 }
 
 CVantuObject* CVantuObjList::LockHeldAgain(_LS_OBJID id, uint32_t type) noexcept {
-    if (!g_readLocks.load(std::memory_order_relaxed)) return nullptr;
-    Entry* e = HeldForRead(id);
-    if (!e || e->object->GetType() != type) return nullptr;
-    ++e->lockCount;
-    return e->object;
+    Entry* e = CountHeld(id, type, false);
+    return e ? e->object : nullptr;
 }
 
 CVantuObjList& CVantuObjList::RouteOrFail(_LS_OBJID id) {

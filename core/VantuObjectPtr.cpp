@@ -97,9 +97,16 @@ void CVantuObjectPtr::Release() noexcept {
     }
 }
 
-CVantuObject* vantu::LockHeldForRead(_LS_OBJID id, uint32_t type, void*& entry) noexcept {
+namespace {
+// The manager's table of the identifier's slot, null when there is none.
+[[gnu::always_inline]] inline CVantuObjList* SlotTableOf(_LS_OBJID id) noexcept {
     CVantuManager* m = g_pVantuManager;
-    CVantuObjList* table = m ? m->GetSlotTable(VantuIdSlot(id)) : nullptr;
+    return m ? m->GetSlotTable(VantuIdSlot(id)) : nullptr;
+}
+} // namespace
+
+CVantuObject* vantu::LockHeldForRead(_LS_OBJID id, uint32_t type, void*& entry) noexcept {
+    CVantuObjList* table = SlotTableOf(id);
     CVantuObjList::Entry* e = nullptr;
     CVantuObject* object = table ? table->LockHeldForRead(id, type, e) : nullptr;
     entry = e;
@@ -107,8 +114,7 @@ CVantuObject* vantu::LockHeldForRead(_LS_OBJID id, uint32_t type, void*& entry) 
 }
 
 CVantuObject* vantu::LockHeldAgain(_LS_OBJID id, uint32_t type) noexcept {
-    CVantuManager* m = g_pVantuManager;
-    CVantuObjList* table = m ? m->GetSlotTable(VantuIdSlot(id)) : nullptr;
+    CVantuObjList* table = SlotTableOf(id);
     return table ? table->LockHeldAgain(id, type) : nullptr;
 }
 
