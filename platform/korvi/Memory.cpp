@@ -1,8 +1,10 @@
 // The data-block allocator, with a failure injection point so that every caller's out-of-memory
 // path can be exercised.
 #include "korvi/korvi.h"
+#include "korvi/SpareBlocks.h"
 
 #include <sys/mman.h>
+#include <unistd.h>
 
 #include <atomic>
 #include <cstdint>
@@ -59,6 +61,20 @@ void korvi::AdviseLargeBlock(void* block, size_t bytes) noexcept {
 #else
     (void)block;
     (void)bytes;
+#endif
+}
+
+bool korvi::ReleaseLazily(void* block, size_t bytes) noexcept {
+#ifdef MADV_FREE
+    static const uintptr_t page = static_cast<uintptr_t>(::sysconf(_SC_PAGESIZE));
+    const uintptr_t start = reinterpret_cast<uintptr_t>(block);
+    const uintptr_t from = (start + page - 1) & ~(page - 1);
+    const uintptr_t to = (start + bytes) & ~(page - 1);
+    return block && to > from && ::madvise(reinterpret_cast<void*>(from), to - from, MADV_FREE) == 0;
+#else
+    (void)block;
+    (void)bytes;
+    return false;
 #endif
 }
 

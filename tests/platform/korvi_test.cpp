@@ -703,6 +703,45 @@ TEST(KorviSpareBlocks, KeepsTheLargestFittingBlocksWithinTheLimits) {
     EXPECT_EQ(take(0, SIZE_MAX), 0u);
 }
 
+// One large block is kept beside the others, the last to go, with its pages released lazily: it
+// serves only a large take it has room for, and it stays whole and writable (its bytes may come
+// back zeroed where the system took its pages). Blocks outside its sizes are not kept for it.
+TEST(KorviSpareBlocks, KeepsTheLastLargeBlockWithItsPagesReleasedLazily) {
+    constexpr size_t kFrom = 64 << 10, kMost = 256 << 10;
+    korvi::SpareBlocks<3, 1000, 1500, kFrom, kMost> spare;
+    auto give = [&](size_t size) {
+        auto* block = static_cast<uint8_t*>(std::malloc(size));
+        std::memset(block, 0xA5, size);
+        spare.Give(block, size);
+    };
+    // The size of the block a take gets (0 for none), after writing every byte of it.
+    auto take = [&](size_t need, size_t most) {
+        size_t capacity = 0;
+        auto* block = static_cast<uint8_t*>(spare.Take(need, most, capacity));
+        if (block) {
+            std::memset(block, 0x5A, capacity);
+            EXPECT_EQ(block[capacity - 1], 0x5A);
+        }
+        std::free(block);
+        return block ? capacity : 0;
+    };
+    give(100 << 10);
+    EXPECT_EQ(take(500, 1000), 0u);                   // a small take never gets it
+    EXPECT_EQ(take(200 << 10, SIZE_MAX), 0u);         // nor one it has no room for
+    EXPECT_EQ(take(kFrom, kFrom), size_t{100 << 10}); // a large one does, beyond `most` too
+    EXPECT_EQ(take(kFrom, SIZE_MAX), 0u);             // and it is gone then
+
+    give(80 << 10);
+    give(120 << 10); // the last to go takes its place
+    EXPECT_EQ(take(kFrom, SIZE_MAX), size_t{120 << 10});
+    EXPECT_EQ(take(kFrom, SIZE_MAX), 0u);
+    give(kMost + 4096); // beyond its sizes: freed
+    give(kFrom - 1);    // below them, and beyond the others' limit: freed
+    EXPECT_EQ(take(kFrom, SIZE_MAX), 0u);
+    EXPECT_EQ(take(0, SIZE_MAX), 0u);
+    give(kMost); // kept to the end, and freed with the keeper
+}
+
 // A block given back after the thread's kept blocks went (by an object of the thread that outlives
 // them, or one that a static object frees at the program's end) is freed, once, and nothing more is
 // handed out.
