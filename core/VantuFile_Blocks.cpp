@@ -47,6 +47,24 @@ static uint64_t CompactShare(uint64_t size) {
     return size > g_copiedInMemory.load(std::memory_order_relaxed) ? CVantuFile::kCompactShare : 1;
 }
 
+// The blocks of kept block areas that went away, for the next scans on this thread: opening page
+// after page (and the few pages the closed-page cache keeps) then costs no fresh memory from the
+// system each time. Each is kept up to this size; a large page's goes to the thread's kept large
+// block (korvi::GiveLargeBlock), which the next large page reads into.
+constexpr size_t kSpareLimit = size_t{4} << 20;
+thread_local korvi::SpareBlocks<8, kSpareLimit, (size_t{16} << 20)> t_spare;
+void GiveSpare(uint8_t* block, size_t capacity) noexcept {
+    if (capacity >= korvi::kLargeBlock) {
+        korvi::GiveLargeBlock(block, capacity);
+        return;
+    }
+    t_spare.Give(block, capacity);
+}
+// Hands a kept block area's block to the kept blocks of the thread that lets go of it last.
+struct SpareGive {
+    size_t capacity;
+    void operator()(uint8_t* block) const noexcept { GiveSpare(block, capacity); }
+};
 // The size of a block for `n` bytes: an eighth more, in whole pages of memory.
 constexpr size_t RoomFor(size_t n) {
     constexpr size_t kPage = 4096;
@@ -54,24 +72,9 @@ constexpr size_t RoomFor(size_t n) {
     return wanted < n ? n : (wanted + kPage - 1) / kPage * kPage;
 }
 
-// The blocks of kept block areas that went away, for the next scans on this thread: opening page
-// after page (and the few pages the closed-page cache keeps) then costs no fresh memory from the
-// system each time. Each is kept up to this size. The allocator keeps a larger block for reuse
-// itself, up to one that it maps for itself (korvi::kLargeBlock on): the last of those to go (a
-// large page's, up to the largest area kept whole) is kept here besides, its pages released
-// lazily. Opening a large page again then costs neither fresh pages nor their zeroing, and their
-// memory is the system's whenever it needs it.
-constexpr size_t kSpareLimit = size_t{4} << 20;
-constexpr size_t kLazyLimit = RoomFor(CVantuFile::kKeptAreaLimit + CVantuFile::kIndexHeaderSize);
-thread_local korvi::SpareBlocks<8, kSpareLimit, (size_t{16} << 20), korvi::kLargeBlock, kLazyLimit> t_spare;
-// Hands a kept block area's block to the kept blocks of the thread that lets go of it last.
-struct SpareGive {
-    size_t capacity;
-    void operator()(uint8_t* block) const noexcept { t_spare.Give(block, capacity); }
-};
-
 CVantuFile::Block vantu::vfile::BlockFor(size_t n, size_t& capacity) noexcept {
-    CVantuFile::Block block(static_cast<uint8_t*>(t_spare.Take(n, n + n / 2, capacity)));
+    CVantuFile::Block block(static_cast<uint8_t*>(
+        n >= korvi::kLargeBlock ? korvi::TakeLargeBlock(n, capacity) : t_spare.Take(n, n + n / 2, capacity)));
     if (block) return block;
     // A little room to spare, so that the next page's area, a little larger or smaller, still
     // fits in this block.
@@ -198,7 +201,7 @@ private:
     // The chunk's block goes to the kept blocks.
     void GiveBack() noexcept {
         if (m_data == m_chunk.get()) m_data = nullptr;
-        t_spare.Give(m_chunk.release(), std::exchange(m_capacity, 0));
+        GiveSpare(m_chunk.release(), std::exchange(m_capacity, 0));
     }
 
     static constexpr uint64_t kNowhere = ~uint64_t{0};

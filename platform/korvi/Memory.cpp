@@ -1,7 +1,6 @@
 // The data-block allocator, with a failure injection point so that every caller's out-of-memory
 // path can be exercised.
 #include "korvi/korvi.h"
-#include "korvi/SpareBlocks.h"
 
 #include <sys/mman.h>
 #include <unistd.h>
@@ -9,6 +8,7 @@
 #include <atomic>
 #include <cstdint>
 #include <cstdlib>
+#include <utility>
 
 namespace {
 
@@ -64,18 +64,60 @@ void korvi::AdviseLargeBlock(void* block, size_t bytes) noexcept {
 #endif
 }
 
-bool korvi::ReleaseLazily(void* block, size_t bytes) noexcept {
+namespace {
+
+// Gives the whole pages inside `block` back to the system lazily; false when it cannot.
+bool ReleaseLazily(void* block, size_t bytes) noexcept {
 #ifdef MADV_FREE
     static const uintptr_t page = static_cast<uintptr_t>(::sysconf(_SC_PAGESIZE));
     const uintptr_t start = reinterpret_cast<uintptr_t>(block);
     const uintptr_t from = (start + page - 1) & ~(page - 1);
     const uintptr_t to = (start + bytes) & ~(page - 1);
-    return block && to > from && ::madvise(reinterpret_cast<void*>(from), to - from, MADV_FREE) == 0;
+    return to > from && ::madvise(reinterpret_cast<void*>(from), to - from, MADV_FREE) == 0;
 #else
     (void)block;
     (void)bytes;
     return false;
 #endif
+}
+
+// The thread's kept large block.
+struct KeptLarge {
+    void* block = nullptr;
+    size_t size = 0;
+    KeptLarge() noexcept { Gone() = false; }
+    KeptLarge(const KeptLarge&) = delete;
+    KeptLarge& operator=(const KeptLarge&) = delete;
+    ~KeptLarge() {
+        std::free(block);
+        // A block given after this went (by an object of the thread that outlives it) is freed.
+        Gone() = true;
+    }
+    // Of thread storage without a destructor, so that it stays readable until the thread ends.
+    static bool& Gone() noexcept {
+        static thread_local bool gone = false;
+        return gone;
+    }
+};
+thread_local KeptLarge t_kept;
+
+} // namespace
+
+void* korvi::TakeLargeBlock(size_t need, size_t& capacity) noexcept {
+    if (KeptLarge::Gone() || need < kLargeBlock || !t_kept.block || t_kept.size < need) return nullptr;
+    capacity = std::exchange(t_kept.size, 0);
+    return std::exchange(t_kept.block, nullptr);
+}
+
+void korvi::GiveLargeBlock(void* block, size_t capacity) noexcept {
+    if (!block) return;
+    if (KeptLarge::Gone() || capacity < kLargeBlock || capacity > kLargeBlockKept ||
+        capacity <= t_kept.size || !ReleaseLazily(block, capacity)) {
+        std::free(block);
+        return;
+    }
+    std::free(std::exchange(t_kept.block, block));
+    t_kept.size = capacity;
 }
 
 namespace korvi::test {

@@ -703,21 +703,23 @@ TEST(KorviSpareBlocks, KeepsTheLargestFittingBlocksWithinTheLimits) {
     EXPECT_EQ(take(0, SIZE_MAX), 0u);
 }
 
-// One large block is kept beside the others, the last to go, with its pages released lazily: it
-// serves only a large take it has room for, and it stays whole and writable (its bytes may come
-// back zeroed where the system took its pages). Blocks outside its sizes are not kept for it.
-TEST(KorviSpareBlocks, KeepsTheLastLargeBlockWithItsPagesReleasedLazily) {
-    constexpr size_t kFrom = 64 << 10, kMost = 256 << 10;
-    korvi::SpareBlocks<3, 1000, 1500, kFrom, kMost> spare;
-    auto give = [&](size_t size) {
+// A thread keeps one large block for reuse, the larger of those given: a take gets it when it has
+// room, writable whole, and only then; a block outside the sizes kept is freed. Each thread keeps
+// its own.
+TEST(KorviLargeBlocks, AThreadKeepsTheLargerBlockAndHandsItToATakeItServes) {
+    constexpr size_t kLarge = korvi::kLargeBlock;
+    auto give = [](size_t size) {
         auto* block = static_cast<uint8_t*>(std::malloc(size));
-        std::memset(block, 0xA5, size);
-        spare.Give(block, size);
+        ASSERT_NE(block, nullptr);
+        // Some of its pages in memory, as a used block has them.
+        std::memset(block, 0xA5, size_t{1} << 20);
+        block[size - 1] = 0xA5;
+        korvi::GiveLargeBlock(block, size);
     };
     // The size of the block a take gets (0 for none), after writing every byte of it.
-    auto take = [&](size_t need, size_t most) {
+    auto take = [](size_t need) {
         size_t capacity = 0;
-        auto* block = static_cast<uint8_t*>(spare.Take(need, most, capacity));
+        auto* block = static_cast<uint8_t*>(korvi::TakeLargeBlock(need, capacity));
         if (block) {
             std::memset(block, 0x5A, capacity);
             EXPECT_EQ(block[capacity - 1], 0x5A);
@@ -725,21 +727,28 @@ TEST(KorviSpareBlocks, KeepsTheLastLargeBlockWithItsPagesReleasedLazily) {
         std::free(block);
         return block ? capacity : 0;
     };
-    give(100 << 10);
-    EXPECT_EQ(take(500, 1000), 0u);                   // a small take never gets it
-    EXPECT_EQ(take(200 << 10, SIZE_MAX), 0u);         // nor one it has no room for
-    EXPECT_EQ(take(kFrom, kFrom), size_t{100 << 10}); // a large one does, beyond `most` too
-    EXPECT_EQ(take(kFrom, SIZE_MAX), 0u);             // and it is gone then
+    std::thread([&] {
+        EXPECT_EQ(take(kLarge), 0u);
+        give(kLarge + 8192);
+        EXPECT_EQ(take(kLarge - 1), 0u);                          // a smaller take is the allocator's
+        EXPECT_EQ(take(kLarge + 8193), 0u);                       // one it has no room for gets nothing
+        std::thread([&] { EXPECT_EQ(take(kLarge), 0u); }).join(); // nor does another thread
+        EXPECT_EQ(take(kLarge), kLarge + 8192);
+        EXPECT_EQ(take(kLarge), 0u); // and it is gone then
 
-    give(80 << 10);
-    give(120 << 10); // the last to go takes its place
-    EXPECT_EQ(take(kFrom, SIZE_MAX), size_t{120 << 10});
-    EXPECT_EQ(take(kFrom, SIZE_MAX), 0u);
-    give(kMost + 4096); // beyond its sizes: freed
-    give(kFrom - 1);    // below them, and beyond the others' limit: freed
-    EXPECT_EQ(take(kFrom, SIZE_MAX), 0u);
-    EXPECT_EQ(take(0, SIZE_MAX), 0u);
-    give(kMost); // kept to the end, and freed with the keeper
+        give(kLarge + 4096);
+        give(kLarge); // smaller than the one kept: freed
+        EXPECT_EQ(take(kLarge), kLarge + 4096);
+        give(kLarge);
+        give(kLarge + 4096); // larger: kept instead
+        EXPECT_EQ(take(kLarge), kLarge + 4096);
+        EXPECT_EQ(take(kLarge), 0u);
+        give(kLarge - 4096);                 // below the sizes kept: freed
+        give(korvi::kLargeBlockKept + 4096); // beyond them: freed
+        EXPECT_EQ(take(kLarge - 4096), 0u);
+        EXPECT_EQ(take(kLarge), 0u);
+        give(kLarge); // kept to the thread's end, and freed then
+    }).join();
 }
 
 // A block given back after the thread's kept blocks went (by an object of the thread that outlives

@@ -7,16 +7,8 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
-#include <utility>
 
 namespace korvi {
-
-// Gives the pages of a block that is kept for reuse (of std::malloc, whole pages of it only) back
-// to the system lazily: the system takes them only when it runs short of memory, and until then
-// they stay in place with their bytes, so a block used again costs no fresh pages; a page the
-// system took comes back zeroed when it is written. False when the system cannot (the block then
-// holds its pages as before).
-bool ReleaseLazily(void* block, size_t bytes) noexcept;
 
 // Frees a block from std::malloc, for std::unique_ptr.
 struct BlockFree {
@@ -26,21 +18,13 @@ struct BlockFree {
 // At most `Slots` blocks of at most `Limit` bytes each, `Total` bytes in all. Meant to be an
 // object of thread storage, one of each kind on a thread: nothing in it is guarded. Blocks are
 // std::malloc's.
-//
-// With `LazyLimit`, one block of `LazyFrom` to `LazyLimit` bytes (both beyond `Limit`) is kept
-// besides, the last to go, its pages released lazily (ReleaseLazily) while it is kept: it serves a
-// take of that size, and costs the system nothing it needs meanwhile.
-template <size_t Slots, size_t Limit, size_t Total, size_t LazyFrom = 0, size_t LazyLimit = 0>
-class SpareBlocks {
-    static_assert(LazyLimit == 0 || (LazyFrom > Limit && LazyFrom <= LazyLimit));
-
+template <size_t Slots, size_t Limit, size_t Total> class SpareBlocks {
 public:
     SpareBlocks() noexcept { Gone() = false; }
     SpareBlocks(const SpareBlocks&) = delete;
     SpareBlocks& operator=(const SpareBlocks&) = delete;
     ~SpareBlocks() {
         for (size_t i = 0; i < m_count; ++i) std::free(m_data[i]);
-        std::free(m_lazy);
         // A block given after the thread's blocks went (by an object that outlives them, such as
         // one a static object frees at the program's end) is freed, and nothing is handed out.
         // The mark lies outside this object, whose own bytes mean nothing once it is gone.
@@ -50,16 +34,8 @@ public:
     // The largest kept block of `need` to `most` bytes, else the smallest one larger than `most`
     // (a larger block already in memory serves better than a fresh one), its size in `capacity`;
     // null when every kept block is smaller than `need`.
-    // A take of `LazyFrom` bytes or more is served by the lazily released block alone, when it has
-    // room for `need`.
     void* Take(size_t need, size_t most, size_t& capacity) noexcept {
         if (Gone()) return nullptr;
-        if (LazyLimit != 0 && need >= LazyFrom) {
-            if (!m_lazy || m_lazySize < need) return nullptr;
-            capacity = m_lazySize;
-            m_lazySize = 0;
-            return std::exchange(m_lazy, nullptr);
-        }
         size_t best = m_count;
         for (size_t i = 0; i < m_count; ++i) {
             if (m_size[i] < need) continue;
@@ -79,16 +55,9 @@ public:
     }
 
     // Keeps `block` of `capacity` bytes, making room by freeing smaller kept blocks; frees it when
-    // it is too large or only larger ones are kept. A block of `LazyFrom` to `LazyLimit` bytes takes
-    // the lazily released block's place.
+    // it is too large or only larger ones are kept.
     void Give(void* block, size_t capacity) noexcept {
         if (!block) return;
-        if (LazyLimit != 0 && !Gone() && capacity >= LazyFrom && capacity <= LazyLimit &&
-            ReleaseLazily(block, capacity)) {
-            std::free(std::exchange(m_lazy, block));
-            m_lazySize = capacity;
-            return;
-        }
         if (Gone() || capacity > Limit) {
             std::free(block);
             return;
@@ -128,8 +97,6 @@ private:
     size_t m_size[Slots] = {};
     size_t m_count = 0;
     size_t m_total = 0;
-    void* m_lazy = nullptr;
-    size_t m_lazySize = 0;
 };
 
 } // namespace korvi

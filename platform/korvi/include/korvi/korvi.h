@@ -105,6 +105,21 @@ namespace korvi {
 // smaller block, a system without it or one that refuses it changes nothing.
 constexpr size_t kLargeBlock = size_t{32} << 20;
 void AdviseLargeBlock(void* block, size_t bytes) noexcept;
+
+// Large blocks kept for reuse on one thread. The allocator keeps a smaller block that is freed for
+// reuse itself, but maps a block of kLargeBlock bytes or more for itself and gives it back to the
+// system when it is freed: the next one comes fresh, a page fault and the zeroing of every page of
+// it as its bytes are first written. A thread keeps one such block (the larger, when a second one
+// comes; of at most kLargeBlockKept bytes) with its pages released lazily: the system takes them
+// only when it runs short of memory, and until then they stay in place, so a block used again
+// costs no fresh pages (a page the system took comes back zeroed when it is written). Blocks are
+// std::malloc's; a block taken holds any bytes.
+constexpr size_t kLargeBlockKept = size_t{320} << 20;
+// The kept block when it has room for `need` bytes (at least kLargeBlock), its size in `capacity`;
+// else null.
+void* TakeLargeBlock(size_t need, size_t& capacity) noexcept;
+// Keeps `block` of `capacity` bytes (kLargeBlock to kLargeBlockKept), or frees it.
+void GiveLargeBlock(void* block, size_t capacity) noexcept;
 } // namespace korvi
 
 // ---- 16-bit strings and bounded formatting ----------------------------------------------------------
