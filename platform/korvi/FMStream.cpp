@@ -21,6 +21,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -166,6 +167,66 @@ bool Overlaps(const Spans& spans, uint64_t from, uint64_t to) {
 }
 
 } // namespace
+
+namespace {
+
+// A read of this many bytes or more is split among threads, in pieces of at least kPieceLeast,
+// on kMostPieces threads at most (the calling one among them).
+constexpr size_t kSideBySideFrom = size_t{16} << 20;
+constexpr size_t kPieceLeast = size_t{8} << 20;
+constexpr size_t kMostPieces = 4;
+
+// Reads all of [at, at + count) into `to`, counting its system calls in `reads`; false on an error
+// or an end of file before.
+bool ReadPiece(int fd, char* to, size_t count, uint64_t at, uint64_t& reads) noexcept {
+    while (count > 0) {
+        ++reads;
+        const ssize_t n = ::pread(fd, to, count, static_cast<off_t>(at));
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return false;
+        to += n;
+        at += static_cast<uint64_t>(n);
+        count -= static_cast<size_t>(n);
+    }
+    return true;
+}
+
+} // namespace
+
+bool korvi::io::ReadSideBySide(int fd, char* to, size_t count, uint64_t at, uint64_t& reads) noexcept {
+    reads = 0;
+    if (count < kSideBySideFrom) return false;
+    const size_t pieces = std::min(kMostPieces, count / kPieceLeast);
+    // Whole pages of memory each; the last piece is what is left.
+    const size_t piece = (count / pieces + 4095) & ~size_t{4095};
+    struct Helper {
+        std::thread thread;
+        uint64_t reads = 0;
+        bool read = false;
+    };
+    Helper helpers[kMostPieces - 1];
+    size_t started = 0;
+    try {
+        for (size_t i = 1; i < pieces && i * piece < count; ++i, ++started) {
+            const size_t from = i * piece, n = std::min(piece, count - from);
+            Helper& h = helpers[i - 1];
+            h.thread = std::thread(
+                [&h, fd, to, from, n, at] { h.read = ReadPiece(fd, to + from, n, at + from, h.reads); });
+        }
+    } catch (...) {
+        // No thread for the pieces from here on: this one reads them.
+    }
+    bool read = ReadPiece(fd, to, std::min(piece, count), at, reads);
+    for (size_t i = started + 1; i < pieces && i * piece < count; ++i)
+        read =
+            read && ReadPiece(fd, to + i * piece, std::min(piece, count - i * piece), at + i * piece, reads);
+    for (size_t i = 0; i < started; ++i) {
+        helpers[i].thread.join();
+        reads += helpers[i].reads;
+        read = read && helpers[i].read;
+    }
+    return read;
+}
 
 uint64_t korvi::io::KernelCopy(int from, int to, uint64_t at, uint64_t count, Op op, bool& kernel) {
     // One call copies at most this much, so that the system's length limit is never reached.
@@ -732,6 +793,13 @@ void CFMStreamExcp::Read(void* buffer, size_t count) {
         Flush();
     }
     char* p = static_cast<char*>(buffer);
+    uint64_t pieces = 0;
+    const bool read = ReadSideBySide(m_fd, p, count, m_pos, pieces);
+    g_systemReads += static_cast<int>(pieces);
+    if (read) {
+        m_pos += count;
+        return;
+    }
     while (count > 0) {
         ++g_systemReads;
         ssize_t n = ::pread(m_fd, p, count, static_cast<off_t>(m_pos));

@@ -37,4 +37,11 @@ void CopyFd(int from, int to, uint64_t size, StreamError::Op op);
 // which also clears `kernel` (the rest is then the caller's to copy). Other failures throw.
 uint64_t KernelCopy(int from, int to, uint64_t at, uint64_t count, StreamError::Op op, bool& kernel);
 
+// Reads `count` bytes at `at` of `fd` into `to` in pieces side by side, each on a thread of its
+// own, when there are enough of them to be worth it: one processor's copy from the system's cache
+// is bound by what it moves alone. `reads` comes back as the system calls made. False when the
+// bytes were not read this way, or not all of them (an error, or the file ends first): the caller
+// then reads them itself, as it would have, and meets whatever there is to meet.
+bool ReadSideBySide(int fd, char* to, size_t count, uint64_t at, uint64_t& reads) noexcept;
+
 } // namespace korvi::io

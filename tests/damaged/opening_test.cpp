@@ -588,7 +588,9 @@ TEST_F(Opening, APageOfAMillionLettersIsReadOnceAndItsLettersComeFromThatRead) {
     const _LS_OBJID hdr = L_OpenVantuPage(dir.wfile("big.qzt").c_str(), 0);
     ASSERT_NE(hdr, 0u) << LastMessage();
     const OpenedLetters opened = OpenLetters(hdr);
-    EXPECT_EQ(korvi::test::GetStreamCounters().systemReads, 2);
+    // Two reads of the file, its header's and its blocks' (which comes in a few pieces side by side).
+    EXPECT_EQ(korvi::test::GetStreamCounters().reads, 2);
+    EXPECT_LE(korvi::test::GetStreamCounters().systemReads, 5);
     ASSERT_EQ(opened.count, kLetters);
     const _LS_LETTER* read = opened.letters;
     uint32_t differ = 0;

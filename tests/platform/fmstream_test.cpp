@@ -168,6 +168,39 @@ TEST_F(FMStreamTest, ReadsAndWritesAreExactOrThrow) {
     EXPECT_EQ(FailureOf([&] { s.Commit(); }), Op::Sync);
 }
 
+// A large read comes in pieces read side by side, and gives the very bytes one read would, from
+// any offset; one that reaches past the end of the file fails as a whole as any read does, and
+// bytes written past the end are read with the file's.
+TEST_F(FMStreamTest, ALargeReadComesInPiecesSideBySideAndGivesTheSameBytes) {
+    const size_t size = (size_t{40} << 20) + 12345;
+    std::string bytes(size, '\0');
+    for (size_t i = 0; i + 4 <= size; i += 4) std::memcpy(&bytes[i], &i, 4);
+    Spit(dir.file("large.bin"), bytes);
+    CFMStreamExcp s;
+    s.Open(dir.wfile("large.bin").c_str(), 0x106, 0x2000000); // read-write, existing
+    std::string got(size, '\0');
+    for (size_t at : {size_t{0}, size_t{1}, size_t{4097}}) {
+        SCOPED_TRACE(at);
+        korvi::test::ResetStreamCounters();
+        s.Seek(static_cast<int64_t>(at), 0);
+        s.Read(got.data(), size - at);
+        EXPECT_EQ(s.Tell(), size);
+        EXPECT_GT(korvi::test::GetStreamCounters().systemReads, 1); // in pieces
+        EXPECT_TRUE(std::equal(got.begin(), got.begin() + static_cast<std::ptrdiff_t>(size - at),
+                               bytes.begin() + static_cast<std::ptrdiff_t>(at)));
+    }
+    s.Seek(1, 0);
+    EXPECT_EQ(FailureOf([&] { s.Read(got.data(), size); }), Op::Read);
+    // Bytes pending past the end: what lies between reads as 0.
+    s.Seek(static_cast<int64_t>(size + 100), 0);
+    s.Write("tail", 4);
+    std::string all(size + 104, 'x');
+    s.Seek(0, 0);
+    s.Read(all.data(), all.size());
+    EXPECT_EQ(all.substr(0, size), bytes);
+    EXPECT_EQ(all.substr(size), std::string(100, '\0') + "tail");
+}
+
 TEST_F(FMStreamTest, StreamNameIsTheFullNameOfAnyLength) {
     // A long folder chain and non-ASCII names: the name comes back whole, as 16-bit text.
     std::string deep = dir.path();
