@@ -9,7 +9,6 @@
 
 #include <algorithm>
 #include <atomic>
-#include <cerrno>
 #include <cstring>
 #include <utility>
 
@@ -75,15 +74,7 @@ std::atomic<uint64_t> g_indexUsed{0};
 
 // Every byte of [at, at + count) into `to`; false on a failure or a file that ends before.
 bool ReadAll(int fd, uint8_t* to, uint64_t count, uint64_t at) {
-    while (count > 0) {
-        const ssize_t n = ::pread(fd, to, static_cast<size_t>(count), static_cast<off_t>(at));
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return false;
-        to += n;
-        at += static_cast<uint64_t>(n);
-        count -= static_cast<uint64_t>(n);
-    }
-    return true;
+    return korvi::ReadFileRange(fd, to, static_cast<size_t>(count), at);
 }
 
 // The checks of the records in the block area just read, in the order the opening's scan meets

@@ -228,6 +228,12 @@ bool korvi::io::ReadSideBySide(int fd, char* to, size_t count, uint64_t at, uint
     return read;
 }
 
+bool korvi::ReadFileRange(int fd, void* to, size_t count, uint64_t at) noexcept {
+    uint64_t reads = 0;
+    return korvi::io::ReadSideBySide(fd, static_cast<char*>(to), count, at, reads) ||
+           ReadPiece(fd, static_cast<char*>(to), count, at, reads);
+}
+
 uint64_t korvi::io::KernelCopy(int from, int to, uint64_t at, uint64_t count, Op op, bool& kernel) {
     // One call copies at most this much, so that the system's length limit is never reached.
     constexpr uint64_t kMostPerCall = uint64_t{1} << 30;

@@ -120,6 +120,10 @@ constexpr size_t kLargeBlockKept = size_t{320} << 20;
 void* TakeLargeBlock(size_t need, size_t& capacity) noexcept;
 // Keeps `block` of `capacity` bytes (kLargeBlock to kLargeBlockKept), or frees it.
 void GiveLargeBlock(void* block, size_t capacity) noexcept;
+
+// Reads every byte of [at, at + count) of the file open as `fd` into `to`, a large range in pieces
+// side by side as a stream's read does; false on a failure or a file that ends before.
+bool ReadFileRange(int fd, void* to, size_t count, uint64_t at) noexcept;
 } // namespace korvi
 
 // ---- 16-bit strings and bounded formatting ----------------------------------------------------------
