@@ -166,10 +166,6 @@ bool Overlaps(const Spans& spans, uint64_t from, uint64_t to) {
     return it != spans.begin() && std::prev(it)->second > from;
 }
 
-} // namespace
-
-namespace {
-
 // A read of this many bytes or more is split among threads, in pieces of at least kPieceLeast,
 // on kMostPieces threads at most (the calling one among them).
 constexpr size_t kSideBySideFrom = size_t{16} << 20;
