@@ -72,11 +72,6 @@ thread_local Ahead t_ahead;
 std::atomic<uint64_t> g_used{0};
 std::atomic<uint64_t> g_indexUsed{0};
 
-// Every byte of [at, at + count) into `to`; false on a failure or a file that ends before.
-bool ReadAll(int fd, uint8_t* to, uint64_t count, uint64_t at) {
-    return korvi::ReadFileRange(fd, to, static_cast<size_t>(count), at);
-}
-
 // The checks of the records in the block area just read, in the order the opening's scan meets
 // them. The walk stops at the first block it cannot follow and at the first record that fails:
 // the scan meets those itself and fails as it always did. With `index`, the records are entered
@@ -142,7 +137,8 @@ void vantu::readahead::Read(const std::u16string& path, uint64_t changes, Record
         if (file.fd < 0 || ::fstat(file.fd, &st) != 0 || !S_ISREG(st.st_mode)) return;
         const uint64_t size = static_cast<uint64_t>(st.st_size);
         uint8_t* const h = a.header;
-        if (size < CVantuFile::kHeaderSize || !ReadAll(file.fd, h, CVantuFile::kHeaderSize, 0)) return;
+        if (size < CVantuFile::kHeaderSize || !korvi::ReadFileRange(file.fd, h, CVantuFile::kHeaderSize, 0))
+            return;
         // The offsets as the opening reads them; it checks them (and everything else) itself.
         const uint64_t objectsStart = GetU32(h + 16);
         const uint64_t indexOffset = GetU32(h + 20);
@@ -157,7 +153,9 @@ void vantu::readahead::Read(const std::u16string& path, uint64_t changes, Record
                 : 0;
         size_t capacity = 0;
         CVantuFile::Block block = BlockFor(static_cast<size_t>(count + withHead), capacity);
-        if (!block || !ReadAll(file.fd, block.get(), count + withHead, objectsStart)) return;
+        if (!block ||
+            !korvi::ReadFileRange(file.fd, block.get(), static_cast<size_t>(count + withHead), objectsStart))
+            return;
         for (size_t i = 0; i < 3 && withHead; ++i) a.indexHead[i] = GetU32(block.get() + count + 4 * i);
         a.haveIndexHead = withHead != 0;
         a.identity = Identity::Of(st);

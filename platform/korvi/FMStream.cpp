@@ -193,8 +193,13 @@ bool korvi::io::ReadSideBySide(int fd, char* to, size_t count, uint64_t at, uint
     reads = 0;
     if (count < kSideBySideFrom) return false;
     const size_t pieces = std::min(kMostPieces, count / kPieceLeast);
-    // Whole pages of memory each; the last piece is what is left.
+    // Whole pages of memory each, the last piece what is left: rounded up by less than a page
+    // beside a range of 16 MiB or more, every piece starts inside it.
     const size_t piece = (count / pieces + 4095) & ~size_t{4095};
+    auto readPiece = [=](size_t i, uint64_t& calls) {
+        const size_t from = i * piece;
+        return ReadPiece(fd, to + from, std::min(piece, count - from), at + from, calls);
+    };
     struct Helper {
         std::thread thread;
         uint64_t reads = 0;
@@ -203,19 +208,15 @@ bool korvi::io::ReadSideBySide(int fd, char* to, size_t count, uint64_t at, uint
     Helper helpers[kMostPieces - 1];
     size_t started = 0;
     try {
-        for (size_t i = 1; i < pieces && i * piece < count; ++i, ++started) {
-            const size_t from = i * piece, n = std::min(piece, count - from);
-            Helper& h = helpers[i - 1];
-            h.thread = std::thread(
-                [&h, fd, to, from, n, at] { h.read = ReadPiece(fd, to + from, n, at + from, h.reads); });
+        for (; started + 1 < pieces; ++started) {
+            Helper& h = helpers[started];
+            h.thread = std::thread([&h, &readPiece, i = started + 1] { h.read = readPiece(i, h.reads); });
         }
     } catch (...) {
         // No thread for the pieces from here on: this one reads them.
     }
-    bool read = ReadPiece(fd, to, std::min(piece, count), at, reads);
-    for (size_t i = started + 1; i < pieces && i * piece < count; ++i)
-        read =
-            read && ReadPiece(fd, to + i * piece, std::min(piece, count - i * piece), at + i * piece, reads);
+    bool read = readPiece(0, reads);
+    for (size_t i = started + 1; i < pieces; ++i) read = read && readPiece(i, reads);
     for (size_t i = 0; i < started; ++i) {
         helpers[i].thread.join();
         reads += helpers[i].reads;
