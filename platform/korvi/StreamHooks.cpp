@@ -11,7 +11,8 @@
 
 namespace korvi::hooks {
 
-Countdown g_failWrite, g_failRead, g_failSync, g_failRename, g_failTemp;
+Countdown g_failWrite, g_failRead, g_failSync, g_failRename, g_failTemp, g_failScratch;
+std::atomic<bool> g_refuseTemps{false};
 std::atomic<bool> g_partialWrite{false};
 // The error number an injected write or sync failure reports.
 std::atomic<int> g_injectedError{EIO};
@@ -59,6 +60,8 @@ void FailReadAt(int n) { g_failRead.left.store(n > 0 ? n : 0); }
 void FailSyncAt(int n) { g_failSync.left.store(n > 0 ? n : 0); }
 void FailRenameAt(int n) { g_failRename.left.store(n > 0 ? n : 0); }
 void FailTempAt(int n) { g_failTemp.left.store(n > 0 ? n : 0); }
+void RefuseTempsBeside(bool on) { g_refuseTemps.store(on); }
+void FailScratchAt(int n) { g_failScratch.left.store(n > 0 ? n : 0); }
 
 void InjectErrorNumber(int error) { g_injectedError.store(error); }
 
@@ -69,6 +72,8 @@ void ClearStreamFailures() {
     g_failSync.left.store(0);
     g_failRename.left.store(0);
     g_failTemp.left.store(0);
+    g_failScratch.left.store(0);
+    g_refuseTemps.store(false);
     g_partialWrite.store(false);
 }
 

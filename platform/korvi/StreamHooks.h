@@ -21,7 +21,9 @@ struct Countdown {
     }
 };
 
-extern Countdown g_failWrite, g_failRead, g_failSync, g_failRename, g_failTemp;
+extern Countdown g_failWrite, g_failRead, g_failSync, g_failRename, g_failTemp, g_failScratch;
+// Every copy beside a file is refused, as in a folder that allows no new file.
+extern std::atomic<bool> g_refuseTemps;
 extern std::atomic<bool> g_partialWrite;
 // The error number an injected write or sync failure reports.
 extern std::atomic<int> g_injectedError;

@@ -182,6 +182,15 @@ public:
     // with the permission bits of `target` when it exists. Fails with Op::Temp when no file can
     // be made there.
     void CreateTempBeside(const char16_t* target);
+    // Opens a new, empty file of no name for reading and writing, away from every folder of the
+    // caller's: in the system's temporary folder ($TMPDIR, else /tmp), or in memory where that
+    // takes none. It is a temporary (its writes are kept behind, a copy into it is lazy) that can
+    // never be renamed into place; it goes when it is closed. A save whose file's folder allows no
+    // copy prepares the file's new content here. Fails with Op::Temp when none can be had.
+    void CreateScratch();
+    // Writes what is pending to the file: from here on the stream's content no longer takes bytes
+    // from the source of a copy, which may then change.
+    void Settle();
     // Makes this stream's content an exact copy of `source`'s whole content; positions of both
     // streams end at 0 (this one) and unchanged (source). A temporary takes the source's bytes
     // as they are needed (see the top): nothing may write the source while the copy is pending.
@@ -300,6 +309,10 @@ void FailSyncAt(int n);
 void FailRenameAt(int n);
 // Makes the n-th CreateTempBeside fail as if the folder did not allow a new file.
 void FailTempAt(int n);
+// While on, every CreateTempBeside fails so: the folders allow no new file at all.
+void RefuseTempsBeside(bool on);
+// Makes the n-th CreateScratch fail as if no scratch file could be had anywhere.
+void FailScratchAt(int n);
 // The system's error number that the injected write and sync failures report: EIO until set
 // (ENOSPC stands in for a full disk); ClearStreamFailures sets EIO again.
 void InjectErrorNumber(int error);
