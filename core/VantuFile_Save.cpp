@@ -487,6 +487,7 @@ bool CVantuFile::MoveInPlace(CFMStreamExcp& scratch, uint32_t indexOffset) {
         // Behind the index nothing is read; the cut only gives the room back.
         try {
             file.SetStreamSize(size);
+            file.Commit();
         } catch (const StreamError&) {
         }
     } catch (const std::exception& e) {

@@ -37,6 +37,7 @@ namespace {
 
 std::mutex g_eventsLock;
 std::vector<std::string> g_events;
+std::vector<korvi::test::FileOp> g_ops;
 
 } // namespace
 
@@ -48,6 +49,20 @@ void korvi::hooks::Note(const std::string& event) {
 
 void korvi::hooks::NoteSync(const std::string& path8) {
     if (g_recording.load()) Note("sync " + path8);
+    if (g_recordingOps.load()) NoteOp(int(korvi::test::FileOp::Kind::Sync), path8, 0, nullptr, 0);
+}
+
+std::atomic<bool> korvi::hooks::g_recordingOps{false};
+
+void korvi::hooks::NoteOp(int kind, const std::string& path8, uint64_t offset, const char* bytes, size_t count) {
+    if (!g_recordingOps.load()) return;
+    korvi::test::FileOp op;
+    op.kind = static_cast<korvi::test::FileOp::Kind>(kind);
+    op.path8 = path8;
+    op.offset = offset;
+    if (count) op.bytes.assign(bytes, count);
+    std::lock_guard<std::mutex> lock(g_eventsLock);
+    g_ops.push_back(std::move(op));
 }
 
 namespace korvi::test {
@@ -118,6 +133,17 @@ void RecordStreamEvents(bool on) {
 std::vector<std::string> StreamEvents() {
     std::lock_guard<std::mutex> lock(g_eventsLock);
     return g_events;
+}
+
+void RecordFileOps(bool on) {
+    std::lock_guard<std::mutex> lock(g_eventsLock);
+    if (on) g_ops.clear();
+    g_recordingOps.store(on);
+}
+
+std::vector<FileOp> FileOps() {
+    std::lock_guard<std::mutex> lock(g_eventsLock);
+    return g_ops;
 }
 
 } // namespace korvi::test

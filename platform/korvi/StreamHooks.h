@@ -38,4 +38,8 @@ void Note(const std::string& event);
 // Notes a sync of the file that succeeded.
 void NoteSync(const std::string& path8);
 
+// Whether file operations are recorded (korvi::test::RecordFileOps), and the record of one.
+extern std::atomic<bool> g_recordingOps;
+void NoteOp(int kind, const std::string& path8, uint64_t offset, const char* bytes, size_t count);
+
 } // namespace korvi::hooks

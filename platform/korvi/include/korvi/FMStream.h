@@ -347,4 +347,17 @@ void WaitForClosing();
 // is noted in the order it was made; starting a recording forgets the last one.
 void RecordStreamEvents(bool on);
 std::vector<std::string> StreamEvents();
+
+// While recording, every write, sync and size change that reached a file which is not a temporary
+// (a file under its own name) is kept with its bytes, in the order it was made, so that a test can
+// rebuild every state a crash could leave; starting a recording forgets the last one.
+struct FileOp {
+    enum class Kind { Write, Sync, Size };
+    Kind kind = Kind::Write;
+    std::string path8;
+    uint64_t offset = 0; // a write's place, a size change's new size
+    std::string bytes;   // a write's bytes
+};
+void RecordFileOps(bool on);
+std::vector<FileOp> FileOps();
 } // namespace korvi::test
