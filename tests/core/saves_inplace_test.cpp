@@ -489,4 +489,83 @@ TEST_F(InPlaceStorage, EveryStateACrashDuringACloseCanLeaveOpens) {
     EXPECT_EQ(ReadStorage(storage), changed);
 }
 
+// A close whose rewrite meets a failing read or write, through a copy and in place: it reports the
+// failure, and once the cause is gone the next session save and close answer L_OK and the storage
+// holds every change. The storage's pages are changed, read and left unread, and one is compacted
+// by a save and then changed in place, so that its rewrite reads records nobody built from the
+// compacted file.
+TEST_F(InPlaceStorage, AFailedCloseNeverLeavesTheStorageStuck) {
+    const auto change = [&](_LS_OBJID s, std::vector<PageState> pages) {
+        pages = ChangePages(s, pages, 1, {2, 5});
+        // Page 7 grows by far and shrinks again: the save compacts its file, and then every letter
+        // changes in place, the count unchanged.
+        _LS_OBJID document = 0;
+        EXPECT_EQ(L_SGetLogicalDocument(s, &document), L_OK);
+        EXPECT_EQ(L_DDInitPageIterator(document), L_OK);
+        _LS_OBJID page = 0;
+        const VWCHAR* name = nullptr;
+        for (uint32_t k = 1; L_DDNextPage(document, &page, &name) == L_OK && page; ++k) {
+            if (k == 3) {
+                EXPECT_EQ(StateOf(page), pages[2]) << "read, left unchanged";
+            }
+            if (k != 7) continue;
+            SetLetters(page, 3000, u'a');
+            EXPECT_EQ(L_SaveVantuSession(s), L_OK) << Last().message;
+            SetLetters(page, 170, u'a');
+            EXPECT_EQ(L_SaveVantuSession(s), L_OK) << Last().message;
+            _LS_OBJID physical = 0;
+            EXPECT_EQ(L_PGGetPhysicalPage(page, &physical), L_OK);
+            const std::vector<_LS_LETTER> letters = Letters(170, u'K');
+            EXPECT_EQ(L_PPGModifyLetters(physical, 0, letters.data(), 170), L_OK);
+            pages[6].codes = Codes(170, u'K');
+        }
+        return pages;
+    };
+    for (const bool inPlace : {false, true}) {
+        SCOPED_TRACE(inPlace ? "in place" : "through a copy");
+        for (uint32_t k = 1; k <= kPages; ++k) std::filesystem::remove(dir.file("p" + std::to_string(k) + ".qzt"));
+        std::filesystem::remove(dir.file("s.qzt"));
+        MakeStorage();
+        const std::vector<PageState> first = ReadStorage(storage);
+        korvi::test::RefuseTempsBeside(inPlace);
+        _LS_OBJID s = L_OpenVantuStorage(storage.c_str(), 0);
+        ASSERT_NE(s, 0u);
+        const std::vector<PageState> changed = change(s, first);
+        korvi::test::ResetStreamCounters();
+        ASSERT_EQ(L_CloseVantuStorage(s), L_OK) << Last().message;
+        const korvi::test::StreamCounters counted = korvi::test::GetStreamCounters();
+        korvi::test::RefuseTempsBeside(false);
+        EXPECT_EQ(ReadStorage(storage), changed);
+        ASSERT_GT(counted.reads, 0);
+        const auto steps = [&] {
+            std::vector<std::pair<std::string, std::function<void()>>> all;
+            for (int n = 1; n <= counted.reads; ++n)
+                all.emplace_back("read " + std::to_string(n), [n] { korvi::test::FailReadAt(n); });
+            for (int n = 1; n <= counted.writes; ++n)
+                all.emplace_back("write " + std::to_string(n), [n] { korvi::test::FailWriteAt(n); });
+            return all;
+        }();
+        for (const auto& [what, arm] : steps) {
+            SCOPED_TRACE(what);
+            for (uint32_t k = 1; k <= kPages; ++k) std::filesystem::remove(dir.file("p" + std::to_string(k) + ".qzt"));
+            std::filesystem::remove(dir.file("s.qzt"));
+            MakeStorage();
+            korvi::test::RefuseTempsBeside(inPlace);
+            s = L_OpenVantuStorage(storage.c_str(), 0);
+            ASSERT_NE(s, 0u);
+            ASSERT_EQ(change(s, first), changed);
+            arm();
+            const RECERR closed = L_CloseVantuStorage(s);
+            korvi::test::ClearStreamFailures();
+            korvi::test::RefuseTempsBeside(inPlace);
+            if (closed != L_OK) {
+                EXPECT_EQ(L_SaveVantuSession(s), L_OK) << Last().message;
+                EXPECT_EQ(L_CloseVantuStorage(s), L_OK) << Last().message;
+            }
+            korvi::test::RefuseTempsBeside(false);
+            EXPECT_EQ(ReadStorage(storage), changed);
+        }
+    }
+}
+
 } // namespace
