@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "codec/ErrorUtil.h"
+#include "codec/FirstFailure.h"
 #include "core/ImageCache.h"
 #include "core/VantuMgr.h"
 #include "core/VantuObjList.h"
@@ -489,10 +490,12 @@ void CLPImage::ReleaseOCRHImg() {
 }
 
 void CLPImage::FreeImageHandles() {
-    CLError* first = nullptr;
+    // Both holds are given back whatever the first one's release meets; the first failure is
+    // reported once both are done.
+    vantu::FirstFailure failures;
     if (m_held.image) {
         LogHaveToRelease();
-        try {
+        failures.Run([&] {
             CVantuManager& m = Manager(GetObjId());
             Hold held = m_held;
             if (m_appPageId != 0) {
@@ -505,15 +508,13 @@ void CLPImage::FreeImageHandles() {
                 const std::u16string path = m_owner->GetFullPath(m_name);
                 m.ReleaseFileImage(path.c_str(), m_index, held.image);
             }
-        } catch (CLError* e) {
-            first = e;
-        }
+        });
     }
     if (m_ocr.image) {
         LogHaveToRelease();
         Hold held = m_ocr;
         m_ocr = Hold{};
-        try {
+        failures.Run([&] {
             if (m_appPageId != 0) {
                 Manager(GetObjId())
                     .ReleaseImageToCallBacks(m_owner->GetSlot(), static_cast<uint32_t>(m_appPageId),
@@ -521,15 +522,9 @@ void CLPImage::FreeImageHandles() {
             } else {
                 V_KERNEL(kRecFreeImg(held.image), FreeImg);
             }
-        } catch (CLError* e) {
-            if (first) {
-                e->Erase();
-            } else {
-                first = e;
-            }
-        }
+        });
     }
-    if (first) first->PassError(static_cast<_LS_OBJID>(0), VANTU_UNIT, __LINE__, g_pVantuManager);
+    failures.Rethrow(VANTU_UNIT, __LINE__, L_FERROR_INTERNAL, "");
 }
 
 void CLPImage::DropFromImageCache() {
