@@ -22,7 +22,10 @@
 //   - Rewrite writes the compacted image to a fresh temporary file beside the original, syncs it
 //     and renames it over the original, and only then reports the records' new places to the
 //     owner; a failure leaves the file and the owner's places as they were.
-//   - Only when no temporary file can be made in the file's folder do both write in place.
+//   - When no temporary file can be made in the file's folder, the copy or the image is a scratch
+//     file elsewhere (CFMStreamExcp::CreateScratch), and the end of the save moves it into the
+//     file itself (MoveInPlace), never writing a byte the file's last state reads before the new
+//     one is durable. Such a save does not compact.
 //   - Inside a CVantuSaveBatch the end of a save, and a rewritten image, wait for the batch's end
 //     (see there): the image is then the file's save copy, and the owner's places are its places.
 // The bytes of the resulting file are exactly those the in-place algorithms give, but for the stale
