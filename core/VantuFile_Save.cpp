@@ -440,6 +440,7 @@ bool CVantuFile::MoveInPlace(CFMStreamExcp& scratch, uint32_t indexOffset) {
     std::vector<uint8_t> chunk;
     uint8_t h[kHeaderSize];
     STREAM_STEP(L_ERROR_FILE_WRITE, "", {
+        if (!file.IsOpen()) file.Open(m_path.c_str(), CFMStreamExcp::kModeReadWrite, CFMStreamExcp::kOpenDefault);
         // The scratch's content is copied from the file: from here on it holds every byte itself.
         scratch.Settle();
         const uint64_t size = scratch.GetStreamSize();

@@ -712,7 +712,7 @@ void CFMStreamExcp::TakeOpened(int fd, std::string path8, bool readOnly, uint64_
     m_openedSize = openedSize;
     m_temporary = false;
     m_path8 = std::move(path8);
-    m_name = korvi::FullName(m_path8);
+    m_name = m_path8.empty() ? korvi::FullName() : korvi::FullName(m_path8);
 }
 
 void CFMStreamExcp::RemoveStaleCopies() noexcept {

@@ -81,14 +81,8 @@ void CFMStreamExcp::CreateTempBeside(const char16_t* target) {
     }
     struct stat st;
     if (::stat(target8.c_str(), &st) == 0) (void)::fchmod(fd, st.st_mode & 07777);
-    m_fd = fd;
-    m_pos = 0;
-    m_pendingLength = 0;
-    ++g_openStreams;
-    m_readOnly = false;
+    TakeOpened(fd, std::move(path8), false, kNoSize);
     m_temporary = true;
-    m_path8 = std::move(path8);
-    m_name = korvi::FullName(m_path8);
 }
 
 void CFMStreamExcp::CreateScratch() {
@@ -102,14 +96,8 @@ void CFMStreamExcp::CreateScratch() {
     if (fd < 0) fd = ::open("/tmp", O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
     if (fd < 0) fd = ::memfd_create("scratch", MFD_CLOEXEC);
     if (fd < 0) Throw(Op::Temp, errno, "scratch");
-    m_fd = fd;
-    m_pos = 0;
-    m_pendingLength = 0;
-    ++g_openStreams;
-    m_readOnly = false;
+    TakeOpened(fd, std::string(), false, kNoSize);
     m_temporary = true;
-    m_path8.clear();
-    m_name = korvi::FullName();
 }
 
 void CFMStreamExcp::Settle() {

@@ -385,30 +385,29 @@ protected:
         const _LS_OBJID s = L_OpenVantuStorage(at.c_str(), 1);
         if (!s) return {};
         std::vector<PageState> pages;
+        ForEachPage(s, [&](uint32_t, _LS_OBJID page) { pages.push_back(StateOf(page)); });
+        EXPECT_EQ(L_CloseVantuStorage(s), L_OK);
+        return pages;
+    }
+    // Calls `f` with the number (from 1) and the header of every page of the storage, in order.
+    static void ForEachPage(_LS_OBJID s, const std::function<void(uint32_t, _LS_OBJID)>& f) {
         _LS_OBJID document = 0;
         EXPECT_EQ(L_SGetLogicalDocument(s, &document), L_OK);
         EXPECT_EQ(L_DDInitPageIterator(document), L_OK);
         _LS_OBJID page = 0;
         const VWCHAR* name = nullptr;
-        while (L_DDNextPage(document, &page, &name) == L_OK && page) pages.push_back(StateOf(page));
-        EXPECT_EQ(L_CloseVantuStorage(s), L_OK);
-        return pages;
+        for (uint32_t k = 1; L_DDNextPage(document, &page, &name) == L_OK && page; ++k) f(k, page);
     }
     // Changes page k (1-based) of the open storage: colour 100 * round + k, and its letters.
     std::vector<PageState> ChangePages(_LS_OBJID s, std::vector<PageState> pages, uint32_t round,
                                        const std::set<uint32_t>& which) {
-        _LS_OBJID document = 0;
-        EXPECT_EQ(L_SGetLogicalDocument(s, &document), L_OK);
-        EXPECT_EQ(L_DDInitPageIterator(document), L_OK);
-        _LS_OBJID page = 0;
-        const VWCHAR* name = nullptr;
-        for (uint32_t k = 1; L_DDNextPage(document, &page, &name) == L_OK && page; ++k) {
-            if (!which.count(k)) continue;
+        ForEachPage(s, [&](uint32_t k, _LS_OBJID page) {
+            if (!which.count(k)) return;
             const char16_t first = char16_t(u'A' + round);
             EXPECT_EQ(L_PGSetBackgroundColor(page, 100 * round + k), L_OK);
             SetLetters(page, 20 * k, first);
             pages[k - 1] = PageState{100 * round + k, Codes(20 * k, first)};
-        }
+        });
         return pages;
     }
 
@@ -499,16 +498,11 @@ TEST_F(InPlaceStorage, AFailedCloseNeverLeavesTheStorageStuck) {
         pages = ChangePages(s, pages, 1, {2, 5});
         // Page 7 grows by far and shrinks again: the save compacts its file, and then every letter
         // changes in place, the count unchanged.
-        _LS_OBJID document = 0;
-        EXPECT_EQ(L_SGetLogicalDocument(s, &document), L_OK);
-        EXPECT_EQ(L_DDInitPageIterator(document), L_OK);
-        _LS_OBJID page = 0;
-        const VWCHAR* name = nullptr;
-        for (uint32_t k = 1; L_DDNextPage(document, &page, &name) == L_OK && page; ++k) {
+        ForEachPage(s, [&](uint32_t k, _LS_OBJID page) {
             if (k == 3) {
                 EXPECT_EQ(StateOf(page), pages[2]) << "read, left unchanged";
             }
-            if (k != 7) continue;
+            if (k != 7) return;
             SetLetters(page, 3000, u'a');
             EXPECT_EQ(L_SaveVantuSession(s), L_OK) << Last().message;
             SetLetters(page, 170, u'a');
@@ -518,7 +512,7 @@ TEST_F(InPlaceStorage, AFailedCloseNeverLeavesTheStorageStuck) {
             const std::vector<_LS_LETTER> letters = Letters(170, u'K');
             EXPECT_EQ(L_PPGModifyLetters(physical, 0, letters.data(), 170), L_OK);
             pages[6].codes = Codes(170, u'K');
-        }
+        });
         return pages;
     };
     for (const bool inPlace : {false, true}) {

@@ -222,7 +222,8 @@ private:
     // Removes the temporary copies that saves of this stream's file left behind (see the top).
     void RemoveStaleCopies() noexcept;
     void Reset() noexcept;
-    // Takes `fd`, an open regular file at `path8`, as the stream's (an open's last step).
+    // Takes `fd`, an open regular file at `path8` (none for a scratch file), as the stream's (an
+    // open's last step).
     // `openedSize`: its size for the first question, or kNoSize.
     void TakeOpened(int fd, std::string path8, bool readOnly, uint64_t openedSize);
     // Puts `count` bytes at the position into the pending run (or straight into the file when
