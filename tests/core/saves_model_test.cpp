@@ -9,7 +9,7 @@
 // the steps cut down to the fewest that still fail the same way, written as a row of the table of
 // sequences at the end, which plays such sequences again on every run.
 //
-//   VANTU_MODEL_SECONDS  how long the random steps go on (default 3)
+//   VANTU_MODEL_SECONDS  how long the random steps go on (default 5)
 //   VANTU_MODEL_SEED     the seed of the first sequence, to play a failure again
 #include <gtest/gtest.h>
 
@@ -17,6 +17,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <iomanip>
 #include <iterator>
 #include <random>
 #include <string>
@@ -644,10 +645,10 @@ protected:
 };
 
 TEST_F(SavesModel, RandomWorkOnPagesReadsBackAsTheModelHoldsIt) {
-    const uint64_t seconds = FromEnvironment("VANTU_MODEL_SECONDS", 3);
+    const uint64_t seconds = FromEnvironment("VANTU_MODEL_SECONDS", 5);
     const uint64_t first = FromEnvironment("VANTU_MODEL_SEED",
                                            std::random_device{}() ^ (uint64_t{std::random_device{}()} << 32));
-    const Clock::time_point end = Clock::now() + std::chrono::seconds(seconds);
+    const Clock::time_point start = Clock::now(), end = start + std::chrono::seconds(seconds);
     size_t sequences = 0, steps = 0;
     for (uint64_t seed = first; sequences == 0 || Clock::now() < end; ++seed) {
         Drawn d = DrawAndPlay(seed);
@@ -655,12 +656,15 @@ TEST_F(SavesModel, RandomWorkOnPagesReadsBackAsTheModelHoldsIt) {
         steps += d.steps.size();
         if (!d.outcome.failed) continue;
         const size_t drawn = d.steps.size();
+        const double found = std::chrono::duration<double>(Clock::now() - start).count();
         Outcome last = d.outcome;
         const std::vector<Step> shortest = Shorten(d.steps, last, 400);
         ADD_FAILURE() << "seed " << seed << " (VANTU_MODEL_SEED=" << seed << " plays it again), "
                       << (d.outcome.at < drawn ? "step " + std::to_string(d.outcome.at + 1)
                                                : std::string("the finish"))
                       << " of " << drawn << " steps: " << d.outcome.failure << "\n"
+                      << "(sequence " << sequences << ", after " << std::fixed << std::setprecision(1)
+                      << found << " s)\n"
                       << "the fewest steps that fail so (" << shortest.size()
                       << (last.at >= shortest.size() ? ", then the finish" : "") << "):\n"
                       << Show(shortest);
