@@ -328,8 +328,10 @@ struct LetterWriter {
             bool done = Change(physical) && ReadBack(physical);
             if (!held) done = Check(L_PPGCloseLPhysicalPage(physical), "L_PPGCloseLPhysicalPage") && done;
             if (!done) return;
-            if (ownFile && Below(4) == 0 && !Check(L_SaveVantuSession(header), "L_SaveVantuSession")) return;
-            if (Below(8) != 0) continue;
+            // The saver, which works through many calls, gets its turn between two changes.
+            std::this_thread::yield();
+            if (ownFile && Below(2) == 0 && !Check(L_SaveVantuSession(header), "L_SaveVantuSession")) return;
+            if (Below(3) != 0) continue;
             ++reopens;
             if (held && !Close(physical)) return;
             held = ownFile || Below(4) == 0;
