@@ -561,7 +561,8 @@ Step Draw(const Model& m, Random& r) {
         } else if (roll < 37) {
             if (st.open && !st.readOnly && st.pages.size() < kMostPages) return {kAddPage, 0, Count(r)};
         } else if (st.open && !st.pages.empty() && roll < 50) {
-            // Pages opened and closed: the cache gives up the ones used longest ago.
+            // Pages opened, closed and read: with more pages than the closed-page cache keeps,
+            // changed ones leave it unsaved.
             const int k = r.Below(static_cast<int>(st.pages.size()));
             if (roll < 44) return {st.pages[k].held ? kClosePage : kOpenPage, P(k)};
             if (roll < 46 && !st.readOnly) return {kDeletePage, P(k)};
@@ -674,93 +675,50 @@ TEST_F(SavesModel, RandomWorkOnPagesReadsBackAsTheModelHoldsIt) {
                 static_cast<unsigned long long>(first));
 }
 
-// The sequences that the random steps found, cut down, each a way into a state that the files
-// must keep: the calls answer L_OK and the files open again with what was written. In each, a
-// large letters record loses most of its letters and a save packs the file; the page is then
-// changed again and its file written once more, by its own close or save, by its storage's close,
-// or when it leaves the closed-page cache with its change unsaved. A page read back counts as
-// built; the ones opened afresh and only changed are not.
+// The sequences that the random steps found, cut down, and the three that came before them. In
+// each a large letters record loses most of its letters and a save packs its file; the page is then
+// changed again and its file written once more: by its own close, by its storage's close, by a
+// session save once the page has left the closed-page cache with its change unsaved, or by the
+// deletion of the page. Every call answers L_OK, and the files open again (the finish) with what
+// was written.
 TEST_F(SavesModel, SequencesTheModelFoundAnswerOkAndReadBack) {
     // Six pages, the first with a large letters record, opened again with nothing read. The cache
     // gives up the smallest page first, and of equal ones the one closed last: four pages read fill
     // it, the first page changed goes in last, and the sixth page read pushes it out unsaved.
     std::vector<Step> pendingPage = {{kNewStorage}};
     for (int k = 0; k < 6; ++k) pendingPage.push_back({kAddPage, 0, 64});
-    pendingPage.insert(pendingPage.end(), {{kAdd, P(0), 2000, 64},
-                                           {kCloseStorage},
-                                           {kOpenStorageUnread},
-                                           {kDelete, P(0), 2000, 64},
-                                           {kSaveStorage},
-                                           {kRead, P(1)},
-                                           {kRead, P(2)},
-                                           {kRead, P(3)},
-                                           {kRead, P(4)},
-                                           {kModify, P(0)},
-                                           {kRead, P(5)},
-                                           {kSaveStorage}});
+    // clang-format off
+    pendingPage.insert(pendingPage.end(),
+                       {{kAdd, P(0), 2000, 64}, {kCloseStorage}, {kOpenStorageUnread}, {kDelete, P(0), 2000, 64},
+                        {kSaveStorage}, {kRead, P(1)}, {kRead, P(2)}, {kRead, P(3)}, {kRead, P(4)},
+                        {kModify, P(0)}, {kRead, P(5)}, {kSaveStorage}});
 
     const struct {
         const char* what;
         std::vector<Step> steps;
     } cases[] = {
         {"a page file alone: every letter changed in place, then its close",
-         {{kNewFile, F(0), 64},
-          {kAdd, F(0), 2000, 64},
-          {kCloseFile, F(0)},
-          {kOpenFile, F(0)},
-          {kDelete, F(0), 2000, 64},
-          {kSaveFile, F(0)},
-          {kModify, F(0)},
-          {kCloseFile, F(0)}}},
+         {{kNewFile, F(0), 64}, {kAdd, F(0), 2000, 64}, {kCloseFile, F(0)}, {kOpenFile, F(0)},
+          {kDelete, F(0), 2000, 64}, {kSaveFile, F(0)}, {kModify, F(0)}, {kCloseFile, F(0)}}},
         {"a page file alone: letters deleted again, then its close",
-         {{kNewFile, F(1), 2111},
-          {kCloseFile, F(1)},
-          {kOpenFile, F(1)},
-          {kDelete, F(1), 1955, 79},
-          {kSaveFile, F(1)},
-          {kDelete, F(1), 188, 40},
-          {kCloseFile, F(1)}}},
+         {{kNewFile, F(1), 2111}, {kCloseFile, F(1)}, {kOpenFile, F(1)}, {kDelete, F(1), 1955, 79},
+          {kSaveFile, F(1)}, {kDelete, F(1), 188, 40}, {kCloseFile, F(1)}}},
         {"a page file alone: letters replaced by a few, some changed, then its close",
-         {{kNewFile, F(2), 1866},
-          {kCloseFile, F(2)},
-          {kOpenFile, F(2)},
-          {kSet, F(2), 41},
-          {kSaveFile, F(2)},
-          {kModify, F(2), 28, 35},
-          {kCloseFile, F(2)}}},
+         {{kNewFile, F(2), 1866}, {kCloseFile, F(2)}, {kOpenFile, F(2)}, {kSet, F(2), 41}, {kSaveFile, F(2)},
+          {kModify, F(2), 28, 35}, {kCloseFile, F(2)}}},
         {"a storage close",
-         {{kNewStorage},
-          {kAddPage, 0, 64},
-          {kAdd, P(0), 2000, 64},
-          {kCloseStorage},
-          {kOpenStorage},
-          {kDelete, P(0), 2000, 64},
-          {kSaveStorage},
-          {kModify, P(0)},
-          {kCloseStorage}}},
+         {{kNewStorage}, {kAddPage, 0, 64}, {kAdd, P(0), 2000, 64}, {kCloseStorage}, {kOpenStorage},
+          {kDelete, P(0), 2000, 64}, {kSaveStorage}, {kModify, P(0)}, {kCloseStorage}}},
         {"a storage close after letters replaced by two, one changed",
-         {{kNewStorage},
-          {kAddPage, 0, 2674},
-          {kCloseStorage},
-          {kOpenStorage},
-          {kSet, P(0), 2},
-          {kSaveStorage},
-          {kModify, P(0), 1, 1},
-          {kCloseStorage}}},
+         {{kNewStorage}, {kAddPage, 0, 2674}, {kCloseStorage}, {kOpenStorage}, {kSet, P(0), 2}, {kSaveStorage},
+          {kModify, P(0), 1, 1}, {kCloseStorage}}},
         {"a pending page of a storage: five other pages used, then the session saved", pendingPage},
         {"a page deleted while its change waits: the storage walks its pages again",
-         {{kNewStorage},
-          {kAddPage, 0, 2000},
-          {kAddPage, 0, 10},
-          {kCloseStorage},
-          {kOpenStorage},
-          {kSet, P(0), 20},
-          {kSaveStorage},
-          {kModify, P(0), 1},
-          {kDeletePage, P(0)},
-          {kCloseStorage},
+         {{kNewStorage}, {kAddPage, 0, 2000}, {kAddPage, 0, 10}, {kCloseStorage}, {kOpenStorage},
+          {kSet, P(0), 20}, {kSaveStorage}, {kModify, P(0), 1}, {kDeletePage, P(0)}, {kCloseStorage},
           {kOpenStorageToRead}}},
     };
+    // clang-format on
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         const Outcome o = PlayAll(c.steps);
