@@ -12,7 +12,8 @@
 // and at the end every page, opened for reading, holds its last state. Built also under
 // ThreadSanitizer (the tsan preset), which must report nothing.
 //
-// Each test runs its threads for 1.5 seconds, or for VANTU_STRESS_SECONDS seconds when set.
+// Each test runs its threads for 1.5 seconds, or for VANTU_STRESS_SECONDS seconds when set; the
+// large records' test names the seed of its writers' choices (VANTU_STRESS_SEED sets it).
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -614,7 +615,10 @@ TEST_F(ThreadsStress, LargeRecordsGrowAndShrinkOnPageFilesAndStoragePagesWhileAn
     const std::u16string book = m_dir.wfile("book.qzt");
     std::vector<LetterWriter> writers(kOwnFiles + kStorageWriters);
     std::map<std::u16string, std::vector<_LS_LETTER>> idle;
-    const uint64_t seed = std::random_device{}();
+    // The writers' choices come from a seed (VANTU_STRESS_SEED fixes it); the threads' timing does not.
+    const char* fixedSeed = std::getenv("VANTU_STRESS_SEED");
+    const uint64_t seed =
+        fixedSeed && *fixedSeed ? std::strtoull(fixedSeed, nullptr, 10) : uint64_t{std::random_device{}()};
     for (uint32_t i = 0; i < writers.size(); ++i) {
         LetterWriter& w = writers[i];
         w.id = i + 1;
