@@ -154,12 +154,6 @@ using vantu::img::TempImage;
 #define V_HANDLE(image, call)                                                                                \
     ::vantu::img::RequireHandle((image), KernelCall::call, GetObjId(), VANTU_UNIT, __LINE__)
 
-// As V_GUARD, but a failure other than a CLError is taken for want of memory.
-template <class F> decltype(auto) GuardMemory(_LS_OBJID id, int line, F&& f) {
-    return vantu::GuardWith(VANTU_UNIT, line, std::forward<F>(f),
-                            [&] { vantu::Raise(L_FERROR_MEMORY, "", id, VANTU_UNIT, line); });
-}
-
 CVantuManager& Manager(_LS_OBJID id) {
     if (!g_pVantuManager) V_RAISE(L_FERROR_INTERNAL, "", id);
     return *g_pVantuManager;
@@ -341,7 +335,7 @@ void CLPImage::LogHaveToRelease() const noexcept {
 }
 
 void CLPImage::AcquireImage() {
-    GuardMemory(GetObjId(), __LINE__, [&] {
+    vantu::GuardMemory(VANTU_UNIT, __LINE__, GetObjId(), [&] {
         if (m_held.image) {
             ++m_held.count;
             return;
@@ -364,7 +358,7 @@ void CLPImage::AcquireImage() {
 }
 
 void CLPImage::ReleaseImage() {
-    GuardMemory(GetObjId(), __LINE__, [&] {
+    vantu::GuardMemory(VANTU_UNIT, __LINE__, GetObjId(), [&] {
         if (!m_held.image) {
             m_held = Hold{};
             return;
@@ -528,7 +522,7 @@ void CLPImage::FreeImageHandles() {
 }
 
 void CLPImage::DropFromImageCache() {
-    GuardMemory(GetObjId(), __LINE__, [&] {
+    vantu::GuardMemory(VANTU_UNIT, __LINE__, GetObjId(), [&] {
         CVantuManager& m = Manager(GetObjId());
         if (m_appPageId != 0) {
             m.ImageChanged(m_owner->GetSlot(), static_cast<uint32_t>(m_appPageId));
