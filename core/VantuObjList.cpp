@@ -594,7 +594,10 @@ void CVantuObjList::DeleteAll(CLLocalIdList& list, uint32_t holderLocalId) {
         list.ForEach([&](uint32_t id) { ids.push_back(id); });
         for (uint32_t id : ids) {
             // A damaged list may name an object the holder does not own (its own parent, say):
-            // freeing that would pull an object out from under a running deletion.
+            // freeing that would pull an object out from under a running deletion. So may a child
+            // whose parent id names the holder: the parent that a running deletion holds, when the
+            // file makes it the child of its own child.
+            if (CVantuObject::HeldByDeletion(this, id)) continue;
             if (!IsConstant(id) && Exists(id)) {
                 CVantuObject* child = GetObject(id);
                 const bool owned = child && child->GetParentId() == holderLocalId && id != holderLocalId;

@@ -35,6 +35,9 @@ template <uint32_t Type> using TestHeader = vtest::BareObject<Type>;
 // Local id of an item -> the local id it holds while it is open (as a paragraph holds its page),
 // which a damaged file can make lead back to the item itself.
 std::map<uint32_t, uint32_t> g_holds;
+// Items delete their children through the table's DeleteAll (as the logical document does) instead
+// of each child's Delete.
+bool g_deleteThroughTable = false;
 
 // A stored object with a number, a text and a list of children (objects of the same class).
 class Item : public CVantuObject {
@@ -64,7 +67,12 @@ public:
         held.pop_back();
         m_owner->Unlock(id);
     }
-    void DeleteChildren() override { children.DeleteAll(); }
+    void DeleteChildren() override {
+        if (g_deleteThroughTable)
+            m_owner->DeleteAll(children, GetLocalId());
+        else
+            children.DeleteAll();
+    }
     void RemoveChild(uint32_t, uint32_t childLocalId) override { children.Remove(childLocalId); }
 
     uint32_t value = 0;
@@ -110,6 +118,7 @@ protected:
     }
     void TearDown() override {
         g_holds.clear();
+        g_deleteThroughTable = false;
         vantu::test::SetLogCapture(nullptr);
         korvi::test::ClearStreamFailures();
         while (g_pVantuManager) L_QuitVantu();
@@ -509,6 +518,45 @@ TEST_F(Table, DeleteTakesTheChildrenAlongAndDetachKeepsTheObject) {
     EXPECT_TRUE(t->Exists(ids[2]));
     EXPECT_EQ(t->GetUseCount(), 1) << "the deleted parent's lock went with it";
     Release(t);
+}
+
+TEST_F(Table, ADeletionLeavesTheParentItHoldsWhenTheParentIsAlsoItsChild) {
+    // A damaged file makes the item's parent its child as well: the parent is in its child list and
+    // names it as its parent. Deleting the item takes its other children along and leaves the
+    // parent, which the deletion holds (and takes the item out of), to whoever owns it.
+    for (const bool throughTable : {true, false}) {
+        SCOPED_TRACE(throughTable ? "the table's DeleteAll" : "each child's Delete");
+        g_deleteThroughTable = throughTable;
+        CVantuObjList* t = NewStorage(throughTable ? "table.qzt" : "list.qzt");
+        Item* parent = NewItem(t, 1);
+        Item* item = NewItem(t, 2, u"", parent->GetLocalId());
+        Item* child = NewItem(t, 3, u"", item->GetLocalId());
+        parent->children.Add(item->GetLocalId());
+        parent->SetParentId(item->GetLocalId());
+        item->children.Add(child->GetLocalId());
+        item->children.Add(parent->GetLocalId());
+        const uint32_t ids[] = {parent->GetLocalId(), item->GetLocalId(), child->GetLocalId()};
+        const int32_t uses = t->GetUseCount();
+
+        ASSERT_EQ(t->GetObject(ids[1]), item);
+        if (throughTable) {
+            item->Delete();
+            EXPECT_FALSE(t->Exists(ids[1]));
+            EXPECT_FALSE(t->Exists(ids[2]));
+            ASSERT_TRUE(t->Exists(ids[0])) << "the held parent is not freed";
+            EXPECT_EQ(parent->children.GetNumberOfIds(), 0u) << "the item left its parent's list";
+        } else {
+            // A child's Delete refuses to delete the parent a running deletion holds, as it always
+            // did: the deletion fails as a whole, and what it locked is given back.
+            EXPECT_EQ(vtest::Catch([&] { item->Delete(); }).code, L_FERROR_INTERNAL);
+            ASSERT_TRUE(t->Exists(ids[0]));
+            ASSERT_TRUE(t->Exists(ids[1]));
+            t->Unlock(ids[1]);
+        }
+        EXPECT_EQ(t->GetLockCount(ids[0]), 0);
+        EXPECT_EQ(t->GetUseCount(), uses);
+        Release(t);
+    }
 }
 
 TEST_F(Table, SavedAndReopenedObjectsKeepEveryFieldParentAndList) {

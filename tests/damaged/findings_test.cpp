@@ -19,6 +19,7 @@
 #include "core/VantuMgr.h"
 #include "core/VantuObjList.h"
 #include "support/ApiWalk.h"
+#include "support/Failures.h"
 #include "support/TestSupport.h"
 
 namespace {
@@ -219,12 +220,43 @@ TEST_F(Findings, AnOpeningThatReachesItselfIsRefusedByEveryWayIn) {
     EXPECT_EQ(L_CloseVantuStream(stream), L_OK);
     vtest::WalkStream(path16);
     EXPECT_EQ(L_GetStreamType(path16.c_str(), nullptr), static_cast<uint32_t>(OBJTYP_PAGEHDR));
+}
 
-    // And every round a fuzzer makes of it.
+TEST_F(Findings, ADeletionKeepsTheParentItHoldsWhenTheFileMakesThatParentItsChild) {
+    // A storage whose header names the logical document as its parent, and whose document lists the
+    // header among its children: deleting the document used to free the header that the deletion
+    // holds as the document's parent, and then use it.
+    const std::string bytes = Finding("deletion-frees-its-own-parent.qzt");
+    Spit(dir.file("finding.qzt"), bytes);
+    const _LS_OBJID storage = L_OpenVantuStorage(dir.wfile("finding.qzt").c_str(), 0);
+    ASSERT_NE(storage, 0u) << LastCode();
+    _LS_OBJID document = 0;
+    ASSERT_EQ(L_SGetLogicalDocument(storage, &document), L_OK);
+    ASSERT_NE(document, 0u);
+    // Its lists also name an object the file does not hold: the deletion is refused there.
+    EXPECT_EQ(L_DDDeleteDLogicalDocument(document), L_ERROR_OBJID);
+    EXPECT_EQ(vtest::LastMessage(), "Not found");
+    EXPECT_EQ(L_GetObjType(storage), OBJTYP_STORAGEHDR) << "the header is still there";
+    EXPECT_EQ(L_CloseVantuStorage(storage), L_OK);
+    EXPECT_EQ(vtest::OpenFileCount(), 0);
+}
+
+TEST_F(Findings, EveryKeptFindingGivesACleanAnswerToEveryRoundOfTheFuzzers) {
+    // Each file as the interface fuzzer takes it, by every way in at once: the raw stream, a page
+    // and a storage read-only, for writing and for writing with every object deleted, the output
+    // document of a sound storage, and an old file to convert.
     vtest::Rounds every;
     every.asOutputDocument = every.convert = true;
-    EXPECT_TRUE(vtest::WalkUntrustedBytes(bytes, dir.path(), every));
-    EXPECT_EQ(vtest::OpenFileCount(), 0);
+    int files = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(VANTU_TEST_DATA)) {
+        SCOPED_TRACE(entry.path().filename().string());
+        const std::string bytes = Slurp(entry.path().string());
+        ASSERT_FALSE(bytes.empty());
+        EXPECT_TRUE(vtest::WalkUntrustedBytes(bytes, dir.path(), every)) << "a saved file was lost";
+        EXPECT_EQ(vtest::OpenFileCount(), 0);
+        ++files;
+    }
+    EXPECT_GE(files, 2);
 }
 
 } // namespace
