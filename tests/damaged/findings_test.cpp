@@ -10,6 +10,7 @@
 #include <functional>
 #include <iterator>
 #include <string>
+#include <vector>
 
 #include "VantuDocument.h"
 #include "VantuOutput.h"
@@ -92,125 +93,103 @@ TEST_F(Findings, AnOpeningThatReachesItselfIsRefusedByEveryWayIn) {
     WriteStorage();
     const std::string storageBytes = Slurp(dir.file("s.qzt"));
 
+    // Each way in is taken with the open flags it lists (1 read-only, 0 for writing).
     struct Way {
         const char* name;
-        std::function<RECERR()> open;
+        std::function<RECERR(uint32_t flags)> open;
         RECERR expected;
         // The file the finding is written to before the way is taken.
         const char* target;
+        std::vector<uint32_t> flags{1, 0};
+    };
+    // The storage's page, once its storage gives it: its physical page is asked for.
+    const auto physicalOf = [](RECERR rc, _LS_OBJID page) {
+        _LS_OBJID physical = 0;
+        return rc != L_OK ? rc : L_PGGetPhysicalPage(page, &physical);
     };
     const RECERR kDamaged = L_FERROR_FILEFORMAT;
     const Way ways[] = {
-        {"a page, read-only", [&] { return Opened(L_OpenVantuPage(path16.c_str(), 1), L_CloseVantuPage); },
+        {"a page", [&](uint32_t f) { return Opened(L_OpenVantuPage(path16.c_str(), f), L_CloseVantuPage); },
          kDamaged, "finding.qzt"},
-        {"a page, for writing", [&] { return Opened(L_OpenVantuPage(path16.c_str(), 0), L_CloseVantuPage); },
-         kDamaged, "finding.qzt"},
-        {"a storage, read-only",
-         [&] { return Opened(L_OpenVantuStorage(path16.c_str(), 1), L_CloseVantuStorage); }, L_ERROR_OBJID,
-         "finding.qzt"},
-        {"a storage, for writing",
-         [&] { return Opened(L_OpenVantuStorage(path16.c_str(), 0), L_CloseVantuStorage); }, L_ERROR_OBJID,
-         "finding.qzt"},
+        {"a storage",
+         [&](uint32_t f) { return Opened(L_OpenVantuStorage(path16.c_str(), f), L_CloseVantuStorage); },
+         L_ERROR_OBJID, "finding.qzt"},
         {"an old page to convert",
-         [&] {
+         [&](uint32_t) {
              uint32_t state = 0;
              return Opened(L_ConvertOldVantuPage(path16.c_str(), dir.wfile("new-page.qzt").c_str(), &state),
                            L_CloseVantuPage);
          },
-         kDamaged, "finding.qzt"},
+         kDamaged,
+         "finding.qzt",
+         {1}},
         {"an old storage to convert",
-         [&] {
+         [&](uint32_t) {
              return Opened(L_ConvertOldVantu(path16.c_str(), dir.wfile("new.qzt").c_str()),
                            L_CloseVantuStorage);
          },
-         L_ERROR_OBJID, "finding.qzt"},
-        {"a storage's virtual page, read-only",
-         [&] {
-             return WithStorage(1, [](_LS_OBJID storage) {
-                 _LS_OBJID page = 0, physical = 0;
+         L_ERROR_OBJID,
+         "finding.qzt",
+         {1}},
+        {"a storage's virtual page",
+         [&](uint32_t f) {
+             return WithStorage(f, [&](_LS_OBJID storage) {
+                 _LS_OBJID page = 0;
                  const VWCHAR* name = nullptr;
-                 if (RECERR rc = L_SGetVirtualPage(storage, &page, &name); rc != L_OK) return rc;
-                 return L_PGGetPhysicalPage(page, &physical);
+                 const RECERR rc = L_SGetVirtualPage(storage, &page, &name);
+                 return physicalOf(rc, page);
              });
          },
          kDamaged, "s-vp.qzt"},
-        {"a storage's virtual page, for writing",
-         [&] {
-             return WithStorage(0, [](_LS_OBJID storage) {
-                 _LS_OBJID page = 0, physical = 0;
-                 const VWCHAR* name = nullptr;
-                 if (RECERR rc = L_SGetVirtualPage(storage, &page, &name); rc != L_OK) return rc;
-                 return L_PGGetPhysicalPage(page, &physical);
-             });
-         },
-         kDamaged, "s-vp.qzt"},
-        {"a storage's output document, read-only",
-         [&] {
-             return WithStorage(1, [](_LS_OBJID storage) {
+        {"a storage's output document",
+         [&](uint32_t f) {
+             return WithStorage(f, [](_LS_OBJID storage) {
                  _LS_OBJID out = 0;
                  const VWCHAR* name = nullptr;
-                 if (RECERR rc = L_SGetOutputDocument(storage, &out, &name); rc != L_OK) return rc;
-                 return L_ODOpenOutputDoc(out);
+                 const RECERR rc = L_SGetOutputDocument(storage, &out, &name);
+                 return rc != L_OK ? rc : L_ODOpenOutputDoc(out);
              });
          },
          L_ERROR_OBJID, "s-out.qzt"},
-        {"a storage's output document, for writing",
-         [&] {
-             return WithStorage(0, [](_LS_OBJID storage) {
-                 _LS_OBJID out = 0;
-                 const VWCHAR* name = nullptr;
-                 if (RECERR rc = L_SGetOutputDocument(storage, &out, &name); rc != L_OK) return rc;
-                 return L_ODOpenOutputDoc(out);
-             });
-         },
-         L_ERROR_OBJID, "s-out.qzt"},
-        {"a page of a storage's document, read-only",
-         [&] {
-             return WithStorage(1, [](_LS_OBJID storage) {
-                 _LS_OBJID document = 0, page = 0, physical = 0;
+        {"a page of a storage's document",
+         [&](uint32_t f) {
+             return WithStorage(f, [&](_LS_OBJID storage) {
+                 _LS_OBJID document = 0, page = 0;
                  const VWCHAR* name = nullptr;
                  if (RECERR rc = L_SGetLogicalDocument(storage, &document); rc != L_OK) return rc;
                  if (RECERR rc = L_DDInitPageIterator(document); rc != L_OK) return rc;
-                 if (RECERR rc = L_DDNextPage(document, &page, &name); rc != L_OK) return rc;
-                 return L_PGGetPhysicalPage(page, &physical);
-             });
-         },
-         kDamaged, "s-page.qzt"},
-        {"a page of a storage's document, for writing",
-         [&] {
-             return WithStorage(0, [](_LS_OBJID storage) {
-                 _LS_OBJID document = 0, page = 0, physical = 0;
-                 const VWCHAR* name = nullptr;
-                 if (RECERR rc = L_SGetLogicalDocument(storage, &document); rc != L_OK) return rc;
-                 if (RECERR rc = L_DDInitPageIterator(document); rc != L_OK) return rc;
-                 if (RECERR rc = L_DDNextPage(document, &page, &name); rc != L_OK) return rc;
-                 return L_PGGetPhysicalPage(page, &physical);
+                 const RECERR rc = L_DDNextPage(document, &page, &name);
+                 return physicalOf(rc, page);
              });
          },
          kDamaged, "s-page.qzt"},
         {"an existing page added to a storage's document",
-         [&] {
-             return WithStorage(0, [&](_LS_OBJID storage) {
+         [&](uint32_t f) {
+             return WithStorage(f, [&](_LS_OBJID storage) {
                  _LS_OBJID document = 0;
                  if (RECERR rc = L_SGetLogicalDocument(storage, &document); rc != L_OK) return rc;
                  const _LS_OBJID page = L_DDAddPage(document, path16.c_str());
                  return page ? L_OK : LastCode();
              });
          },
-         kDamaged, "finding.qzt"},
+         kDamaged,
+         "finding.qzt",
+         {0}},
     };
     for (const Way& way : ways) {
-        SCOPED_TRACE(way.name);
-        Spit(dir.file("s.qzt"), storageBytes);
-        const std::string target = dir.file(way.target);
-        const std::string before = Slurp(target);
-        Spit(target, bytes);
-        L_DeleteLastError();
-        EXPECT_EQ(way.open(), way.expected);
-        EXPECT_EQ(vtest::OpenFileCount(), 0);
-        // A refused file is left exactly as it was.
-        EXPECT_EQ(Slurp(target), bytes);
-        Spit(target, before);
+        for (const uint32_t flags : way.flags) {
+            SCOPED_TRACE(std::string(way.name) + (flags ? ", read-only" : ", for writing"));
+            Spit(dir.file("s.qzt"), storageBytes);
+            const std::string target = dir.file(way.target);
+            const std::string before = Slurp(target);
+            Spit(target, bytes);
+            L_DeleteLastError();
+            EXPECT_EQ(way.open(flags), way.expected);
+            EXPECT_EQ(vtest::OpenFileCount(), 0);
+            // A refused file is left exactly as it was.
+            EXPECT_EQ(Slurp(target), bytes);
+            Spit(target, before);
+        }
     }
 
     // Read record by record, the file is what it is: every record and the index answer cleanly.
