@@ -176,6 +176,25 @@ std::u16string CVantuObjList::GetRelativePath(const std::u16string& full) const 
 
 // ---- objects by local id ----------------------------------------------------------------------------
 
+class CVantuObjList::Opening {
+public:
+    explicit Opening(Entry& e) : m_entry(e) {
+        if (e.opening) V_RAISE(L_ERROR_OBJID, "Bad localId", LocalErr(e.localId));
+        e.opening = true;
+    }
+    ~Opening() { m_entry.opening = false; }
+    Opening(const Opening&) = delete;
+    Opening& operator=(const Opening&) = delete;
+
+private:
+    Entry& m_entry;
+};
+
+void CVantuObjList::OpenEntry(Entry& e) {
+    Opening opening(e);
+    e.object->OnOpen();
+}
+
 CVantuObject* CVantuObjList::GetObject(uint32_t localId) {
     return V_GUARD(LocalErr(localId), {
         if (IsConstant(localId)) return static_cast<CVantuObject*>(nullptr);
@@ -190,7 +209,7 @@ CVantuObject* CVantuObjList::GetObject(uint32_t localId) {
             return static_cast<CVantuObject*>(nullptr);
         }
         if (!e.object) return Load(e);
-        e.object->OnOpen();
+        OpenEntry(e);
         if (e.lockCount <= 0) {
             e.lockCount = 0;
             ++m_useCount;
@@ -217,6 +236,7 @@ void CVantuObjList::StopWaiting(Entry& e) noexcept {
 }
 
 CVantuObject* CVantuObjList::Build(Entry& e) {
+    Opening opening(e);
     CLObjData record;
     uint64_t size = 0;
     ReadEntryRecord(e, record, &size);
@@ -238,6 +258,8 @@ CVantuObject* CVantuObjList::Resident(uint32_t localId) {
 }
 
 CVantuObject* CVantuObjList::Load(Entry& e) {
+    // From the record's read to the end of OnOpen: a build or hook that comes back here is refused.
+    Opening opening(e);
     CLObjData record;
     uint64_t size = 0;
     ReadEntryRecord(e, record, &size);
@@ -268,7 +290,7 @@ CVantuObject* CVantuObjList::Load(Entry& e) {
     auto it = m_index.find(localId);
     if (it == m_index.end()) return false;
     Entry& e = it->second;
-    if (e.status == kDeleted || e.object || e.type != type) return false;
+    if (e.status == kDeleted || e.object || e.type != type || e.opening) return false;
     if (e.lockCount <= 0) {
         e.lockCount = 0;
         ++m_useCount;
@@ -298,7 +320,7 @@ int32_t CVantuObjList::UnlockUnbuilt(uint32_t localId) {
     auto it = m_index.find(localId);
     if (it == m_index.end() || it->second.status == kDeleted || it->second.object != held) return nullptr;
     Entry& e = it->second;
-    held->OnOpen();
+    OpenEntry(e);
     if (e.lockCount <= 0) {
         e.lockCount = 0;
         ++m_useCount;
@@ -372,7 +394,7 @@ int32_t CVantuObjList::Lock(uint32_t localId) {
             Load(e);
             return e.lockCount;
         }
-        e.object->OnOpen();
+        OpenEntry(e);
         if (e.lockCount <= 0) {
             e.lockCount = 0;
             ++m_useCount;
@@ -572,7 +594,10 @@ void CVantuObjList::DeleteAll(CLLocalIdList& list, uint32_t holderLocalId) {
         list.ForEach([&](uint32_t id) { ids.push_back(id); });
         for (uint32_t id : ids) {
             // A damaged list may name an object the holder does not own (its own parent, say):
-            // freeing that would pull an object out from under a running deletion.
+            // freeing that would pull an object out from under a running deletion. So may a child
+            // whose parent id names the holder: the parent that a running deletion holds, when the
+            // file makes it the child of its own child.
+            if (CVantuObject::HeldByDeletion(this, id)) continue;
             if (!IsConstant(id) && Exists(id)) {
                 CVantuObject* child = GetObject(id);
                 const bool owned = child && child->GetParentId() == holderLocalId && id != holderLocalId;

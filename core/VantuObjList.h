@@ -125,6 +125,9 @@ public:
         bool stored = false;
         // Not built from the kept block area yet: the area is dropped once no entry waits for it.
         bool waiting = false;
+        // Its object is being built or opened (OnOpen) right now: a lookup that comes back to it
+        // before that is done is refused (see Opening).
+        bool opening = false;
     };
 
     // The virtual page or the output document of a storage.
@@ -485,6 +488,13 @@ private:
     // table loses one use (which may close and free it).
     void ReleaseLastLock(Entry& entry, uint32_t localId);
     CVantuObject* Load(Entry& entry);
+    // Marks the entry as opening for the length of its object's build or OnOpen. A damaged file can
+    // name objects whose opening leads back to one still being opened (a header that is not one,
+    // a parent that is its own child): that lookup is refused with L_ERROR_OBJID "Bad localId"
+    // instead of going round without end, and the opening it came from fails with it.
+    class Opening;
+    // The lock hook of a built entry's object, run as one opening.
+    void OpenEntry(Entry& entry);
     // The opening's check of a scanned record (its data at hand): the failures of its build.
     void CheckRecord(const vantu::ObjectClass& cls, CLObjData& record);
     // Builds the entry's object from its record without locking it (a cached table's entry).

@@ -65,6 +65,13 @@ uint32_t CVantuObjList::OpenWithHeader(uint32_t flags, uint32_t type, uint32_t& 
             m_path.clear();
             return 0u;
         }
+        // The object the file header names is of the kind the file is: a header that names any other
+        // object (or none) is a damaged file, refused before any of its objects opens.
+        const Entry* named = FindEntry(header);
+        if (!named || named->status == kDeleted || named->type != type) {
+            letGo();
+            V_RAISE(L_FERROR_FILEFORMAT, "", LocalErr(header));
+        }
         headerField = header;
         m_path = m_file.GetFullName();
         return header;

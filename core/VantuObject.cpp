@@ -123,14 +123,20 @@ void CVantuObject::Dump(char* buffer, size_t size) {
     buffer[size - 1] = 0;
 }
 
+bool CVantuObject::HeldByDeletion(const CVantuObjList* table, uint32_t localId) {
+    for (const CVantuObject* running : t_deleting)
+        if (running->m_owner == table && (running->m_localId == localId || running->m_parentId == localId))
+            return true;
+    return false;
+}
+
 void CVantuObject::Delete() {
     CVantuObjList* owner = m_owner;
     const uint32_t localId = m_localId;
     V_GUARD(GetObjId(), {
         if (!owner) V_RAISE(L_FERROR_INTERNAL, "", GetObjId());
-        for (const CVantuObject* running : t_deleting)
-            if (running == this || (running->m_owner == owner && running->m_parentId == localId))
-                V_RAISE(L_FERROR_INTERNAL, "", GetObjId()); // as a frame refuses its own re-entry
+        // As a frame refuses its own re-entry.
+        if (HeldByDeletion(owner, localId)) V_RAISE(L_FERROR_INTERNAL, "", GetObjId());
         {
             DeletingScope scope(this);
             if (m_parentId != 0) {

@@ -70,6 +70,10 @@ public:
     // is given back whatever fails in between. An object without a parent just deletes its
     // children and itself.
     virtual void Delete();
+    // True while a deletion that runs on this thread is that of the object `localId` of `table`, or
+    // holds it as the parent of the object it deletes: freeing it then would pull it out from under
+    // that deletion (a damaged file can make an object the child of its own child).
+    static bool HeldByDeletion(const CVantuObjList* table, uint32_t localId);
     // Takes the object out of its parent's child list; returns the parent's lock count after (0,
     // with nothing done, for an object without a parent). The object stays in its table.
     virtual int32_t Detach();

@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # Builds the fuzzers with clang in the folder $1 (default /tmp/vantu-fuzz), writes their seed
-# corpora and runs each for about a minute (VANTU_FUZZ_TIME seconds): the file fuzzer (the file
-# layer) and the interface fuzzer (every object of a page or storage file through the exported
-# functions). Exits non-zero on any finding (crash, sanitizer report, leak, timeout) and on a
-# failed build.
+# corpora (with the earlier findings kept in tests/damaged/data) and runs each for about a minute
+# (VANTU_FUZZ_TIME seconds): the file fuzzer (the file layer) and the interface fuzzer (every object
+# of a page or storage file through the exported functions). Exits non-zero on any finding (crash,
+# sanitizer report, leak, timeout) and on a failed build.
 set -euo pipefail
 
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
@@ -30,6 +30,9 @@ real="$build/fuzz-corpus-api"
 mkdir -p "$real"
 "$build/fuzz/vantu_fuzz_corpus" "$real"
 cp "$root"/build/example-out/* "$real"/ 2>/dev/null || true
+# The files that once took the process down (the damaged-file tests open them too) seed both.
+cp "$root"/tests/damaged/data/*.qzt "$corpus"/
+cp "$root"/tests/damaged/data/*.qzt "$real"/
 
 # The corpus grows across runs in the same folder; findings land in $artifacts.
 "$build/fuzz/vantufile_fuzz" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -max_len=16384 \

@@ -16,8 +16,9 @@
 // Formats. Every letter carries one character format (_LS_CHARATTR: a set mask and twelve fields),
 // a page font and a page character style. The Set functions give every letter of a range one value;
 // letters beyond the last are ignored, a negative bound is L_FERROR_INTERNAL, and a size or scale
-// below 1 is L_ERROR_PARAMETER with no format changed. Letters of equal formats are kept together in
-// runs, so the formats of a page cost what its distinct stretches cost.
+// below 1 is L_ERROR_PARAMETER with no format changed, also for a range without letters. Letters of
+// equal formats are kept together in runs, so the formats of a page cost what its distinct stretches
+// cost.
 //
 // Walking. L_LPGInitTextRunIterator (or ...InRange) starts the page's own walk; each
 // L_LPGNextTextRun gives the next piece (a stretch of letters of one format, cut further by the rules

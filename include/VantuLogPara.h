@@ -135,9 +135,10 @@ VANTU_API RECERR L_LPGetTextRunFirstMakeUpBits(_LS_OBJID para, uint32_t* bits);
 
 // Each applies a value to every run of the part (cutting runs at its ends and joining runs that
 // became equal), setting the field's bit; the paragraph's record does not change. A size or scale
-// below 1 is refused with L_ERROR_PARAMETER "negative font size after" before any run changes.
-// L_LPSetFontStyle with replace 0 adds the style's bits to each run's style. Fonts and character
-// styles are kept as their local ids, unchecked; the null identifier unlinks.
+// below 1 is refused with L_ERROR_PARAMETER "negative font size after" before any run changes,
+// also for a part without letters. L_LPSetFontStyle with replace 0 adds the style's bits to each
+// run's style. Fonts and character styles are kept as their local ids, unchecked; the null
+// identifier unlinks.
 VANTU_API RECERR L_LPSetFontSize(_LS_OBJID para, _LS_COUNTRANGE part, int32_t size);
 VANTU_API RECERR L_LPSetFontStyle(_LS_OBJID para, _LS_COUNTRANGE part, uint32_t style, uint32_t replace);
 VANTU_API RECERR L_LPSetUnderline(_LS_OBJID para, _LS_COUNTRANGE part, uint32_t underline);

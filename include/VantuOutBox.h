@@ -11,8 +11,9 @@
 // the box they name (an identifier of another kind of object is L_ERROR_OBJTYPE); the box named
 // before keeps its own link. Text columns: without stored sizes a box has one column of its width
 // less its inner left and right margins; L_OBSetEqualTextColumns spreads `count` columns of `width`
-// over that width ("negative column number", "too big column size"), L_OBSetColumns stores sizes
-// as given, the last one with no space after. Margins and distances must not be negative
+// over that width ("negative column number"; "too big column size" when they do not fit, or when
+// there are more columns than the width has units), L_OBSetColumns stores sizes as given, the last
+// one with no space after. Margins and distances must not be negative
 // ("negative margins"); a border side or a line type with style L_LS_NOSET is left as it is.
 //
 // A header/footer is made by a section (L_OSCreateHdr, L_OSCreateFooter), which names it in its

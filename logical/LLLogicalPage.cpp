@@ -4,6 +4,7 @@
 
 #include <cstring>
 #include <memory>
+#include <utility>
 
 #include "VantuDump.h"
 #include "blocks/Defaults.h"
@@ -429,9 +430,15 @@ void CLLLogicalPage::RemoveEmptyTextRuns(_LS_COUNTRANGE range) {
 // ---- formatting ------------------------------------------------------------------------------------------
 
 template <class Change> void CLLLogicalPage::FormatRange(_LS_COUNTRANGE range, Change&& change) {
+    FormatRange(range, [](_LS_OBJID) {}, std::forward<Change>(change));
+}
+
+template <class Check, class Change>
+void CLLLogicalPage::FormatRange(_LS_COUNTRANGE range, Check&& check, Change&& change) {
     V_GUARD(GetObjId(), {
         CLTextRanges& runs = TextRanges();
         runs.CheckWritable();
+        check(runs.GetObjId());
         int32_t slot = -1;
         runs.CreateIterator(&slot);
         struct FreeSlot {
@@ -465,7 +472,9 @@ void CLLLogicalPage::SetLCharStyle(_LS_COUNTRANGE range, _LS_OBJID style) {
 }
 
 void CLLLogicalPage::SetCharFormat(_LS_COUNTRANGE range, _LS_CHARATTR format) {
-    FormatRange(range, [&](CLTextRun& r) { r.SetCharFormat(format); });
+    FormatRange(
+        range, [&](_LS_OBJID id) { CLTextRun::CheckCharFormat(format, id); },
+        [&](CLTextRun& r) { r.SetCharFormat(format); });
 }
 
 void CLLLogicalPage::ClearCharFormatSetBits(_LS_COUNTRANGE range, uint32_t bits) {
@@ -477,7 +486,9 @@ void CLLLogicalPage::SetLFontId(_LS_COUNTRANGE range, _LS_OBJID font) {
 }
 
 void CLLLogicalPage::SetFontSize(_LS_COUNTRANGE range, int32_t size) {
-    FormatRange(range, [&](CLTextRun& r) { r.SetFontSize(size); });
+    FormatRange(
+        range, [&](_LS_OBJID id) { CLTextRun::CheckFontSize(size, id); },
+        [&](CLTextRun& r) { r.SetFontSize(size); });
 }
 
 void CLLLogicalPage::SetFontStyle(_LS_COUNTRANGE range, uint32_t style, uint32_t replace) {
@@ -513,7 +524,9 @@ void CLLLogicalPage::SetCharSpacing(_LS_COUNTRANGE range, int32_t spacing) {
 }
 
 void CLLLogicalPage::SetFontScale(_LS_COUNTRANGE range, int32_t scale) {
-    FormatRange(range, [&](CLTextRun& r) { r.SetFontScale(scale); });
+    FormatRange(
+        range, [&](_LS_OBJID id) { CLTextRun::CheckFontScale(scale, id); },
+        [&](CLTextRun& r) { r.SetFontScale(scale); });
 }
 
 void CLLLogicalPage::SetTextDirection(_LS_COUNTRANGE range, uint32_t direction) {

@@ -244,7 +244,11 @@ private:
     void ReleaseHeld() noexcept;
     void DeleteTextRanges();
     // The formatting steps shared by every setter; `change` is applied to each run inside the range.
+    // `check` (given the runs' identifier) refuses a bad value first, before any run is cut, also
+    // for a range without letters.
     template <class Change> void FormatRange(_LS_COUNTRANGE range, Change&& change);
+    template <class Check, class Change>
+    void FormatRange(_LS_COUNTRANGE range, Check&& check, Change&& change);
     // The current run of a handle's slot (null when none) and its clipped piece; the own iterator
     // before its first initialisation (handle -1) has neither.
     CLTextRun* CurrentRun(int32_t handle, _LS_COUNTRANGE* piece);

@@ -358,7 +358,10 @@ private:
     // Calls look(style) on the run's page character style, then on the character style of the
     // paragraph's style, until it returns true; true when one did.
     template <class Look> bool LookInCharStyles(const CLTextRun* run, Look&& look);
+    // Hands the part's page range to `apply`, after the part's check and `check` (which refuses a
+    // bad value before anything changes, also for a part without letters).
     template <class Apply> void FormatPart(_LS_COUNTRANGE part, Apply&& apply);
+    template <class Check, class Apply> void FormatPart(_LS_COUNTRANGE part, Check&& check, Apply&& apply);
     template <class M, class V> void SetParField(const vantu::ParField<M>& field, V value);
     template <class M, class V>
     void GetParField(const vantu::ParField<M>& field, V* value, uint32_t* isSet, uint32_t resolve);

@@ -9,6 +9,7 @@
 // every way out; a linked object of another type than the link names counts as no object.
 
 #include <algorithm>
+#include <utility>
 
 #include "blocks/Defaults.h"
 #include "blocks/Fields.h"
@@ -503,8 +504,14 @@ _LS_OBJID CLLPara::WholeDocId(_LS_OBJID id) const {
 }
 
 template <class Apply> void CLLPara::FormatPart(_LS_COUNTRANGE part, Apply&& apply) {
+    FormatPart(part, [] {}, std::forward<Apply>(apply));
+}
+
+template <class Check, class Apply>
+void CLLPara::FormatPart(_LS_COUNTRANGE part, Check&& check, Apply&& apply) {
     V_GUARD(GetObjId(), {
         const _LS_COUNTRANGE range = PagePart(part);
+        check();
         // A part without letters formats nothing; handed to the page it would still cut a run in
         // two alike halves.
         if (range.first >= range.last) {
@@ -517,7 +524,8 @@ template <class Apply> void CLLPara::FormatPart(_LS_COUNTRANGE part, Apply&& app
 
 namespace {
 
-// Sizes and scales below 1 are refused before the page cuts a run: a refusal changes nothing.
+// Sizes and scales below 1 are refused before the page cuts a run, whatever the part holds: a
+// refusal changes nothing.
 void CheckSize(CLLPara& para, int32_t value) {
     if (value >= 1) return;
     para.CheckWritable();
@@ -546,17 +554,15 @@ VANTU_LP_RANGE_SETTER(ClearCharFormatSetBits, uint32_t)
 #undef VANTU_LP_RANGE_SETTER
 
 void CLLPara::SetFontSize(_LS_COUNTRANGE part, int32_t size) {
-    FormatPart(part, [&](CLLLogicalPage& page, _LS_COUNTRANGE r) {
-        CheckSize(*this, size);
-        page.SetFontSize(r, size);
-    });
+    FormatPart(
+        part, [&] { CheckSize(*this, size); },
+        [&](CLLLogicalPage& page, _LS_COUNTRANGE r) { page.SetFontSize(r, size); });
 }
 
 void CLLPara::SetFontScale(_LS_COUNTRANGE part, int32_t scale) {
-    FormatPart(part, [&](CLLLogicalPage& page, _LS_COUNTRANGE r) {
-        CheckSize(*this, scale);
-        page.SetFontScale(r, scale);
-    });
+    FormatPart(
+        part, [&] { CheckSize(*this, scale); },
+        [&](CLLLogicalPage& page, _LS_COUNTRANGE r) { page.SetFontScale(r, scale); });
 }
 
 void CLLPara::SetFontStyle(_LS_COUNTRANGE part, uint32_t style, uint32_t replace) {
@@ -568,11 +574,13 @@ void CLLPara::SetFontId(_LS_COUNTRANGE part, _LS_OBJID font) {
 }
 
 void CLLPara::SetCharFormat(_LS_COUNTRANGE part, _LS_CHARATTR format) {
-    FormatPart(part, [&](CLLLogicalPage& page, _LS_COUNTRANGE r) {
-        if (format.set & kSize.bit) CheckSize(*this, format.size);
-        if (format.set & kScale.bit) CheckSize(*this, format.scale);
-        page.SetCharFormat(r, format);
-    });
+    FormatPart(
+        part,
+        [&] {
+            if (format.set & kSize.bit) CheckSize(*this, format.size);
+            if (format.set & kScale.bit) CheckSize(*this, format.scale);
+        },
+        [&](CLLLogicalPage& page, _LS_COUNTRANGE r) { page.SetCharFormat(r, format); });
 }
 
 void CLLPara::SetMakeUpBits(int32_t position, uint32_t bits) {

@@ -134,10 +134,22 @@ void CLTextRun::Remove() {
 
 // ---- the character format ---------------------------------------------------------------------------
 
+void CLTextRun::CheckFontSize(int32_t size, _LS_OBJID id) {
+    if (size < 1) V_RAISE(L_ERROR_PARAMETER, kNegativeSize, id);
+}
+
+void CLTextRun::CheckFontScale(int32_t scale, _LS_OBJID id) {
+    if (scale < 1) V_RAISE(L_ERROR_PARAMETER, kNegativeScale, id);
+}
+
+void CLTextRun::CheckCharFormat(const _LS_CHARATTR& f, _LS_OBJID id) {
+    if (f.set & vantu::kCharSize) CheckFontSize(f.size, id);
+    if (f.set & vantu::kCharScale) CheckFontScale(f.scale, id);
+}
+
 void CLTextRun::SetCharFormat(const _LS_CHARATTR& f) {
     V_GUARD(OwnerId(), {
-        if ((f.set & vantu::kCharSize) && f.size < 1) V_RAISE(L_ERROR_PARAMETER, kNegativeSize, OwnerId());
-        if ((f.set & vantu::kCharScale) && f.scale < 1) V_RAISE(L_ERROR_PARAMETER, kNegativeScale, OwnerId());
+        CheckCharFormat(f, OwnerId());
         m_format.set |= f.set;
         if (f.set & vantu::kCharSize) m_format.size = f.size;
         if (f.set & vantu::kCharStyle) m_format.style = f.style;
@@ -172,7 +184,7 @@ uint32_t CLTextRun::GetLCharStyle(uint32_t* localId) const {
 
 void CLTextRun::SetFontSize(int32_t size) {
     V_GUARD(OwnerId(), {
-        if (size < 1) V_RAISE(L_ERROR_PARAMETER, kNegativeSize, OwnerId());
+        CheckFontSize(size, OwnerId());
         m_format.size = size;
         m_format.set |= vantu::kCharSize;
     });
@@ -221,7 +233,7 @@ void CLTextRun::SetCharSpacing(int32_t v) {
 
 void CLTextRun::SetFontScale(int32_t scale) {
     V_GUARD(OwnerId(), {
-        if (scale < 1) V_RAISE(L_ERROR_PARAMETER, kNegativeScale, OwnerId());
+        CheckFontScale(scale, OwnerId());
         m_format.scale = scale;
         m_format.set |= vantu::kCharScale;
     });

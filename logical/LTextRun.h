@@ -86,6 +86,11 @@ public:
     void SetFontScale(int32_t scale);
     void SetTextDirection(uint32_t direction);
     void SetFontVariant(uint32_t variant);
+    // The value checks of those setters on their own, for a caller that refuses a bad value before
+    // any run is cut or changed, whatever the range holds; the failure carries `id`.
+    static void CheckFontSize(int32_t size, _LS_OBJID id);
+    static void CheckFontScale(int32_t scale, _LS_OBJID id);
+    static void CheckCharFormat(const _LS_CHARATTR& format, _LS_OBJID id);
 
     // Field getters: the value, whether its bit is set or not; the result is the bit as 0 or 1.
     uint32_t GetFontSize(int32_t* size) const;

@@ -283,6 +283,10 @@ void SetEqualColumns(CVantuObject& holder, std::vector<_LS_COLUMNSIZE>& columns,
     if (count < 1) V_RAISE(L_ERROR_PARAMETER, "negative column number", holder.GetObjId());
     const int64_t rest = available - int64_t(width) * count;
     if (rest < 0) V_RAISE(L_ERROR_PARAMETER, "too big column size", holder.GetObjId());
+    // Each column takes one unit of the width at least: more columns cannot be laid out, whatever
+    // the width given (a width of 0 or below passes the test above for any count). The count alone
+    // sizes what is built, so it is bounded before anything is.
+    if (count > 1 && count > available) V_RAISE(L_ERROR_PARAMETER, "too big column size", holder.GetObjId());
     std::vector<_LS_COLUMNSIZE> made;
     if (count > 1) {
         const int64_t space = rest / (count - 1);

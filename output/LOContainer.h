@@ -115,8 +115,9 @@ void SetColumnSizes(CVantuObject& holder, std::vector<_LS_COLUMNSIZE>& columns, 
                     const _LS_COLUMNSIZE* given);
 // `count` columns of `width` spread over `available`, the spaces equal and the last column taking
 // what the division leaves. Computed in 64-bit arithmetic: "negative column number" for a count
-// below 1, "too big column size" when the columns do not fit or a size leaves the 32-bit range. A
-// single column is the implicit one: no sizes are stored for it.
+// below 1, "too big column size" when the columns do not fit, when there are more of them than
+// `available` has units (whatever the width), or when a size leaves the 32-bit range. A single
+// column is the implicit one: no sizes are stored for it.
 void SetEqualColumns(CVantuObject& holder, std::vector<_LS_COLUMNSIZE>& columns, int64_t available,
                      int32_t count, int32_t width);
 // A copy of the sizes in the calling thread's result buffer; without sizes one column

@@ -32,6 +32,13 @@ namespace {
 // A file's header object: nothing beyond the base part.
 template <uint32_t Type> using TestHeader = vtest::BareObject<Type>;
 
+// Local id of an item -> the local id it holds while it is open (as a paragraph holds its page),
+// which a damaged file can make lead back to the item itself.
+std::map<uint32_t, uint32_t> g_holds;
+// Items delete their children through the table's DeleteAll (as the logical document does) instead
+// of each child's Delete.
+bool g_deleteThroughTable = false;
+
 // A stored object with a number, a text and a list of children (objects of the same class).
 class Item : public CVantuObject {
 public:
@@ -48,9 +55,24 @@ public:
         buffer.WriteWString(name);
         WriteLocalIdList(buffer, children);
     }
-    void OnOpen() override { ++opens; }
-    void OnClose() override { ++closes; }
-    void DeleteChildren() override { children.DeleteAll(); }
+    void OnOpen() override {
+        ++opens;
+        auto hold = g_holds.find(GetLocalId());
+        if (hold != g_holds.end() && m_owner->GetObject(hold->second)) held.push_back(hold->second);
+    }
+    void OnClose() override {
+        ++closes;
+        if (held.empty()) return;
+        const uint32_t id = held.back();
+        held.pop_back();
+        m_owner->Unlock(id);
+    }
+    void DeleteChildren() override {
+        if (g_deleteThroughTable)
+            m_owner->DeleteAll(children, GetLocalId());
+        else
+            children.DeleteAll();
+    }
     void RemoveChild(uint32_t, uint32_t childLocalId) override { children.Remove(childLocalId); }
 
     uint32_t value = 0;
@@ -58,6 +80,7 @@ public:
     CLLocalIdList children;
     int opens = 0;
     int closes = 0;
+    std::vector<uint32_t> held; // what each lock holds (g_holds), the last lock's last
 };
 
 std::vector<char> Bytes(const std::string& path) {
@@ -94,6 +117,8 @@ protected:
         saved[3] = f.Register(OBJTYP_PZONE, {vantu::LoadObject<Item>, nullptr});
     }
     void TearDown() override {
+        g_holds.clear();
+        g_deleteThroughTable = false;
         vantu::test::SetLogCapture(nullptr);
         korvi::test::ClearStreamFailures();
         while (g_pVantuManager) L_QuitVantu();
@@ -495,6 +520,45 @@ TEST_F(Table, DeleteTakesTheChildrenAlongAndDetachKeepsTheObject) {
     Release(t);
 }
 
+TEST_F(Table, ADeletionLeavesTheParentItHoldsWhenTheParentIsAlsoItsChild) {
+    // A damaged file makes the item's parent its child as well: the parent is in its child list and
+    // names it as its parent. Deleting the item takes its other children along and leaves the
+    // parent, which the deletion holds (and takes the item out of), to whoever owns it.
+    for (const bool throughTable : {true, false}) {
+        SCOPED_TRACE(throughTable ? "the table's DeleteAll" : "each child's Delete");
+        g_deleteThroughTable = throughTable;
+        CVantuObjList* t = NewStorage(throughTable ? "table.qzt" : "list.qzt");
+        Item* parent = NewItem(t, 1);
+        Item* item = NewItem(t, 2, u"", parent->GetLocalId());
+        Item* child = NewItem(t, 3, u"", item->GetLocalId());
+        parent->children.Add(item->GetLocalId());
+        parent->SetParentId(item->GetLocalId());
+        item->children.Add(child->GetLocalId());
+        item->children.Add(parent->GetLocalId());
+        const uint32_t ids[] = {parent->GetLocalId(), item->GetLocalId(), child->GetLocalId()};
+        const int32_t uses = t->GetUseCount();
+
+        ASSERT_EQ(t->GetObject(ids[1]), item);
+        if (throughTable) {
+            item->Delete();
+            EXPECT_FALSE(t->Exists(ids[1]));
+            EXPECT_FALSE(t->Exists(ids[2]));
+            ASSERT_TRUE(t->Exists(ids[0])) << "the held parent is not freed";
+            EXPECT_EQ(parent->children.GetNumberOfIds(), 0u) << "the item left its parent's list";
+        } else {
+            // A child's Delete refuses to delete the parent a running deletion holds, as it always
+            // did: the deletion fails as a whole, and what it locked is given back.
+            EXPECT_EQ(vtest::Catch([&] { item->Delete(); }).code, L_FERROR_INTERNAL);
+            ASSERT_TRUE(t->Exists(ids[0]));
+            ASSERT_TRUE(t->Exists(ids[1]));
+            t->Unlock(ids[1]);
+        }
+        EXPECT_EQ(t->GetLockCount(ids[0]), 0);
+        EXPECT_EQ(t->GetUseCount(), uses);
+        Release(t);
+    }
+}
+
 TEST_F(Table, SavedAndReopenedObjectsKeepEveryFieldParentAndList) {
     CVantuObjList* t = NewStorage();
     Item* parent = NewItem(t, 0xDEADBEEF, u"Überschrift ✓");
@@ -580,6 +644,80 @@ TEST_F(Table, ACachedTableBuildsEachObjectOnFirstUseAndKeepsIt) {
         third->Unlock(ids[i]);
     }
     Release(third);
+}
+
+TEST_F(Table, AnOpeningThatComesBackToTheObjectBeingOpenedIsRefusedAndHoldsNothing) {
+    // Items 2, 3 and 4, each holding the next while it is open, round to the first: an item holds
+    // itself, two hold each other, three go round. Whichever is locked first, in whichever state,
+    // the lookup that comes back to it fails and so does the lock: no lock is left on any of them
+    // and nothing is left half built. Once the items hold nothing, each opens as before.
+    struct Case {
+        const char* name;
+        int cycle;     // items in the round
+        int32_t cache; // the table's way to keep objects
+        bool built;    // the first item built (and unlocked) before it is locked
+        bool held;     // the first item held already (its lock hook runs again through Relock)
+        bool byLock;   // Lock instead of GetObject
+    };
+    const Case cases[] = {
+        {"itself, not built yet", 1, 1, false, false, false},
+        {"itself, built", 1, 1, true, false, false},
+        {"itself, held already", 1, 1, true, true, false},
+        {"itself, uncached", 1, 0, false, false, false},
+        {"two, not built yet", 2, 1, false, false, false},
+        {"two, built, by Lock", 2, 1, true, false, true},
+        {"two, held already", 2, 1, true, true, false},
+        {"two, uncached", 2, 0, false, false, false},
+        {"three, not built yet, by Lock", 3, 1, false, false, true},
+        {"three, uncached, held already", 3, 0, true, true, false},
+    };
+    {
+        CVantuObjList* t = NewStorage();
+        for (uint32_t v = 2; v <= 4; ++v) NewItem(t, v);
+        Release(t);
+    }
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        g_holds.clear();
+        CVantuObjList* t = OpenStorage("s.qzt", 0x40, c.cache);
+        const uint32_t first = 2;
+        CVantuObject* held = nullptr;
+        if (c.built) {
+            held = t->GetObject(first);
+            ASSERT_NE(held, nullptr);
+            if (!c.held) t->Unlock(first);
+        }
+        for (int i = 0; i < c.cycle; ++i) g_holds[first + i] = first + (i + 1) % c.cycle;
+        const int32_t uses = t->GetUseCount();
+        const int32_t before = t->GetLockCount(first);
+        const vtest::Caught caught = vtest::Catch([&] {
+            if (c.held) {
+                t->Relock(first, held);
+            } else if (c.byLock) {
+                t->Lock(first);
+            } else {
+                t->GetObject(first);
+            }
+        });
+        EXPECT_EQ(caught.code, L_ERROR_OBJID);
+        EXPECT_EQ(caught.message, "Bad localId");
+        EXPECT_EQ(caught.id, t->MakeObjId(first) & ~_LS_OBJID{0xFFFFFFFF});
+        EXPECT_EQ(t->GetLockCount(first), before);
+        for (uint32_t id = first + 1; id <= 4; ++id) EXPECT_EQ(t->GetLockCount(id), 0) << id;
+        EXPECT_EQ(t->GetUseCount(), uses);
+        if (!c.built) {
+            EXPECT_EQ(t->FindEntry(first)->object, nullptr) << "not left half built";
+        }
+        if (c.held) t->Unlock(first);
+
+        g_holds.clear();
+        for (uint32_t id = first; id <= 4; ++id) {
+            ASSERT_NE(t->GetObject(id), nullptr) << id;
+            EXPECT_EQ(t->GetLockCount(id), 1) << id;
+            t->Unlock(id);
+        }
+        Release(t);
+    }
 }
 
 TEST_F(Table, ADamagedRecordRefusesTheOpeningWithTheFailureOfItsBuild) {

@@ -704,6 +704,79 @@ TEST_F(Opening, ADamagedOutputDocumentIsRefusedAtOpeningAndHoldsNothing) {
     }
 }
 
+// The local id of the first record of `wanted` in the file at `path` (0 when it has none).
+uint32_t FirstOfType(const std::u16string& path, uint32_t wanted) {
+    const _LS_OBJID stream = L_OpenVantuStream(path.c_str());
+    EXPECT_NE(stream, 0u);
+    uint32_t type = 0, local = 0, parent = 0, found = 0, first = 0;
+    size_t length = 0;
+    L_InitStreamIterator(stream);
+    while (first == 0 && L_NextObj(stream, &type, &length, &local, &parent, &found) == L_OK && found)
+        if (type == wanted) first = local;
+    L_CloseVantuStream(stream);
+    return first;
+}
+
+TEST_F(Opening, AFileWhoseHeaderNamesAnotherKindOfObjectIsRefusedBeforeAnyObjectOpens) {
+    // The file header names the local id of the file's header object; an id whose record is of
+    // another kind (or that no record has) is a damaged file, whichever kind of file it is.
+    WritePage("p.qzt");
+    vtest::WriteOutputStorage(dir.wfile("s.qzt"), L_VANTU_VERSION, 1);
+    // Each way in: L_OK when the file opened (it is closed again), else the code of the refusal.
+    const auto page = [&](uint32_t flags) {
+        const _LS_OBJID hdr = L_OpenVantuPage(dir.wfile("p.qzt").c_str(), flags);
+        if (!hdr) return LastCode();
+        return L_CloseVantuPage(hdr);
+    };
+    const auto storage = [&](uint32_t flags) {
+        const _LS_OBJID hdr = L_OpenVantuStorage(dir.wfile("s.qzt").c_str(), flags);
+        if (!hdr) return LastCode();
+        return L_CloseVantuStorage(hdr);
+    };
+    const auto output = [&](uint32_t flags) {
+        const _LS_OBJID hdr = L_OpenVantuStorage(dir.wfile("s.qzt").c_str(), flags);
+        if (!hdr) return LastCode();
+        _LS_OBJID out = 0;
+        const VWCHAR* name = nullptr;
+        RECERR rc = L_SGetOutputDocument(hdr, &out, &name);
+        if (rc == L_OK) rc = L_ODOpenOutputDoc(out);
+        if (rc == L_OK) L_ODCloseOutputDoc(out);
+        L_CloseVantuStorage(hdr);
+        return rc;
+    };
+    struct Case {
+        const char* name;
+        const char* file;
+        uint32_t namedType; // the kind of record the header is made to name (0: an id without one)
+        std::function<RECERR(uint32_t)> open;
+    };
+    const Case cases[] = {
+        {"a page naming its physical page", "p.qzt", OBJTYP_PPHYSICALPAGE, page},
+        {"a page naming its letters", "p.qzt", OBJTYP_LETTERARRAY, page},
+        {"a page naming nothing", "p.qzt", 0, page},
+        {"a storage naming its logical document", "s.qzt", OBJTYP_DLOGICALDOCUMENT, storage},
+        {"a storage naming nothing", "s.qzt", 0, storage},
+        {"an output document naming its section", "s-out.qzt", OBJTYP_OSECTION, output},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string sound = Slurp(dir.file(c.file));
+        const uint32_t named = c.namedType ? FirstOfType(dir.wfile(c.file), c.namedType) : 0xFFFFu;
+        ASSERT_NE(named, 0u);
+        std::string damaged = sound;
+        for (int i = 0; i < 4; ++i) damaged[4 + i] = static_cast<char>((named >> (8 * i)) & 0xFF);
+        Spit(dir.file(c.file), damaged);
+        for (const uint32_t flags : {1u, 0u}) {
+            SCOPED_TRACE(flags ? "read-only" : "for writing");
+            EXPECT_EQ(c.open(flags), L_FERROR_FILEFORMAT) << LastMessage();
+            EXPECT_EQ(vtest::OpenFileCount(), 0);
+            EXPECT_EQ(Slurp(dir.file(c.file)), damaged) << "the file is as it was";
+        }
+        Spit(dir.file(c.file), sound);
+        EXPECT_EQ(c.open(0), L_OK) << "mended, it opens: " << LastMessage();
+    }
+}
+
 TEST_F(Opening, TheOutputPicturesEmbeddedFlagComesBackAsGivenAtEveryVersion) {
     for (const uint32_t version : {uint32_t{L_VANTU_VERSION}, vtest::SeedVersions().front()}) {
         SCOPED_TRACE(version);

@@ -189,7 +189,7 @@ TEST_F(Formatting, RunsMergeOnlyWhenTheirWholeFormatsAreEqual) {
     EXPECT_EQ(runs[0].style, 9u);
 }
 
-TEST_F(Formatting, ASizeOrScaleBelowOneIsRefusedWhereThereAreLetters) {
+TEST_F(Formatting, ASizeOrScaleBelowOneIsRefusedWhateverTheRangeHolds) {
     _LS_CHARATTR small = vantu::DefaultCharFormat();
     small.set = 0x1;
     small.size = 0;
@@ -214,19 +214,20 @@ TEST_F(Formatting, ASizeOrScaleBelowOneIsRefusedWhereThereAreLetters) {
         SCOPED_TRACE(c.name);
         NewPage(u"abcdefghij", std::string(c.name) + ".qzt");
         ASSERT_EQ(L_LPGOpenLLogicalPage(lpg), L_OK);
-        EXPECT_EQ(c.call(_LS_COUNTRANGE{2, 5}), L_ERROR_PARAMETER);
-        EXPECT_EQ(LastMessage(), c.message);
-        // The splits were made before the refusal and stay; no format changed.
-        std::vector<RunView> runs = RunList();
-        EXPECT_EQ(runs.size(), 3u);
-        for (const RunView& v : runs) EXPECT_TRUE(SameFormat(v.format, vantu::DefaultCharFormat()));
-        // Where the range holds no letter there is nothing to refuse.
-        for (_LS_COUNTRANGE none : {_LS_COUNTRANGE{4, 4}, _LS_COUNTRANGE{10, 20}, _LS_COUNTRANGE{30, 40}})
-            EXPECT_EQ(c.call(none), L_OK) << none;
+        // The value is refused before any run is cut, also where the range holds no letter: the
+        // run stays whole, its format untouched.
+        for (_LS_COUNTRANGE range :
+             {_LS_COUNTRANGE{2, 5}, _LS_COUNTRANGE{4, 4}, _LS_COUNTRANGE{10, 20}, _LS_COUNTRANGE{30, 40}}) {
+            EXPECT_EQ(c.call(range), L_ERROR_PARAMETER) << range;
+            EXPECT_EQ(LastMessage(), c.message);
+            EXPECT_EQ(RunRanges(), Ranges({{0, 10}})) << range;
+            EXPECT_TRUE(SameFormat(RunList().front().format, vantu::DefaultCharFormat()));
+        }
     }
     // A page without letters.
     NewPage(u"", "empty.qzt");
-    EXPECT_EQ(L_LPGSetFontSize(lpg, _LS_COUNTRANGE{0, 5}, 0), L_OK);
+    EXPECT_EQ(L_LPGSetFontSize(lpg, _LS_COUNTRANGE{0, 5}, 0), L_ERROR_PARAMETER);
+    EXPECT_EQ(L_LPGSetFontScale(lpg, _LS_COUNTRANGE{0, 0}, -1), L_ERROR_PARAMETER);
     EXPECT_TRUE(RunList().empty());
 }
 

@@ -281,7 +281,6 @@ public:
         for (int32_t i = std::max(r.first, 0); i < std::min(r.last, Count()); ++i)
             change(formats[static_cast<size_t>(i)]);
     }
-    bool HoldsLetters(_LS_COUNTRANGE r) const { return r.first < r.last && r.first < Count(); }
     void Insert(int32_t at, const std::u16string& letters, const LetterFormat& format) {
         text.insert(static_cast<size_t>(at), letters);
         formats.insert(formats.begin() + at, letters.size(), format);
@@ -341,12 +340,12 @@ TEST_F(LetterEdit, RunsStayAConsistentCoverOfTheLettersThroughAnySequenceOfForma
         RECERR expected = L_OK;
         if (kind <= 9) {
             // A format change.
-            const bool letters = model.HoldsLetters(r);
+            // A size or scale below 1 is refused whatever the range holds.
             switch (kind) {
             case 0: {
                 const int32_t size = pick(0, 3) * 100 + (pick(0, 4) == 0 ? -300 : 0);
                 rc = L_LPGSetFontSize(lpg, r, size);
-                if (size < 1 && letters)
+                if (size < 1)
                     expected = L_ERROR_PARAMETER;
                 else
                     model.Format(r, [&](LetterFormat& f) {
@@ -383,7 +382,7 @@ TEST_F(LetterEdit, RunsStayAConsistentCoverOfTheLettersThroughAnySequenceOfForma
                 g.scale = pick(0, 2) * 500;
                 g.variant = static_cast<uint32_t>(pick(0, 1));
                 rc = L_LPGSetCharFormat(lpg, r, g);
-                if (letters && (((g.set & 0x1) && g.size < 1) || ((g.set & 0x200) && g.scale < 1))) {
+                if (((g.set & 0x1) && g.size < 1) || ((g.set & 0x200) && g.scale < 1)) {
                     expected = L_ERROR_PARAMETER;
                 } else {
                     model.Format(r, [&](LetterFormat& f) {
@@ -429,7 +428,7 @@ TEST_F(LetterEdit, RunsStayAConsistentCoverOfTheLettersThroughAnySequenceOfForma
             case 7: {
                 const int32_t v = pick(-1, 2) * 400;
                 rc = L_LPGSetFontScale(lpg, r, v);
-                if (v < 1 && letters)
+                if (v < 1)
                     expected = L_ERROR_PARAMETER;
                 else
                     model.Format(r, [&](LetterFormat& f) {

@@ -460,7 +460,13 @@ TEST_F(ParaRuns, SizesAndScalesBelowOneAreRefusedBeforeAnyRunIsCut) {
         const std::vector<lptest::RunView> after = RunList();
         ASSERT_EQ(after.size(), before.size()) << "no run was cut";
         EXPECT_TRUE(lptest::SameFormat(after[0].format, before[0].format));
-        EXPECT_EQ(refused[i](_LS_COUNTRANGE{4, 4}), L_OK) << "a part without letters changes nothing";
+        // A part without letters refuses the value too and changes nothing; a part outside the
+        // paragraph is refused first, as a part.
+        EXPECT_EQ(refused[i](_LS_COUNTRANGE{4, 4}), kParam) << "a part without letters";
+        EXPECT_EQ(LastMessage(), "negative font size after");
+        EXPECT_EQ(refused[i](_LS_COUNTRANGE{4, 20}), kParam);
+        EXPECT_EQ(LastMessage(), "Wrong text region");
+        EXPECT_EQ(RunList().size(), before.size());
     }
 }
 

@@ -268,6 +268,12 @@ TEST_F(Boxes, ColumnsFillTheAvailableWidthAndRefuseWhatCannotFit) {
         {-2, 100, L_ERROR_PARAMETER, "negative column number", three},
         // A width below 0 is not refused; the space between absorbs it.
         {2, -1000, L_OK, "", {{-1000, 11000}, {-1000, 0}}},
+        {3, 0, L_OK, "", {{0, 4500}, {0, 4500}, {0, 0}}},
+        // Whatever the width, each column takes one unit of the 9000 at least: a count beyond is
+        // refused before anything is made for it.
+        {9001, 0, L_ERROR_PARAMETER, "too big column size", {{0, 4500}, {0, 4500}, {0, 0}}},
+        {INT32_MAX, 0, L_ERROR_PARAMETER, "too big column size", {{0, 4500}, {0, 4500}, {0, 0}}},
+        {INT32_MAX, -1, L_ERROR_PARAMETER, "too big column size", {{0, 4500}, {0, 4500}, {0, 0}}},
         // A single column stores no sizes: it is the implicit one.
         {1, 100, L_OK, "", {{9000, 0}}},
     };
@@ -278,6 +284,9 @@ TEST_F(Boxes, ColumnsFillTheAvailableWidthAndRefuseWhatCannotFit) {
         if (c.code != L_OK) { EXPECT_EQ(LastMessage(), c.message); }
         EXPECT_EQ(Columns(box), c.columns);
     }
+    // As many columns as the width has units still fit.
+    ASSERT_EQ(L_OBSetEqualTextColumns(box, 9000, 0), L_OK);
+    EXPECT_EQ(Columns(box).size(), 9000u);
 
     const _LS_COLUMNSIZE given[] = {{3000, 500}, {3000, 700}};
     ASSERT_EQ(L_OBSetColumns(box, 2, given), L_OK);

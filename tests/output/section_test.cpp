@@ -341,7 +341,11 @@ TEST_F(Sections, ColumnsFillTheAvailableWidthAndRefuseWhatCannotFit) {
                        {-3, 100, "negative column number"},
                        {2, 7000, "too big column size"},
                        {0x10000, 0x10000, "too big column size"},
-                       {2, -2147483647, "too big column size"}};
+                       {2, -2147483647, "too big column size"},
+                       // More columns than the 12240 units of the width, whatever the width given.
+                       {12241, 0, "too big column size"},
+                       {0x7FFFFFFF, 0, "too big column size"},
+                       {0x7FFFFFFF, -100, "too big column size"}};
     for (const Bad& b : bad) {
         SCOPED_TRACE(b.message);
         EXPECT_EQ(L_OSSetEqualTextColumns(s, b.count, b.width), L_ERROR_PARAMETER);
