@@ -516,13 +516,20 @@ void ReplaceTogether(const vtest::TempDir& dir, const std::string& prefix, size_
 
 TEST_F(FMStreamTest, AChildMadeByForkWhileTheStreamsThreadsWorkSavesAsWell) {
     // The closing thread and the sync crew take their locks now and then; a fork at such a moment
-    // must not leave the child a lock that nobody there gives back.
+    // must not leave the child a lock that nobody there gives back. A child holds the descriptors of
+    // the files open at the fork until it ends, and with them their writer locks: the parent's
+    // next open of such a file for writing is refused meanwhile, and tried again.
     std::atomic<bool> stop{false};
     std::thread busy([&] {
-        try {
-            while (!stop) ReplaceTogether(dir, "parent", 4);
-        } catch (const StreamError& e) {
-            ADD_FAILURE() << e.what();
+        while (!stop) {
+            try {
+                ReplaceTogether(dir, "parent", 4);
+            } catch (const StreamError& e) {
+                if (e.GetOp() != StreamError::Op::Lock) {
+                    ADD_FAILURE() << e.what();
+                    return;
+                }
+            }
         }
     });
     constexpr int kChildren = 200;
