@@ -637,6 +637,14 @@ CVantuObjList& CVantuManager::OpenTableOf(_LS_OBJID id) {
 }
 
 _LS_OBJID CVantuManager::MakeFile(const VWCHAR* path, uint32_t flags, bool storage, bool create) {
+    // A page file of a storage open for writing is open for writing with it, whether or not the
+    // storage has opened that page yet: it is neither opened nor made again here.
+    if (!storage && path && !(flags & CVantuFile::kFlagReadOnly)) {
+        const std::u16string page(path);
+        for (const Slot& s : m_slots)
+            if (s.table && !s.stream && !s.table->IsReadOnly() && s.table->KeepsPageFile(page))
+                V_RAISE(L_ERROR_FILE_OPEN, (korvi::Utf16ToUtf8(page) + korvi::kHeldElsewhere).c_str(), 0);
+    }
     auto table = std::make_unique<CVantuObjList>(path, 1);
     const uint16_t slot = AllocSlot(table.get());
     // Slot 0 is no file's: a file there would alias every identifier without a slot.

@@ -100,6 +100,12 @@ public:
     // SaveBeforeClose of every table the page table holds: open, cached and waiting to be saved.
     // Every table is tried; the first failure is passed on.
     virtual void SaveBeforeClose() {}
+    // Whether one of its pages is kept in the file at `path` (CFMUtil::NameOneFile), its table open
+    // or not. Nothing is opened; nothing can fail.
+    virtual bool KeepsPageFile(const std::u16string& path) const noexcept {
+        (void)path;
+        return false;
+    }
 };
 
 class CVantuObjList : public IVantuFileOwner {
@@ -326,6 +332,9 @@ public:
     void AttachPageList(uint16_t page, CVantuObjList* table);
     // True when a page's stored path equals `path` made relative to the storage file.
     bool PageNameExists(const std::u16string& path);
+    // Whether a page of this storage, or its virtual page, is kept in the file at `path`
+    // (IVantuPageTable::KeepsPageFile). Nothing is opened; nothing can fail.
+    bool KeepsPageFile(const std::u16string& path) const noexcept;
     void SetPageHeaderId(uint16_t page, uint32_t headerId);
     // A new page for `path` (kept relative to the storage file); returns its number.
     uint16_t AddPage(const std::u16string& path, uint32_t headerId);

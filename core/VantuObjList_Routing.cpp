@@ -383,6 +383,16 @@ bool CVantuObjList::PageNameExists(const std::u16string& path) {
     return V_GUARD(0, { return EnsurePageTable().PageNameExists(path); });
 }
 
+bool CVantuObjList::KeepsPageFile(const std::u16string& path) const noexcept {
+    if (m_pageTable && m_pageTable->KeepsPageFile(path)) return true;
+    if (m_virtualPage.streamName.empty()) return false;
+    try {
+        return CFMUtil::NameOneFile(GetFullPath(m_virtualPage.streamName), path);
+    } catch (...) {
+        return false;
+    }
+}
+
 void CVantuObjList::SetPageHeaderId(uint16_t page, uint32_t headerId) {
     V_GUARD(VantuMakeId(m_slot, page, 0), {
         SetModified(m_storageHeaderId);

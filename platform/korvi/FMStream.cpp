@@ -684,7 +684,7 @@ int OpenRegular(const std::string& path8, int flags, struct stat& st, Op op, con
             return fd;
         ::close(fd);
         if (lock == korvi::locks::Writer::Elsewhere || attempt == kTries)
-            throw StreamError(Op::Lock, EAGAIN, path8 + ": open for writing elsewhere");
+            throw StreamError(Op::Lock, EAGAIN, path8 + korvi::kHeldElsewhere);
     }
 }
 
