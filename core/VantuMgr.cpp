@@ -637,13 +637,14 @@ CVantuObjList& CVantuManager::OpenTableOf(_LS_OBJID id) {
 }
 
 _LS_OBJID CVantuManager::MakeFile(const VWCHAR* path, uint32_t flags, bool storage, bool create) {
-    // A page file of a storage open for writing is open for writing with it, whether or not the
-    // storage has opened that page yet: it is neither opened nor made again here.
-    if (!storage && path && !(flags & CVantuFile::kFlagReadOnly)) {
-        const std::u16string page(path);
+    // The files of a storage open for writing (its pages, its virtual page, its output document)
+    // are open for writing with it, whether or not the storage has opened them yet: none is opened
+    // for writing or made again here.
+    if (path && !(flags & CVantuFile::kFlagReadOnly)) {
+        const std::u16string file(path);
         for (const Slot& s : m_slots)
-            if (s.table && !s.stream && !s.table->IsReadOnly() && s.table->KeepsPageFile(page))
-                V_RAISE(L_ERROR_FILE_OPEN, (korvi::Utf16ToUtf8(page) + korvi::kHeldElsewhere).c_str(), 0);
+            if (s.table && !s.stream && !s.table->IsReadOnly() && s.table->KeepsFile(file))
+                V_RAISE(L_ERROR_FILE_OPEN, (korvi::Utf16ToUtf8(file) + korvi::kHeldElsewhere).c_str(), 0);
     }
     auto table = std::make_unique<CVantuObjList>(path, 1);
     const uint16_t slot = AllocSlot(table.get());

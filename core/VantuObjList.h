@@ -332,9 +332,10 @@ public:
     void AttachPageList(uint16_t page, CVantuObjList* table);
     // True when a page's stored path equals `path` made relative to the storage file.
     bool PageNameExists(const std::u16string& path);
-    // Whether a page of this storage, or its virtual page, is kept in the file at `path`
-    // (IVantuPageTable::KeepsPageFile). Nothing is opened; nothing can fail.
-    bool KeepsPageFile(const std::u16string& path) const noexcept;
+    // Whether one of this storage's files is the file at `path` (CFMUtil::NameOneFile): a page of
+    // its page table (IVantuPageTable::KeepsPageFile), its virtual page or its output document,
+    // open or not. Nothing is opened; nothing can fail.
+    bool KeepsFile(const std::u16string& path) const noexcept;
     void SetPageHeaderId(uint16_t page, uint32_t headerId);
     // A new page for `path` (kept relative to the storage file); returns its number.
     uint16_t AddPage(const std::u16string& path, uint32_t headerId);

@@ -72,8 +72,8 @@ uint32_t SavedColour(const std::u16string& path) {
     return colour;
 }
 
-// A storage "s.qzt" whose document has the pages "p1.qzt" and "p2.qzt" (coloured 1 and 2), and a
-// page file of its own, "q.qzt" (coloured 7); all closed.
+// A storage "s.qzt" whose document has the pages "p1.qzt" and "p2.qzt" (coloured 1 and 2), with an
+// output document "o.qzt", and a page file of its own, "q.qzt" (coloured 7); all closed.
 class Writers : public Storage {
 protected:
     void MakeFiles() {
@@ -82,6 +82,7 @@ protected:
         ASSERT_NE(s, 0u) << Last().message;
         const _LS_OBJID doc = L_SAddNewLogicalDocument(s);
         ASSERT_EQ(L_DDCloseDLogicalDocument(doc), L_OK);
+        ASSERT_NE(L_SAddNewOutputDocument(s, output.c_str()), 0u) << Last().message;
         for (uint32_t k = 1; k <= 2; ++k) {
             const _LS_OBJID page = L_DDAddNewPage(doc, Page(k).c_str());
             ASSERT_NE(page, 0u) << Last().message;
@@ -98,6 +99,7 @@ protected:
 
     const std::u16string storage = dir.wfile("s.qzt");
     const std::u16string single = dir.wfile("q.qzt");
+    const std::u16string output = dir.wfile("o.qzt");
 };
 
 TEST_F(Writers, TheSameProgramCannotOpenAFileForWritingTwice) {
@@ -144,6 +146,10 @@ TEST_F(Writers, TheSameProgramCannotOpenAFileForWritingTwice) {
          [&] { return opens(L_NewVantuPage(Page(2).c_str(), 0), L_CloseVantuPage); }},
         {"a page of the storage through a link to its folder", true, Page(1), viaLink,
          [&] { return opens(L_OpenVantuPage(viaLink.c_str(), 0), L_CloseVantuPage); }},
+        {"a storage made over a page of the storage", true, Page(1), Page(2),
+         [&] { return opens(L_NewVantuStorage(Page(2).c_str(), 0), L_CloseVantuStorageNoSave); }},
+        {"a page made over the storage's output document", true, Page(1), output,
+         [&] { return opens(L_NewVantuPage(output.c_str(), 0), L_CloseVantuPage); }},
         {"the page file added to another storage", false, single, single,
          [&]() -> std::optional<Refusal> {
              const _LS_OBJID s = L_OpenVantuStorage(storage.c_str(), 0);
@@ -172,6 +178,7 @@ TEST_F(Writers, TheSameProgramCannotOpenAFileForWritingTwice) {
         SCOPED_TRACE(c.second);
         MakeFiles();
         fs::create_directory_symlink(dir.path(), dir.file("via"));
+        const std::string outputBytes = Slurp(U8(output));
         const _LS_OBJID first = c.storageFirst ? openStorage() : openSingle();
         ASSERT_NE(first, 0u) << Last().message;
 
@@ -185,6 +192,7 @@ TEST_F(Writers, TheSameProgramCannotOpenAFileForWritingTwice) {
         EXPECT_EQ(SavedColour(Page(1)), c.touched == Page(1) ? 100u : 1u);
         EXPECT_EQ(SavedColour(Page(2)), 2u);
         EXPECT_EQ(SavedColour(single), c.touched == single ? 100u : 7u);
+        EXPECT_EQ(Slurp(U8(output)), outputBytes);
         EXPECT_EQ(c.attempt(), std::nullopt) << "the file is free once its writer has closed it";
     }
 }
