@@ -122,6 +122,29 @@ TEST_F(Writers, TheSameProgramCannotOpenAFileForWritingTwice) {
         EXPECT_EQ(close(id), L_OK);
         return std::nullopt;
     };
+    // The page file added to a new storage of its own (which is then closed without saving).
+    const std::u16string another = dir.wfile("t.qzt");
+    const auto addedToAnother = [&](const std::u16string& file) -> std::optional<Refusal> {
+        const _LS_OBJID s = L_NewVantuStorage(another.c_str(), 0);
+        const _LS_OBJID doc = L_SAddNewLogicalDocument(s);
+        const _LS_OBJID page = L_DDAddPage(doc, file.c_str());
+        std::optional<Refusal> refusal;
+        if (page)
+            EXPECT_EQ(L_PGClosePage(page), L_OK);
+        else
+            refusal = Refused();
+        EXPECT_EQ(L_CloseVantuStorageNoSave(s), L_OK);
+        return refusal;
+    };
+    // A page of a storage opened read-only copied over the file.
+    const auto copiedOver = [&](const std::u16string& file) -> std::optional<Refusal> {
+        const _LS_OBJID from = L_OpenVantuPage(dir.wfile("copied.qzt").c_str(), 1);
+        const RECERR copied = L_PGCopyStream(from, file.c_str());
+        std::optional<Refusal> refusal;
+        if (copied != L_OK) refusal = Refused();
+        EXPECT_EQ(L_CloseVantuPage(from), L_OK);
+        return refusal;
+    };
     const std::u16string viaLink = dir.wfile("via/p2.qzt");
     const struct {
         const char* second;
@@ -150,34 +173,18 @@ TEST_F(Writers, TheSameProgramCannotOpenAFileForWritingTwice) {
          [&] { return opens(L_NewVantuStorage(Page(2).c_str(), 0), L_CloseVantuStorageNoSave); }},
         {"a page made over the storage's output document", true, Page(1), output,
          [&] { return opens(L_NewVantuPage(output.c_str(), 0), L_CloseVantuPage); }},
-        {"the page file added to another storage", false, single, single,
-         [&]() -> std::optional<Refusal> {
-             const _LS_OBJID s = L_OpenVantuStorage(storage.c_str(), 0);
-             _LS_OBJID doc = 0;
-             EXPECT_EQ(L_SGetLogicalDocument(s, &doc), L_OK);
-             const _LS_OBJID page = L_DDAddPage(doc, single.c_str());
-             std::optional<Refusal> refusal;
-             if (page)
-                 EXPECT_EQ(L_PGClosePage(page), L_OK);
-             else
-                 refusal = Refused();
-             EXPECT_EQ(L_CloseVantuStorageNoSave(s), L_OK);
-             return refusal;
-         }},
-        {"a page copied over the page file", false, single, single,
-         [&]() -> std::optional<Refusal> {
-             const _LS_OBJID from = L_OpenVantuPage(Page(2).c_str(), 1);
-             const RECERR copied = L_PGCopyStream(from, single.c_str());
-             std::optional<Refusal> refusal;
-             if (copied != L_OK) refusal = Refused();
-             EXPECT_EQ(L_CloseVantuPage(from), L_OK);
-             return refusal;
-         }},
+        {"a page of the storage added to another storage", true, Page(1), Page(2),
+         [&] { return addedToAnother(Page(2)); }},
+        {"a page copied over a page of the storage", true, Page(1), Page(2),
+         [&] { return copiedOver(Page(2)); }},
+        {"the page file added to a storage", false, single, single, [&] { return addedToAnother(single); }},
+        {"a page copied over the page file", false, single, single, [&] { return copiedOver(single); }},
     };
     for (const auto& c : kCases) {
         SCOPED_TRACE(c.second);
         MakeFiles();
         fs::create_directory_symlink(dir.path(), dir.file("via"));
+        fs::copy_file(U8(single), dir.file("copied.qzt"));
         const std::string outputBytes = Slurp(U8(output));
         const _LS_OBJID first = c.storageFirst ? openStorage() : openSingle();
         ASSERT_NE(first, 0u) << Last().message;

@@ -569,19 +569,18 @@ void ReplaceTogether(const vtest::TempDir& dir, const std::string& prefix, size_
 TEST_F(FMStreamTest, AChildMadeByForkWhileTheStreamsThreadsWorkSavesAsWell) {
     // The closing thread and the sync crew take their locks now and then; a fork at such a moment
     // must not leave the child a lock that nobody there gives back. A child holds the descriptors of
-    // the files open at the fork until it ends, and with them their writer locks: the parent's
-    // next open of such a file for writing is refused meanwhile, and tried again.
+    // the files open at the fork until it ends, and with them their writer locks, so each round of
+    // the parent writes files of its own, which no child holds.
     std::atomic<bool> stop{false};
     std::thread busy([&] {
-        while (!stop) {
-            try {
-                ReplaceTogether(dir, "parent", 4);
-            } catch (const StreamError& e) {
-                if (e.GetOp() != StreamError::Op::Lock) {
-                    ADD_FAILURE() << e.what();
-                    return;
-                }
+        try {
+            for (int round = 0; !stop; ++round) {
+                const std::string prefix = "parent" + std::to_string(round) + "-";
+                ReplaceTogether(dir, prefix, 4);
+                for (int i = 0; i < 4; ++i) ::unlink(dir.file(prefix + std::to_string(i) + ".bin").c_str());
             }
+        } catch (const StreamError& e) {
+            ADD_FAILURE() << e.what();
         }
     });
     constexpr int kChildren = 200;
