@@ -12,7 +12,6 @@
 #include "blocks/LOffsetList.h"
 #include "blocks/LRangeList.h"
 #include "blocks/LWordInfoList.h"
-#include "blocks/SaveGuard.h"
 #include "codec/ErrorUtil.h"
 #include "codec/LObjData.h"
 #include "codec/LittleEndian.h"
@@ -309,7 +308,7 @@ void CLLetterArray::Dump(char* buffer, size_t size) {
 }
 
 void CLLetterArray::Write(CLObjData& buffer) {
-    vantu::GuardSave(VANTU_UNIT, __LINE__, GetObjId(), [&] {
+    vantu::GuardMemory(VANTU_UNIT, __LINE__, GetObjId(), [&] {
         WriteBase(buffer);
         buffer.WriteU32(static_cast<uint32_t>(m_count));
         if (m_count == 0) return;

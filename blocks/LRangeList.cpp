@@ -6,7 +6,6 @@
 #include <utility>
 
 #include "VantuDump.h"
-#include "blocks/SaveGuard.h"
 #include "codec/ErrorUtil.h"
 #include "codec/LObjData.h"
 #include "core/VantuMgr.h"
@@ -237,7 +236,7 @@ void CLRangeList::Dump(char* buffer, size_t size) {
 }
 
 void CLRangeList::Write(CLObjData& buffer) {
-    vantu::GuardSave(VANTU_UNIT, __LINE__, GetObjId(), [&] {
+    vantu::GuardMemory(VANTU_UNIT, __LINE__, GetObjId(), [&] {
         WriteBase(buffer);
         uint32_t live = static_cast<uint32_t>(m_ranges.Size());
         buffer.WriteSpareList(

@@ -8,7 +8,6 @@
 
 #include "VantuDump.h"
 #include "blocks/LOffsetList.h"
-#include "blocks/SaveGuard.h"
 #include "codec/ErrorUtil.h"
 #include "codec/LObjData.h"
 #include "core/HeldLock.h"
@@ -252,7 +251,7 @@ void CLWordInfoList::Dump(char* buffer, size_t size) {
 }
 
 void CLWordInfoList::Write(CLObjData& buffer) {
-    vantu::GuardSave(VANTU_UNIT, __LINE__, GetObjId(), [&] {
+    vantu::GuardMemory(VANTU_UNIT, __LINE__, GetObjId(), [&] {
         // A save comes between any two steps of the page's walk (the session save of another
         // thread too): the walk keeps its place and its filter. Dropping a vanished entry moves a
         // cursor that stands on it to the next one, as a step would.

@@ -13,6 +13,12 @@
 //   V_GUARD_LIST(body...)            the same for classes that are not stored objects: anything
 //                                    else becomes L_FERROR_INTERNAL with the null id and the
 //                                    container-failure message (also _WSTR and _STR forms)
+//   V_GUARD_MEMORY(id, body...)      as V_GUARD, but anything else is taken for a want of memory:
+//                                    L_FERROR_MEMORY with an empty message and `id` (where all a
+//                                    body can fail of besides a CLError is an allocation: a
+//                                    record's own fields as they are written, a lookup's tables)
+//   V_GUARD_MEMORY_SELF(body...)     V_GUARD_MEMORY with the object's own identifier, made only
+//                                    when a failure reports it
 //
 // Raising or passing on an error records it with the library's manager. The codec only declares
 // how: the core installs the manager and the recording (core/Error.cpp) when the library is
@@ -81,6 +87,13 @@ template <class Id, class F>
                      [&] { Raise(L_FERROR_INTERNAL, otherMessage, GuardId(id), unit, line); });
 }
 
+// As Guard, with a failure other than a CLError reported as L_FERROR_MEMORY.
+template <class Id, class F>
+[[gnu::always_inline]] inline decltype(auto) GuardMemory(const char* unit, int line, Id id, F&& f) {
+    return GuardWith(unit, line, std::forward<F>(f),
+                     [&] { Raise(L_FERROR_MEMORY, "", GuardId(id), unit, line); });
+}
+
 } // namespace vantu
 
 #define V_RAISE(code, message, id) ::vantu::Raise((code), (message), (_LS_OBJID)(id), VANTU_UNIT, __LINE__)
@@ -92,3 +105,8 @@ template <class Id, class F>
 #define V_GUARD_LIST(...) ::vantu::Guard(VANTU_UNIT, __LINE__, (_LS_OBJID)0, ::vantu::kListFailure, [&]() { __VA_ARGS__ })
 #define V_GUARD_WSTR(...) ::vantu::Guard(VANTU_UNIT, __LINE__, (_LS_OBJID)0, ::vantu::kWStringFailure, [&]() { __VA_ARGS__ })
 #define V_GUARD_STR(...) ::vantu::Guard(VANTU_UNIT, __LINE__, (_LS_OBJID)0, ::vantu::kStringFailure, [&]() { __VA_ARGS__ })
+#define V_GUARD_MEMORY(id, ...)                                                                              \
+    ::vantu::GuardMemory(VANTU_UNIT, __LINE__, (_LS_OBJID)(id), [&]() { __VA_ARGS__ })
+#define V_GUARD_MEMORY_SELF(...)                                                                             \
+    ::vantu::GuardMemory(                                                                                    \
+        VANTU_UNIT, __LINE__, [this] { return GetObjId(); }, [&]() { __VA_ARGS__ })

@@ -228,13 +228,13 @@ RECERR CVantuFile::WriteHeader() {
     return L_OK;
 }
 
-void CVantuFile::HeaderBytes(uint8_t* h, uint32_t indexOffset) const {
+void CVantuFile::HeaderBytes(uint8_t* h, uint32_t indexOffset, uint32_t objectsStart) const {
     std::memcpy(h, kMagic, 3);
     h[3] = 0;
     PutU32(h + 4, m_headerLocalId);
     PutU32(h + 8, m_headerType);
     PutU32(h + 12, m_version);
-    PutU32(h + 16, kObjectsStart);
+    PutU32(h + 16, objectsStart);
     PutU32(h + 20, indexOffset);
 }
 

@@ -29,7 +29,10 @@
 //   - Rewrite writes the compacted image to a fresh temporary file beside the original, syncs it
 //     and renames it over the original, and only then reports the records' new places to the
 //     owner; a failure leaves the file and the owner's places as they were.
-//   - Only when no temporary file can be made in the file's folder do both write in place.
+//   - When no temporary file can be made in the file's folder, the copy or the image is a scratch
+//     file elsewhere (CFMStreamExcp::CreateScratch), and the end of the save moves it into the
+//     file itself (MoveInPlace), never writing a byte the file's last state reads before the new
+//     one is durable. Such a save does not compact.
 //   - Inside a CVantuSaveBatch the end of a save, and a rewritten image, wait for the batch's end
 //     (see there): the image is then the file's save copy, and the owner's places are its places.
 // The bytes of the resulting file are exactly those the in-place algorithms give, but for the stale
@@ -270,6 +273,9 @@ public:
     bool IsOpen() const { return m_stream.IsOpen(); }
     // Something was written since the last completed save (a copy or an in-place save is open).
     bool HasUnpublishedChange() const { return m_work.IsOpen() || m_inPlace; }
+    // The file's blocks do not start at 24 (a move in place was cut short, or a file made so):
+    // only a rewrite can save it, which gives it the usual layout.
+    bool SavesByRewrite() const { return m_objectsStart != 0 && m_objectsStart != kObjectsStart; }
 
     // ---- header --------------------------------------------------------------------------------
     void SetHeaderObject(uint32_t localId, uint32_t type);
@@ -402,9 +408,11 @@ private:
 
     uint64_t ReadHeaderFrom(CFMStreamExcp& s);
     void WriteHeaderTo(CFMStreamExcp& s);
-    // The 24 header bytes with the header fields kept and `indexOffset`.
-    void HeaderBytes(uint8_t* h, uint32_t indexOffset) const;
-    void WriteIndexTo(CFMStreamExcp& s, const std::vector<VantuIndexEntry>& entries);
+    // The 24 header bytes with the header fields kept and `indexOffset` (and `objectsStart`).
+    void HeaderBytes(uint8_t* h, uint32_t indexOffset, uint32_t objectsStart = kObjectsStart) const;
+    // The index of `entries` and the free blocks `free`, at `at`.
+    void WriteIndexTo(CFMStreamExcp& s, const std::vector<VantuIndexEntry>& entries, uint32_t at,
+                      const std::vector<VantuFreeBlock>& free);
     // The reads of the block area (VantuFile.cpp): block by block for a single record, in large
     // sequential chunks for the scan.
     class BlockReader;
@@ -441,8 +449,19 @@ private:
     // The bytes of the free block at `offset` behind its head are never read again: a save copy
     // need not copy or write them.
     void DropStale(CFMStreamExcp& s, uint32_t offset, uint32_t size);
-    // Writes the header, every record and the index to `s`; hands out the records' places.
-    void WriteImage(CFMStreamExcp& s, std::vector<VantuIndexEntry>& places);
+    // Writes the header, every record and the index to `s`; hands out the records' places and the
+    // image's index offset. The file's own fields are left as they are: until the image is
+    // complete they describe the file that the records nobody built are read from.
+    void WriteImage(CFMStreamExcp& s, std::vector<VantuIndexEntry>& places, uint32_t& indexOffset);
+    // Moves `scratch`'s whole content, a file whose index lies at `indexOffset`, into this file's
+    // own stream, so that at every step the file opens at its last state or at the new one: the
+    // content goes beside everything the file holds, with its index's offsets moved along, is
+    // synced and made the file's by one header write, synced; then the same goes where it belongs
+    // (offset 24 on, over what no state reads any more), is synced and made the file's by a second
+    // header write, synced, and the file is cut behind it. Throws, with the file at its last
+    // state, when the first part fails. False when only the first part completed: the file then
+    // holds the new content beside the old bytes, which the next move sets right.
+    bool MoveInPlace(CFMStreamExcp& scratch, uint32_t indexOffset);
     void ReadWords(CFMStreamExcp& s, uint64_t offset, uint32_t* words, size_t count);
     uint64_t ReadLimit(CFMStreamExcp& s);
 
@@ -465,7 +484,9 @@ private:
     std::shared_ptr<uint8_t> m_image;
     uint64_t m_imageAt = 0;
     size_t m_imageSize = 0;
-    bool m_inPlace = false; // this save writes the file itself (no copy could be made)
+    // No copy can be made beside the file: m_work is a scratch file elsewhere, whose content the
+    // end of the save moves into the file itself (MoveInPlace).
+    bool m_inPlace = false;
     bool m_inBatch = false; // the copy waits for the end of this thread's save batch
     // The stream is on the descriptor this thread read the file ahead through (ReadAhead.h), until
     // the scan takes the bytes read ahead; the header as read then, until it is read from here.

@@ -461,7 +461,7 @@ RECERR CVantuFile::WriteIndex() {
         std::vector<VantuIndexEntry> entries;
         m_owner->GetIndexEntries(entries);
         if (!CompactIfSparse(entries)) JoinFreeBlocks(BeginChange());
-        WriteIndexTo(BeginChange(), entries);
+        WriteIndexTo(BeginChange(), entries, m_indexOffset, m_freeBlocks);
     });
     return L_OK;
 }
@@ -627,21 +627,22 @@ static_assert(sizeof(VantuFreeBlock) == CVantuFile::kFreeEntrySize &&
               std::is_trivially_copyable_v<VantuFreeBlock> && offsetof(VantuFreeBlock, offset) == 0 &&
               offsetof(VantuFreeBlock, size) == 4);
 
-void CVantuFile::WriteIndexTo(CFMStreamExcp& s, const std::vector<VantuIndexEntry>& entries) {
+void CVantuFile::WriteIndexTo(CFMStreamExcp& s, const std::vector<VantuIndexEntry>& entries, uint32_t at,
+                              const std::vector<VantuFreeBlock>& free) {
     if (IsReadOnly()) FAIL(L_FERROR_INTERNAL, "ReadOnly");
     uint8_t head[kIndexHeaderSize];
     PutU32(head, 0);
     PutU32(head + 4, 0);
     PutU32(head + 8, m_owner->GetMaxId());
     STREAM_STEP(L_ERROR_FILE_WRITE, "", {
-        s.Seek(m_indexOffset, 0);
+        s.Seek(at, 0);
         s.Write(head, sizeof head);
         if (!entries.empty()) s.Write(entries.data(), entries.size() * kIndexEntrySize);
-        if (!m_freeBlocks.empty()) s.Write(m_freeBlocks.data(), m_freeBlocks.size() * kFreeEntrySize);
+        if (!free.empty()) s.Write(free.data(), free.size() * kFreeEntrySize);
         uint8_t counts[8];
         PutU32(counts, static_cast<uint32_t>(entries.size()));
-        PutU32(counts + 4, static_cast<uint32_t>(m_freeBlocks.size()));
-        s.Seek(m_indexOffset, 0);
+        PutU32(counts + 4, static_cast<uint32_t>(free.size()));
+        s.Seek(at, 0);
         s.Write(counts, sizeof counts);
     });
 }

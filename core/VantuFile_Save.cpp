@@ -42,14 +42,16 @@ thread_local SaveBatchState t_saveBatch;
 CFMStreamExcp& CVantuFile::BeginChange() {
     if (m_work.IsOpen()) return m_work;
     // Writes through a closed or read-only stream fail on their own with the caller's code.
-    if (m_inPlace || !m_stream.IsOpen() || m_stream.IsReadOnly()) return m_stream;
+    if (!m_stream.IsOpen() || m_stream.IsReadOnly()) return m_stream;
+    bool inPlace = false;
     try {
         m_work.CreateTempBeside(TargetName().c_str());
     } catch (const StreamError& e) {
         if (e.GetOp() != StreamError::Op::Temp) throw;
-        // No file can be made beside this one: this save has to write the file itself.
-        m_inPlace = true;
-        return m_stream;
+        // No file can be made beside this one: the save is made in a scratch file elsewhere, and
+        // its end moves the result into the file itself, which never stops opening on the way.
+        m_work.CreateScratch();
+        inPlace = true;
     }
     try {
         m_work.CopyContentFrom(m_stream);
@@ -57,6 +59,7 @@ CFMStreamExcp& CVantuFile::BeginChange() {
         m_work.Discard();
         throw;
     }
+    m_inPlace = inPlace;
     // The free blocks' bytes past their heads are stale: the copy leaves them out.
     for (const VantuFreeBlock& fb : m_freeBlocks) DropStale(m_work, fb.offset, fb.size);
     return m_work;
@@ -65,6 +68,14 @@ CFMStreamExcp& CVantuFile::BeginChange() {
 void CVantuFile::Publish() {
     if (!m_work.IsOpen()) {
         m_inPlace = false;
+        return;
+    }
+    if (m_inPlace) {
+        // Not left to a batch: the move syncs as it goes, and the file is the file's own.
+        if (MoveInPlace(m_work, m_indexOffset)) {
+            m_work.Discard();
+            m_inPlace = false;
+        }
         return;
     }
     if (t_saveBatch.depth > 0) {
@@ -279,23 +290,28 @@ void CVantuSaveBatch::Flight::Land() {
 
 // ---- whole file ---------------------------------------------------------------------------------
 
-void CVantuFile::WriteImage(CFMStreamExcp& s, std::vector<VantuIndexEntry>& places) {
-    m_freeBlocks.clear();
-    m_objectsStart = 0;
-    m_indexOffset = 0;
-    WriteHeaderTo(s);
+void CVantuFile::WriteImage(CFMStreamExcp& s, std::vector<VantuIndexEntry>& places, uint32_t& indexOffset) {
+    uint8_t h[kHeaderSize];
+    HeaderBytes(h, kObjectsStart);
+    STREAM_STEP(L_ERROR_FILE_WRITE, "", {
+        s.Seek(0, 0);
+        s.Write(h, sizeof h);
+    });
     CLObjData buffer;
     buffer.SetVersion(m_version);
     places.clear();
+    // The image's records lie one behind the other from 24 on; `end` is where the next one goes.
+    uint64_t end = kObjectsStart;
     FILE_GUARD2(L_ERROR_FILE_WRITE, "Objects Stream", L_FERROR_INTERNAL, {
         m_owner->ResetRecordCursor();
         while (m_owner->NextRecord(buffer)) {
-            const uint64_t need64 = uint64_t{buffer.GetLength()} + 8;
-            if (need64 > kU32Max) FAIL(L_ERROR_FILE_WRITE, "Objects Stream");
-            const uint32_t need = static_cast<uint32_t>(need64);
-            const uint32_t offset = PlaceRecord(s, buffer, need);
-            m_indexOffset = offset + kBlockHeadSize + need;
-            places.push_back(VantuIndexEntry{buffer.GetLocalId(), buffer.GetType(), offset, need});
+            const uint64_t need = uint64_t{buffer.GetLength()} + 8;
+            // Offsets are 32-bit words: a record that would end beyond them cannot be stored.
+            if (end + kBlockHeadSize + need > kU32Max) FAIL(L_ERROR_FILE_WRITE, "Objects Stream");
+            WriteRecordAt(s, buffer, static_cast<uint32_t>(end), static_cast<uint32_t>(need));
+            places.push_back(VantuIndexEntry{buffer.GetLocalId(), buffer.GetType(), static_cast<uint32_t>(end),
+                                             static_cast<uint32_t>(need)});
+            end += kBlockHeadSize + need;
         }
     });
     // The index lists the owner's live entries with the places they have in the new image.
@@ -327,8 +343,13 @@ void CVantuFile::WriteImage(CFMStreamExcp& s, std::vector<VantuIndexEntry>& plac
             e.size = at->size;
         }
     }
-    WriteIndexTo(s, entries);
-    WriteHeaderTo(s);
+    indexOffset = static_cast<uint32_t>(end);
+    WriteIndexTo(s, entries, indexOffset, {});
+    HeaderBytes(h, indexOffset);
+    STREAM_STEP(L_ERROR_FILE_WRITE, "", {
+        s.Seek(0, 0);
+        s.Write(h, sizeof h);
+    });
 }
 
 RECERR CVantuFile::Rewrite() {
@@ -337,60 +358,144 @@ RECERR CVantuFile::Rewrite() {
         if (!m_owner) FAIL(L_FERROR_INTERNAL, "");
         const std::u16string target = TargetName();
         std::vector<VantuIndexEntry> places;
+        uint32_t indexOffset = 0;
         CFMStreamExcp fresh;
         bool inPlace = false;
         try {
             fresh.CreateTempBeside(target.c_str());
         } catch (const StreamError& e) {
             if (e.GetOp() != StreamError::Op::Temp) throw;
+            // No file can be made beside it: the image is made in a scratch file elsewhere and
+            // moved into the file itself.
+            fresh.CreateScratch();
             inPlace = true;
         }
-        if (!inPlace) {
-            const std::vector<VantuFreeBlock> oldFree = m_freeBlocks;
-            const uint32_t oldStart = m_objectsStart, oldIndex = m_indexOffset;
-            const bool batched = t_saveBatch.depth > 0;
-            try {
-                WriteImage(fresh, places);
-                if (!batched) {
-                    fresh.Commit();
-                    fresh.ReplaceFile(target.c_str());
-                }
-            } catch (...) {
-                // The original was not touched: the file goes on as it was.
-                fresh.Discard();
-                m_freeBlocks = oldFree;
-                m_objectsStart = oldStart;
-                m_indexOffset = oldIndex;
-                throw;
+        const bool batched = !inPlace && t_saveBatch.depth > 0;
+        bool moved = false;
+        try {
+            WriteImage(fresh, places, indexOffset);
+            if (inPlace) {
+                moved = MoveInPlace(fresh, indexOffset);
+            } else if (!batched) {
+                fresh.Commit();
+                fresh.ReplaceFile(target.c_str());
             }
-            if (batched) {
-                // The image becomes the save copy, made durable and renamed with the batch.
-                m_work = std::move(fresh);
-                Publish();
-            } else {
-                LeaveBatch(false);
-                m_work.Discard();
+        } catch (...) {
+            // The original was not touched: the file goes on as it was.
+            fresh.Discard();
+            throw;
+        }
+        if (batched || (inPlace && !moved)) {
+            // The image becomes the save copy: made durable and renamed with the batch, or, in
+            // place, moved where it belongs by the next save.
+            if (inPlace) LeaveBatch(false);
+            m_work = std::move(fresh);
+            m_inPlace = inPlace;
+            if (batched) Publish();
+        } else {
+            LeaveBatch(false);
+            m_work.Discard();
+            m_inPlace = false;
+            if (!inPlace) {
                 m_stream.DiscardReplaced();
                 m_stream = std::move(fresh);
             }
-            m_inPlace = false;
-        } else {
-            // No temporary file can be made beside it: the file is emptied and written again.
-            DropStoredImage();
-            CFMStreamExcp& s = Io();
-            if (s.IsOpen())
-                s.SetStreamSize(0);
-            else
-                s.Open(m_path.c_str(), CFMStreamExcp::kModeMakeEmpty, CFMStreamExcp::kOpenDefault);
-            WriteImage(s, places);
-            Publish();
         }
+        m_freeBlocks.clear();
+        m_objectsStart = kObjectsStart;
+        m_indexOffset = indexOffset;
         // Every record has a new place: none is read from the scan's bytes again.
         DropStoredImage();
         m_streamName = m_stream.GetFullName();
         for (const VantuIndexEntry& p : places) m_owner->SetRecordPlace(p.localId, p.offset, p.size);
     });
     return L_OK;
+}
+
+// ---- a save moved into the file itself ------------------------------------------------------------
+
+namespace {
+// The bytes a move in place carries from the scratch file to the file at a time.
+constexpr size_t kMoveChunk = size_t{1} << 20;
+
+// Copies `count` bytes at `from` of `source` to `to` of `target`.
+void CopyRange(CFMStreamExcp& source, uint64_t from, CFMStreamExcp& target, uint64_t to, uint64_t count,
+               std::vector<uint8_t>& chunk) {
+    chunk.resize(static_cast<size_t>(std::min<uint64_t>(count, kMoveChunk)));
+    while (count > 0) {
+        const size_t n = static_cast<size_t>(std::min<uint64_t>(count, chunk.size()));
+        source.Seek(static_cast<int64_t>(from), 0);
+        source.Read(chunk.data(), n);
+        target.Seek(static_cast<int64_t>(to), 0);
+        target.Write(chunk.data(), n);
+        from += n;
+        to += n;
+        count -= n;
+    }
+}
+} // namespace
+
+bool CVantuFile::MoveInPlace(CFMStreamExcp& scratch, uint32_t indexOffset) {
+    CFMStreamExcp& file = m_stream;
+    std::vector<uint8_t> chunk;
+    uint8_t h[kHeaderSize];
+    STREAM_STEP(L_ERROR_FILE_WRITE, "", {
+        if (!file.IsOpen()) file.Open(m_path.c_str(), CFMStreamExcp::kModeReadWrite, CFMStreamExcp::kOpenDefault);
+        // The scratch's content is copied from the file: from here on it holds every byte itself.
+        scratch.Settle();
+        const uint64_t size = scratch.GetStreamSize();
+        if (size < uint64_t{indexOffset} + kIndexHeaderSize || indexOffset < kObjectsStart)
+            FAIL(L_FERROR_INTERNAL, "");
+        const uint64_t body = size - kObjectsStart;
+        // Beside every byte the file holds, at a boundary of the system's pages; far enough that the
+        // content's place from 24 on does not reach it.
+        constexpr uint64_t kPage = 4096;
+        const uint64_t beside = (std::max(file.GetStreamSize(), size) + kPage - 1) / kPage * kPage;
+        if (beside + body > kU32Max) FAIL(L_ERROR_FILE_WRITE, "Objects Stream");
+        const uint32_t shift = static_cast<uint32_t>(beside - kObjectsStart);
+        CopyRange(scratch, kObjectsStart, file, beside, body, chunk);
+        // The index there names the blocks where they lie there.
+        uint32_t counts[2];
+        ReadWords(scratch, indexOffset, counts, 2);
+        const uint64_t listed = uint64_t{kIndexEntrySize} * counts[0] + uint64_t{kFreeEntrySize} * counts[1];
+        if (uint64_t{indexOffset} + kIndexHeaderSize + listed > size) FAIL(L_FERROR_INTERNAL, "");
+        std::vector<uint8_t> index(static_cast<size_t>(listed));
+        if (!index.empty()) {
+            scratch.Seek(static_cast<int64_t>(indexOffset) + kIndexHeaderSize, 0);
+            scratch.Read(index.data(), index.size());
+            uint8_t* p = index.data();
+            for (uint32_t i = 0; i < counts[0]; ++i, p += kIndexEntrySize) PutU32(p + 8, GetU32(p + 8) + shift);
+            for (uint32_t i = 0; i < counts[1]; ++i, p += kFreeEntrySize) PutU32(p, GetU32(p) + shift);
+            file.Seek(static_cast<int64_t>(beside) + (indexOffset - kObjectsStart) + kIndexHeaderSize, 0);
+            file.Write(index.data(), index.size());
+        }
+        file.Commit();
+        HeaderBytes(h, indexOffset + shift, static_cast<uint32_t>(beside));
+        file.Seek(0, 0);
+        file.Write(h, sizeof h);
+        file.Commit();
+    });
+    // The new content is the file's now. What follows only puts it where it belongs: a failure
+    // leaves it where it is, which opens as well, and the next save's move tries again.
+    try {
+        const uint64_t size = scratch.GetStreamSize();
+        CopyRange(scratch, kObjectsStart, file, kObjectsStart, size - kObjectsStart, chunk);
+        file.Commit();
+        HeaderBytes(h, indexOffset);
+        file.Seek(0, 0);
+        file.Write(h, sizeof h);
+        file.Commit();
+        // Behind the index nothing is read; the cut only gives the room back.
+        try {
+            file.SetStreamSize(size);
+            file.Commit();
+        } catch (const StreamError&) {
+        }
+    } catch (const std::exception& e) {
+        vantu::LogOnly(VANTU_UNIT, __LINE__, e.what(), L_ERROR_FILE_WRITE, 0);
+        return false;
+    }
+    return true;
 }
 
 RECERR CVantuFile::CopyTo(const VWCHAR* destination) {

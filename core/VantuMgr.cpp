@@ -359,15 +359,8 @@ void CVantuManager::FreeResultBuffer() {
 }
 
 // ---- objects by identifier ----------------------------------------------------------------------
-
-namespace {
-// Lookups report anything but a CLError as L_FERROR_MEMORY, like the other slot and object methods.
-template <class F>
-decltype(auto) ObjectGuard(int line, _LS_OBJID id, F&& f) {
-    return ::vantu::GuardWith(VANTU_UNIT, line, std::forward<F>(f),
-                              [&] { ::vantu::Raise(L_FERROR_MEMORY, "", id, VANTU_UNIT, line); });
-}
-} // namespace
+// Lookups report anything but a CLError as L_FERROR_MEMORY (vantu::GuardMemory), like the other slot
+// and object methods.
 
 CVantuObjList* CVantuManager::TableOf(_LS_OBJID id) const {
     uint16_t slot = VantuIdSlot(id);
@@ -377,7 +370,7 @@ CVantuObjList* CVantuManager::TableOf(_LS_OBJID id) const {
 
 CVantuObject* CVantuManager::GetObject(_LS_OBJID id) {
     Hold hold(*this);
-    return ObjectGuard(__LINE__, id, [&]() -> CVantuObject* {
+    return vantu::GuardMemory(VANTU_UNIT, __LINE__, id, [&]() -> CVantuObject* {
         CVantuObjList* table = TableOf(id);
         if (!table) V_RAISE(L_ERROR_OBJID, "Bad documentId", id);
         return table->GetObject(id);
@@ -386,7 +379,7 @@ CVantuObject* CVantuManager::GetObject(_LS_OBJID id) {
 
 L_OBJTYPE CVantuManager::GetObjType(_LS_OBJID id) {
     Hold hold(*this);
-    return ObjectGuard(__LINE__, id, [&]() -> L_OBJTYPE {
+    return vantu::GuardMemory(VANTU_UNIT, __LINE__, id, [&]() -> L_OBJTYPE {
         uint32_t local = VantuIdLocal(id);
         if (local == L_LOCALID_NEWLINE) return OBJTYP_CONST_NEWLINE;
         if (local == L_LOCALID_TAB) return OBJTYP_CONST_TAB;
@@ -398,7 +391,7 @@ L_OBJTYPE CVantuManager::GetObjType(_LS_OBJID id) {
 
 bool CVantuManager::IsValidObj(_LS_OBJID id) {
     Hold hold(*this);
-    return ObjectGuard(__LINE__, id, [&]() -> bool {
+    return vantu::GuardMemory(VANTU_UNIT, __LINE__, id, [&]() -> bool {
         if (id == 0) return false;
         uint16_t slot = VantuIdSlot(id);
         // The absent sets are sure only of absence; every other id is asked of its table.
@@ -410,7 +403,7 @@ bool CVantuManager::IsValidObj(_LS_OBJID id) {
 
 uint32_t CVantuManager::GetObjStatus(_LS_OBJID id) {
     Hold hold(*this);
-    return ObjectGuard(__LINE__, id, [&]() -> uint32_t {
+    return vantu::GuardMemory(VANTU_UNIT, __LINE__, id, [&]() -> uint32_t {
         CVantuObjList* table = id ? TableOf(id) : nullptr;
         return table ? table->GetStatus(id) : 0u;
     });
@@ -418,7 +411,7 @@ uint32_t CVantuManager::GetObjStatus(_LS_OBJID id) {
 
 int32_t CVantuManager::GetLockCount(_LS_OBJID id) {
     Hold hold(*this);
-    return ObjectGuard(__LINE__, id, [&]() -> int32_t {
+    return vantu::GuardMemory(VANTU_UNIT, __LINE__, id, [&]() -> int32_t {
         CVantuObjList* table = id ? TableOf(id) : nullptr;
         return table ? table->GetLockCount(id) : 0;
     });
@@ -467,7 +460,7 @@ int LoadFileImage(CLLog* log, const VWCHAR* path, uint32_t index, HIMAGE* image)
 
 RECERR CVantuManager::AddImageBlockCallBack(IMAGEBLOCKCALLBACK callback, uint32_t kind) {
     Hold hold(*this);
-    return ObjectGuard(__LINE__, 0, [&]() -> RECERR {
+    return vantu::GuardMemory(VANTU_UNIT, __LINE__, 0, [&]() -> RECERR {
         if (kind != vantu::kImageBlockKind) V_RAISE(L_ERROR_PARAMETER, "", 0);
         m_images.AddCallBack(callback);
         return L_OK;
@@ -476,7 +469,7 @@ RECERR CVantuManager::AddImageBlockCallBack(IMAGEBLOCKCALLBACK callback, uint32_
 
 RECERR CVantuManager::RemoveImageBlockCallBack(IMAGEBLOCKCALLBACK callback) {
     Hold hold(*this);
-    return ObjectGuard(__LINE__, 0, [&]() -> RECERR {
+    return vantu::GuardMemory(VANTU_UNIT, __LINE__, 0, [&]() -> RECERR {
         m_images.RemoveCallBack(callback);
         return L_OK;
     });
@@ -485,18 +478,20 @@ RECERR CVantuManager::RemoveImageBlockCallBack(IMAGEBLOCKCALLBACK callback) {
 void CVantuManager::GetImageFromCallBacks(uint32_t operation, uint16_t slot, uint32_t appPageId,
                                           HIMAGE* image, uint64_t* extra) {
     Hold hold(*this);
-    ObjectGuard(__LINE__, 0, [&] { m_images.GetFromCallBacks(operation, slot, appPageId, image, extra); });
+    vantu::GuardMemory(VANTU_UNIT, __LINE__, 0,
+                       [&] { m_images.GetFromCallBacks(operation, slot, appPageId, image, extra); });
 }
 
 void CVantuManager::ReleaseImageToCallBacks(uint16_t slot, uint32_t appPageId, HIMAGE* image,
                                             uint64_t* extra) {
     Hold hold(*this);
-    ObjectGuard(__LINE__, 0, [&] { m_images.ReleaseToCallBacks(slot, appPageId, image, extra); });
+    vantu::GuardMemory(VANTU_UNIT, __LINE__, 0,
+                       [&] { m_images.ReleaseToCallBacks(slot, appPageId, image, extra); });
 }
 
 void CVantuManager::AcquireAppPageImage(uint16_t slot, uint32_t appPageId, HIMAGE* image, uint64_t* extra) {
     Hold hold(*this);
-    ObjectGuard(__LINE__, 0, [&] {
+    vantu::GuardMemory(VANTU_UNIT, __LINE__, 0, [&] {
         if (!image) V_RAISE(L_ERROR_PARAMETER, "", 0);
         if (m_images.Take(CImageCache::Entry::App(slot, appPageId), image, extra)) return;
         m_images.GetFromCallBacks(vantu::kImageOpGet, slot, appPageId, image, extra);
@@ -509,7 +504,7 @@ void CVantuManager::ReleaseAppPageImage(uint16_t slot, uint32_t appPageId, HIMAG
 
 int CVantuManager::AcquireFileImage(const VWCHAR* path, uint32_t index, HIMAGE* image) {
     Hold hold(*this);
-    return ObjectGuard(__LINE__, 0, [&]() -> int {
+    return vantu::GuardMemory(VANTU_UNIT, __LINE__, 0, [&]() -> int {
         if (!image) V_RAISE(L_ERROR_PARAMETER, "", 0);
         if (m_images.Take(CImageCache::Entry::File(path, index), image, nullptr)) return TESMO_OK;
         return LoadFileImage(m_log, path, index, image);
@@ -531,7 +526,7 @@ void CVantuManager::DropCachedFileImage(const VWCHAR* path, uint32_t index) {
 
 RECERR CVantuManager::DropSlotImages(uint16_t slot) {
     Hold hold(*this);
-    return ObjectGuard(__LINE__, 0, [&]() -> RECERR {
+    return vantu::GuardMemory(VANTU_UNIT, __LINE__, 0, [&]() -> RECERR {
         m_images.DropSlot(slot, m_log);
         return L_OK;
     });
@@ -539,24 +534,24 @@ RECERR CVantuManager::DropSlotImages(uint16_t slot) {
 
 void CVantuManager::TakeFromImageCache(const CImageCache::Entry& key, HIMAGE* image, uint64_t* extra) {
     Hold hold(*this);
-    ObjectGuard(__LINE__, 0, [&] { m_images.Take(key, image, extra); });
+    vantu::GuardMemory(VANTU_UNIT, __LINE__, 0, [&] { m_images.Take(key, image, extra); });
 }
 
 void CVantuManager::InsertIntoImageCache(const CImageCache::Entry& entry) {
     Hold hold(*this);
-    ObjectGuard(__LINE__, 0, [&] { m_images.Insert(entry, m_log); });
+    vantu::GuardMemory(VANTU_UNIT, __LINE__, 0, [&] { m_images.Insert(entry, m_log); });
 }
 
 void CVantuManager::DropFromImageCache(const CImageCache::Entry& key) {
     Hold hold(*this);
-    ObjectGuard(__LINE__, 0, [&] { m_images.Drop(key, m_log); });
+    vantu::GuardMemory(VANTU_UNIT, __LINE__, 0, [&] { m_images.Drop(key, m_log); });
 }
 
 // ---- closing unused tables --------------------------------------------------------------------
 
 RECERR CVantuManager::ClearVantuSection(_LS_OBJID id) {
     Hold hold(*this);
-    return ObjectGuard(__LINE__, id, [&]() -> RECERR {
+    return vantu::GuardMemory(VANTU_UNIT, __LINE__, id, [&]() -> RECERR {
         if (id != 0) {
             // May close the table, which then leaves its slot.
             if (CVantuObjList* table = TableOf(id)) table->CloseUnused();
@@ -573,7 +568,7 @@ RECERR CVantuManager::ClearVantuSection(_LS_OBJID id) {
 
 _LS_OBJID CVantuManager::OpenVantuStream(const VWCHAR* path) {
     Hold hold(*this);
-    return ObjectGuard(__LINE__, 0, [&]() -> _LS_OBJID {
+    return vantu::GuardMemory(VANTU_UNIT, __LINE__, 0, [&]() -> _LS_OBJID {
         auto table = std::make_unique<CVantuObjList>(path, 1);
         const uint16_t slot = AllocSlot(table.get());
         if (slot == 0) V_RAISE(L_FERROR_MEMORY, "No free session slot", 0);
@@ -593,7 +588,7 @@ _LS_OBJID CVantuManager::OpenVantuStream(const VWCHAR* path) {
 
 void CVantuManager::CloseVantuStream(_LS_OBJID id) {
     Hold hold(*this);
-    ObjectGuard(__LINE__, id, [&] {
+    vantu::GuardMemory(VANTU_UNIT, __LINE__, id, [&] {
         if (id == 0) V_RAISE(L_ERROR_OBJID, "L_NULL_ID", id);
         const uint16_t slot = VantuIdSlot(id);
         CVantuObjList* table = TableOf(id);
@@ -675,7 +670,7 @@ _LS_OBJID CVantuManager::MakeFile(const VWCHAR* path, uint32_t flags, bool stora
 
 _LS_OBJID CVantuManager::NewVantuStorage(const VWCHAR* path, uint32_t flags) {
     Hold hold(*this);
-    return ObjectGuard(__LINE__, 0, [&]() -> _LS_OBJID {
+    return vantu::GuardMemory(VANTU_UNIT, __LINE__, 0, [&]() -> _LS_OBJID {
         TracePath(GetDummyLog(), "START CVantuManager::NewVantuStorage: ", path);
         const _LS_OBJID id = MakeFile(path, flags, true, true);
         TracePath(GetDummyLog(), "END CVantuManager::NewVantuStorage", nullptr);
@@ -685,7 +680,7 @@ _LS_OBJID CVantuManager::NewVantuStorage(const VWCHAR* path, uint32_t flags) {
 
 _LS_OBJID CVantuManager::NewVantuPage(const VWCHAR* path, uint32_t flags) {
     Hold hold(*this);
-    return ObjectGuard(__LINE__, 0, [&]() -> _LS_OBJID {
+    return vantu::GuardMemory(VANTU_UNIT, __LINE__, 0, [&]() -> _LS_OBJID {
         TracePath(GetDummyLog(), "START CVantuManager::NewVantuPage: ", path);
         const _LS_OBJID id = MakeFile(path, flags, false, true);
         TracePath(GetDummyLog(), "END CVantuManager::NewVantuPage", nullptr);
@@ -695,12 +690,13 @@ _LS_OBJID CVantuManager::NewVantuPage(const VWCHAR* path, uint32_t flags) {
 
 _LS_OBJID CVantuManager::OpenVantuStorage(const VWCHAR* path, uint32_t flags) {
     Hold hold(*this);
-    return ObjectGuard(__LINE__, 0, [&]() -> _LS_OBJID { return MakeFile(path, flags, true, false); });
+    return vantu::GuardMemory(VANTU_UNIT, __LINE__, 0,
+                              [&]() -> _LS_OBJID { return MakeFile(path, flags, true, false); });
 }
 
 _LS_OBJID CVantuManager::OpenVantuPage(const VWCHAR* path, uint32_t flags) {
     Hold hold(*this);
-    return ObjectGuard(__LINE__, 0, [&]() -> _LS_OBJID {
+    return vantu::GuardMemory(VANTU_UNIT, __LINE__, 0, [&]() -> _LS_OBJID {
         TracePath(GetDummyLog(), "START CVantuManager::OpenVantuPage: ", path);
         return MakeFile(path, flags, false, false);
     });
@@ -760,7 +756,7 @@ RECERR CVantuManager::CloseVantuStorage(_LS_OBJID id) {
     // The storage's files are written first and made durable together at the end: their syncs
     // side by side, each file renamed into place after its own sync, each folder synced once.
     korvi::FolderSyncBatch folders;
-    return ObjectGuard(__LINE__, id, [&]() -> RECERR {
+    return vantu::GuardMemory(VANTU_UNIT, __LINE__, id, [&]() -> RECERR {
         // Nothing is let go before every file holds what it must: a close that cannot write
         // leaves the storage open, its changes in memory.
         SaveBeforeClosing(id);
@@ -773,7 +769,7 @@ RECERR CVantuManager::CloseVantuStorage(_LS_OBJID id) {
 
 RECERR CVantuManager::CloseVantuPage(_LS_OBJID id) {
     Hold hold(*this);
-    return ObjectGuard(__LINE__, id, [&]() -> RECERR {
+    return vantu::GuardMemory(VANTU_UNIT, __LINE__, id, [&]() -> RECERR {
         if (m_log)
             m_log->NewTrc("TRV", VANTU_UNIT, __LINE__, 2)->Write("%s", "START CVantuManager::CloseVantuPage");
         SaveBeforeClosing(id);
@@ -783,7 +779,7 @@ RECERR CVantuManager::CloseVantuPage(_LS_OBJID id) {
 
 RECERR CVantuManager::CloseVantuStorageNoSave(_LS_OBJID id) {
     Hold hold(*this);
-    return ObjectGuard(__LINE__, id, [&]() -> RECERR {
+    return vantu::GuardMemory(VANTU_UNIT, __LINE__, id, [&]() -> RECERR {
         CVantuObjList& table = OpenTableOf(id);
         const uint16_t slot = VantuIdSlot(id);
         ReleaseSlot(slot);
@@ -804,7 +800,7 @@ RECERR CVantuManager::CloseVantuStorageNoSave(_LS_OBJID id) {
 RECERR CVantuManager::SaveVantuSession(_LS_OBJID id) {
     Hold hold(*this);
     korvi::FolderSyncBatch folders;
-    return ObjectGuard(__LINE__, id, [&]() -> RECERR {
+    return vantu::GuardMemory(VANTU_UNIT, __LINE__, id, [&]() -> RECERR {
         CVantuSaveBatch saves;
         OpenTableOf(id).SaveIfDirty();
         saves.Finish();
@@ -814,7 +810,7 @@ RECERR CVantuManager::SaveVantuSession(_LS_OBJID id) {
 
 RECERR CVantuManager::GetVantuStoragePath(_LS_OBJID id, const VWCHAR** path) {
     Hold hold(*this);
-    return ObjectGuard(__LINE__, id, [&]() -> RECERR {
+    return vantu::GuardMemory(VANTU_UNIT, __LINE__, id, [&]() -> RECERR {
         CVantuObjList& table = OpenTableOf(id);
         if (!path) V_RAISE(L_ERROR_PARAMETER, "Null pointer argument", id);
         const std::u16string folder = table.GetFullPath(u".");
@@ -851,7 +847,7 @@ uint32_t CVantuManager::GetStreamType(const VWCHAR* path, uint32_t* version) {
 
 RECERR CVantuManager::GetFromScratch(_LS_OBJID id, _LS_OBJID* parked) {
     Hold hold(*this);
-    return ObjectGuard(__LINE__, id, [&]() -> RECERR {
+    return vantu::GuardMemory(VANTU_UNIT, __LINE__, id, [&]() -> RECERR {
         CVantuObjList& table = OpenTableOf(id);
         if (!parked) V_RAISE(L_ERROR_PARAMETER, "Null pointer argument", id);
         *parked = table.GetFromScratch();

@@ -514,6 +514,8 @@ private:
     void StopWaiting(Entry& entry) noexcept;
     void WriteEntry(Entry& entry, CLObjData& buffer);
     void SaveOwn();
+    // A cached table's file written anew from its objects (Rewrite), the table clean after it.
+    void RewriteOwn();
     // SaveBeforeClose for this table's own file.
     void SaveOwnBeforeClose();
     void CloseChild(ChildRecord& record, bool noSave);

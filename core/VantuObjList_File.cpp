@@ -119,6 +119,12 @@ void CVantuObjList::WriteEntry(Entry& e, CLObjData& buffer) {
 }
 
 void CVantuObjList::SaveOwn() {
+    if (m_cache && m_file.SavesByRewrite()) {
+        // The file's blocks do not start where a save writes them (a move into the file itself was
+        // cut short): it is written anew.
+        RewriteOwn();
+        return;
+    }
     std::vector<CVantuFile::SaveChange> changes;
     uint64_t keptLive = 0; // the bytes of the records this save leaves as they are
     size_t listed = 0;     // the objects the save's index lists
@@ -338,6 +344,22 @@ void CVantuObjList::SaveBeforeClose() {
     });
 }
 
+void CVantuObjList::RewriteOwn() {
+    // The whole file anew, as closing writes it; the table stays as it is, now clean. A failed
+    // rewrite leaves both the file and the table as they were.
+    m_file.Rewrite();
+    for (auto it = m_index.begin(); it != m_index.end();) {
+        if (it->second.status == kDeleted) {
+            it = m_index.erase(it);
+            continue;
+        }
+        it->second.status &= ~kModified;
+        ++it;
+    }
+    m_cursor = m_index.end();
+    m_dirtyCount = 0;
+}
+
 void CVantuObjList::SaveOwnBeforeClose() {
     if (m_noSave || !CanWriteFile()) return;
     if (m_cache) {
@@ -346,19 +368,7 @@ void CVantuObjList::SaveOwnBeforeClose() {
             if (m_file.HasUnpublishedChange()) SaveOwn();
             return;
         }
-        // The whole file anew, as closing writes it; the table stays as it is, now clean. A
-        // failed rewrite leaves both the file and the table as they were.
-        m_file.Rewrite();
-        for (auto it = m_index.begin(); it != m_index.end();) {
-            if (it->second.status == kDeleted) {
-                it = m_index.erase(it);
-                continue;
-            }
-            it->second.status &= ~kModified;
-            ++it;
-        }
-        m_cursor = m_index.end();
-        m_dirtyCount = 0;
+        RewriteOwn();
         return;
     }
     // An uncached table writes what closing would: its changed objects, then index and header

@@ -269,12 +269,24 @@ void CLPageInfoList::RemovePageInfo(Position p) {
         // lists it at all (an entry may have been given any identifier).
         bool named = false;
         for (Position q = 0; q < m_entries.size() && !named; ++q) named = q != p && PageIdAt(q) == id;
+        const auto drop = [&] {
+            KeepingCursor([&] { DropEntry(p); });
+            m_changed = 1;
+            Renumber();
+        };
         CVantuObjList* table = m_document->GetOwner();
-        if (id != 0 && !named && table && table->EnsurePageTable().FindEntry(VantuIdPage(id)))
-            table->RemovePage(VantuIdPage(id));
-        KeepingCursor([&] { DropEntry(p); });
-        m_changed = 1;
-        Renumber();
+        if (id != 0 && !named && table && table->EnsurePageTable().FindEntry(VantuIdPage(id))) {
+            try {
+                table->RemovePage(VantuIdPage(id));
+            } catch (...) {
+                // The page can leave the storage's table and still fail (the save of its last
+                // changes as it was closed): its entry goes all the same, so that the document
+                // never names a page that the storage does not have.
+                if (!table->EnsurePageTable().FindEntry(VantuIdPage(id))) drop();
+                throw;
+            }
+        }
+        drop();
     });
 }
 

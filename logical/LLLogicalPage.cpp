@@ -769,7 +769,8 @@ void CLLLogicalPage::GetTextRunFirstMakeUpBits(uint32_t* bits, int32_t handle) {
 
 void CLLLogicalPage::Write(CLObjData& buffer) {
     V_GUARD_SELF({ WriteBase(buffer); });
-    try {
+    // The page's own fields fail only for want of memory.
+    V_GUARD_MEMORY_SELF({
         buffer.WritePageSize(m_pageSize);
         buffer.WriteMargin(m_margin);
         WriteLocalIdList(buffer, m_areaLike);
@@ -785,14 +786,7 @@ void CLLLogicalPage::Write(CLObjData& buffer) {
             buffer.WritePosition(m_displacement);
             buffer.WriteI32(m_pageNumber);
         }
-    } catch (CLError* e) {
-        e->PassError(static_cast<_LS_OBJID>(0), VANTU_UNIT, __LINE__, g_pVantuManager);
-    } catch (abi::__forced_unwind&) {
-        throw;
-    } catch (...) {
-        // The page's own fields fail only for want of memory.
-        V_RAISE(L_FERROR_MEMORY, "", GetObjId());
-    }
+    });
 }
 
 void CLLLogicalPage::Dump(char* buffer, size_t size) {

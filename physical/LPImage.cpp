@@ -170,7 +170,8 @@ void CLPImage::SetImageInfo(IMG_INFO info) {
 
 void CLPImage::Write(CLObjData& buffer) {
     V_GUARD_SELF({ WriteBase(buffer); });
-    try {
+    // The image's own fields fail only for want of memory.
+    V_GUARD_MEMORY_SELF({
         if (buffer.AtLeast(kVersionWideName)) {
             buffer.WriteWString(m_name);
         } else {
@@ -179,14 +180,7 @@ void CLPImage::Write(CLObjData& buffer) {
         buffer.WriteU32(m_index);
         buffer.WriteAppId(static_cast<uint32_t>(m_appPageId));
         WriteInfo(buffer);
-    } catch (CLError* e) {
-        e->PassError(static_cast<_LS_OBJID>(0), VANTU_UNIT, __LINE__, g_pVantuManager);
-    } catch (abi::__forced_unwind&) {
-        throw;
-    } catch (...) {
-        // The image's own fields fail only for want of memory.
-        V_RAISE(L_FERROR_MEMORY, "", GetObjId());
-    }
+    });
 }
 
 void CLPImage::Dump(char* buffer, size_t size) {

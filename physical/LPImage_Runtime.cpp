@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "codec/ErrorUtil.h"
+#include "codec/FirstFailure.h"
 #include "core/ImageCache.h"
 #include "core/VantuMgr.h"
 #include "core/VantuObjList.h"
@@ -152,12 +153,6 @@ using vantu::img::TempImage;
 #define V_KERNEL(rc, call) ::vantu::img::Check((rc), KernelCall::call, GetObjId(), VANTU_UNIT, __LINE__)
 #define V_HANDLE(image, call)                                                                                \
     ::vantu::img::RequireHandle((image), KernelCall::call, GetObjId(), VANTU_UNIT, __LINE__)
-
-// As V_GUARD, but a failure other than a CLError is taken for want of memory.
-template <class F> decltype(auto) GuardMemory(_LS_OBJID id, int line, F&& f) {
-    return vantu::GuardWith(VANTU_UNIT, line, std::forward<F>(f),
-                            [&] { vantu::Raise(L_FERROR_MEMORY, "", id, VANTU_UNIT, line); });
-}
 
 CVantuManager& Manager(_LS_OBJID id) {
     if (!g_pVantuManager) V_RAISE(L_FERROR_INTERNAL, "", id);
@@ -340,7 +335,7 @@ void CLPImage::LogHaveToRelease() const noexcept {
 }
 
 void CLPImage::AcquireImage() {
-    GuardMemory(GetObjId(), __LINE__, [&] {
+    vantu::GuardMemory(VANTU_UNIT, __LINE__, GetObjId(), [&] {
         if (m_held.image) {
             ++m_held.count;
             return;
@@ -363,7 +358,7 @@ void CLPImage::AcquireImage() {
 }
 
 void CLPImage::ReleaseImage() {
-    GuardMemory(GetObjId(), __LINE__, [&] {
+    vantu::GuardMemory(VANTU_UNIT, __LINE__, GetObjId(), [&] {
         if (!m_held.image) {
             m_held = Hold{};
             return;
@@ -489,10 +484,12 @@ void CLPImage::ReleaseOCRHImg() {
 }
 
 void CLPImage::FreeImageHandles() {
-    CLError* first = nullptr;
+    // Both holds are given back whatever the first one's release meets; the first failure is
+    // reported once both are done.
+    vantu::FirstFailure failures;
     if (m_held.image) {
         LogHaveToRelease();
-        try {
+        failures.Run([&] {
             CVantuManager& m = Manager(GetObjId());
             Hold held = m_held;
             if (m_appPageId != 0) {
@@ -505,15 +502,13 @@ void CLPImage::FreeImageHandles() {
                 const std::u16string path = m_owner->GetFullPath(m_name);
                 m.ReleaseFileImage(path.c_str(), m_index, held.image);
             }
-        } catch (CLError* e) {
-            first = e;
-        }
+        });
     }
     if (m_ocr.image) {
         LogHaveToRelease();
         Hold held = m_ocr;
         m_ocr = Hold{};
-        try {
+        failures.Run([&] {
             if (m_appPageId != 0) {
                 Manager(GetObjId())
                     .ReleaseImageToCallBacks(m_owner->GetSlot(), static_cast<uint32_t>(m_appPageId),
@@ -521,19 +516,13 @@ void CLPImage::FreeImageHandles() {
             } else {
                 V_KERNEL(kRecFreeImg(held.image), FreeImg);
             }
-        } catch (CLError* e) {
-            if (first) {
-                e->Erase();
-            } else {
-                first = e;
-            }
-        }
+        });
     }
-    if (first) first->PassError(static_cast<_LS_OBJID>(0), VANTU_UNIT, __LINE__, g_pVantuManager);
+    failures.Rethrow(VANTU_UNIT, __LINE__, L_FERROR_INTERNAL, "");
 }
 
 void CLPImage::DropFromImageCache() {
-    GuardMemory(GetObjId(), __LINE__, [&] {
+    vantu::GuardMemory(VANTU_UNIT, __LINE__, GetObjId(), [&] {
         CVantuManager& m = Manager(GetObjId());
         if (m_appPageId != 0) {
             m.ImageChanged(m_owner->GetSlot(), static_cast<uint32_t>(m_appPageId));

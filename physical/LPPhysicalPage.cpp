@@ -41,16 +41,6 @@ constexpr const char kNullArgument[] = "Null pointer argument";
 constexpr uint32_t kSubTypes[] = {OBJTYP_LETTERARRAY, OBJTYP_WORDINFOLIST, OBJTYP_RANGELIST,
                                   OBJTYP_OFFSETLIST};
 
-// The range and anchor operations whose failures other than a CLError are a want of memory. The
-// identifier is given, or made by a function only when the failure reports it.
-template <class Id, class F> decltype(auto) GuardMemory(Id id, int line, F&& f) {
-    return ::vantu::GuardWith(VANTU_UNIT, line, std::forward<F>(f), [&] {
-        ::vantu::Raise(L_FERROR_MEMORY, "", ::vantu::GuardId(id), VANTU_UNIT, line);
-    });
-}
-#define V_GUARD_MEMORY(id, ...) GuardMemory((_LS_OBJID)(id), __LINE__, [&]() { __VA_ARGS__ })
-#define V_GUARD_MEMORY_SELF(...) GuardMemory([this] { return GetObjId(); }, __LINE__, [&]() { __VA_ARGS__ })
-
 CVantuManager& Manager() {
     if (!g_pVantuManager) V_RAISE(L_FERROR_INTERNAL, "", 0);
     return *g_pVantuManager;
@@ -521,7 +511,8 @@ void CLPPhysicalPage::DeleteChildren() {
 
 void CLPPhysicalPage::Write(CLObjData& buffer) {
     V_GUARD_SELF({ WriteBase(buffer); });
-    try {
+    // The page's own fields fail only for want of memory.
+    V_GUARD_MEMORY_SELF({
         buffer.WriteLocalId(m_letterArrayId);
         buffer.WritePageSize(m_pageSize);
         buffer.WriteMargin(m_margin);
@@ -538,14 +529,7 @@ void CLPPhysicalPage::Write(CLObjData& buffer) {
             buffer.WriteU32(static_cast<uint32_t>(m_alternatives.size()));
             for (uint16_t v : m_alternatives) buffer.WriteU16(v);
         }
-    } catch (CLError* e) {
-        e->PassError(static_cast<_LS_OBJID>(0), VANTU_UNIT, __LINE__, g_pVantuManager);
-    } catch (abi::__forced_unwind&) {
-        throw;
-    } catch (...) {
-        // The page's own fields fail only for want of memory.
-        V_RAISE(L_FERROR_MEMORY, "", GetObjId());
-    }
+    });
 }
 
 void CLPPhysicalPage::Dump(char* buffer, size_t size) {

@@ -19,8 +19,13 @@
 # tools/check_layer_symbols.sh checks the same order for calls, from the built objects; it reads
 # the order from the line below.
 #
-# Usage: tools/check_layers.sh [source root]. Prints every include that goes upwards, or into a
-# folder that is no layer, and exits 1 when there is one.
+# An include is checked where it leads. A path that starts with "./" or "../" is taken from the
+# including file's folder, "<../x>" from include/; any other is taken from that folder when the file
+# is there (as the compiler looks first) and from the source root otherwise, with its "." and ".."
+# folded away: "../logical/LLPara.h" in blocks/ and "core/../logical/LLPara.h" both lead to logical/.
+#
+# Usage: tools/check_layers.sh [source root]. Prints every include that goes upwards, into a folder
+# that is no layer or out of the source root, and exits 1 when there is one.
 set -euo pipefail
 
 root=${1:-"$(dirname "$0")/.."}
@@ -35,7 +40,26 @@ rank[tesmo]=${rank[platform]}
 folders=()
 for f in "${order[@]}"; do [ -d "$f" ] && folders+=("$f"); done
 
-pattern='^[[:space:]]*#[[:space:]]*include[[:space:]]*([<"])([A-Za-z0-9_]+)/'
+# Folds "." and ".." out of a path from the source root into $resolved; fails when the path climbs
+# out of the root. No subshell: it runs for every include of the tree.
+resolve() {
+    local IFS=/ part
+    local -a parts kept=()
+    read -ra parts <<<"$1"
+    for part in "${parts[@]}"; do
+        case $part in
+        '' | .) ;;
+        ..)
+            [ "${#kept[@]}" -gt 0 ] || return 1
+            unset 'kept[-1]'
+            ;;
+        *) kept+=("$part") ;;
+        esac
+    done
+    resolved="${kept[*]}"
+}
+
+pattern='^[[:space:]]*#[[:space:]]*include[[:space:]]*([<"])([^">]*/[^">]*)[">]'
 bad=0
 while IFS= read -r hit; do
     file=${hit%%:*}
@@ -44,19 +68,35 @@ while IFS= read -r hit; do
     text=${rest#*:}
     [[ $text =~ $pattern ]] || continue
     quote=${BASH_REMATCH[1]}
-    target=${BASH_REMATCH[2]}
+    path=${BASH_REMATCH[2]}
     folder=${file%%/*}
-    if [ -z "${rank[$target]+set}" ]; then
-        # <sys/...>, <gtest/...>: outside the project. A quoted one names a folder of ours.
+    here=${file%/*}
+    case $path in
+    ./* | ../*) if [ "$quote" = '"' ]; then from=$here; else from=include; fi ;;
+    *) if [ "$quote" = '"' ] && [ -f "$here/$path" ]; then from=$here; else from=.; fi ;;
+    esac
+    if ! resolve "$from/$path"; then
+        echo "$file:$line: includes \"$path\", which lies outside the source root"
+        bad=1
+        continue
+    fi
+    target=${resolved%%/*}
+    # Where the include was written otherwise than it leads, the line shows it as written.
+    written=
+    [ "$target/" = "${path:0:${#target}+1}" ] || written=" (\"$path\")"
+    if [ "$resolved" = "$target" ] || [ -z "${rank[$target]+set}" ]; then
+        # <sys/...>, <gtest/...>: outside the project. A quoted one names a folder of ours, or a
+        # file of the root that lies in none.
         [ "$quote" = '"' ] || continue
-        echo "$file:$line: includes \"$target/\", which is no layer of the library"
+        [ "$resolved" = "$target" ] || target+=/
+        echo "$file:$line: includes \"$target\", which is no layer of the library$written"
         bad=1
     elif [ "${rank[$target]}" -gt "${rank[$folder]}" ]; then
-        echo "$file:$line: $folder includes $target/, a layer above it"
+        echo "$file:$line: $folder includes $target/, a layer above it$written"
         bad=1
     fi
 done < <(grep -rnE --include='*.h' --include='*.hpp' --include='*.cpp' --include='*.c' \
-    '^[[:space:]]*#[[:space:]]*include[[:space:]]*[<"][A-Za-z0-9_]+/' "${folders[@]}" || true)
+    '^[[:space:]]*#[[:space:]]*include[[:space:]]*[<"][^">]*/' "${folders[@]}" || true)
 
 if [ "$bad" -ne 0 ]; then
     echo "layers: upward includes found (order, lowest first: ${order[*]})"

@@ -620,6 +620,7 @@ void CFMStreamExcp::Put(const char* bytes, size_t count) {
         // buffer would only pass a large write on, and take fresh pages of memory for it.
         if (!m_temporary || count >= kDirectWrite) {
             PWriteAll(m_fd, bytes, count, m_pos, Op::Write, "write");
+            if (!m_temporary) NoteOp(int(korvi::test::FileOp::Kind::Write), m_path8, m_pos, bytes, count);
             m_pos += count;
             return;
         }
@@ -750,7 +751,7 @@ void CFMStreamExcp::TakeOpened(int fd, std::string path8, bool readOnly, uint64_
     m_openedSize = openedSize;
     m_temporary = false;
     m_path8 = std::move(path8);
-    m_name = korvi::FullName(m_path8);
+    m_name = m_path8.empty() ? korvi::FullName() : korvi::FullName(m_path8);
 }
 
 void CFMStreamExcp::RemoveStaleCopies() noexcept {
@@ -802,6 +803,7 @@ void CFMStreamExcp::SetStreamSize(uint64_t size) {
     if (size > static_cast<uint64_t>(INT64_MAX)) throw StreamError(Op::Size, EFBIG, "set size");
     Flush();
     if (::ftruncate(m_fd, static_cast<off_t>(size)) != 0) Throw(Op::Size, errno, "set size");
+    if (!m_temporary) NoteOp(int(korvi::test::FileOp::Kind::Size), m_path8, size, nullptr, 0);
 }
 
 uint64_t CFMStreamExcp::Seek(int64_t offset, int origin) {

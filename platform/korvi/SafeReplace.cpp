@@ -2,10 +2,12 @@
 // from the file's own stream first) and renamed over it, and the folder syncs of those renames,
 // made at once or once for a whole batch.
 #include <fcntl.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <new>
 #include <set>
 #include <string>
@@ -66,7 +68,7 @@ void CFMStreamExcp::CreateTempBeside(const char16_t* target) {
     std::string target8 = ToUtf8(target);
     if (target8.empty()) throw StreamError(Op::Temp, ENOENT, "temporary: empty target");
     ++g_temps;
-    if (g_failTemp.Hit()) throw StreamError(Op::Temp, EACCES, "temporary (injected)");
+    if (g_failTemp.Hit() || g_refuseTemps.load()) throw StreamError(Op::Temp, EACCES, "temporary (injected)");
     // The copies of earlier saves that never finished go before this one makes its own.
     korvi::copies::RemoveStale(target8);
     std::string path8;
@@ -79,14 +81,28 @@ void CFMStreamExcp::CreateTempBeside(const char16_t* target) {
     }
     struct stat st;
     if (::stat(target8.c_str(), &st) == 0) (void)::fchmod(fd, st.st_mode & 07777);
-    m_fd = fd;
-    m_pos = 0;
-    m_pendingLength = 0;
-    ++g_openStreams;
-    m_readOnly = false;
+    TakeOpened(fd, std::move(path8), false, kNoSize);
     m_temporary = true;
-    m_path8 = std::move(path8);
-    m_name = korvi::FullName(m_path8);
+}
+
+void CFMStreamExcp::CreateScratch() {
+    if (IsOpen()) Close();
+    if (g_failScratch.Hit()) throw StreamError(Op::Temp, ENOSPC, "scratch (injected)");
+    // No name ever: nobody else can open it, and it goes with its last descriptor, however the
+    // process ends.
+    const char* dir = std::getenv("TMPDIR");
+    int fd = -1;
+    if (dir && *dir) fd = ::open(dir, O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
+    if (fd < 0) fd = ::open("/tmp", O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
+    if (fd < 0) fd = ::memfd_create("scratch", MFD_CLOEXEC);
+    if (fd < 0) Throw(Op::Temp, errno, "scratch");
+    TakeOpened(fd, std::string(), false, kNoSize);
+    m_temporary = true;
+}
+
+void CFMStreamExcp::Settle() {
+    CheckOpen(Op::Write);
+    Flush();
 }
 
 void CFMStreamExcp::CopyContentFrom(CFMStreamExcp& source) {
@@ -141,6 +157,7 @@ void CFMStreamExcp::ReplaceFile(const char16_t* target) {
     CheckOpen(Op::Rename);
     std::string target8 = ToUtf8(target);
     if (target8.empty()) throw StreamError(Op::Rename, ENOENT, "rename: empty target");
+    if (m_path8.empty()) throw StreamError(Op::Rename, EINVAL, "rename: a scratch file has no name");
     Flush();
     ++g_renames;
     if (g_failRename.Hit()) throw StreamError(Op::Rename, EIO, "rename (injected)");

@@ -11,7 +11,8 @@
 
 namespace korvi::hooks {
 
-Countdown g_failWrite, g_failRead, g_failSync, g_failRename, g_failTemp;
+Countdown g_failWrite, g_failRead, g_failSync, g_failRename, g_failTemp, g_failScratch;
+std::atomic<bool> g_refuseTemps{false};
 std::atomic<bool> g_partialWrite{false};
 std::atomic<bool> g_refuseLocks{false};
 // The error number an injected write or sync failure reports.
@@ -37,6 +38,7 @@ namespace {
 
 std::mutex g_eventsLock;
 std::vector<std::string> g_events;
+std::vector<korvi::test::FileOp> g_ops;
 
 } // namespace
 
@@ -48,6 +50,20 @@ void korvi::hooks::Note(const std::string& event) {
 
 void korvi::hooks::NoteSync(const std::string& path8) {
     if (g_recording.load()) Note("sync " + path8);
+    if (g_recordingOps.load()) NoteOp(int(korvi::test::FileOp::Kind::Sync), path8, 0, nullptr, 0);
+}
+
+std::atomic<bool> korvi::hooks::g_recordingOps{false};
+
+void korvi::hooks::NoteOp(int kind, const std::string& path8, uint64_t offset, const char* bytes, size_t count) {
+    if (!g_recordingOps.load()) return;
+    korvi::test::FileOp op;
+    op.kind = static_cast<korvi::test::FileOp::Kind>(kind);
+    op.path8 = path8;
+    op.offset = offset;
+    if (count) op.bytes.assign(bytes, count);
+    std::lock_guard<std::mutex> lock(g_eventsLock);
+    g_ops.push_back(std::move(op));
 }
 
 namespace korvi::test {
@@ -61,6 +77,8 @@ void FailSyncAt(int n) { g_failSync.left.store(n > 0 ? n : 0); }
 void FailRenameAt(int n) { g_failRename.left.store(n > 0 ? n : 0); }
 void FailTempAt(int n) { g_failTemp.left.store(n > 0 ? n : 0); }
 void RefuseLocks(bool on) { g_refuseLocks.store(on); }
+void RefuseTempsBeside(bool on) { g_refuseTemps.store(on); }
+void FailScratchAt(int n) { g_failScratch.left.store(n > 0 ? n : 0); }
 
 void InjectErrorNumber(int error) { g_injectedError.store(error); }
 
@@ -71,6 +89,8 @@ void ClearStreamFailures() {
     g_failSync.left.store(0);
     g_failRename.left.store(0);
     g_failTemp.left.store(0);
+    g_failScratch.left.store(0);
+    g_refuseTemps.store(false);
     g_partialWrite.store(false);
     g_refuseLocks.store(false);
 }
@@ -116,6 +136,17 @@ void RecordStreamEvents(bool on) {
 std::vector<std::string> StreamEvents() {
     std::lock_guard<std::mutex> lock(g_eventsLock);
     return g_events;
+}
+
+void RecordFileOps(bool on) {
+    std::lock_guard<std::mutex> lock(g_eventsLock);
+    if (on) g_ops.clear();
+    g_recordingOps.store(on);
+}
+
+std::vector<FileOp> FileOps() {
+    std::lock_guard<std::mutex> lock(g_eventsLock);
+    return g_ops;
 }
 
 } // namespace korvi::test

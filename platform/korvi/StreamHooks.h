@@ -21,7 +21,9 @@ struct Countdown {
     }
 };
 
-extern Countdown g_failWrite, g_failRead, g_failSync, g_failRename, g_failTemp;
+extern Countdown g_failWrite, g_failRead, g_failSync, g_failRename, g_failTemp, g_failScratch;
+// Every copy beside a file is refused, as in a folder that allows no new file.
+extern std::atomic<bool> g_refuseTemps;
 extern std::atomic<bool> g_partialWrite;
 // Every lock fails as on a file system without locks.
 extern std::atomic<bool> g_refuseLocks;
@@ -37,5 +39,9 @@ extern std::atomic<int> g_openStreams;
 void Note(const std::string& event);
 // Notes a sync of the file that succeeded.
 void NoteSync(const std::string& path8);
+
+// Whether file operations are recorded (korvi::test::RecordFileOps), and the record of one.
+extern std::atomic<bool> g_recordingOps;
+void NoteOp(int kind, const std::string& path8, uint64_t offset, const char* bytes, size_t count);
 
 } // namespace korvi::hooks

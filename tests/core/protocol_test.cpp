@@ -241,4 +241,48 @@ TEST_F(Protocol, MethodGuardTurnsForeignExceptionsIntoInternalErrors) {
     }
 }
 
+// A stored object as the memory guard's own-identifier form sees it: it counts the times its
+// identifier is asked for.
+struct Saver {
+    int asked = 0;
+    _LS_OBJID GetObjId() {
+        ++asked;
+        return kThing;
+    }
+    int Save(bool fail) {
+        return V_GUARD_MEMORY_SELF({
+            if (fail) throw std::bad_alloc();
+            return 1;
+        });
+    }
+};
+
+TEST_F(Protocol, MemoryGuardTurnsForeignExceptionsIntoMemoryErrors) {
+    int line = 0;
+    try {
+        line = __LINE__ + 1;
+        V_GUARD_MEMORY(kOther, throw std::runtime_error("x"););
+        FAIL() << "no exception";
+    } catch (CLError* e) {
+        EXPECT_EQ(e->GetErrorId(), L_FERROR_MEMORY);
+        EXPECT_EQ(e->GetObjId(), kOther);
+        EXPECT_STREQ(e->GetErrorString(), "");
+        EXPECT_STREQ(e->GetSourceFile(), "ProtoAPI");
+        EXPECT_EQ(e->GetLineNumber(), line);
+        e->Erase();
+    }
+    Saver saver;
+    EXPECT_EQ(saver.Save(false), 1);
+    EXPECT_EQ(saver.asked, 0) << "the identifier is made only when a failure reports it";
+    try {
+        saver.Save(true);
+        FAIL() << "no exception";
+    } catch (CLError* e) {
+        EXPECT_EQ(e->GetErrorId(), L_FERROR_MEMORY);
+        EXPECT_EQ(e->GetObjId(), kThing);
+        EXPECT_EQ(saver.asked, 1);
+        e->Erase();
+    }
+}
+
 } // namespace

@@ -237,23 +237,21 @@ TEST_F(VantuFileTest, ASaveCopyLeavesOutLargeFreeBlocksAndKeepsTheLastGoodFile) 
     ASSERT_EQ(copy.freeAfterSecond.size(), 1u);
     const VantuFreeBlock freed = copy.freeAfterSecond[0];
     EXPECT_EQ(freed.size, big + 8);
-    // The in-place file keeps the stale bytes in its free blocks; the copy has zeros there.
-    auto zeroStale = [](std::string bytes, uint64_t from, uint64_t to) {
+    // The copy has zeros where the free block's stale bytes were. A save in place is made in a
+    // copy too (a scratch file elsewhere) and gives the same bytes.
+    const auto zeros = [](const std::string& bytes, uint64_t from, uint64_t to) {
         EXPECT_LE(to, bytes.size());
-        std::fill(bytes.begin() + static_cast<std::ptrdiff_t>(from),
-                  bytes.begin() + static_cast<std::ptrdiff_t>(to), '\0');
-        return bytes;
+        return bytes.substr(from, to - from) == std::string(to - from, '\0');
     };
     const uint64_t staleTo = uint64_t{freed.offset} + 8 + freed.size;
-    EXPECT_TRUE(inPlace.second.substr(freed.offset + 16, 16) == std::string(16, 'a'));
-    EXPECT_TRUE(copy.second == zeroStale(inPlace.second, freed.offset + 8, staleTo));
+    EXPECT_TRUE(zeros(copy.second, freed.offset + 8, staleTo));
+    EXPECT_TRUE(copy.second == inPlace.second);
     // Save 3 put the new record at the free block's front, left the rest of it free, and freed the
     // second large record: both stale stretches are left out.
-    ASSERT_EQ(copy.third.size(), inPlace.third.size());
     const uint64_t restFrom = uint64_t{freed.offset} + 16 + big / 2 + 8; // behind the rest's head
-    const std::string expected = zeroStale(zeroStale(inPlace.third, restFrom, staleTo), copy.deletedAt + 8,
-                                           copy.deletedAt + 8 + big + 8);
-    EXPECT_TRUE(copy.third == expected);
+    EXPECT_TRUE(zeros(copy.third, restFrom, staleTo));
+    EXPECT_TRUE(zeros(copy.third, copy.deletedAt + 8, copy.deletedAt + 8 + big + 8));
+    EXPECT_TRUE(copy.third == inPlace.third);
     // The copy costs a few system calls for its bytes.
     EXPECT_LE(copy.counted.systemWrites + copy.counted.systemReads, 6);
 

@@ -597,6 +597,38 @@ TEST_P(DDocPages, AFailureAtAnyStepOfAddingAPageLeavesNothingBehind) {
     EXPECT_TRUE(std::filesystem::exists(dir.file("lone.qzt"))) << "a file it did not make stays";
 }
 
+TEST_P(DDocPages, APageWhoseLastSaveFailsAsItIsDeletedLeavesTheDocumentToo) {
+    const struct {
+        const char* what;
+        void (*arm)();
+    } failures[] = {{"write", [] { korvi::test::FailWriteAt(1); }}, {"sync", [] { korvi::test::FailSyncAt(1); }}};
+    for (const auto& f : failures) {
+        SCOPED_TRACE(f.what);
+        for (const char* name : {"s.qzt", "p1.qzt", "p2.qzt"}) std::filesystem::remove(dir.file(name));
+        NewStorage(GetParam());
+        NewPage("p1.qzt");
+        NewPage("p2.qzt");
+        Reopen();
+        _LS_OBJID p1 = 0;
+        const VWCHAR* path = nullptr;
+        ASSERT_EQ(L_DDInitPageIterator(doc), L_OK);
+        ASSERT_EQ(L_DDNextPage(doc, &p1, &path), L_OK);
+        // A change that the page's closing saves as the page leaves the storage.
+        ASSERT_EQ(L_PGSetStatistics(p1, 1, 5), L_OK);
+        f.arm();
+        L_DDDeletePage(doc, p1);
+        korvi::test::ClearStreamFailures();
+        uint32_t n = 0;
+        EXPECT_EQ(L_DDGetNumberOfPage(doc, &n), L_OK);
+        EXPECT_EQ(n, PageTableCount()) << "the document names the pages the storage has";
+        EXPECT_EQ(n, 1u);
+        Reopen();
+        EXPECT_EQ(Pages(), (std::vector<std::string>{"p2.qzt"}));
+        ASSERT_EQ(L_CloseVantuStorage(storage), L_OK) << LastMessage();
+        storage = 0;
+    }
+}
+
 TEST_P(DDocPages, AStorageOfSeveralPagesClosesReopensAndReadsBack) {
     NewStorage(GetParam());
     std::vector<_LS_OBJID> pages;

@@ -195,6 +195,15 @@ public:
     // with the permission bits of `target` when it exists, and locked as a file being written is.
     // Fails with Op::Temp when no file can be made there.
     void CreateTempBeside(const char16_t* target);
+    // Opens a new, empty file of no name for reading and writing, away from every folder of the
+    // caller's: in the system's temporary folder ($TMPDIR, else /tmp), or in memory where that
+    // takes none. It is a temporary (its writes are kept behind, a copy into it is lazy) that can
+    // never be renamed into place; it goes when it is closed. A save whose file's folder allows no
+    // copy prepares the file's new content here. Fails with Op::Temp when none can be had.
+    void CreateScratch();
+    // Writes what is pending to the file: from here on the stream's content no longer takes bytes
+    // from the source of a copy, which may then change.
+    void Settle();
     // Makes this stream's content an exact copy of `source`'s whole content; positions of both
     // streams end at 0 (this one) and unchanged (source). A temporary takes the source's bytes
     // as they are needed (see the top): nothing may write the source while the copy is pending.
@@ -227,7 +236,8 @@ private:
     // Removes the temporary copies that saves of this stream's file left behind (see the top).
     void RemoveStaleCopies() noexcept;
     void Reset() noexcept;
-    // Takes `fd`, an open regular file at `path8`, as the stream's (an open's last step).
+    // Takes `fd`, an open regular file at `path8` (none for a scratch file), as the stream's (an
+    // open's last step).
     // `openedSize`: its size for the first question, or kNoSize.
     void TakeOpened(int fd, std::string path8, bool readOnly, uint64_t openedSize);
     // Puts `count` bytes at the position into the pending run (or straight into the file when
@@ -317,6 +327,10 @@ void FailTempAt(int n);
 // While on, every file lock the streams take fails as on a file system without locks (ENOLCK):
 // files open for writing unlocked and copies are not marked.
 void RefuseLocks(bool on);
+// While on, every CreateTempBeside fails so: the folders allow no new file at all.
+void RefuseTempsBeside(bool on);
+// Makes the n-th CreateScratch fail as if no scratch file could be had anywhere.
+void FailScratchAt(int n);
 // The system's error number that the injected write and sync failures report: EIO until set
 // (ENOSPC stands in for a full disk); ClearStreamFailures sets EIO again.
 void InjectErrorNumber(int error);
@@ -351,4 +365,17 @@ void WaitForClosing();
 // is noted in the order it was made; starting a recording forgets the last one.
 void RecordStreamEvents(bool on);
 std::vector<std::string> StreamEvents();
+
+// While recording, every write, sync and size change that reached a file which is not a temporary
+// (a file under its own name) is kept with its bytes, in the order it was made, so that a test can
+// rebuild every state a crash could leave; starting a recording forgets the last one.
+struct FileOp {
+    enum class Kind { Write, Sync, Size };
+    Kind kind = Kind::Write;
+    std::string path8;
+    uint64_t offset = 0; // a write's place, a size change's new size
+    std::string bytes;   // a write's bytes
+};
+void RecordFileOps(bool on);
+std::vector<FileOp> FileOps();
 } // namespace korvi::test

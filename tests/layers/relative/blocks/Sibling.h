@@ -1,0 +1,2 @@
+// What the building block beside it includes from its own folder.
+#pragma once
