@@ -23,7 +23,7 @@ bool Set(int fd, short type, bool wait) noexcept;
 // What taking a file's writer lock came to.
 enum class Writer {
     Held,        // this descriptor holds it now
-    Elsewhere,   // another open of the file holds it (or a read lock that tests for stale copies)
+    Elsewhere,   // another open of the file holds it
     Unsupported, // the file system has no such locks: the file goes on unlocked
 };
 Writer TakeWriter(int fd) noexcept;
