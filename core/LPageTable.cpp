@@ -265,6 +265,19 @@ bool CLPageTable::PageNameExists(const std::u16string& path) const {
     });
 }
 
+bool CLPageTable::KeepsPageFile(const std::u16string& path) const noexcept {
+    try {
+        std::u16string full;
+        for (const Entry& e : m_entries) {
+            FullOf(e, full);
+            if (CFMUtil::NameOneFile(full, path)) return true;
+        }
+    } catch (...) {
+        // A path that cannot be made names no file.
+    }
+    return false;
+}
+
 uint16_t CLPageTable::TakeNumber() {
     // Numbers from 0xFFFE on belong to the virtual page and the output document; the next number
     // only grows, so it is above every number in the table.

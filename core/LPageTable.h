@@ -196,6 +196,8 @@ public:
     void RemovePage(uint16_t page);
     // The entry of `page`, null when there is none.
     const Entry* FindEntry(uint16_t page) const;
+    // Whether an entry's full path names the file at `path` (CFMUtil::NameOneFile).
+    bool KeepsPageFile(const std::u16string& path) const noexcept override;
 
     // ---- the walk over the entries ----------------------------------------------------------------
     void ResetIterator();

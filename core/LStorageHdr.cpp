@@ -23,6 +23,8 @@ constexpr const char kNullArgument[] = "Null pointer argument";
 // made by `create`, whose header id goes to `local`; a file that could not be made is not saved.
 std::unique_ptr<CVantuObjList> NewChildTable(CVantuObjList& owner, const std::u16string& path, uint16_t page,
                                              uint32_t (CVantuObjList::*create)(uint32_t), uint32_t& local) {
+    // A file that another storage open for writing keeps is not made again.
+    g_pVantuManager->RefuseFileOfWritingStorage(path.c_str(), &owner);
     auto child = std::make_unique<CVantuObjList>(path, &owner, 1);
     child->SetSlot(owner.GetSlot());
     child->SetPage(page);

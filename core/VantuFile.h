@@ -10,6 +10,13 @@
 // a CLError (L_FERROR_FILEFORMAT for a structure that cannot be, or the code named at the
 // operation), never a crash, a hang or a giant allocation.
 //
+// One writer at a time: a file opened or made to be written holds its stream's writer lock
+// ("korvi/FMStream.h") until it is closed, and another open of it for writing, in this process or
+// another, is refused with L_ERROR_FILE_OPEN ("PATH: open for writing elsewhere") before anything of
+// it changes. The copies below are locked from the moment they are made and keep the lock once
+// renamed over the file, and a save in place writes through the locked stream itself, so the file
+// stays locked across all its saves. Read-only opens take no lock.
+//
 // Saving never destroys the last good file:
 //   - A save works on a copy. The first change after opening (or after the last save) copies the
 //     file to a temporary file beside it, and every record, free block and index write goes to

@@ -56,15 +56,25 @@ CVantuFile::Block BlockFor(size_t n, size_t& capacity) noexcept;
     vantu::RaiseW(code, text.c_str(), 0, VANTU_UNIT, line);
 }
 
+// A file refused because another open writes it is the same answer whatever the operation that
+// met it: L_ERROR_FILE_OPEN, the message naming the file and saying so.
+inline void RaiseIfHeldElsewhere(int line, const StreamError& e) {
+    if (e.GetOp() == StreamError::Op::Lock) vantu::Raise(L_ERROR_FILE_OPEN, e.what(), 0, VANTU_UNIT, line);
+}
+
 // Runs f. A CLError passes on stamped with this unit and line; a stream failure on `file` becomes
-// `code` with `message` (RaiseFileFailure); any other failure becomes `otherCode` with an empty
+// `code` with `message` (RaiseFileFailure), a refusal because another open writes the file
+// L_ERROR_FILE_OPEN (RaiseIfHeldElsewhere); any other failure becomes `otherCode` with an empty
 // message. The path form gives the 16-bit path as the message.
 template <class F>
 decltype(auto) Guard(int line, RECERR code, const char* message, RECERR otherCode, const std::u16string& file,
                      F&& f) {
     return vantu::GuardWith<StreamError>(
         VANTU_UNIT, line, std::forward<F>(f),
-        [&](const StreamError& e) { RaiseFileFailure(line, code, message, file, e.Errno()); },
+        [&](const StreamError& e) {
+            RaiseIfHeldElsewhere(line, e);
+            RaiseFileFailure(line, code, message, file, e.Errno());
+        },
         [&] { vantu::Raise(otherCode, "", 0, VANTU_UNIT, line); });
 }
 
@@ -72,7 +82,10 @@ template <class F>
 decltype(auto) GuardPath(int line, RECERR code, const std::u16string& path, RECERR otherCode, F&& f) {
     return vantu::GuardWith<StreamError>(
         VANTU_UNIT, line, std::forward<F>(f),
-        [&](const StreamError&) { vantu::RaiseW(code, path.c_str(), 0, VANTU_UNIT, line); },
+        [&](const StreamError& e) {
+            RaiseIfHeldElsewhere(line, e);
+            vantu::RaiseW(code, path.c_str(), 0, VANTU_UNIT, line);
+        },
         [&] { vantu::Raise(otherCode, "", 0, VANTU_UNIT, line); });
 }
 
@@ -83,6 +96,7 @@ decltype(auto) StreamStep(int line, RECERR code, const char* message, const std:
     try {
         return f();
     } catch (const StreamError& e) {
+        RaiseIfHeldElsewhere(line, e);
         RaiseFileFailure(line, code, message, file, e.Errno());
     }
 }

@@ -631,7 +631,16 @@ CVantuObjList& CVantuManager::OpenTableOf(_LS_OBJID id) {
     return *table;
 }
 
+void CVantuManager::RefuseFileOfWritingStorage(const VWCHAR* path, const CVantuObjList* self) {
+    if (!path) return;
+    const std::u16string file(path);
+    for (const Slot& s : m_slots)
+        if (s.table && s.table != self && !s.stream && !s.table->IsReadOnly() && s.table->KeepsFile(file))
+            V_RAISE(L_ERROR_FILE_OPEN, (korvi::Utf16ToUtf8(file) + korvi::kHeldElsewhere).c_str(), 0);
+}
+
 _LS_OBJID CVantuManager::MakeFile(const VWCHAR* path, uint32_t flags, bool storage, bool create) {
+    if (!(flags & CVantuFile::kFlagReadOnly)) RefuseFileOfWritingStorage(path);
     auto table = std::make_unique<CVantuObjList>(path, 1);
     const uint16_t slot = AllocSlot(table.get());
     // Slot 0 is no file's: a file there would alias every identifier without a slot.

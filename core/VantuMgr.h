@@ -153,6 +153,13 @@ public:
     // An existing storage / page file; a file of another kind fails with L_ERROR_OBJID.
     _LS_OBJID OpenVantuStorage(const VWCHAR* path, uint32_t flags);
     _LS_OBJID OpenVantuPage(const VWCHAR* path, uint32_t flags);
+    // The files of a storage open for writing (its pages, virtual page and output document) are
+    // open for writing with it, whether or not it has opened them yet: a file that one of them keeps
+    // (CVantuObjList::KeepsFile) is refused here with L_ERROR_FILE_OPEN "PATH: open for writing
+    // elsewhere". `self` (a storage's table, or null) is not asked: a storage making a file of its
+    // own. Called before a file is opened for writing, made or written over, from outside the
+    // storage that keeps it; each file's own lock refuses the rest.
+    void RefuseFileOfWritingStorage(const VWCHAR* path, const CVantuObjList* self = nullptr);
     // Closes the file of the identifier's slot, saving what changed (a read-only storage writes
     // nothing), and frees the slot. The header's opening lock goes, whatever local part the
     // identifier has. The file is closed in every case; the result is the first failure of its

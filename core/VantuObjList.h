@@ -100,6 +100,12 @@ public:
     // SaveBeforeClose of every table the page table holds: open, cached and waiting to be saved.
     // Every table is tried; the first failure is passed on.
     virtual void SaveBeforeClose() {}
+    // Whether one of its pages is kept in the file at `path` (CFMUtil::NameOneFile), its table open
+    // or not. Nothing is opened; nothing can fail.
+    virtual bool KeepsPageFile(const std::u16string& path) const noexcept {
+        (void)path;
+        return false;
+    }
 };
 
 class CVantuObjList : public IVantuFileOwner {
@@ -329,6 +335,10 @@ public:
     void AttachPageList(uint16_t page, CVantuObjList* table);
     // True when a page's stored path equals `path` made relative to the storage file.
     bool PageNameExists(const std::u16string& path);
+    // Whether one of this storage's files is the file at `path` (CFMUtil::NameOneFile): a page of
+    // its page table (IVantuPageTable::KeepsPageFile), its virtual page or its output document,
+    // open or not. Nothing is opened; nothing can fail.
+    bool KeepsFile(const std::u16string& path) const noexcept;
     void SetPageHeaderId(uint16_t page, uint32_t headerId);
     // A new page for `path` (kept relative to the storage file); returns its number.
     uint16_t AddPage(const std::u16string& path, uint32_t headerId);

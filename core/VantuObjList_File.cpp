@@ -231,6 +231,8 @@ void CVantuObjList::SaveIfDirty() { SaveAll(); }
 
 RECERR CVantuObjList::SaveAndCopy(const VWCHAR* target) {
     return V_GUARD(0, {
+        // A file of a storage open for writing is not written over, opened by it or not.
+        if (g_pVantuManager) g_pVantuManager->RefuseFileOfWritingStorage(target);
         SaveAll();
         return m_file.CopyTo(target);
     });

@@ -383,6 +383,19 @@ bool CVantuObjList::PageNameExists(const std::u16string& path) {
     return V_GUARD(0, { return EnsurePageTable().PageNameExists(path); });
 }
 
+bool CVantuObjList::KeepsFile(const std::u16string& path) const noexcept {
+    if (m_pageTable && m_pageTable->KeepsPageFile(path)) return true;
+    try {
+        // Named as OpenChild opens them: the virtual page relative to the storage, the output
+        // document as stored.
+        return (!m_virtualPage.streamName.empty() &&
+                CFMUtil::NameOneFile(GetFullPath(m_virtualPage.streamName), path)) ||
+               (!m_outputDoc.streamName.empty() && CFMUtil::NameOneFile(m_outputDoc.streamName, path));
+    } catch (...) {
+        return false;
+    }
+}
+
 void CVantuObjList::SetPageHeaderId(uint16_t page, uint32_t headerId) {
     V_GUARD(VantuMakeId(m_slot, page, 0), {
         SetModified(m_storageHeaderId);

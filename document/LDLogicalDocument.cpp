@@ -17,6 +17,7 @@
 #include "core/LPageHdr.h"
 #include "core/LPageTable.h"
 #include "core/ObjectFactory.h"
+#include "core/VantuMgr.h"
 #include "core/VantuObjList.h"
 #include "document/LDCharStyle.h"
 #include "document/LDChildParts.h"
@@ -646,6 +647,8 @@ void CLDLogicalDocument::MakePageStream(const VWCHAR* path, _LS_OBJID* page, boo
     CVantuObjList& storage = *m_owner;
     const std::u16string name(path);
     if (storage.PageNameExists(name)) V_RAISE(L_ERROR_CALL, "The stream name is already exist.", GetObjId());
+    // Nor is a file that another storage open for writing keeps.
+    g_pVantuManager->RefuseFileOfWritingStorage(path, &storage);
 
     // A file this call makes is removed again when a later step fails; one that was there stays.
     std::error_code failed;

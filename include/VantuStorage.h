@@ -37,6 +37,13 @@ VANTU_API RECERR L_DeleteLastError();
 // create or open with every slot taken fails with L_FERROR_MEMORY. An existing file at the path of
 // a create is replaced.
 //
+// One writer at a time: a file created or opened without the read-only bit is locked until it is
+// closed, and a create or open for writing of a file that another open writes (in this program
+// or another) fails with L_ERROR_FILE_OPEN, the message "PATH: open for writing elsewhere", the
+// file left as it is. The files of a storage open for writing count as open with it (in another
+// program once the storage has opened them). Read-only opens are never refused. See the README
+// for file systems without locks.
+//
 // Changes reach the file at L_SaveVantuSession and when the file is closed (not after
 // L_CloseVantuStorageNoSave); a file is written so that a failure leaves its last saved content.
 // A close first writes everything it must (the file and every page, virtual page and output

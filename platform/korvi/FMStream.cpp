@@ -4,6 +4,7 @@
 // tested at every step in StreamHooks.cpp.
 #include "korvi/FMStream.h"
 #include "korvi/SpareBlocks.h"
+#include "FileLocks.h"
 #include "FileThreads.h"
 #include "StreamHooks.h"
 #include "StreamIo.h"
@@ -643,6 +644,53 @@ void CFMStreamExcp::CheckOpen(Op op) const {
 
 // ---- open and close -----------------------------------------------------------------------------
 
+namespace {
+
+bool SameInode(const struct stat& a, const struct stat& b) {
+    return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+}
+
+// Opens the regular file `path8` with `flags`, its status into `st`; a failure is `op`, its text
+// after `verb` and the path. A file opened to be written is locked for its writer (FileLocks.h)
+// once `check` (which throws to refuse it) has seen it: a file that another open holds so is
+// refused (Op::Lock, "PATH: open for writing elsewhere"). A name that another writer's save renamed
+// its copy over between the open and the lock names that copy now, which is opened in its turn.
+template <class Check>
+int OpenRegular(const std::string& path8, int flags, struct stat& st, Op op, const char* verb,
+                Check&& check) {
+    constexpr int kTries = 8;
+    for (int attempt = 1;; ++attempt) {
+        // O_NONBLOCK keeps the open itself from waiting on a pipe; the file type is checked next.
+        // The flag stays on: reads, writes, syncs and size changes of a regular file never wait on
+        // it.
+        const int fd = ::open(path8.c_str(), flags | O_CLOEXEC | O_NONBLOCK, 0666);
+        if (fd < 0) Throw(op, errno, verb + path8);
+        const bool statOk = ::fstat(fd, &st) == 0;
+        if (!statOk || !S_ISREG(st.st_mode)) {
+            const int error = !statOk ? errno : S_ISDIR(st.st_mode) ? EISDIR : EINVAL;
+            ::close(fd);
+            Throw(op, error, verb + path8 + ": not a regular file");
+        }
+        if ((flags & O_ACCMODE) == O_RDONLY) return fd;
+        try {
+            check(st);
+        } catch (...) {
+            ::close(fd);
+            throw;
+        }
+        const korvi::locks::Writer lock = korvi::locks::TakeWriter(fd);
+        if (lock == korvi::locks::Writer::Unsupported) return fd;
+        struct stat named;
+        if (lock == korvi::locks::Writer::Held && ::stat(path8.c_str(), &named) == 0 && SameInode(st, named))
+            return fd;
+        ::close(fd);
+        if (lock == korvi::locks::Writer::Elsewhere || attempt == kTries)
+            throw StreamError(Op::Lock, EAGAIN, path8 + korvi::kHeldElsewhere);
+    }
+}
+
+} // namespace
+
 void CFMStreamExcp::Open(const char16_t* path, uint32_t mode, uint32_t /*options*/) {
     if (IsOpen()) Close();
     if (!path || !*path) throw StreamError(Op::Open, ENOENT, "open: empty path");
@@ -663,17 +711,8 @@ void CFMStreamExcp::Open(const char16_t* path, uint32_t mode, uint32_t /*options
     }
     std::string path8 = ToUtf8(path);
     ++g_opens;
-    // O_NONBLOCK keeps the open itself from waiting on a pipe; the file type is checked next. The
-    // flag stays on: reads, writes, syncs and size changes of a regular file never wait on it.
-    int fd = ::open(path8.c_str(), flags | O_CLOEXEC | O_NONBLOCK, 0666);
-    if (fd < 0) Throw(Op::Open, errno, "open " + path8);
     struct stat st;
-    bool statOk = ::fstat(fd, &st) == 0;
-    if (!statOk || !S_ISREG(st.st_mode)) {
-        int error = !statOk ? errno : S_ISDIR(st.st_mode) ? EISDIR : EINVAL;
-        ::close(fd);
-        Throw(Op::Open, error, "open " + path8 + ": not a regular file");
-    }
+    const int fd = OpenRegular(path8, flags, st, Op::Open, "open ", [](const struct stat&) {});
     // The file is emptied only after it is known to be a regular file; a new (or empty) one needs
     // no cut, which would only cost the file system work of its own.
     if ((flags & O_CREAT) && st.st_size != 0 && ::ftruncate(fd, 0) != 0) {
@@ -849,19 +888,16 @@ void CFMStreamExcp::Copy(const char16_t* destination, uint32_t /*flags*/, bool f
     CheckOpen(Op::Copy);
     std::string dest8 = ToUtf8(destination);
     if (dest8.empty()) throw StreamError(Op::Copy, ENOENT, "copy: empty destination");
-    int flags = O_RDWR | O_CREAT | O_CLOEXEC | O_NONBLOCK | (failIfExists ? O_EXCL : 0);
-    int to = ::open(dest8.c_str(), flags, 0666);
-    if (to < 0) Throw(Op::Copy, errno, "copy to " + dest8);
+    // A file that another stream writes is not written over: the copy is refused as its open is.
     struct stat st;
-    if (::fstat(to, &st) != 0 || !S_ISREG(st.st_mode)) {
-        ::close(to);
-        Throw(Op::Copy, EINVAL, "copy to " + dest8 + ": not a regular file");
-    }
+    const int to = OpenRegular(dest8, O_RDWR | O_CREAT | (failIfExists ? O_EXCL : 0), st, Op::Copy,
+                               "copy to ", [&](const struct stat& dest) {
+                                   struct stat self;
+                                   if (::fstat(m_fd, &self) == 0 && SameInode(self, dest))
+                                       throw StreamError(Op::Copy, EINVAL, "copy onto itself");
+                               });
     try {
         struct stat self;
-        if (::fstat(m_fd, &self) == 0 && self.st_dev == st.st_dev && self.st_ino == st.st_ino) {
-            throw StreamError(Op::Copy, EINVAL, "copy onto itself");
-        }
         Flush();
         // The size with what was pending.
         if (::fstat(m_fd, &self) != 0) Throw(Op::Copy, errno, "copy size");

@@ -1,7 +1,9 @@
 // Paths relative to a stored file and back. The work is done on UTF-8 with '/' separators and
-// purely lexically: nothing needs to exist, and symbolic links are not resolved.
+// purely lexically: nothing needs to exist, and symbolic links are not resolved. Only the test of
+// two paths for one file asks the system.
 #include "korvi/korvi.h"
 
+#include <sys/stat.h>
 #include <unistd.h>
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -164,6 +166,23 @@ bool CFMUtil::PlainFolderOf(std::u16string_view base, std::u16string& folder) {
 
 bool CFMUtil::IsPlainName(std::u16string_view relative) {
     return !relative.empty() && relative[0] != u'/' && IsPlain(relative);
+}
+
+bool CFMUtil::NameOneFile(std::u16string_view a, std::u16string_view b) {
+    const size_t slashA = a.rfind(u'/'), slashB = b.rfind(u'/');
+    const std::u16string_view nameA = slashA == std::u16string_view::npos ? a : a.substr(slashA + 1);
+    const std::u16string_view nameB = slashB == std::u16string_view::npos ? b : b.substr(slashB + 1);
+    if (nameA.empty() || nameA != nameB) return false;
+    // The folders as written: the system resolves them as an open of the file would.
+    const auto folder = [](std::u16string_view path, size_t slash) {
+        if (slash == std::u16string_view::npos) return std::string(".");
+        if (slash == 0) return std::string("/");
+        return korvi::Utf16ToUtf8(std::u16string(path.substr(0, slash)));
+    };
+    struct stat folderA, folderB;
+    return ::stat(folder(a, slashA).c_str(), &folderA) == 0 &&
+           ::stat(folder(b, slashB).c_str(), &folderB) == 0 && folderA.st_dev == folderB.st_dev &&
+           folderA.st_ino == folderB.st_ino;
 }
 
 bool CFMUtil::GetRelativePath(const char16_t* base, const char16_t* full, char16_t* buffer, size_t size) {

@@ -163,7 +163,8 @@ void CFMStreamExcp::ReplaceFile(const char16_t* target) {
     if (g_failRename.Hit()) throw StreamError(Op::Rename, EIO, "rename (injected)");
     if (::rename(m_path8.c_str(), target8.c_str()) != 0) Throw(Op::Rename, errno, "rename to " + target8);
     if (g_recording.load()) Note("rename " + m_path8 + " " + target8);
-    korvi::copies::Unmark(m_fd);
+    // The copy's mark stays: it is the file's writer lock from here on, taken before the name
+    // named it, so that the file is never unlocked while its writer works on it.
     SyncFolder(target8);
     m_temporary = false;
     m_pending.Release();

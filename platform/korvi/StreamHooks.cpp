@@ -14,6 +14,7 @@ namespace korvi::hooks {
 Countdown g_failWrite, g_failRead, g_failSync, g_failRename, g_failTemp, g_failScratch;
 std::atomic<bool> g_refuseTemps{false};
 std::atomic<bool> g_partialWrite{false};
+std::atomic<bool> g_refuseLocks{false};
 // The error number an injected write or sync failure reports.
 std::atomic<int> g_injectedError{EIO};
 std::atomic<int> g_writes{0}, g_reads{0}, g_syncs{0}, g_renames{0}, g_temps{0}, g_opens{0};
@@ -75,6 +76,7 @@ void FailReadAt(int n) { g_failRead.left.store(n > 0 ? n : 0); }
 void FailSyncAt(int n) { g_failSync.left.store(n > 0 ? n : 0); }
 void FailRenameAt(int n) { g_failRename.left.store(n > 0 ? n : 0); }
 void FailTempAt(int n) { g_failTemp.left.store(n > 0 ? n : 0); }
+void RefuseLocks(bool on) { g_refuseLocks.store(on); }
 void RefuseTempsBeside(bool on) { g_refuseTemps.store(on); }
 void FailScratchAt(int n) { g_failScratch.left.store(n > 0 ? n : 0); }
 
@@ -90,6 +92,7 @@ void ClearStreamFailures() {
     g_failScratch.left.store(0);
     g_refuseTemps.store(false);
     g_partialWrite.store(false);
+    g_refuseLocks.store(false);
 }
 
 StreamCounters GetStreamCounters() {

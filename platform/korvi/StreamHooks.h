@@ -25,6 +25,8 @@ extern Countdown g_failWrite, g_failRead, g_failSync, g_failRename, g_failTemp, 
 // Every copy beside a file is refused, as in a folder that allows no new file.
 extern std::atomic<bool> g_refuseTemps;
 extern std::atomic<bool> g_partialWrite;
+// Every lock fails as on a file system without locks.
+extern std::atomic<bool> g_refuseLocks;
 // The error number an injected write or sync failure reports.
 extern std::atomic<int> g_injectedError;
 extern std::atomic<int> g_writes, g_reads, g_syncs, g_renames, g_temps, g_opens;

@@ -24,6 +24,7 @@
 #include <utility>
 #include <vector>
 
+#include "FileLocks.h"
 #include "FileThreads.h"
 #include "korvi/FMStream.h"
 
@@ -34,20 +35,6 @@ constexpr size_t kUnique = 6; // the characters mkostemp puts in place of "XXXXX
 
 std::atomic<void (*)(const std::string&)> g_onCopyMade{nullptr};
 std::atomic<bool> g_following{false}; // a folder has been followed in this process
-
-// Whole-file lock of the descriptor's open file description: taken or released, never waited for
-// unless `wait`.
-bool SetLock(int fd, short type, bool wait) {
-    struct flock lock = {};
-    lock.l_type = type;
-    lock.l_whence = SEEK_SET;
-    lock.l_start = 0;
-    lock.l_len = 0;
-    while (::fcntl(fd, wait ? F_OFD_SETLKW : F_OFD_SETLK, &lock) != 0) {
-        if (errno != EINTR) return false;
-    }
-    return true;
-}
 
 bool SameFile(const struct stat& a, const struct stat& b) { return a.st_dev == b.st_dev && a.st_ino == b.st_ino; }
 
@@ -80,7 +67,8 @@ void RemoveIfStale(int dfd, const char* name) {
     const int fd = ::openat(dfd, name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (fd < 0) return;
     struct stat st;
-    if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_nlink == 1 && SetLock(fd, F_RDLCK, false)) {
+    if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_nlink == 1 &&
+        korvi::locks::Set(fd, F_RDLCK, false)) {
         struct stat now;
         if (::fstatat(dfd, name, &now, AT_SYMLINK_NOFOLLOW) == 0 && SameFile(st, now)) (void)::unlinkat(dfd, name, 0);
     }
@@ -332,7 +320,7 @@ int Make(const std::string& target8, std::string& path8) {
         const int fd = ::mkostemp(templ.data(), O_CLOEXEC);
         if (fd < 0) return -1;
         struct stat st, named;
-        const bool marked = SetLock(fd, F_WRLCK, true);
+        const bool marked = korvi::locks::Set(fd, F_WRLCK, true);
         if (!marked || attempt == kTries ||
             (::fstat(fd, &st) == 0 && ::lstat(templ.data(), &named) == 0 && SameFile(st, named))) {
             path8 = templ.data();
@@ -342,8 +330,6 @@ int Make(const std::string& target8, std::string& path8) {
         ::close(fd);
     }
 }
-
-void Unmark(int fd) noexcept { (void)SetLock(fd, F_UNLCK, false); }
 
 void RemoveStale(const std::string& target8) noexcept {
     try {

@@ -1,6 +1,6 @@
 // The converter's refusals: bad arguments, missing, wrong and damaged files, a new path that names
-// the old file, nesting deeper than the walks follow. Each gives 0 with a clear last error, changes
-// no old file and leaves no file open and no new file behind.
+// the old file or a file open for writing, nesting deeper than the walks follow. Each gives 0 with
+// a clear last error, changes no old file and leaves no file open and no new file behind.
 #include <cstdio>
 
 #include "ConvertTest.h"
@@ -71,6 +71,23 @@ TEST_F(ConvertErrorTest, TheOldFileAsTheNewOneIsRefusedAndKept) {
     EXPECT_EQ(L_ConvertOldVantu(W("old.qzt").c_str(), W("old.qzt").c_str()), 0u);
     EXPECT_EQ(LastCode(), L_ERROR_PARAMETER);
     EXPECT_EQ(Bytes(F("old.qzt")), before);
+    EXPECT_EQ(vtest::OpenFileCount(), 0);
+}
+
+TEST_F(ConvertErrorTest, ANewFileThatAnotherOpenWritesIsRefusedAndKept) {
+    vtest::WriteRichPage(W("old.qzt"), L_VANTU_VERSION, u"page");
+    vtest::WriteStorage(W("storage.qzt"), L_VANTU_VERSION);
+    vtest::WriteRichPage(W("held.qzt"), L_VANTU_VERSION, u"held");
+    const std::string before = Bytes(F("held.qzt"));
+    const _LS_OBJID held = L_OpenVantuPage(W("held.qzt").c_str(), 0);
+    ASSERT_NE(held, 0u);
+    uint32_t state = 0;
+    EXPECT_EQ(L_ConvertOldVantuPage(W("old.qzt").c_str(), W("held.qzt").c_str(), &state), 0u);
+    EXPECT_EQ(LastCode(), L_ERROR_FILE_OPEN);
+    EXPECT_EQ(L_ConvertOldVantu(W("storage.qzt").c_str(), W("held.qzt").c_str()), 0u);
+    EXPECT_EQ(LastCode(), L_ERROR_FILE_OPEN);
+    EXPECT_EQ(Bytes(F("held.qzt")), before) << "neither emptied nor removed";
+    EXPECT_EQ(L_CloseVantuPage(held), L_OK);
     EXPECT_EQ(vtest::OpenFileCount(), 0);
 }
 

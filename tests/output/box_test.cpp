@@ -634,7 +634,9 @@ TEST_F(Boxes, TheSectionMakesFlowBoxesAndBoxesOfItsBoxList) {
     ASSERT_EQ(L_OSDeleteSection(section), L_OK);
     for (_LS_OBJID gone : {flow, last, b1, b2, inner, p}) EXPECT_FALSE(Exists(gone)) << gone;
 
-    // A read-only file makes nothing.
+    // A read-only file makes nothing. The storage made first is closed before a new one is made in
+    // its place: a storage open for writing is not made again.
+    ASSERT_EQ(L_CloseVantuStorage(storage), L_OK) << LastMessage();
     NewSection();
     Reopen(1);
     section = FirstSection();

@@ -377,6 +377,58 @@ TEST_F(FMStreamTest, ReplaceFileSwapsContentsAtOnce) {
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 1);
 }
 
+TEST_F(FMStreamTest, AFileIsWrittenThroughOneStreamAtATimeAcrossItsRenames) {
+    const std::string target = dir.file("doc.qzt");
+    const std::u16string target16 = vtest::U16(target);
+    // Each way a stream comes to write the file: it then holds it until it is closed.
+    const struct {
+        const char* way;
+        std::function<void(CFMStreamExcp&)> write;
+    } kWays[] = {
+        {"opened to be written", [&](CFMStreamExcp& s) { s.Open(target16.c_str(), 0x106, 0); }},
+        {"made anew", [&](CFMStreamExcp& s) { s.Open(target16.c_str(), 0x126, 0); }},
+        {"its save copy renamed over it",
+         [&](CFMStreamExcp& s) {
+             CFMStreamExcp original;
+             original.Open(target16.c_str(), 0x106, 0);
+             s.CreateTempBeside(target16.c_str());
+             s.CopyContentFrom(original);
+             s.Commit();
+             s.ReplaceFile(target16.c_str());
+             original.DiscardReplaced();
+         }},
+    };
+    for (const auto& way : kWays) {
+        SCOPED_TRACE(way.way);
+        Spit(target, "content");
+        Spit(dir.file("other.bin"), "other");
+        auto writer = std::make_unique<CFMStreamExcp>();
+        way.write(*writer);
+        const std::string kept = Slurp(target);
+        CFMStreamExcp second, from;
+        for (uint32_t mode : {0x106u, 0x126u, 0x107u})
+            EXPECT_EQ(FailureOf([&] { second.Open(target16.c_str(), mode, 0); }), Op::Lock) << mode;
+        from.Open(dir.wfile("other.bin").c_str(), 0x10102, 0);
+        try {
+            from.Copy(target16.c_str(), 0, false);
+            ADD_FAILURE() << "copied over a file being written";
+        } catch (const StreamError& e) {
+            EXPECT_EQ(e.GetOp(), Op::Lock);
+            EXPECT_EQ(std::string(e.what()), target + korvi::kHeldElsewhere);
+        }
+        EXPECT_EQ(Slurp(target), kept) << "a refused open changes nothing";
+        second.Open(target16.c_str(), 0x10102, 0);
+        second.Close();
+        korvi::test::RefuseLocks(true);
+        second.Open(target16.c_str(), 0x106, 0);
+        second.Close();
+        korvi::test::RefuseLocks(false);
+        writer.reset();
+        second.Open(target16.c_str(), 0x106, 0);
+        EXPECT_FALSE(second.IsReadOnly()) << "the file is free once its writer is closed";
+    }
+}
+
 TEST_F(FMStreamTest, PendingRunsOfAnySizeReachTheFileWhole) {
     // Runs smaller than a first block, larger than it (the block grows), and after a larger one (the
     // kept block serves again): each file gets exactly its own bytes.
@@ -516,11 +568,17 @@ void ReplaceTogether(const vtest::TempDir& dir, const std::string& prefix, size_
 
 TEST_F(FMStreamTest, AChildMadeByForkWhileTheStreamsThreadsWorkSavesAsWell) {
     // The closing thread and the sync crew take their locks now and then; a fork at such a moment
-    // must not leave the child a lock that nobody there gives back.
+    // must not leave the child a lock that nobody there gives back. A child holds the descriptors of
+    // the files open at the fork until it ends, and with them their writer locks, so each round of
+    // the parent writes files of its own, which no child holds.
     std::atomic<bool> stop{false};
     std::thread busy([&] {
         try {
-            while (!stop) ReplaceTogether(dir, "parent", 4);
+            for (int round = 0; !stop; ++round) {
+                const std::string prefix = "parent" + std::to_string(round) + "-";
+                ReplaceTogether(dir, prefix, 4);
+                for (int i = 0; i < 4; ++i) ::unlink(dir.file(prefix + std::to_string(i) + ".bin").c_str());
+            }
         } catch (const StreamError& e) {
             ADD_FAILURE() << e.what();
         }

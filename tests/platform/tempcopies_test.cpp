@@ -17,6 +17,7 @@
 #include "VantuStorage.h"
 #include "core/VantuMgr.h"
 #include "korvi/FMStream.h"
+#include "support/Failures.h"
 #include "support/TestSupport.h"
 
 namespace {
@@ -289,9 +290,11 @@ TEST_F(TempCopies, ASaveKilledMidwayLeavesItsCopyOnlyUntilTheFileIsNextOpenedFor
         ASSERT_NE(storage, 0u);
         EXPECT_EQ(L_CloseVantuStorage(storage), L_OK);
     };
-    // While the save runs its copy stays, whoever opens the file.
+    // While the save runs its copy stays, whoever opens the file: a read-only open, and an open for
+    // writing, which its writer's lock refuses before it looks for copies.
     openAndClose(1);
-    openAndClose(0);
+    EXPECT_EQ(L_OpenVantuStorage(path.c_str(), 0), 0u);
+    EXPECT_EQ(vtest::LastCode(), L_ERROR_FILE_OPEN);
     EXPECT_TRUE(Exists(copy)) << "the copy of a running save was removed";
 
     ASSERT_EQ(::kill(child, SIGKILL), 0);

@@ -13,6 +13,12 @@
 // Only regular files are opened: a folder, a device or a pipe is refused (so a read can never
 // block on a pipe).
 //
+// One writer at a time: a stream open to write a file holds the file's writer lock (a lock of its
+// open file description; see FileLocks.h) until it is closed, and an open to write a file that
+// another stream holds so, of this process or another, is refused (Op::Lock) before anything of
+// the file changes. A read-only open is never refused. A dying process lets go of its locks. Where
+// the file system has no such locks, files open unlocked.
+//
 // Safe replacement of a file: CreateTempBeside makes a fresh file in the folder of the file to
 // replace, the caller fills and commits it, and ReplaceFile renames it over the original in one
 // step, so the original name always names either the old or the new complete file. The fresh file
@@ -54,10 +60,14 @@
 namespace korvi {
 
 // The failure of one stream operation. `Errno` is the system's error number (EIO for an injected
-// failure and for a short read at the end of the file).
+// failure and for a short read at the end of the file). Op::Lock: the file to be written is open
+// for writing through another stream (what() reads "PATH: open for writing elsewhere", the path as
+// the stream was given it).
+// What follows the path in the text of a refused open for writing.
+inline constexpr char kHeldElsewhere[] = ": open for writing elsewhere";
 class StreamError : public std::runtime_error {
 public:
-    enum class Op { Open, Close, Read, Write, Seek, Size, Sync, Rename, Copy, Temp };
+    enum class Op { Open, Close, Read, Write, Seek, Size, Sync, Rename, Copy, Temp, Lock };
     StreamError(Op op, int error, const std::string& what)
         : std::runtime_error(what), m_op(op), m_errno(error) {}
     Op GetOp() const { return m_op; }
@@ -111,7 +121,9 @@ public:
     CFMStreamExcp(CFMStreamExcp&& other) noexcept;
     CFMStreamExcp& operator=(CFMStreamExcp&& other) noexcept;
 
-    // Opens `path` with one of the mode words above. A stream that is open is closed first.
+    // Opens `path` with one of the mode words above. A stream that is open is closed first. A mode
+    // that writes takes the file's writer lock first (Op::Lock when another stream holds it; the
+    // file is not emptied then).
     void Open(const char16_t* path, uint32_t mode, uint32_t options);
     // Opens `path` for reading as Open with kModeRead does, on `fd`: a descriptor of that path,
     // opened for reading only, of a regular file of `size` bytes, which the stream owns from now
@@ -174,13 +186,14 @@ public:
     static std::unique_ptr<PendingCommit> StartCommitAll(const std::vector<CFMStreamExcp*>& streams,
                                                          bool waitedAtOnce = false);
     // Copies the whole file to `destination`, creating or emptying it (failIfExists refuses an
-    // existing destination instead). `flags` is accepted and ignored. The position is kept.
+    // existing destination instead); a destination that another stream writes is refused as an
+    // open for writing is (Op::Lock). `flags` is accepted and ignored. The position is kept.
     void Copy(const char16_t* destination, uint32_t flags, bool failIfExists);
 
     // ---- safe replacement ------------------------------------------------------------------
     // Opens a new, empty, uniquely named file in the folder of `target` for reading and writing,
-    // with the permission bits of `target` when it exists. Fails with Op::Temp when no file can
-    // be made there.
+    // with the permission bits of `target` when it exists, and locked as a file being written is.
+    // Fails with Op::Temp when no file can be made there.
     void CreateTempBeside(const char16_t* target);
     // Opens a new, empty file of no name for reading and writing, away from every folder of the
     // caller's: in the system's temporary folder ($TMPDIR, else /tmp), or in memory where that
@@ -205,7 +218,8 @@ public:
     static constexpr uint64_t kDropMinimum = uint64_t{64} << 10;
     // Renames this stream's file over `target` (atomically replacing it) and syncs the folder, at
     // once or, inside a FolderSyncBatch, at the batch's end.
-    // The stream stays open, now on the file named `target`.
+    // The stream stays open, now on the file named `target`, whose writer lock it holds: the copy
+    // was locked before it took the name, so a writer's file stays locked across its saves.
     void ReplaceFile(const char16_t* target);
     // Closes the stream and removes its file when it is a temporary that was never moved into
     // place. Never throws.
@@ -310,6 +324,9 @@ void FailSyncAt(int n);
 void FailRenameAt(int n);
 // Makes the n-th CreateTempBeside fail as if the folder did not allow a new file.
 void FailTempAt(int n);
+// While on, every file lock the streams take fails as on a file system without locks (ENOLCK):
+// files open for writing unlocked and copies are not marked.
+void RefuseLocks(bool on);
 // While on, every CreateTempBeside fails so: the folders allow no new file at all.
 void RefuseTempsBeside(bool on);
 // Makes the n-th CreateScratch fail as if no scratch file could be had anywhere.

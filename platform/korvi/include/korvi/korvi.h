@@ -160,6 +160,11 @@ public:
     static bool PlainFolderOf(std::u16string_view base, std::u16string& folder);
     // A relative path of plain components only.
     static bool IsPlainName(std::u16string_view relative);
+    // Whether the two paths name one file: the same last component in one folder, however each path
+    // reaches that folder (links followed). Unlike the rest this asks the system, about the folders
+    // only (the file need not exist), and only when the last components agree; false when either
+    // folder cannot be looked at.
+    static bool NameOneFile(std::u16string_view a, std::u16string_view b);
 };
 
 // ---- diagnostics ---------------------------------------------------------------------------------------
