@@ -20,6 +20,7 @@
 #include "core/AbsentIdSets.h"
 #include "core/ReadAhead.h"
 #include "core/VantuFile_Internal.h"
+#include "core/VantuFile_Layout.h"
 #include "korvi/SpareBlocks.h"
 
 using namespace vantu::vfile;
@@ -319,7 +320,6 @@ void CVantuFile::RebuildIndex(uint64_t size) {
                                       : 0;
         BlockReader chunks(s, available + withHead, keep ? static_cast<size_t>(area + withHead) : kScanWindow);
         if (ahead) chunks.Adopt(std::move(ahead), aheadCapacity, m_objectsStart, static_cast<size_t>(area));
-        size_t nextChecked = 0;
         // A kept area is read before the first block (the read the first block's head would make)
         // and kept at once: the records built while the scan runs (the storage's header, its
         // document) then share it as those built later do, instead of copying their parts.
@@ -337,21 +337,16 @@ void CVantuFile::RebuildIndex(uint64_t size) {
                 m_imageSize = static_cast<size_t>(area);
             }
         }
-        BlockReader image(s, m_image.get(), m_imageAt, m_imageSize);
-        BlockReader& in = m_image ? image : chunks;
-        // The bytes of a kept area are read in place; what lies past it (a file cut short) goes
-        // through the reader, which fails as a read from the file does.
+        // The kept area is the whole block area, its bytes read in place, when it ends at the index
+        // (a file cut short leaves it shorter: then what lies past it goes through the reader,
+        // which fails as a read from the file does).
         const uint8_t* const kept = m_image.get();
-        const uint64_t keptEnd = m_imageAt + m_imageSize;
-        auto inKept = [&](uint64_t at, uint64_t n) -> const uint8_t* {
-            return kept && at + n <= keptEnd ? kept + (at - m_imageAt) : nullptr;
-        };
+        const bool keptWhole = kept && m_imageAt == m_objectsStart && m_imageSize == end - m_objectsStart;
         // The records all entered ahead, from the bytes kept here, which are the whole block area;
         // those not checked there are checked here, in file order, as the scan would check them.
         std::vector<uint32_t> unchecked;
-        const bool adopted = checked.index && kept && m_imageAt == m_objectsStart &&
-                             m_imageSize == end - m_objectsStart &&
-                             m_owner->AdoptScanned(*checked.index, found, unchecked);
+        const bool adopted =
+            checked.index && keptWhole && m_owner->AdoptScanned(*checked.index, found, unchecked);
         if (adopted) {
             vantu::readahead::CountIndexUsed();
             for (const uint32_t at : unchecked) {
@@ -359,57 +354,67 @@ void CVantuFile::RebuildIndex(uint64_t size) {
                 m_owner->CheckScannedRecord(buffer);
             }
         }
-        // 64-bit positions: every block moves the position on by at least its 8-byte head, and a
-        // block that does not end inside the block area stops the scan.
-        uint64_t pos = adopted ? end : m_objectsStart;
-        while (pos < end) {
-            if (pos < kObjectsStart || pos + kBlockHeadSize > end) FAIL(L_FERROR_FILEFORMAT, "");
-            uint32_t head[2];
-            if (const uint8_t* at = inKept(pos, kBlockHeadSize)) {
-                head[0] = GetU32(at);
-                head[1] = GetU32(at + 4);
-            } else {
+        // A refused block refuses the file: a chain that leaves the block area with the format's
+        // error, a record too short for its ids as a read of that record does.
+        auto refuse = [&](BlockFault fault) {
+            if (fault == BlockFault::kOutside) FAIL(L_FERROR_FILEFORMAT, "");
+            if (fault == BlockFault::kShortRecord) FAIL(L_ERROR_FILE_READ, "Bad File Format");
+        };
+        // The owner that builds on first use takes the record in `buffer`, where the scan holds it,
+        // without a copy. The scan meets the blocks in the order the read-ahead's checks did.
+        size_t nextChecked = 0;
+        auto scanned = [&](uint64_t at, uint32_t length) {
+            found.push_back(buffer.GetLocalId());
+            const bool wasChecked = nextChecked < checked.at.size() && checked.at[nextChecked] == at;
+            nextChecked += wasChecked;
+            m_owner->AddScannedRecord(buffer, static_cast<uint32_t>(at), length, wasChecked);
+        };
+        BlockChain chain(m_objectsStart, end);
+        if (adopted) {
+            // Every record is entered already.
+        } else if (keptWhole) {
+            refuse(WalkHeldBlocks(chain, kept, m_imageAt, [&](const HeldBlock& b) {
+                if (b.type != 0) {
+                    LendBlockRecord(buffer, b.bytes, m_version);
+                    scanned(b.at, b.length);
+                }
+                return true;
+            }));
+        } else {
+            BlockReader image(s, kept, m_imageAt, m_imageSize);
+            BlockReader& in = kept ? image : chunks;
+            for (; chain.More(); chain.Next()) {
+                if (!chain.HeadInside()) refuse(BlockFault::kOutside);
+                const uint64_t pos = chain.At();
+                uint32_t head[2];
                 STREAM_STEP(L_ERROR_FILE_READ, "Objects Stream", { in.Words(pos, head, 2); });
-            }
-            uint64_t next = pos + kBlockHeadSize + head[1];
-            if (next > end) FAIL(L_FERROR_FILEFORMAT, "");
-            if (head[0] != 0 && onFirstUse) {
-                // The owner checks the record where the scan holds it, without a copy; the block's
-                // bounds are checked above, so only its ids are left to read (ReadRecordAt's checks).
-                if (head[1] < 8) FAIL(L_ERROR_FILE_READ, "Bad File Format");
-                const uint32_t dataLength = head[1] - 8;
-                uint32_t ids[2];
-                const uint8_t* data = nullptr;
-                if (const uint8_t* at = inKept(pos, kBlockHeadSize + head[1])) {
-                    ids[0] = GetU32(at + kBlockHeadSize);
-                    ids[1] = GetU32(at + kBlockHeadSize + 4);
-                    data = at + kRecordHeadSize;
-                } else {
+                refuse(chain.Take(head[0], head[1]));
+                // A free block's stale bytes are never read: only its length matters here.
+                if (head[0] == 0) continue;
+                if (onFirstUse) {
+                    // The block's bounds are checked: only its ids and its data are left to read.
+                    const uint32_t dataLength = head[1] - 8;
+                    uint32_t ids[2];
                     STREAM_STEP(L_ERROR_FILE_READ, "Objects Stream", { in.Words(pos + kBlockHeadSize, ids, 2); });
+                    const uint8_t* data = nullptr;
                     if (dataLength)
                         STREAM_STEP(L_ERROR_FILE_READ, "Objects Stream",
                                     { data = in.Get(pos + kRecordHeadSize, dataLength); });
+                    buffer.Borrow(data, dataLength);
+                    buffer.SetType(head[0]);
+                    buffer.SetLocalId(ids[0]);
+                    buffer.SetParentId(ids[1]);
+                    buffer.SetVersion(m_version);
+                    scanned(pos, head[1]);
+                } else {
+                    uint64_t length = 0;
+                    ReadRecordAt(in, buffer, pos, end, &length);
+                    found.push_back(buffer.GetLocalId());
+                    m_owner->AddLoadedObject(buffer, static_cast<uint32_t>(pos),
+                                             static_cast<uint32_t>(length));
                 }
-                found.push_back(ids[0]);
-                buffer.Borrow(data, dataLength);
-                buffer.SetType(head[0]);
-                buffer.SetLocalId(ids[0]);
-                buffer.SetParentId(ids[1]);
-                buffer.SetVersion(m_version);
-                // The scan meets the blocks in the order the read-ahead's checks did.
-                const bool wasChecked = nextChecked < checked.at.size() && checked.at[nextChecked] == pos;
-                nextChecked += wasChecked;
-                m_owner->AddScannedRecord(buffer, static_cast<uint32_t>(pos), head[1], wasChecked);
-                in.Forget();
-            } else if (head[0] != 0) {
-                uint64_t length = 0;
-                ReadRecordAt(in, buffer, pos, end, &length);
-                found.push_back(buffer.GetLocalId());
-                m_owner->AddLoadedObject(buffer, static_cast<uint32_t>(pos), static_cast<uint32_t>(length));
                 in.Forget();
             }
-            // A free block's stale bytes are never read: only its length matters here.
-            pos = next;
         }
         if (uint64_t{m_indexOffset} + kIndexHeaderSize > size) FAIL(L_FERROR_FILEFORMAT, "");
         if (!haveIndexHead) ReadWords(s, m_indexOffset, words, 3);
@@ -663,16 +668,18 @@ uint64_t CVantuFile::ReadLimit(CFMStreamExcp& s) {
 
 void CVantuFile::ReadRecordAt(BlockReader& in, CLObjData& buffer, uint64_t offset, uint64_t limit,
                               uint64_t* size, bool withData) {
-    if (offset < kObjectsStart || offset + kBlockHeadSize > limit) FAIL(L_ERROR_FILE_READ, "Bad File Format");
+    // The block is taken as a walk over the chain would take it; whatever it refuses is the one
+    // answer of a record read.
+    BlockChain chain(offset, limit);
+    if (!chain.HeadInside()) FAIL(L_ERROR_FILE_READ, "Bad File Format");
     uint32_t head[2];
     STREAM_STEP(L_ERROR_FILE_READ, "Objects Stream", { in.Words(offset, head, 2); });
     // Without its data the buffer only takes the header words.
     if (withData) buffer.Reset();
     const uint32_t type = head[0], length = head[1];
-    if (offset + kBlockHeadSize + length > limit) FAIL(L_ERROR_FILE_READ, "Bad File Format");
+    if (chain.Take(type, length) != BlockFault::kNone) FAIL(L_ERROR_FILE_READ, "Bad File Format");
     uint32_t localId = 0, parentId = 0, dataLength = length;
     if (type != 0) {
-        if (length < 8) FAIL(L_ERROR_FILE_READ, "Bad File Format");
         uint32_t ids[2];
         STREAM_STEP(L_ERROR_FILE_READ, "Objects Stream", { in.Words(offset + kBlockHeadSize, ids, 2); });
         localId = ids[0];

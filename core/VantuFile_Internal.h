@@ -10,7 +10,6 @@
 #include <utility>
 
 #include "codec/ErrorUtil.h"
-#include "codec/LObjData.h"
 #include "core/VantuFile.h"
 #include "korvi/korvi.h"
 
@@ -30,16 +29,6 @@ inline void PutU32(uint8_t* p, uint32_t v) {
 inline uint32_t GetU32(const uint8_t* p) {
     return static_cast<uint32_t>(p[0]) | (static_cast<uint32_t>(p[1]) << 8) |
            (static_cast<uint32_t>(p[2]) << 16) | (static_cast<uint32_t>(p[3]) << 24);
-}
-
-// Lends `record` the record of the block at `block`, whose length word is 8 or more, of a file at
-// `version`: its type and ids from the block's head, its data where the block holds it.
-inline void LendBlockRecord(CLObjData& record, const uint8_t* block, uint32_t version) {
-    record.Borrow(block + CVantuFile::kRecordHeadSize, GetU32(block + 4) - 8);
-    record.SetType(GetU32(block));
-    record.SetLocalId(GetU32(block + CVantuFile::kBlockHeadSize));
-    record.SetParentId(GetU32(block + CVantuFile::kBlockHeadSize + 4));
-    record.SetVersion(version);
 }
 
 // A block for `n` bytes of a block area: one of the blocks this thread keeps when one fits without
