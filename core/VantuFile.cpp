@@ -1,7 +1,8 @@
 #define VANTU_UNIT "VantuFile"
 
-// The file's life, its opening, its header and the raw look at its index; the block area (its
-// reader, index and records) is in VantuFile_Blocks, the saves in VantuFile_Save.
+// The file's life, its opening, its header and the raw look at its index; the block area's reader is
+// in VantuFile_BlockReader, its index in VantuFile_Index, its records in VantuFile_Records, the
+// saves in VantuFile_Save.
 #include "core/VantuFile.h"
 #include "core/LogOnly.h"
 

@@ -1,7 +1,8 @@
-// What the file's own sources share (its life and header, its block area, its saves, its read-ahead): the
-// little-endian words of the stored layout and the guards that turn stream failures into this
-// unit's errors. Each of those files is the unit "VantuFile", so that a failure reads alike whichever
-// of them raised it; no other file includes this.
+// What the file's own sources share (its life and header, its block area, its saves, its
+// read-ahead): the little-endian words of the stored layout and the guards that turn stream failures
+// into this unit's errors (how a file is read, its header and its chain of blocks, is
+// VantuFile_Layout.h). Each of those files is the unit "VantuFile", so that a failure reads alike
+// whichever of them raised it; no other file includes this.
 #pragma once
 
 #include <cstdint>

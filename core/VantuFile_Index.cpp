@@ -1,15 +1,14 @@
 #define VANTU_UNIT "VantuFile"
 
-// The block area: the reader that serves the scan and the record reads, the index that maps local
-// ids to blocks (with the joining of free blocks and the compaction of a sparse file), and the
-// records themselves.
+// The index that maps local ids to blocks: read from the file's stored index, or made by the scan
+// of its blocks (which keeps the block area for an owner that builds on first use), and written at
+// a save, after the joining of free blocks or the compaction of a sparse file.
 #include "core/VantuFile.h"
 
 #include <algorithm>
 #include <atomic>
 #include <bit>
 #include <cstddef>
-#include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <type_traits>
@@ -19,205 +18,11 @@
 #include "codec/LObjData.h"
 #include "core/AbsentIdSets.h"
 #include "core/ReadAhead.h"
+#include "core/VantuFile_BlockReader.h"
 #include "core/VantuFile_Internal.h"
 #include "core/VantuFile_Layout.h"
-#include "korvi/SpareBlocks.h"
 
 using namespace vantu::vfile;
-
-// ---- reading the block area ----------------------------------------------------------------------
-
-// The scan reads the block area through a window of at most this many bytes: a page's blocks
-// usually come in with one read, and a large file costs no more memory than this. (An owner that
-// builds its objects on first use has the whole area read at once and kept instead, up to
-// CVantuFile::kKeptAreaLimit.)
-constexpr size_t kScanWindow = size_t{1} << 20;
-
-namespace {
-// The file size up to which the compaction rule takes a save copy to be made in memory.
-std::atomic<uint64_t> g_copiedInMemory{CVantuFile::kCopiedInMemory};
-} // namespace
-
-void vantu::test::SetCopiedInMemory(uint64_t bytes) {
-    g_copiedInMemory.store(bytes != 0 ? bytes : CVantuFile::kCopiedInMemory, std::memory_order_relaxed);
-}
-
-// The share of a file's live content that its free space must pass for a save to pack it, for a
-// file of `size` bytes (see kCompactShare).
-static uint64_t CompactShare(uint64_t size) {
-    return size > g_copiedInMemory.load(std::memory_order_relaxed) ? CVantuFile::kCompactShare : 1;
-}
-
-// The blocks of kept block areas that went away, for the next scans on this thread: opening page
-// after page (and the few pages the closed-page cache keeps) then costs no fresh memory from the
-// system each time. Each is kept up to this size; a large page's goes to the thread's kept large
-// block (korvi::GiveLargeBlock), which the next large page reads into.
-constexpr size_t kSpareLimit = size_t{4} << 20;
-thread_local korvi::SpareBlocks<8, kSpareLimit, (size_t{16} << 20)> t_spare;
-void GiveSpare(uint8_t* block, size_t capacity) noexcept {
-    if (capacity >= korvi::kLargeBlock) {
-        korvi::GiveLargeBlock(block, capacity);
-        return;
-    }
-    t_spare.Give(block, capacity);
-}
-// Hands a kept block area's block to the kept blocks of the thread that lets go of it last.
-struct SpareGive {
-    size_t capacity;
-    void operator()(uint8_t* block) const noexcept { GiveSpare(block, capacity); }
-};
-// The size of a block for `n` bytes: an eighth more, in whole pages of memory.
-constexpr size_t RoomFor(size_t n) {
-    constexpr size_t kPage = 4096;
-    const size_t wanted = n + n / 8;
-    return wanted < n ? n : (wanted + kPage - 1) / kPage * kPage;
-}
-
-CVantuFile::Block vantu::vfile::BlockFor(size_t n, size_t& capacity) noexcept {
-    CVantuFile::Block block(static_cast<uint8_t*>(
-        n >= korvi::kLargeBlock ? korvi::TakeLargeBlock(n, capacity) : t_spare.Take(n, n + n / 2, capacity)));
-    if (block) return block;
-    // A little room to spare, so that the next page's area, a little larger or smaller, still
-    // fits in this block.
-    capacity = RoomFor(n);
-    block.reset(static_cast<uint8_t*>(std::malloc(capacity)));
-    if (!block) capacity = 0;
-    // The area is read into it whole, from its start on.
-    korvi::AdviseLargeBlock(block.get(), capacity);
-    return block;
-}
-
-// Reads bytes of the block area for ReadRecordAt and the scan. Without a window, every request is
-// a read of its own (with a seek unless it goes on from the previous one), as reading one record
-// needs. With a window, the bytes come in sequential chunks of up to the window's size, and a block
-// head or a record inside a chunk costs a copy instead of system calls. A chunk is an ordinary
-// stream read, counted and failed by the stream's test hooks like any other. A request that does
-// not fit in a chunk (larger than the window, or reaching beyond the bytes the window may hold) is
-// read on its own, so it fails exactly where it would without the window.
-class CVantuFile::BlockReader {
-public:
-    explicit BlockReader(CFMStreamExcp& s) : m_s(s) {}
-    // `available`: the window holds bytes before this offset only (the end of the block area, and
-    // of the file).
-    BlockReader(CFMStreamExcp& s, uint64_t available, size_t window)
-        : m_s(s), m_available(available), m_window(window) {}
-    BlockReader(const BlockReader&) = delete;
-    BlockReader& operator=(const BlockReader&) = delete;
-    ~BlockReader() { GiveBack(); }
-
-    // `count` bytes at `offset`, valid until the next call. Stream failures pass on.
-    // Serves the bytes [at, at + held) from `data` (owned elsewhere); other requests are reads.
-    BlockReader(CFMStreamExcp& s, const uint8_t* data, uint64_t at, size_t held)
-        : m_s(s), m_data(data), m_at(at), m_held(held) {}
-
-    const uint8_t* Get(uint64_t offset, size_t count) {
-        if (Holds(offset, count)) return m_data + (offset - m_at);
-        return Fetch(offset, count);
-    }
-    // Copies `count` bytes at `offset` to `to`: from the bytes held, or read straight into `to`.
-    void ReadInto(uint64_t offset, uint8_t* to, size_t count) {
-        if (Holds(offset, count) || InWindow(offset, count)) {
-            std::memcpy(to, Get(offset, count), count);
-            return;
-        }
-        ReadAt(offset, to, count);
-    }
-    void Words(uint64_t offset, uint32_t* words, size_t count) {
-        const uint8_t* p = Get(offset, count * 4);
-        for (size_t i = 0; i < count; ++i) words[i] = GetU32(p + 4 * i);
-    }
-    // Others may have moved the stream's position: the next read on its own seeks.
-    void Forget() { m_next = kNowhere; }
-    // `block` (of `capacity` bytes) holds the bytes [at, at + count), read already: the chunk.
-    void Adopt(Block block, size_t capacity, uint64_t at, size_t count) {
-        GiveBack();
-        m_chunk = std::move(block);
-        m_capacity = capacity;
-        m_data = m_chunk.get();
-        m_at = at;
-        m_held = count;
-        m_next = kNowhere;
-    }
-    // The chunk when it holds exactly the bytes [at, at + count), else null; `capacity` comes back
-    // as the size of its block.
-    Block TakeChunk(uint64_t at, uint64_t count, size_t& capacity) {
-        if (!m_chunk || m_data != m_chunk.get() || m_at != at || m_held != count) return nullptr;
-        m_data = nullptr;
-        m_held = 0;
-        capacity = std::exchange(m_capacity, 0);
-        return std::move(m_chunk);
-    }
-
-private:
-    bool Holds(uint64_t offset, size_t count) const {
-        return offset >= m_at && offset - m_at <= m_held && count <= m_held - (offset - m_at);
-    }
-    // Bytes that a chunk of the window can hold.
-    bool InWindow(uint64_t offset, size_t count) const {
-        return count <= m_window && offset < m_available && count <= m_available - offset;
-    }
-    // A read of its own, with a seek unless it goes on from the previous one.
-    void ReadAt(uint64_t offset, uint8_t* to, size_t count) {
-        if (offset != m_next) {
-            m_next = kNowhere;
-            m_s.Seek(static_cast<int64_t>(offset), 0);
-        }
-        m_next = kNowhere;
-        if (count) m_s.Read(to, count);
-        m_next = offset + count;
-    }
-    // Get of bytes the reader does not hold: read into the window's chunk, or on their own.
-    [[gnu::noinline]] const uint8_t* Fetch(uint64_t offset, size_t count) {
-        if (InWindow(offset, count)) {
-            const size_t n = static_cast<size_t>(std::min<uint64_t>(m_window, m_available - offset));
-            if (n > m_capacity) {
-                m_data = nullptr;
-                // The spare serves when it fits without much to spare; otherwise it goes first, so
-                // that it never stands beside the new block.
-                // A kept block serves when it fits without much to spare.
-                GiveBack();
-                size_t room = 0;
-                m_chunk = BlockFor(n, room);
-                if (!m_chunk) throw std::bad_alloc();
-                m_capacity = room;
-            }
-            m_data = m_chunk.get();
-            m_held = 0;
-            m_next = kNowhere;
-            m_s.Seek(static_cast<int64_t>(offset), 0);
-            m_s.Read(m_chunk.get(), n);
-            m_at = offset;
-            m_held = n;
-            m_next = offset + n;
-            return m_chunk.get();
-        }
-        // The bytes are read over at once: the block is not zeroed before.
-        if (count > m_singleSize) {
-            m_single.reset(new uint8_t[count]);
-            m_singleSize = count;
-        }
-        ReadAt(offset, m_single.get(), count);
-        return m_single.get();
-    }
-    // The chunk's block goes to the kept blocks.
-    void GiveBack() noexcept {
-        if (m_data == m_chunk.get()) m_data = nullptr;
-        GiveSpare(m_chunk.release(), std::exchange(m_capacity, 0));
-    }
-
-    static constexpr uint64_t kNowhere = ~uint64_t{0};
-    CFMStreamExcp& m_s;
-    uint64_t m_available = 0;
-    size_t m_window = 0;
-    Block m_chunk;
-    const uint8_t* m_data = nullptr; // the bytes held: the chunk, or memory owned elsewhere
-    size_t m_capacity = 0;
-    uint64_t m_at = 0;          // the file offset of the chunk's first byte
-    size_t m_held = 0;          // the bytes of the chunk that hold file content
-    uint64_t m_next = kNowhere; // the stream's position after the last read, when known
-    std::unique_ptr<uint8_t[]> m_single; // a read of its own lands here
-    size_t m_singleSize = 0;
-};
 
 // ---- index --------------------------------------------------------------------------------------
 
@@ -513,6 +318,23 @@ void CVantuFile::JoinFreeBlocks(CFMStreamExcp& s) {
     dropJoined();
 }
 
+// ---- compaction ---------------------------------------------------------------------------------
+
+namespace {
+// The file size up to which the compaction rule takes a save copy to be made in memory.
+std::atomic<uint64_t> g_copiedInMemory{CVantuFile::kCopiedInMemory};
+} // namespace
+
+void vantu::test::SetCopiedInMemory(uint64_t bytes) {
+    g_copiedInMemory.store(bytes != 0 ? bytes : CVantuFile::kCopiedInMemory, std::memory_order_relaxed);
+}
+
+// The share of a file's live content that its free space must pass for a save to pack it, for a
+// file of `size` bytes (see kCompactShare).
+static uint64_t CompactShare(uint64_t size) {
+    return size > g_copiedInMemory.load(std::memory_order_relaxed) ? CVantuFile::kCompactShare : 1;
+}
+
 bool CVantuFile::IsSparse(const std::vector<VantuIndexEntry>& entries, uint64_t& live) const {
     live = 0;
     if (!CanPack()) return false;
@@ -622,6 +444,8 @@ bool CVantuFile::Pack(std::vector<VantuIndexEntry>& entries, const std::vector<c
     return true;
 }
 
+// ---- the stored index ---------------------------------------------------------------------------
+
 // The stored index entries and free entries are the little-endian images of these structures.
 static_assert(std::endian::native == std::endian::little);
 static_assert(sizeof(VantuIndexEntry) == CVantuFile::kIndexEntrySize &&
@@ -658,238 +482,4 @@ void CVantuFile::Flush() {
         WriteIndex();
         WriteHeader();
     });
-}
-
-// ---- records ------------------------------------------------------------------------------------
-
-uint64_t CVantuFile::ReadLimit(CFMStreamExcp& s) {
-    return std::min<uint64_t>(s.GetStreamSize(), m_indexOffset);
-}
-
-void CVantuFile::ReadRecordAt(BlockReader& in, CLObjData& buffer, uint64_t offset, uint64_t limit,
-                              uint64_t* size, bool withData) {
-    // The block is taken as a walk over the chain would take it; whatever it refuses is the one
-    // answer of a record read.
-    BlockChain chain(offset, limit);
-    if (!chain.HeadInside()) FAIL(L_ERROR_FILE_READ, "Bad File Format");
-    uint32_t head[2];
-    STREAM_STEP(L_ERROR_FILE_READ, "Objects Stream", { in.Words(offset, head, 2); });
-    // Without its data the buffer only takes the header words.
-    if (withData) buffer.Reset();
-    const uint32_t type = head[0], length = head[1];
-    if (chain.Take(type, length) != BlockFault::kNone) FAIL(L_ERROR_FILE_READ, "Bad File Format");
-    uint32_t localId = 0, parentId = 0, dataLength = length;
-    if (type != 0) {
-        uint32_t ids[2];
-        STREAM_STEP(L_ERROR_FILE_READ, "Objects Stream", { in.Words(offset + kBlockHeadSize, ids, 2); });
-        localId = ids[0];
-        parentId = ids[1];
-        dataLength = length - 8;
-    }
-    const uint64_t dataAt = offset + (type != 0 ? kRecordHeadSize : kBlockHeadSize);
-    if (withData) {
-        // The data goes straight from the file (or the bytes the reader holds) into the buffer.
-        buffer.FillData(dataLength, [&](uint8_t* to) {
-            if (dataLength) STREAM_STEP(L_ERROR_FILE_READ, "Objects Stream", { in.ReadInto(dataAt, to, dataLength); });
-        });
-    }
-    buffer.SetType(type);
-    buffer.SetLocalId(localId);
-    buffer.SetParentId(parentId);
-    buffer.SetVersion(m_version);
-    *size = length;
-}
-
-void CVantuFile::ReadRecord(CLObjData& buffer, uint32_t* offset, uint64_t* size) {
-    FILE_GUARD(L_ERROR_FILE_READ, "Objects Stream", {
-        CFMStreamExcp& s = Io();
-        BlockReader in(s);
-        ReadRecordAt(in, buffer, *offset, ReadLimit(s), size);
-    });
-}
-
-void CVantuFile::ReadIndexedRecord(CLObjData& buffer, uint32_t offset, uint32_t localId, uint64_t* size) {
-    FILE_GUARD(L_ERROR_FILE_READ, "Objects Stream", {
-        CFMStreamExcp& s = Io();
-        BlockReader in(s);
-        ReadRecordAt(in, buffer, offset, ReadLimit(s), size);
-        // The index named another record or a free block: the index and the blocks disagree.
-        if (buffer.GetType() == 0 || buffer.GetLocalId() != localId) FAIL(L_FERROR_FILEFORMAT, "");
-    });
-}
-
-void CVantuFile::ReadStoredRecord(CLObjData& buffer, uint32_t offset, uint32_t localId, uint64_t* size) {
-    if (!m_image || offset < m_imageAt || offset - m_imageAt >= m_imageSize) {
-        ReadIndexedRecord(buffer, offset, localId, size);
-        return;
-    }
-    FILE_GUARD(L_ERROR_FILE_READ, "Objects Stream", {
-        BlockReader in(Io(), m_image.get(), m_imageAt, m_imageSize);
-        // The checks of a read from the file; the data is read in place, where the scan left it.
-        ReadRecordAt(in, buffer, offset, m_imageAt + m_imageSize, size, false);
-        if (buffer.GetType() == 0 || buffer.GetLocalId() != localId) FAIL(L_FERROR_FILEFORMAT, "");
-        const uint64_t dataAt = uint64_t{offset} + kRecordHeadSize;
-        buffer.Borrow(m_image.get() + (dataAt - m_imageAt), static_cast<uint32_t>(*size - 8));
-        buffer.SetVersion(m_version);
-    });
-}
-
-void CVantuFile::DropStale(CFMStreamExcp& s, uint32_t offset, uint32_t size) {
-    if (m_planning) return;
-    s.DropContent(uint64_t{offset} + kBlockHeadSize, size);
-}
-
-void CVantuFile::WriteFreeHead(CFMStreamExcp& s, uint32_t offset, uint32_t size) {
-    if (m_planning) return;
-    uint8_t head[kBlockHeadSize];
-    PutU32(head, 0);
-    PutU32(head + 4, size);
-    STREAM_STEP(L_ERROR_FILE_WRITE, "", {
-        s.Seek(offset, 0);
-        s.Write(head, sizeof head);
-    });
-}
-
-void CVantuFile::WriteRecordAt(CFMStreamExcp& s, const CLObjData& buffer, uint32_t offset, uint32_t need) {
-    if (m_planning) return;
-    // A record of up to this many data bytes goes to the stream with its head in one write (most
-    // records are a few dozen bytes, and a write costs more than the copy); a larger one is written
-    // as head and data.
-    constexpr uint32_t kJoinedData = 1024;
-    uint8_t record[kRecordHeadSize + kJoinedData];
-    PutU32(record, buffer.GetType());
-    PutU32(record + 4, need);
-    PutU32(record + 8, buffer.GetLocalId());
-    PutU32(record + 12, buffer.GetParentId());
-    const uint32_t length = buffer.GetLength();
-    const bool joined = length <= kJoinedData;
-    if (joined && length) std::memcpy(record + kRecordHeadSize, buffer.GetData(), length);
-    STREAM_STEP(L_ERROR_FILE_WRITE, "Objects Stream", {
-        s.Seek(offset, 0);
-        if (joined) {
-            s.Write(record, kRecordHeadSize + length);
-        } else {
-            s.Write(record, kRecordHeadSize);
-            s.Write(buffer.GetData(), length);
-        }
-    });
-}
-
-uint32_t CVantuFile::PlaceRecord(CFMStreamExcp& s, const CLObjData& buffer, uint32_t need) {
-    // First fit from the front of the list. The list changes only after the writes succeeded,
-    // so a failed placement leaves it as it was.
-    size_t last = m_freeBlocks.size(); // the free block that ends the block area, if listed
-    for (size_t i = 0; i < m_freeBlocks.size(); ++i) {
-        const VantuFreeBlock fb = m_freeBlocks[i];
-        if (uint64_t{fb.offset} + kBlockHeadSize + fb.size == m_indexOffset) last = i;
-        if (fb.size == need) {
-            WriteRecordAt(s, buffer, fb.offset, need);
-            m_freeBlocks.erase(m_freeBlocks.begin() + static_cast<ptrdiff_t>(i));
-            return fb.offset;
-        }
-        if (uint64_t{fb.size} > uint64_t{need} + kBlockHeadSize) {
-            const uint32_t rest = fb.size - kBlockHeadSize - need;
-            const uint32_t restOffset = fb.offset + kBlockHeadSize + need;
-            // The rest's head first: at every step the chain of blocks stays whole.
-            WriteFreeHead(s, restOffset, rest);
-            WriteFreeHead(s, fb.offset, need);
-            WriteRecordAt(s, buffer, fb.offset, need);
-            m_freeBlocks[i] = VantuFreeBlock{restOffset, rest};
-            return fb.offset;
-        }
-    }
-    // Nothing fits: the record goes to the end of the block area, over the free block that ends it
-    // when there is one (what lies behind it is the index, written anew behind the blocks).
-    const uint32_t offset = last < m_freeBlocks.size() ? m_freeBlocks[last].offset : m_indexOffset;
-    // Offsets are 32-bit words: a record that would end beyond them cannot be stored.
-    if (uint64_t{offset} + kBlockHeadSize + need > kU32Max) FAIL(L_ERROR_FILE_WRITE, "Objects Stream");
-    WriteRecordAt(s, buffer, offset, need);
-    if (last < m_freeBlocks.size()) {
-        m_freeBlocks.erase(m_freeBlocks.begin() + static_cast<ptrdiff_t>(last));
-        // The record may be shorter than the block it took: the block area ends behind it.
-        m_indexOffset = offset + kBlockHeadSize + need;
-    }
-    return offset;
-}
-
-bool CVantuFile::GrowIntoFreeBehind(CFMStreamExcp& s, const CLObjData& buffer, uint32_t offset, uint32_t size,
-                                    uint32_t need) {
-    if (offset < kObjectsStart) return false;
-    const uint64_t behind = uint64_t{offset} + kBlockHeadSize + size;
-    const uint64_t grow = need - size;
-    for (size_t i = 0; i < m_freeBlocks.size(); ++i) {
-        const VantuFreeBlock fb = m_freeBlocks[i];
-        if (fb.offset != behind) continue;
-        if (kBlockHeadSize + uint64_t{fb.size} == grow) {
-            // The record takes the whole free block.
-            WriteRecordAt(s, buffer, offset, need);
-            m_freeBlocks.erase(m_freeBlocks.begin() + static_cast<ptrdiff_t>(i));
-            return true;
-        }
-        // What is left of the free block must keep a head and some bytes, as a split does.
-        if (uint64_t{fb.size} <= grow) return false;
-        const uint32_t restOffset = static_cast<uint32_t>(fb.offset + grow);
-        const uint32_t rest = static_cast<uint32_t>(fb.size - grow);
-        // The rest's head first: at every step the chain of blocks stays whole.
-        WriteFreeHead(s, restOffset, rest);
-        WriteRecordAt(s, buffer, offset, need);
-        m_freeBlocks[i] = VantuFreeBlock{restOffset, rest};
-        return true;
-    }
-    return false;
-}
-
-void CVantuFile::WriteRecord(CLObjData& buffer, uint32_t* offset, uint64_t* size) {
-    FILE_GUARD2(L_ERROR_FILE_WRITE, "Objects Stream", L_FERROR_INTERNAL, {
-        const uint64_t need64 = uint64_t{buffer.GetLength()} + 8;
-        if (need64 > kU32Max) FAIL(L_ERROR_FILE_WRITE, "Objects Stream");
-        const uint32_t need = static_cast<uint32_t>(need64);
-        CFMStreamExcp& s = m_planning ? m_stream : BeginChange();
-        uint32_t placed;
-        if (*size == need) {
-            if (*offset < kObjectsStart || uint64_t{*offset} + kBlockHeadSize + need > m_indexOffset)
-                FAIL(L_FERROR_INTERNAL, "");
-            WriteRecordAt(s, buffer, *offset, need);
-            placed = *offset;
-        } else if (*size == 0) {
-            placed = PlaceRecord(s, buffer, need);
-        } else if (need > *size && *offset >= kObjectsStart &&
-                   uint64_t{*offset} + kBlockHeadSize + *size == m_indexOffset) {
-            // The last record of the block area grows where it lies, over the index behind it (a
-            // record rewritten at every save, as a storage's page list, keeps its place).
-            if (uint64_t{*offset} + kBlockHeadSize + need > kU32Max) FAIL(L_ERROR_FILE_WRITE, "Objects Stream");
-            WriteRecordAt(s, buffer, *offset, need);
-            placed = *offset;
-        } else if (need > *size && GrowIntoFreeBehind(s, buffer, *offset, static_cast<uint32_t>(*size), need)) {
-            placed = *offset;
-        } else {
-            // The old block becomes the last candidate of the free list.
-            FreeBlock(*offset, *size);
-            try {
-                placed = PlaceRecord(s, buffer, need);
-            } catch (...) {
-                if (!m_freeBlocks.empty() && m_freeBlocks.back().offset == *offset) m_freeBlocks.pop_back();
-                throw;
-            }
-        }
-        *offset = placed;
-        *size = need;
-        if (uint64_t{placed} + kBlockHeadSize + need > m_indexOffset)
-            m_indexOffset = placed + kBlockHeadSize + need;
-    });
-}
-
-RECERR CVantuFile::FreeBlock(uint32_t offset, uint64_t size) {
-    FILE_GUARD(L_ERROR_FILE_WRITE, "", {
-        // Only a block of the block area can be freed; anything else would overwrite the header,
-        // the index or bytes beyond the file.
-        if (offset < kObjectsStart || size > kU32Max ||
-            uint64_t{offset} + kBlockHeadSize + size > m_indexOffset)
-            FAIL(L_FERROR_INTERNAL, "");
-        CFMStreamExcp& s = m_planning ? m_stream : BeginChange();
-        WriteFreeHead(s, offset, static_cast<uint32_t>(size));
-        m_freeBlocks.push_back(VantuFreeBlock{offset, static_cast<uint32_t>(size)});
-        DropStale(s, offset, static_cast<uint32_t>(size));
-    });
-    return L_OK;
 }
