@@ -144,10 +144,12 @@ private:
         ReadAt(offset, m_single.get(), count);
         return m_single.get();
     }
-    // The chunk's block goes to the kept blocks.
+    // The chunk's block goes to the kept blocks. A reader that read no chunk (one that reads a
+    // single record) has nothing to give, and no call to make for it.
     void GiveBack() noexcept {
         if (m_data == m_chunk.get()) m_data = nullptr;
-        vantu::vfile::GiveSpare(m_chunk.release(), std::exchange(m_capacity, 0));
+        const size_t capacity = std::exchange(m_capacity, 0);
+        if (m_chunk) vantu::vfile::GiveSpare(m_chunk.release(), capacity);
     }
 
     static constexpr uint64_t kNowhere = ~uint64_t{0};

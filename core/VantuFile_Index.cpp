@@ -166,9 +166,10 @@ void CVantuFile::RebuildIndex(uint64_t size) {
             if (fault == BlockFault::kShortRecord) FAIL(L_ERROR_FILE_READ, "Bad File Format");
         };
         // The owner that builds on first use takes the record in `buffer`, where the scan holds it,
-        // without a copy. The scan meets the blocks in the order the read-ahead's checks did.
+        // without a copy. The scan meets the blocks in the order the read-ahead's checks did. (Once
+        // a record: inlined in both walks, as the scan was written before it served two.)
         size_t nextChecked = 0;
-        auto scanned = [&](uint64_t at, uint32_t length) {
+        auto scanned = [&](uint64_t at, uint32_t length) __attribute__((always_inline)) {
             found.push_back(buffer.GetLocalId());
             const bool wasChecked = nextChecked < checked.at.size() && checked.at[nextChecked] == at;
             nextChecked += wasChecked;

@@ -59,16 +59,15 @@ enum class BlockFault {
 // that does not end inside the area is refused, so the walk always ends.
 class BlockChain {
 public:
-    BlockChain(uint64_t start, uint64_t end) : m_at(start), m_end(end) {}
+    BlockChain(uint64_t start, uint64_t end) : m_at(start), m_end(end), m_room(Room(end)) {}
 
     // The chain goes on: a block begins at At().
     bool More() const { return m_at < m_end; }
     uint64_t At() const { return m_at; }
     // The block at At() has room for its head inside the area; before the objects start's least
-    // place no block can begin.
-    bool HeadInside() const {
-        return m_at >= CVantuFile::kObjectsStart && m_at + CVantuFile::kBlockHeadSize <= m_end;
-    }
+    // place no block can begin. (One comparison for both bounds: below kFirst the difference
+    // wraps around past every room.)
+    bool HeadInside() const { return m_at - kFirst < m_room; }
     // Takes the block at At() by its head's words: what is wrong with it (kOutside is checked
     // first). Next goes on behind it.
     BlockFault Take(uint32_t type, uint32_t length) {
@@ -80,8 +79,16 @@ public:
     void Next() { m_at = m_next; }
 
 private:
+    static constexpr uint64_t kFirst = CVantuFile::kObjectsStart;
+    // The places a head fits at in an area that ends at `end`: kFirst and the Room - 1 behind it.
+    static constexpr uint64_t Room(uint64_t end) {
+        constexpr uint64_t kHead = CVantuFile::kBlockHeadSize;
+        return end >= kFirst + kHead ? end - kFirst - kHead + 1 : 0;
+    }
+
     uint64_t m_at;
     uint64_t m_end;
+    uint64_t m_room;
     uint64_t m_next = 0;
 };
 
@@ -100,14 +107,14 @@ struct HeldBlock {
 // went to the chain's very end.
 template <class Visit>
 BlockFault WalkHeldBlocks(BlockChain& chain, const uint8_t* held, uint64_t heldAt, Visit&& visit) {
-    for (; chain.More(); chain.Next()) {
-        if (!chain.HeadInside()) return BlockFault::kOutside;
+    // A head that fits means the chain goes on: More is asked only where the walk stops.
+    for (; chain.HeadInside(); chain.Next()) {
         const uint8_t* const block = held + (chain.At() - heldAt);
         const HeldBlock b{block, chain.At(), GetU32(block), GetU32(block + 4)};
         if (const BlockFault fault = chain.Take(b.type, b.length); fault != BlockFault::kNone) return fault;
-        if (!visit(b)) break;
+        if (!visit(b)) return BlockFault::kNone;
     }
-    return BlockFault::kNone;
+    return chain.More() ? BlockFault::kOutside : BlockFault::kNone;
 }
 
 // Lends `record` the record of the block at `block`, whose length word is 8 or more, of a file at
