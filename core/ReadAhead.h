@@ -61,11 +61,11 @@ using RecordIndex = bool (*)(std::unique_ptr<PreparedIndex>& index, const CLObjD
                              uint32_t size, bool passed) noexcept;
 
 // Without the section: reads the block area of the page file at `path` (from its header's objects
-// start up to its index, or to its end), notes the file's identity and runs `check` (when not
-// null) on the records of the blocks, in file order, until one fails or a block cannot be
-// followed. `changes` is korvi::FileChanges() taken under the section before it was given up.
-// Whatever the thread read ahead before goes; a failure leaves nothing read ahead and raises
-// nothing.
+// start up to its index; nothing of a file whose header the opening refuses), notes the file's
+// identity and runs `check` (when not null) on the records of the blocks, in file order, until one
+// fails or a block cannot be followed. `changes` is korvi::FileChanges() taken under the section
+// before it was given up. Whatever the thread read ahead before goes; a failure leaves nothing read
+// ahead and raises nothing.
 // With `index` as well, the records are entered ahead while `index` takes every one of them.
 void Read(const std::u16string& path, uint64_t changes, RecordCheck check = nullptr,
           RecordIndex index = nullptr) noexcept;

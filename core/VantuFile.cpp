@@ -1,26 +1,23 @@
 #define VANTU_UNIT "VantuFile"
 
-// The file's life, its opening, its header and the raw look at its index; the block area (its
-// reader, index and records) is in VantuFile_Blocks, the saves in VantuFile_Save.
+// The file's life, its opening, its header and the raw look at its index; the block area's reader is
+// in VantuFile_BlockReader, its index in VantuFile_Index, its records in VantuFile_Records, the
+// saves in VantuFile_Save.
 #include "core/VantuFile.h"
 #include "core/LogOnly.h"
 
 #include <cstring>
+#include <optional>
 #include <utility>
 
 #include "codec/ErrorUtil.h"
 #include "core/AbsentIdSets.h"
 #include "core/ReadAhead.h"
 #include "core/VantuFile_Internal.h"
+#include "core/VantuFile_Layout.h"
 #include "core/VantuMgr.h"
 
 using namespace vantu::vfile;
-
-namespace {
-
-constexpr uint8_t kMagic[3] = {'Q', 'Z', 'T'};
-
-} // namespace
 
 // ---- life ---------------------------------------------------------------------------------------
 
@@ -194,7 +191,7 @@ uint64_t CVantuFile::ReadHeader() {
 uint64_t CVantuFile::ReadHeaderFrom(CFMStreamExcp& s) {
     uint64_t size = s.GetStreamSize();
     // A file too short for a header cannot hold one: the format says so before any read.
-    if (size < kHeaderSize) FAIL(L_FERROR_FILEFORMAT, "");
+    if (!HoldsHeader(size)) FAIL(L_FERROR_FILEFORMAT, "");
     uint8_t h[kHeaderSize];
     if (&s == &m_stream && std::exchange(m_haveAheadHeader, false)) {
         std::memcpy(h, m_aheadHeader, sizeof h);
@@ -203,19 +200,13 @@ uint64_t CVantuFile::ReadHeaderFrom(CFMStreamExcp& s) {
         s.Seek(0, 0);
         s.Read(h, sizeof h);
     }
-    if (std::memcmp(h, kMagic, 3) != 0) FAIL(L_FERROR_FILEFORMAT, "");
-    uint32_t headerLocalId = GetU32(h + 4);
-    uint32_t headerType = GetU32(h + 8);
-    uint32_t version = GetU32(h + 12);
-    uint32_t objectsStart = GetU32(h + 16);
-    uint32_t indexOffset = GetU32(h + 20);
-    if (indexOffset >= size || objectsStart >= size) FAIL(L_FERROR_FILEFORMAT, "");
-    if (headerLocalId == 0) FAIL(L_FERROR_FILEFORMAT, "");
-    m_objectsStart = objectsStart;
-    m_indexOffset = indexOffset;
-    m_headerLocalId = headerLocalId;
-    m_headerType = headerType;
-    m_version = version;
+    const std::optional<StoredHeader> header = DecodeHeader(h, size);
+    if (!header) FAIL(L_FERROR_FILEFORMAT, "");
+    m_objectsStart = header->objectsStart;
+    m_indexOffset = header->indexOffset;
+    m_headerLocalId = header->localId;
+    m_headerType = header->type;
+    m_version = header->version;
     return size;
 }
 
@@ -229,7 +220,7 @@ RECERR CVantuFile::WriteHeader() {
 }
 
 void CVantuFile::HeaderBytes(uint8_t* h, uint32_t indexOffset, uint32_t objectsStart) const {
-    std::memcpy(h, kMagic, 3);
+    std::memcpy(h, kMagic, sizeof kMagic);
     h[3] = 0;
     PutU32(h + 4, m_headerLocalId);
     PutU32(h + 8, m_headerType);

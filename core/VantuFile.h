@@ -413,8 +413,8 @@ private:
     // The index of `entries` and the free blocks `free`, at `at`.
     void WriteIndexTo(CFMStreamExcp& s, const std::vector<VantuIndexEntry>& entries, uint32_t at,
                       const std::vector<VantuFreeBlock>& free);
-    // The reads of the block area (VantuFile.cpp): block by block for a single record, in large
-    // sequential chunks for the scan.
+    // The reads of the block area (VantuFile_BlockReader.h): block by block for a single record, in
+    // large sequential chunks for the scan.
     class BlockReader;
     void ReadRecordAt(BlockReader& in, CLObjData& buffer, uint64_t offset, uint64_t limit, uint64_t* size,
                       bool withData = true);

@@ -1,7 +1,8 @@
-// What the file's own sources share (its life and header, its block area, its saves, its read-ahead): the
-// little-endian words of the stored layout and the guards that turn stream failures into this
-// unit's errors. Each of those files is the unit "VantuFile", so that a failure reads alike whichever
-// of them raised it; no other file includes this.
+// What the file's own sources share (its life and header, its block area, its saves, its
+// read-ahead): the little-endian words of the stored layout and the guards that turn stream failures
+// into this unit's errors (how a file is read, its header and its chain of blocks, is
+// VantuFile_Layout.h). Each of those files is the unit "VantuFile", so that a failure reads alike
+// whichever of them raised it; no other file includes this.
 #pragma once
 
 #include <cstdint>
@@ -10,7 +11,6 @@
 #include <utility>
 
 #include "codec/ErrorUtil.h"
-#include "codec/LObjData.h"
 #include "core/VantuFile.h"
 #include "korvi/korvi.h"
 
@@ -30,16 +30,6 @@ inline void PutU32(uint8_t* p, uint32_t v) {
 inline uint32_t GetU32(const uint8_t* p) {
     return static_cast<uint32_t>(p[0]) | (static_cast<uint32_t>(p[1]) << 8) |
            (static_cast<uint32_t>(p[2]) << 16) | (static_cast<uint32_t>(p[3]) << 24);
-}
-
-// Lends `record` the record of the block at `block`, whose length word is 8 or more, of a file at
-// `version`: its type and ids from the block's head, its data where the block holds it.
-inline void LendBlockRecord(CLObjData& record, const uint8_t* block, uint32_t version) {
-    record.Borrow(block + CVantuFile::kRecordHeadSize, GetU32(block + 4) - 8);
-    record.SetType(GetU32(block));
-    record.SetLocalId(GetU32(block + CVantuFile::kBlockHeadSize));
-    record.SetParentId(GetU32(block + CVantuFile::kBlockHeadSize + 4));
-    record.SetVersion(version);
 }
 
 // A block for `n` bytes of a block area: one of the blocks this thread keeps when one fits without

@@ -7,13 +7,14 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <atomic>
 #include <cstring>
+#include <optional>
 #include <utility>
 
 #include "codec/LObjData.h"
 #include "core/VantuFile_Internal.h"
+#include "core/VantuFile_Layout.h"
 
 using namespace vantu::vfile;
 
@@ -73,38 +74,29 @@ std::atomic<uint64_t> g_used{0};
 std::atomic<uint64_t> g_indexUsed{0};
 
 // The checks of the records in the block area just read, in the order the opening's scan meets
-// them. The walk stops at the first block it cannot follow and at the first record that fails:
-// the scan meets those itself and fails as it always did. With `index`, the records are entered
-// as well, as long as every record before was; the index is kept only when the walk went through
-// every block of the area to its very end.
+// them: the walk is the scan's own (WalkHeldBlocks). It stops at the first block the chain refuses
+// and at the first record that fails: the scan meets those itself and fails as it always did.
+// With `index`, the records are entered as well, as long as every record before was; the index is
+// kept only when the walk went through every block of the area to its very end.
 void CheckRecords(Ahead& a, uint32_t version, vantu::readahead::RecordCheck check,
                   vantu::readahead::RecordIndex index) {
     using vantu::readahead::Outcome;
-    const uint8_t* const area = a.block.get();
-    const uint64_t end = a.at + a.count;
     CLObjData record;
     bool entering = index != nullptr;
     // A failure here is nobody's yet: the opening that meets it reports it.
     const vantu::QuietErrors quiet;
-    uint64_t pos = a.at;
-    while (pos + CVantuFile::kBlockHeadSize <= end) {
-        const uint8_t* block = area + (pos - a.at);
-        const uint32_t type = GetU32(block);
-        const uint32_t length = GetU32(block + 4);
-        const uint64_t next = pos + CVantuFile::kBlockHeadSize + length;
-        if (next > end) break;
-        if (type != 0) {
-            if (length < 8) break;
-            LendBlockRecord(record, block, version);
-            const Outcome outcome = check(record);
-            if (outcome == Outcome::kFailed) break;
-            if (outcome == Outcome::kPassed) a.checked.at.push_back(static_cast<uint32_t>(pos));
-            entering = entering && index(a.checked.index, record, static_cast<uint32_t>(pos), length,
-                                         outcome == Outcome::kPassed);
-        }
-        pos = next;
-    }
-    if (!entering || pos != end) a.checked.index.reset();
+    BlockChain chain(a.at, a.at + a.count);
+    WalkHeldBlocks(chain, a.block.get(), a.at, [&](const HeldBlock& b) {
+        if (b.type == 0) return true;
+        LendBlockRecord(record, b.bytes, version);
+        const Outcome outcome = check(record);
+        if (outcome == Outcome::kFailed) return false;
+        const uint32_t at = static_cast<uint32_t>(b.at);
+        if (outcome == Outcome::kPassed) a.checked.at.push_back(at);
+        entering = entering && index(a.checked.index, record, at, b.length, outcome == Outcome::kPassed);
+        return true;
+    });
+    if (!entering || chain.More()) a.checked.index.reset();
 }
 
 // Closes the descriptor at the end of a read-ahead that keeps nothing.
@@ -136,21 +128,20 @@ void vantu::readahead::Read(const std::u16string& path, uint64_t changes, Record
         struct stat st {};
         if (file.fd < 0 || ::fstat(file.fd, &st) != 0 || !S_ISREG(st.st_mode)) return;
         const uint64_t size = static_cast<uint64_t>(st.st_size);
-        uint8_t* const h = a.header;
-        if (size < CVantuFile::kHeaderSize || !korvi::ReadFileRange(file.fd, h, CVantuFile::kHeaderSize, 0))
+        if (!HoldsHeader(size) || !korvi::ReadFileRange(file.fd, a.header, CVantuFile::kHeaderSize, 0))
             return;
-        // The offsets as the opening reads them; it checks them (and everything else) itself.
-        const uint64_t objectsStart = GetU32(h + 16);
-        const uint64_t indexOffset = GetU32(h + 20);
-        const uint64_t available = std::min<uint64_t>(size, indexOffset);
-        if (available <= objectsStart || available - objectsStart > kMostAhead) return;
-        const uint64_t count = available - objectsStart;
+        // The header as the opening decodes it: one that the opening refuses has nothing to read
+        // ahead for. Its index then lies inside the file, so the area ends at the index.
+        const std::optional<StoredHeader> header = DecodeHeader(a.header, size);
+        if (!header) return;
+        const uint64_t objectsStart = header->objectsStart;
+        const uint64_t indexOffset = header->indexOffset;
+        if (indexOffset <= objectsStart || indexOffset - objectsStart > kMostAhead) return;
+        const uint64_t count = indexOffset - objectsStart;
         // The index header right behind the area comes along when the file holds it, as the
         // opening's own read of a kept area takes it.
         const uint64_t withHead =
-            available == indexOffset && size - indexOffset >= CVantuFile::kIndexHeaderSize
-                ? uint64_t{CVantuFile::kIndexHeaderSize}
-                : 0;
+            size - indexOffset >= CVantuFile::kIndexHeaderSize ? uint64_t{CVantuFile::kIndexHeaderSize} : 0;
         size_t capacity = 0;
         CVantuFile::Block block = BlockFor(static_cast<size_t>(count + withHead), capacity);
         if (!block ||
@@ -166,9 +157,8 @@ void vantu::readahead::Read(const std::u16string& path, uint64_t changes, Record
         a.capacity = capacity;
         a.at = objectsStart;
         a.count = count;
-        a.checked.version = GetU32(h + 12);
-        // Objects start where no block can: the opening refuses the file without a check.
-        if (check && objectsStart >= CVantuFile::kObjectsStart) CheckRecords(a, a.checked.version, check, index);
+        a.checked.version = header->version;
+        if (check) CheckRecords(a, a.checked.version, check, index);
     } catch (...) {
         Drop();
     }

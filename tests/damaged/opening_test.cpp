@@ -4,6 +4,8 @@
 // with the edit kept, whatever records nobody asked for.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -558,6 +560,78 @@ TEST_F(Opening, APageReadAheadOpensForReadingOnTheFileThatWasReadAndReadsNothing
             EXPECT_EQ(L_PPGCloseLPhysicalPage(opened.physical), L_OK);
             EXPECT_EQ(L_CloseVantuPage(hdr), L_OK);
         }
+        vantu::readahead::Drop();
+        korvi::test::WaitForClosing();
+        EXPECT_EQ(OpenDescriptors(), descriptors) << "no descriptor is left open";
+    }
+}
+
+TEST_F(Opening, AHeaderOrAChainOfBlocksTheOpeningRefusesIsRefusedAheadAndTheOpeningAnswersAsWithout) {
+    // The read-ahead reads a file's header and follows its blocks as the opening does: a header the
+    // opening refuses leaves nothing read ahead, a chain it refuses leaves no index entered ahead
+    // (every record of this page could be entered), and the opening refuses the file with the same
+    // failure as without a read-ahead. No descriptor is left behind either way.
+    WritePage("p.qzt", false);
+    const std::string sound = Slurp(dir.file("p.qzt"));
+    uint32_t indexOffset = 0;
+    std::memcpy(&indexOffset, sound.data() + 20, 4);
+    const uint32_t header = Place("p.qzt", OBJTYP_PAGEHDR).first;
+    ASSERT_NE(header, 0u);
+    auto word = [](std::string& bytes, size_t at, size_t value) {
+        const uint32_t v = static_cast<uint32_t>(value);
+        std::memcpy(bytes.data() + at, &v, 4);
+    };
+    CVantuObjList::PrepareAheadChecks();
+
+    const struct {
+        const char* what;
+        std::function<void(std::string&)> damage;
+        bool headerRefused; // nothing of the file is read ahead
+        RECERR code;
+        const char* message;
+    } cases[] = {
+        {"no magic", [&](std::string& b) { b[1] = 'X'; }, true, L_FERROR_FILEFORMAT, ""},
+        {"an index at the file's end", [&](std::string& b) { word(b, 20, b.size()); }, true,
+         L_FERROR_FILEFORMAT, ""},
+        {"an objects start at the file's end", [&](std::string& b) { word(b, 16, b.size()); }, true,
+         L_FERROR_FILEFORMAT, ""},
+        {"no header object", [&](std::string& b) { word(b, 4, 0); }, true, L_FERROR_FILEFORMAT, ""},
+        {"an objects start before any block can", [&](std::string& b) { word(b, 16, 16); }, false,
+         L_FERROR_FILEFORMAT, ""},
+        {"a block that runs past the index", [&](std::string& b) { word(b, header + 4, indexOffset); }, false,
+         L_FERROR_FILEFORMAT, ""},
+        {"a record too short for its ids", [&](std::string& b) { word(b, header + 4, 4); }, false,
+         L_ERROR_FILE_READ, "Bad File Format"},
+    };
+    int n = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string name = "h" + std::to_string(n++) + ".qzt";
+        std::string bytes = sound;
+        c.damage(bytes);
+        Spit(dir.file(name), bytes);
+        EXPECT_EQ(L_OpenVantuPage(dir.wfile(name).c_str(), 1), 0u);
+        const RECERR code = LastCode();
+        const std::string message = LastMessage();
+        EXPECT_EQ(code, c.code) << std::hex << code;
+        EXPECT_EQ(message, c.message);
+
+        korvi::test::WaitForClosing();
+        const size_t descriptors = OpenDescriptors();
+        vantu::readahead::Read(dir.wfile(name), korvi::FileChanges(), &CVantuObjList::CheckAhead,
+                               &CVantuObjList::IndexAhead);
+        if (c.headerRefused) {
+            uint64_t size = 0;
+            uint8_t head[CVantuFile::kHeaderSize];
+            const int fd = vantu::readahead::TakeDescriptor(dir.wfile(name), size, head);
+            EXPECT_LT(fd, 0) << "nothing is read ahead";
+            if (fd >= 0) ::close(fd);
+        }
+        const uint64_t takenBefore = vantu::readahead::test::IndexUsedCount();
+        EXPECT_EQ(L_OpenVantuPage(dir.wfile(name).c_str(), 1), 0u);
+        EXPECT_EQ(LastCode(), code) << std::hex << LastCode();
+        EXPECT_EQ(LastMessage(), message);
+        EXPECT_EQ(vantu::readahead::test::IndexUsedCount(), takenBefore) << "no index is entered ahead";
         vantu::readahead::Drop();
         korvi::test::WaitForClosing();
         EXPECT_EQ(OpenDescriptors(), descriptors) << "no descriptor is left open";
