@@ -39,8 +39,8 @@ namespace {
 // Runs the build of a record, or its check, as the table builds: a failure of the record passes on
 // stamped with this unit, anything else is a memory failure of the record.
 template <class F> decltype(auto) AsBuild(uint32_t local, F&& build) {
-    return vantu::GuardWith(VANTU_UNIT, __LINE__, std::forward<F>(build),
-                            [&] { V_RAISE(L_FERROR_MEMORY, "", LocalErr(local)); });
+    return vantu::GuardMemory(
+        VANTU_UNIT, __LINE__, [&] { return LocalErr(local); }, std::forward<F>(build));
 }
 
 } // namespace
