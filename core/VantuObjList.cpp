@@ -8,6 +8,8 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <memory>
+#include <type_traits>
 #include <typeinfo>
 #include <utility>
 
@@ -634,26 +636,47 @@ void CVantuObjList::ClearIndex() {
     });
 }
 
+template <bool kQuiet, class Make>
+[[gnu::always_inline]] inline CVantuObjList::Entry*
+CVantuObjList::Admit(Index& index, Admission admission, uint32_t localId, uint32_t type, uint32_t offset,
+                     uint32_t size, Make&& make) {
+    auto refuse = [localId](RECERR code, const char* message) -> Entry* {
+        if constexpr (!kQuiet) V_RAISE(code, message, LocalErr(localId));
+        return nullptr;
+    };
+    // Ids that no table ever hands out cannot be in a sound file.
+    if (localId == 0 || localId >= kIdLimit) return refuse(L_FERROR_FILEFORMAT, "");
+    constexpr bool kMakes = !std::is_null_pointer_v<std::remove_cvref_t<Make>>;
+    std::unique_ptr<CVantuObject> object;
+    if constexpr (kMakes) {
+        // Nothing is made of a record whose id is entered already.
+        if (index.count(localId)) return refuse(L_ERROR_OBJID, "Duplicated Object Id");
+        object = make();
+    }
+    const uint32_t status = admission == Admission::kIndexed ? kLive : kLive | kInMemory;
+    const bool scanned = admission == Admission::kScanned;
+    auto [it, inserted] = index.try_emplace(
+        localId, Entry{localId, type, object.get(), offset, status, size, 0, scanned, scanned && !object});
+    if (!inserted) return refuse(L_ERROR_OBJID, "Duplicated Object Id");
+    object.release();
+    return &it->second;
+}
+
 void CVantuObjList::InsertIndexRecord(uint32_t localId, uint32_t type, uint32_t offset, uint32_t size) {
     V_GUARD_LIST({
         Note("Insert ObjId: (%d,%d,%u)", static_cast<int>(m_slot), static_cast<int>(m_page), localId);
-        // Ids that no table ever hands out cannot be in a sound file.
-        if (localId == 0 || localId >= kIdLimit) V_RAISE(L_FERROR_FILEFORMAT, "", LocalErr(localId));
-        if (!m_index.try_emplace(localId, Entry{localId, type, nullptr, offset, kLive, size, 0}).second)
-            V_RAISE(L_ERROR_OBJID, "Duplicated Object Id", LocalErr(localId));
+        Admit<false>(m_index, Admission::kIndexed, localId, type, offset, size, nullptr);
     });
 }
 
 void CVantuObjList::AddLoadedObject(CLObjData& record, uint32_t offset, uint32_t size) {
     V_GUARD_LIST({
         const uint32_t localId = record.GetLocalId();
-        if (localId == 0 || localId >= kIdLimit) V_RAISE(L_FERROR_FILEFORMAT, "", LocalErr(localId));
-        if (m_index.count(localId)) V_RAISE(L_ERROR_OBJID, "Duplicated Object Id", LocalErr(localId));
-        std::unique_ptr<CVantuObject> object(CreateObject(record));
-        Note("Insert ObjId: (%d,%d,%u)", static_cast<int>(m_slot), static_cast<int>(m_page), localId);
-        m_index.try_emplace(
-            localId, Entry{localId, record.GetType(), object.get(), offset, kLive | kInMemory, size, 0});
-        object.release();
+        Admit<false>(m_index, Admission::kBuilt, localId, record.GetType(), offset, size, [&] {
+            std::unique_ptr<CVantuObject> object(CreateObject(record));
+            Note("Insert ObjId: (%d,%d,%u)", static_cast<int>(m_slot), static_cast<int>(m_page), localId);
+            return object;
+        });
     });
 }
 
@@ -661,37 +684,37 @@ void CVantuObjList::AddScannedRecord(CLObjData& record, uint32_t offset, uint32_
     V_GUARD_LIST({
         const uint32_t localId = record.GetLocalId();
         const uint32_t type = record.GetType();
-        if (localId == 0 || localId >= kIdLimit) V_RAISE(L_FERROR_FILEFORMAT, "", LocalErr(localId));
-        if (m_index.count(localId)) V_RAISE(L_ERROR_OBJID, "Duplicated Object Id", LocalErr(localId));
-        // Refused at opening as the build would refuse it: a type without a class here, and a
-        // record its class cannot read. A storage's header and its logical document are built
-        // straight after the opening anyway (every use of a storage starts with them): their
-        // build here is their check, and they are kept. Neither needs anything else of the table
-        // (each reads its record; the header installs the page table and the child records, the
-        // document shares its page entries with the block area the scan holds), so the rest not
-        // being indexed yet does not matter.
-        std::unique_ptr<CVantuObject> built;
-        if (m_file.GetStoredHeaderType() == OBJTYP_STORAGEHDR &&
-            ((type == OBJTYP_STORAGEHDR && localId == m_file.GetHeaderLocalId()) || type == OBJTYP_DLOGICALDOCUMENT))
-            built.reset(CreateObject(record));
-        else if (const vantu::ObjectClass& cls = ClassOf(type, localId); !checked || !cls.check)
-            CheckRecord(cls, record);
-        const bool waiting = !built;
-        Note("Insert ObjId: (%d,%d,%u)", static_cast<int>(m_slot), static_cast<int>(m_page), localId);
-        m_index.try_emplace(localId, ScannedEntry(localId, type, built.get(), offset, size));
-        built.release();
-        m_waiting += waiting;
+        const Entry* entry = Admit<false>(m_index, Admission::kScanned, localId, type, offset, size, [&] {
+            // Refused at opening as the build would refuse it: a type without a class here, and a
+            // record its class cannot read. A storage's header and its logical document are built
+            // straight after the opening anyway (every use of a storage starts with them): their
+            // build here is their check, and they are kept. Neither needs anything else of the
+            // table (each reads its record; the header installs the page table and the child
+            // records, the document shares its page entries with the block area the scan holds),
+            // so the rest not being indexed yet does not matter.
+            std::unique_ptr<CVantuObject> built;
+            if (m_file.GetStoredHeaderType() == OBJTYP_STORAGEHDR &&
+                ((type == OBJTYP_STORAGEHDR && localId == m_file.GetHeaderLocalId()) ||
+                 type == OBJTYP_DLOGICALDOCUMENT))
+                built.reset(CreateObject(record));
+            else
+                CheckRecord(record, checked);
+            Note("Insert ObjId: (%d,%d,%u)", static_cast<int>(m_slot), static_cast<int>(m_page), localId);
+            return built;
+        });
+        m_waiting += entry->waiting;
     });
 }
 
-void CVantuObjList::CheckRecord(const vantu::ObjectClass& cls, CLObjData& record) {
+void CVantuObjList::CheckRecord(CLObjData& record, bool checked) {
     // Every record of a file that opens can be built: a damaged one refuses the opening with the
     // failure of its build, and nothing is kept of the table. A class with a check of its own runs
     // its reader over the record without building anything; any other object is built from the
     // record's bytes and let go at once (it is built again, from the kept block area, when it is
     // first asked for).
+    const vantu::ObjectClass& cls = ClassOf(record.GetType(), record.GetLocalId());
     if (const vantu::ObjectChecker check = cls.check) {
-        AsBuild(record.GetLocalId(), [&] { check(*this, record); });
+        if (!checked) AsBuild(record.GetLocalId(), [&] { check(*this, record); });
         return;
     }
     std::unique_ptr<CVantuObject> built(CreateObject(record));
@@ -737,14 +760,13 @@ bool CVantuObjList::IndexAhead(std::unique_ptr<vantu::readahead::PreparedIndex>&
         auto& ahead = static_cast<ScannedAhead&>(*index);
         const uint32_t localId = record.GetLocalId();
         const uint32_t type = record.GetType();
-        // What AddScannedRecord refuses (a record that passed its check has a class that loads).
-        if (localId == 0 || localId >= kIdLimit || type == OBJTYP_NOOBJ || type == OBJTYP_CONST_TAB ||
-            type == OBJTYP_CONST_NEWLINE)
-            return false;
+        // What AddScannedRecord refuses of the type (a record that passed its check has a class that
+        // loads); its ids are Admit's to refuse.
+        if (type == OBJTYP_NOOBJ || type == OBJTYP_CONST_TAB || type == OBJTYP_CONST_NEWLINE) return false;
         // A page header's build, its check, reads nothing but its record: it may run after the
         // records behind it are entered. Any other class's build the scan runs where it meets it.
         if (!passed && type != OBJTYP_PAGEHDR) return false;
-        if (!ahead.index.try_emplace(localId, ScannedEntry(localId, type, nullptr, offset, size)).second)
+        if (!Admit<true>(ahead.index, Admission::kScanned, localId, type, offset, size, nullptr))
             return false;
         ahead.found.push_back(localId);
         if (!passed) ahead.unchecked.push_back(offset);
@@ -769,7 +791,7 @@ bool CVantuObjList::AdoptScanned(vantu::readahead::PreparedIndex& index, std::ve
 }
 
 void CVantuObjList::CheckScannedRecord(CLObjData& record) {
-    V_GUARD_LIST({ CheckRecord(ClassOf(record.GetType(), record.GetLocalId()), record); });
+    V_GUARD_LIST({ CheckRecord(record, false); });
 }
 
 void CVantuObjList::GetIndexEntries(std::vector<VantuIndexEntry>& entries) {

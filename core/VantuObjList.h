@@ -462,12 +462,22 @@ private:
     using Index = vantu::EntryIndex<Entry>;
     struct Failures;
     struct ScannedAhead;
-    // The entry the opening's scan makes for a record of the file at `offset` (length word `size`),
-    // with its object when the scan built it, else waiting to be built from the kept block area.
-    static Entry ScannedEntry(uint32_t localId, uint32_t type, CVantuObject* built, uint32_t offset,
-                              uint32_t size) {
-        return Entry{localId, type, built, offset, kLive | kInMemory, size, 0, true, built == nullptr};
-    }
+    // How a record read from the file comes in, and so what its entry holds: named by the stored
+    // index (live, not in memory: read when first locked), built by the scan (in memory), or found
+    // by the scan that keeps the block area, or by a read-ahead's (its record there: built by the
+    // scan, or waiting to be built from the area).
+    enum class Admission : uint8_t { kIndexed, kBuilt, kScanned };
+    // The one way in to an index (the table's, or the one a read-ahead fills) for a record read
+    // from the file, of local id `localId` and type `type`, at `offset` with length word `size`:
+    // its local id must be one that a table hands out and not be in `index` yet; then `make` makes
+    // of the record what it is to make (the object built, or null where the record is only
+    // checked; it may fail, and nothing is entered then), and the index takes the entry. With
+    // nothing to make (`make` null) nothing runs between the two, and a local id entered already is
+    // found as the entry is entered. A refusal raises what the opening reports of it, or with
+    // `kQuiet` (a read-ahead, where the opening then meets the record itself) is null. The entry.
+    template <bool kQuiet, class Make>
+    static Entry* Admit(Index& index, Admission admission, uint32_t localId, uint32_t type, uint32_t offset,
+                        uint32_t size, Make&& make);
 
     void Init(CVantuObjList* parent, int32_t cache);
     uint32_t CreateWithHeader(uint32_t flags, uint32_t type, uint32_t& headerField);
@@ -505,8 +515,10 @@ private:
     class Opening;
     // The lock hook of a built entry's object, run as one opening.
     void OpenEntry(Entry& entry);
-    // The opening's check of a scanned record (its data at hand): the failures of its build.
-    void CheckRecord(const vantu::ObjectClass& cls, CLObjData& record);
+    // The opening's check of a scanned record (its data at hand): the failures of its build. Its
+    // type has a class that loads, else it is refused as the build refuses it; nothing more is
+    // checked of a record that passed its class's own check ahead (`checked`).
+    void CheckRecord(CLObjData& record, bool checked);
     // Builds the entry's object from its record without locking it (a cached table's entry).
     CVantuObject* Build(Entry& entry);
     // SetModified of an entry whose object must be built first, or of a read-only table (e null).
