@@ -515,10 +515,8 @@ private:
     class Opening;
     // The lock hook of a built entry's object, run as one opening.
     void OpenEntry(Entry& entry);
-    // The opening's check of a scanned record (its data at hand): the failures of its build. Its
-    // type has a class that loads, else it is refused as the build refuses it; nothing more is
-    // checked of a record that passed its class's own check ahead (`checked`).
-    void CheckRecord(CLObjData& record, bool checked);
+    // The opening's check of a scanned record (its data at hand): the failures of its build.
+    void CheckRecord(const vantu::ObjectClass& cls, CLObjData& record);
     // Builds the entry's object from its record without locking it (a cached table's entry).
     CVantuObject* Build(Entry& entry);
     // SetModified of an entry whose object must be built first, or of a read-only table (e null).

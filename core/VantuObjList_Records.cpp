@@ -80,20 +80,22 @@ CVantuObjList::Admit(Index& index, Admission admission, uint32_t localId, uint32
     };
     // Ids that no table ever hands out cannot be in a sound file.
     if (localId == 0 || localId >= kIdLimit) return refuse(L_FERROR_FILEFORMAT, "");
-    constexpr bool kMakes = !std::is_null_pointer_v<std::remove_cvref_t<Make>>;
-    std::unique_ptr<CVantuObject> object;
-    if constexpr (kMakes) {
-        // Nothing is made of a record whose id is entered already.
-        if (index.count(localId)) return refuse(L_ERROR_OBJID, "Duplicated Object Id");
-        object = make();
-    }
     const uint32_t status = admission == Admission::kIndexed ? kLive : kLive | kInMemory;
     const bool scanned = admission == Admission::kScanned;
-    auto [it, inserted] = index.try_emplace(
-        localId, Entry{localId, type, object.get(), offset, status, size, 0, scanned, scanned && !object});
-    if (!inserted) return refuse(L_ERROR_OBJID, "Duplicated Object Id");
-    object.release();
-    return &it->second;
+    auto entry = [&](CVantuObject* object) {
+        return Entry{localId, type, object, offset, status, size, 0, scanned, scanned && !object};
+    };
+    if constexpr (std::is_null_pointer_v<std::remove_cvref_t<Make>>) {
+        auto [it, inserted] = index.try_emplace(localId, entry(nullptr));
+        return inserted ? &it->second : refuse(L_ERROR_OBJID, "Duplicated Object Id");
+    } else {
+        // Nothing is made of a record whose id is entered already.
+        if (index.count(localId)) return refuse(L_ERROR_OBJID, "Duplicated Object Id");
+        std::unique_ptr<CVantuObject> object = make();
+        auto [it, inserted] = index.try_emplace(localId, entry(object.get()));
+        object.release();
+        return inserted ? &it->second : refuse(L_ERROR_OBJID, "Duplicated Object Id");
+    }
 }
 
 void CVantuObjList::InsertIndexRecord(uint32_t localId, uint32_t type, uint32_t offset, uint32_t size) {
@@ -131,8 +133,8 @@ void CVantuObjList::AddScannedRecord(CLObjData& record, uint32_t offset, uint32_
                 ((type == OBJTYP_STORAGEHDR && localId == m_file.GetHeaderLocalId()) ||
                  type == OBJTYP_DLOGICALDOCUMENT))
                 built.reset(CreateObject(record));
-            else
-                CheckRecord(record, checked);
+            else if (const vantu::ObjectClass& cls = ClassOf(type, localId); !checked || !cls.check)
+                CheckRecord(cls, record);
             Note("Insert ObjId: (%d,%d,%u)", static_cast<int>(m_slot), static_cast<int>(m_page), localId);
             return built;
         });
@@ -140,15 +142,14 @@ void CVantuObjList::AddScannedRecord(CLObjData& record, uint32_t offset, uint32_
     });
 }
 
-void CVantuObjList::CheckRecord(CLObjData& record, bool checked) {
+void CVantuObjList::CheckRecord(const vantu::ObjectClass& cls, CLObjData& record) {
     // Every record of a file that opens can be built: a damaged one refuses the opening with the
     // failure of its build, and nothing is kept of the table. A class with a check of its own runs
     // its reader over the record without building anything; any other object is built from the
     // record's bytes and let go at once (it is built again, from the kept block area, when it is
     // first asked for).
-    const vantu::ObjectClass& cls = ClassOf(record.GetType(), record.GetLocalId());
     if (const vantu::ObjectChecker check = cls.check) {
-        if (!checked) AsBuild(record.GetLocalId(), [&] { check(*this, record); });
+        AsBuild(record.GetLocalId(), [&] { check(*this, record); });
         return;
     }
     std::unique_ptr<CVantuObject> built(CreateObject(record));
@@ -225,7 +226,7 @@ bool CVantuObjList::AdoptScanned(vantu::readahead::PreparedIndex& index, std::ve
 }
 
 void CVantuObjList::CheckScannedRecord(CLObjData& record) {
-    V_GUARD_LIST({ CheckRecord(record, false); });
+    V_GUARD_LIST({ CheckRecord(ClassOf(record.GetType(), record.GetLocalId()), record); });
 }
 
 void CVantuObjList::GetIndexEntries(std::vector<VantuIndexEntry>& entries) {
