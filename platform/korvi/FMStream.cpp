@@ -1,7 +1,7 @@
-// The file stream over POSIX descriptors: its names, its life, opening and closing, size and
-// position, its commit and its copy onto another file. Its reads and writes (the pending run, a
-// copy's run and the copies from file to file) are in FMStream_ReadWrite.cpp, its safe replacement
-// in SafeReplace.cpp, its threads and the commits of several streams in FileThreads.cpp, and the
+// The file stream over POSIX descriptors: its names, its life, opening and closing, its commit and
+// its copy onto another file. Its reads, writes, size and position (the pending run, a copy's run
+// and the copies from file to file) are in FMStream_ReadWrite.cpp, its safe replacement in
+// SafeReplace.cpp, its threads and the commits of several streams in FileThreads.cpp, and the
 // failure injection that lets the file layer's error paths be tested at every step in
 // StreamHooks.cpp.
 #include "korvi/FMStream.h"
@@ -356,41 +356,6 @@ void CFMStreamExcp::Close() {
     if (::close(fd) != 0 && errno != EINTR && error == 0) error = errno;
     if (error != 0) Throw(Op::Close, error, "close");
 }
-
-// ---- size and position --------------------------------------------------------------------------
-
-uint64_t CFMStreamExcp::GetStreamSize() {
-    CheckOpen(Op::Size);
-    // Nothing of this process writes through a read-only stream, and the open looked at the file
-    // just before: the size it found answers the first question.
-    if (m_openedSize != kNoSize) return std::exchange(m_openedSize, kNoSize);
-    struct stat st;
-    ++g_systemSizes;
-    if (::fstat(m_fd, &st) != 0) Throw(Op::Size, errno, "size");
-    // The pending run counts as written.
-    return std::max(static_cast<uint64_t>(st.st_size), m_pendingAt + m_pendingLength);
-}
-
-void CFMStreamExcp::SetStreamSize(uint64_t size) {
-    CheckOpen(Op::Size);
-    if (m_readOnly) throw StreamError(Op::Size, EBADF, "set size: read-only stream");
-    if (size > static_cast<uint64_t>(INT64_MAX)) throw StreamError(Op::Size, EFBIG, "set size");
-    Flush();
-    if (::ftruncate(m_fd, static_cast<off_t>(size)) != 0) Throw(Op::Size, errno, "set size");
-    if (!m_temporary) NoteOp(int(korvi::test::FileOp::Kind::Size), m_path8, size, nullptr, 0);
-}
-
-uint64_t CFMStreamExcp::Seek(int64_t offset, int origin) {
-    CheckOpen(Op::Seek);
-    if (origin != 0 && origin != 1) throw StreamError(Op::Seek, EINVAL, "seek: unknown origin");
-    const int64_t base = origin == 0 ? 0 : static_cast<int64_t>(m_pos);
-    if ((offset < 0 && base < -offset) || (offset > 0 && offset > INT64_MAX - base))
-        throw StreamError(Op::Seek, EINVAL, "seek");
-    m_pos = static_cast<uint64_t>(base + offset);
-    return m_pos;
-}
-
-uint64_t CFMStreamExcp::Tell() { return Seek(0, 1); }
 
 // ---- commit and copy ----------------------------------------------------------------------------
 

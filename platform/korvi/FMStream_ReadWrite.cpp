@@ -1,14 +1,16 @@
-// The file stream's reads and writes: the pending run of writes, a copy's run and the stretches it
-// holds, fetches, leaves out or has on the file already, the read of a large range side by side,
-// the copies from file to file, and the system-call loops under them.
+// The file stream's reads and writes, size and position: the pending run of writes, a copy's run and
+// the stretches it holds, fetches, leaves out or has on the file already, the read of a large range
+// side by side, the copies from file to file, and the system-call loops under them.
 #include "korvi/FMStream.h"
 #include "StreamHooks.h"
 #include "StreamIo.h"
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdint>
 #include <cstring>
 #include <initializer_list>
 #include <map>
@@ -452,6 +454,41 @@ void CFMStreamExcp::Put(const char* bytes, size_t count) {
 void CFMStreamExcp::CheckOpen(Op op) const {
     if (m_fd < 0) throw StreamError(op, EBADF, "stream not open");
 }
+
+// ---- size and position --------------------------------------------------------------------------
+
+uint64_t CFMStreamExcp::GetStreamSize() {
+    CheckOpen(Op::Size);
+    // Nothing of this process writes through a read-only stream, and the open looked at the file
+    // just before: the size it found answers the first question.
+    if (m_openedSize != kNoSize) return std::exchange(m_openedSize, kNoSize);
+    struct stat st;
+    ++g_systemSizes;
+    if (::fstat(m_fd, &st) != 0) Throw(Op::Size, errno, "size");
+    // The pending run counts as written.
+    return std::max(static_cast<uint64_t>(st.st_size), m_pendingAt + m_pendingLength);
+}
+
+void CFMStreamExcp::SetStreamSize(uint64_t size) {
+    CheckOpen(Op::Size);
+    if (m_readOnly) throw StreamError(Op::Size, EBADF, "set size: read-only stream");
+    if (size > static_cast<uint64_t>(INT64_MAX)) throw StreamError(Op::Size, EFBIG, "set size");
+    Flush();
+    if (::ftruncate(m_fd, static_cast<off_t>(size)) != 0) Throw(Op::Size, errno, "set size");
+    if (!m_temporary) NoteOp(int(korvi::test::FileOp::Kind::Size), m_path8, size, nullptr, 0);
+}
+
+uint64_t CFMStreamExcp::Seek(int64_t offset, int origin) {
+    CheckOpen(Op::Seek);
+    if (origin != 0 && origin != 1) throw StreamError(Op::Seek, EINVAL, "seek: unknown origin");
+    const int64_t base = origin == 0 ? 0 : static_cast<int64_t>(m_pos);
+    if ((offset < 0 && base < -offset) || (offset > 0 && offset > INT64_MAX - base))
+        throw StreamError(Op::Seek, EINVAL, "seek");
+    m_pos = static_cast<uint64_t>(base + offset);
+    return m_pos;
+}
+
+uint64_t CFMStreamExcp::Tell() { return Seek(0, 1); }
 
 // ---- reading and writing ------------------------------------------------------------------------
 
