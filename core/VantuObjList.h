@@ -471,10 +471,11 @@ private:
     // from the file, of local id `localId` and type `type`, at `offset` with length word `size`:
     // its local id must be one that a table hands out and not be in `index` yet; then `make` makes
     // of the record what it is to make (the object built, or null where the record is only
-    // checked; it may fail, and nothing is entered then), and the index takes the entry. With
-    // nothing to make (`make` null) nothing runs between the two, and a local id entered already is
-    // found as the entry is entered. A refusal raises what the opening reports of it, or with
-    // `kQuiet` (a read-ahead, where the opening then meets the record itself) is null. The entry.
+    // checked; it may fail, and nothing is entered then), and the index takes the entry, which is
+    // returned. With nothing to make (`make` null) nothing runs between the two, and a local id
+    // entered already is found as the entry is entered. A refusal raises what the opening reports
+    // of it; with `kQuiet` (a read-ahead, where the opening then meets the record itself) it
+    // returns null instead.
     template <bool kQuiet, class Make>
     static Entry* Admit(Index& index, Admission admission, uint32_t localId, uint32_t type, uint32_t offset,
                         uint32_t size, Make&& make);
