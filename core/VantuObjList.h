@@ -462,12 +462,23 @@ private:
     using Index = vantu::EntryIndex<Entry>;
     struct Failures;
     struct ScannedAhead;
-    // The entry the opening's scan makes for a record of the file at `offset` (length word `size`),
-    // with its object when the scan built it, else waiting to be built from the kept block area.
-    static Entry ScannedEntry(uint32_t localId, uint32_t type, CVantuObject* built, uint32_t offset,
-                              uint32_t size) {
-        return Entry{localId, type, built, offset, kLive | kInMemory, size, 0, true, built == nullptr};
-    }
+    // How a record read from the file comes in, and so what its entry holds: named by the stored
+    // index (live, not in memory: read when first locked), built by the scan (in memory), or found
+    // by the scan that keeps the block area, or by a read-ahead's (its record there: built by the
+    // scan, or waiting to be built from the area).
+    enum class Admission : uint8_t { kIndexed, kBuilt, kScanned };
+    // The one way in to an index (the table's, or the one a read-ahead fills) for a record read
+    // from the file, of local id `localId` and type `type`, at `offset` with length word `size`:
+    // its local id must be one that a table hands out and not be in `index` yet; then `make` makes
+    // of the record what it is to make (the object built, or null where the record is only
+    // checked; it may fail, and nothing is entered then), and the index takes the entry, which is
+    // returned. With nothing to make (`make` null) nothing runs between the two, and a local id
+    // entered already is found as the entry is entered. A refusal raises what the opening reports
+    // of it; with `kQuiet` (a read-ahead, where the opening then meets the record itself) it
+    // returns null instead.
+    template <bool kQuiet, class Make>
+    static Entry* Admit(Index& index, Admission admission, uint32_t localId, uint32_t type, uint32_t offset,
+                        uint32_t size, Make&& make);
 
     void Init(CVantuObjList* parent, int32_t cache);
     uint32_t CreateWithHeader(uint32_t flags, uint32_t type, uint32_t& headerField);

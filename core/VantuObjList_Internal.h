@@ -1,7 +1,7 @@
-// What the object table's own files share (the table, its routing and its file): the log helpers,
-// the collector of a walk's failures and the two lookups of the table's hot paths. Each of those
-// files is the unit "VantuObjList", so that the table's failures and log lines read alike
-// whichever of them raised them; no other file includes this.
+// What the object table's own files share (the table, its locks, its records, its routing and its
+// file): the log helpers, the collector of a walk's failures and the two lookups of the table's hot
+// paths. Each of those files is the unit "VantuObjList", so that the table's failures and log lines
+// read alike whichever of them raised them; no other file includes this.
 #pragma once
 
 #include <cstdio>

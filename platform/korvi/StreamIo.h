@@ -1,4 +1,5 @@
-// The stream's system-call helpers that its safe replacement shares (FMStream.cpp).
+// The stream's system-call helpers that its own files and its safe replacement share (FMStream.cpp,
+// FMStream_ReadWrite.cpp).
 #pragma once
 
 #include <cstddef>
