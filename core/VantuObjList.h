@@ -508,6 +508,9 @@ private:
     // The entry's last lock went: an uncached table writes the object back and drops it, and the
     // table loses one use (which may close and free it).
     void ReleaseLastLock(Entry& entry, uint32_t localId);
+    // The entry of `localId`, which must be there and live: L_ERROR_OBJID "Not found" or "Object is
+    // deleted" otherwise.
+    Entry& LiveEntry(uint32_t localId);
     CVantuObject* Load(Entry& entry);
     // Marks the entry as opening for the length of its object's build or OnOpen. A damaged file can
     // name objects whose opening leads back to one still being opened (a header that is not one,

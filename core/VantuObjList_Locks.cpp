@@ -105,13 +105,18 @@ uint8_t CVantuObjList::UnlockRow(const uint32_t* ids, CVantuObject* const* held,
     return none;
 }
 
+CVantuObjList::Entry& CVantuObjList::LiveEntry(uint32_t localId) {
+    auto it = m_index.find(localId);
+    if (it == m_index.end()) V_RAISE(L_ERROR_OBJID, "Not found", LocalErr(localId));
+    Entry& e = it->second;
+    if (e.status == kDeleted) V_RAISE(L_ERROR_OBJID, "Object is deleted", LocalErr(localId));
+    return e;
+}
+
 int32_t CVantuObjList::Lock(uint32_t localId) {
     return V_GUARD(LocalErr(localId), {
         if (IsConstant(localId)) return 0;
-        auto it = m_index.find(localId);
-        if (it == m_index.end()) V_RAISE(L_ERROR_OBJID, "Not found", LocalErr(localId));
-        Entry& e = it->second;
-        if (e.status == kDeleted) V_RAISE(L_ERROR_OBJID, "Object is deleted", LocalErr(localId));
+        Entry& e = LiveEntry(localId);
         if (!e.object) {
             if (!m_cache) V_RAISE(L_FERROR_INTERNAL, "It must not null", LocalErr(localId));
             Load(e);
@@ -129,11 +134,7 @@ int32_t CVantuObjList::Lock(uint32_t localId) {
 int32_t CVantuObjList::Unlock(uint32_t localId) {
     return V_GUARD(LocalErr(localId), {
         if (IsConstant(localId)) return 0;
-        auto it = m_index.find(localId);
-        if (it == m_index.end()) V_RAISE(L_ERROR_OBJID, "Not found", LocalErr(localId));
-        Entry& e = it->second;
-        if (e.status == kDeleted) V_RAISE(L_ERROR_OBJID, "Object is deleted", LocalErr(localId));
-        return UnlockLive(e, localId);
+        return UnlockLive(LiveEntry(localId), localId);
     });
 }
 

@@ -74,7 +74,7 @@ template <bool kQuiet, class Make>
 [[gnu::always_inline]] inline CVantuObjList::Entry*
 CVantuObjList::Admit(Index& index, Admission admission, uint32_t localId, uint32_t type, uint32_t offset,
                      uint32_t size, Make&& make) {
-    auto refuse = [localId](RECERR code, const char* message) -> Entry* {
+    auto refuse = [&](RECERR code, const char* message) -> Entry* {
         if constexpr (!kQuiet) V_RAISE(code, message, LocalErr(localId));
         return nullptr;
     };
