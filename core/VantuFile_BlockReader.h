@@ -46,15 +46,14 @@ public:
     // of the file).
     BlockReader(CFMStreamExcp& s, uint64_t available, size_t window)
         : m_s(s), m_available(available), m_window(window) {}
+    // Serves the bytes [at, at + held) from `data` (owned elsewhere); other requests are reads.
+    BlockReader(CFMStreamExcp& s, const uint8_t* data, uint64_t at, size_t held)
+        : m_s(s), m_data(data), m_at(at), m_held(held) {}
     BlockReader(const BlockReader&) = delete;
     BlockReader& operator=(const BlockReader&) = delete;
     ~BlockReader() { GiveBack(); }
 
     // `count` bytes at `offset`, valid until the next call. Stream failures pass on.
-    // Serves the bytes [at, at + held) from `data` (owned elsewhere); other requests are reads.
-    BlockReader(CFMStreamExcp& s, const uint8_t* data, uint64_t at, size_t held)
-        : m_s(s), m_data(data), m_at(at), m_held(held) {}
-
     const uint8_t* Get(uint64_t offset, size_t count) {
         if (Holds(offset, count)) return m_data + (offset - m_at);
         return Fetch(offset, count);
@@ -103,11 +102,10 @@ private:
     }
     // A read of its own, with a seek unless it goes on from the previous one.
     void ReadAt(uint64_t offset, uint8_t* to, size_t count) {
-        if (offset != m_next) {
-            m_next = kNowhere;
-            m_s.Seek(static_cast<int64_t>(offset), 0);
-        }
+        // Unknown until the read is done: a failed seek or read leaves the position anywhere.
+        const bool seek = offset != m_next;
         m_next = kNowhere;
+        if (seek) m_s.Seek(static_cast<int64_t>(offset), 0);
         if (count) m_s.Read(to, count);
         m_next = offset + count;
     }
@@ -117,9 +115,8 @@ private:
             const size_t n = static_cast<size_t>(std::min<uint64_t>(m_window, m_available - offset));
             if (n > m_capacity) {
                 m_data = nullptr;
-                // The spare serves when it fits without much to spare; otherwise it goes first, so
-                // that it never stands beside the new block.
-                // A kept block serves when it fits without much to spare.
+                // The chunk's block goes back first, so that it never stands beside the new one; a
+                // kept block serves when it fits without much to spare.
                 GiveBack();
                 size_t room = 0;
                 m_chunk = vantu::vfile::BlockFor(n, room);

@@ -128,7 +128,8 @@ void CVantuFile::RebuildIndex(uint64_t size) {
         // A kept area is read before the first block (the read the first block's head would make)
         // and kept at once: the records built while the scan runs (the storage's header, its
         // document) then share it as those built later do, instead of copying their parts.
-        if (keep && m_objectsStart >= kObjectsStart && m_objectsStart + kBlockHeadSize <= end) {
+        BlockChain chain(m_objectsStart, end);
+        if (keep && chain.HeadInside()) {
             STREAM_STEP(L_ERROR_FILE_READ, "Objects Stream", { chunks.Get(m_objectsStart, area); });
             size_t capacity = 0;
             if (Block chunk = chunks.TakeChunk(m_objectsStart, area + withHead, capacity)) {
@@ -175,7 +176,6 @@ void CVantuFile::RebuildIndex(uint64_t size) {
             nextChecked += wasChecked;
             m_owner->AddScannedRecord(buffer, static_cast<uint32_t>(at), length, wasChecked);
         };
-        BlockChain chain(m_objectsStart, end);
         if (adopted) {
             // Every record is entered already.
         } else if (keptWhole) {

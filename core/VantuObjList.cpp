@@ -190,11 +190,7 @@ CVantuObject* CVantuObjList::GetObject(uint32_t localId) {
         }
         if (!e.object) return Load(e);
         OpenEntry(e);
-        if (e.lockCount <= 0) {
-            e.lockCount = 0;
-            ++m_useCount;
-        }
-        ++e.lockCount;
+        CountLock(e);
         return e.object;
     });
 }

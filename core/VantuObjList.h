@@ -503,6 +503,8 @@ private:
     CVantuObject* RelockHeld(uint32_t localId, CVantuObject* held);
     // LockUnbuilt's steps.
     bool CountUnbuilt(uint32_t localId, uint32_t type);
+    // One lock more on the entry: its first counts a use of the table. Returns the entry's locks.
+    int32_t CountLock(Entry& entry) noexcept;
     // Unlock's steps once the entry is known to be live; runs under the caller's guard.
     int32_t UnlockLive(Entry& entry, uint32_t localId);
     // The entry's last lock went: an uncached table writes the object back and drops it, and the

@@ -1,6 +1,6 @@
 // What the object table's own files share (the table, its locks, its records, its routing and its
-// file): the log helpers, the collector of a walk's failures and the two lookups of the table's hot
-// paths. Each of those files is the unit "VantuObjList", so that the table's failures and log lines
+// file): the log helpers, the collector of a walk's failures, the count of a lock and the two
+// lookups of the table's hot paths. Each of those files is the unit "VantuObjList", so that the table's failures and log lines
 // read alike whichever of them raised them; no other file includes this.
 #pragma once
 
@@ -99,6 +99,14 @@ private:
             LogError(__LINE__, "", L_FERROR_INTERNAL, 0);
     }
 };
+
+[[gnu::always_inline]] inline int32_t CVantuObjList::CountLock(Entry& e) noexcept {
+    if (e.lockCount <= 0) {
+        e.lockCount = 0;
+        ++m_useCount;
+    }
+    return ++e.lockCount;
+}
 
 inline int32_t CVantuObjList::UnlockLive(Entry& e, uint32_t localId) {
     if (!e.object) {

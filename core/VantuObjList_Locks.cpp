@@ -14,11 +14,7 @@
     if (it == m_index.end()) return false;
     Entry& e = it->second;
     if (e.status == kDeleted || e.object || e.type != type || e.opening) return false;
-    if (e.lockCount <= 0) {
-        e.lockCount = 0;
-        ++m_useCount;
-    }
-    ++e.lockCount;
+    CountLock(e);
     return true;
 }
 
@@ -44,11 +40,7 @@ int32_t CVantuObjList::UnlockUnbuilt(uint32_t localId) {
     if (it == m_index.end() || it->second.status == kDeleted || it->second.object != held) return nullptr;
     Entry& e = it->second;
     OpenEntry(e);
-    if (e.lockCount <= 0) {
-        e.lockCount = 0;
-        ++m_useCount;
-    }
-    ++e.lockCount;
+    CountLock(e);
     return held;
 }
 
@@ -123,11 +115,7 @@ int32_t CVantuObjList::Lock(uint32_t localId) {
             return e.lockCount;
         }
         OpenEntry(e);
-        if (e.lockCount <= 0) {
-            e.lockCount = 0;
-            ++m_useCount;
-        }
-        return ++e.lockCount;
+        return CountLock(e);
     });
 }
 

@@ -28,9 +28,10 @@
 // Page setup. Without stored column sizes a section has one column of the page width minus both
 // margins. L_OSSetEqualTextColumns spreads `count` columns of `width` over that width ("negative
 // column number"; "too big column size" when they do not fit, or when there are more columns than
-// the width has units); L_OSSetColumns stores sizes as given, the last one with no space after. Margins must not be negative ("negative margins"); a line type with style
-// L_LS_NOSET changes nothing. Columns, grids and the file name are handed out as copies in the
-// calling thread's result buffer, valid until that thread's next call that hands back data.
+// the width has units); L_OSSetColumns stores sizes as given, the last one with no space after.
+// Margins must not be negative ("negative margins"); a line type with style L_LS_NOSET changes
+// nothing. Columns, grids and the file name are handed out as copies in the calling thread's
+// result buffer, valid until that thread's next call that hands back data.
 #pragma once
 
 #include <stdint.h>

@@ -59,12 +59,13 @@
 
 namespace korvi {
 
+// What follows the path in the text of a refused open for writing.
+inline constexpr char kHeldElsewhere[] = ": open for writing elsewhere";
+
 // The failure of one stream operation. `Errno` is the system's error number (EIO for an injected
 // failure and for a short read at the end of the file). Op::Lock: the file to be written is open
 // for writing through another stream (what() reads "PATH: open for writing elsewhere", the path as
 // the stream was given it).
-// What follows the path in the text of a refused open for writing.
-inline constexpr char kHeldElsewhere[] = ": open for writing elsewhere";
 class StreamError : public std::runtime_error {
 public:
     enum class Op { Open, Close, Read, Write, Seek, Size, Sync, Rename, Copy, Temp, Lock };
