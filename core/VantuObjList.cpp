@@ -178,16 +178,9 @@ void CVantuObjList::OpenEntry(Entry& e) {
 CVantuObject* CVantuObjList::GetObject(uint32_t localId) {
     return V_GUARD(LocalErr(localId), {
         if (IsConstant(localId)) return static_cast<CVantuObject*>(nullptr);
-        auto it = m_index.find(localId);
-        if (it == m_index.end()) {
-            Note("%s%u", "Object Not found: ", localId);
-            return static_cast<CVantuObject*>(nullptr);
-        }
-        Entry& e = it->second;
-        if (e.status == kDeleted) {
-            Note("%s%u", "Object was deleted: ", localId);
-            return static_cast<CVantuObject*>(nullptr);
-        }
+        Entry* const found = FindLive(localId);
+        if (!found) return static_cast<CVantuObject*>(nullptr);
+        Entry& e = *found;
         if (!e.object) return Load(e);
         OpenEntry(e);
         CountLock(e);
@@ -336,16 +329,8 @@ void CVantuObjList::DeleteObject(uint32_t localId) {
 
 bool CVantuObjList::Exists(uint32_t localId) {
     if (IsConstant(localId)) return true;
-    const Entry* e = FindEntry(localId);
-    if (!e) {
-        Note("%s%u", "Object Not found: ", localId);
-        return false;
-    }
-    if (e->status == kDeleted) {
-        Note("%s%u", "Object was deleted: ", localId);
-        return false;
-    }
-    return (e->status & kLive) != 0;
+    const Entry* e = FindLive(localId);
+    return e && (e->status & kLive) != 0;
 }
 
 uint32_t CVantuObjList::GetStatus(uint32_t localId) {
@@ -364,20 +349,11 @@ int32_t CVantuObjList::GetLockCount(uint32_t localId) {
 L_OBJTYPE CVantuObjList::GetObjType(uint32_t localId) {
     if (localId == L_LOCALID_TAB) return OBJTYP_CONST_TAB;
     if (localId == L_LOCALID_NEWLINE) return OBJTYP_CONST_NEWLINE;
-    const Entry* e = FindEntry(localId);
-    if (!e) {
-        Note("%s%u", "Object Not found: ", localId);
-        return OBJTYP_NOOBJ;
-    }
-    if (e->status == kDeleted) {
-        Note("%s%u", "Object was deleted: ", localId);
-        return OBJTYP_NOOBJ;
-    }
-    return static_cast<L_OBJTYPE>(e->type);
+    const Entry* e = FindLive(localId);
+    return e ? static_cast<L_OBJTYPE>(e->type) : OBJTYP_NOOBJ;
 }
 
-// ---- parked identifier
-// ----------------------------------------------------------------------------------------------
+// ---- parked identifier ------------------------------------------------------------------------------
 
 void CVantuObjList::PutToScratch(uint32_t localId) {
     CVantuObjList* root = this;
