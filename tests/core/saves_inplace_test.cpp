@@ -76,11 +76,6 @@ uint32_t ObjectsStart(const std::string& bytes) {
     return v;
 }
 
-void Spit(const std::string& path, const std::string& bytes) {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out << bytes;
-}
-
 // Every state that a power cut during the recorded operations can leave a file in: after any
 // number of them, each write since the file's last sync reached the disk or not (in every
 // combination while there are few of them, else all or none), and what a sync covered is there.
