@@ -4,8 +4,8 @@
 
 #include <unistd.h>
 
+#include <cstring>
 #include <filesystem>
-#include <system_error>
 
 #include "VantuDocument.h"
 #include "VantuPage.h"
@@ -14,6 +14,7 @@
 #include "codec/ErrorUtil.h"
 #include "core/VantuMgr.h"
 #include "core/VantuObjList.h"
+#include "korvi/FMStream.h"
 #include "korvi/korvi.h"
 
 namespace vantu::convert {
@@ -226,8 +227,14 @@ std::u16string CLOldFormatConverter::NewPathFor(const std::u16string& oldFull) {
 void CLOldFormatConverter::CreateFolderFor(const std::u16string& path) {
     const std::filesystem::path folder = std::filesystem::path(korvi::Utf16ToUtf8(path)).parent_path();
     if (folder.empty()) return;
-    std::error_code ec;
-    std::filesystem::create_directories(folder, ec);
+    // A folder made here holds files meant to last: its name is made durable with it. One that
+    // cannot be made is left to the file's own creation to report.
+    try {
+        korvi::MakeFolders(folder.string());
+    } catch (const korvi::StreamError& e) {
+        if (e.GetOp() == korvi::StreamError::Op::Sync)
+            RefuseW(L_ERROR_FILE_WRITE, korvi::Utf8ToUtf16(folder.string() + ": " + std::strerror(e.Errno())));
+    }
 }
 
 // ---- entry -------------------------------------------------------------------------------------------

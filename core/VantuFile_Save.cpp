@@ -6,6 +6,7 @@
 #include "core/LogOnly.h"
 
 #include <algorithm>
+#include <exception>
 #include <memory>
 #include <type_traits>
 #include <utility>
@@ -90,12 +91,21 @@ void CVantuFile::Publish() {
 }
 
 void CVantuFile::PublishSynced() {
-    m_work.ReplaceFile(TargetName().c_str());
-    // From here on the new content is the file: the old descriptor only names the replaced one.
-    m_stream.DiscardReplaced();
-    m_stream = std::move(m_work);
-    m_streamName = m_stream.GetFullName();
-    m_inPlace = false;
+    const auto adopt = [this] {
+        // From here on the new content is the file: the old descriptor only names the replaced one.
+        m_stream.DiscardReplaced();
+        m_stream = std::move(m_work);
+        m_streamName = m_stream.GetFullName();
+        m_inPlace = false;
+    };
+    try {
+        m_work.ReplaceFile(TargetName().c_str());
+    } catch (const StreamError&) {
+        // Renamed, but its folder's sync failed: the file is the new content all the same.
+        if (!m_work.IsTemporary()) adopt();
+        throw;
+    }
+    adopt();
 }
 
 void CVantuFile::LeaveBatch(bool handOver) {
@@ -278,13 +288,18 @@ void CVantuSaveBatch::Flight::Land() {
         failed = failed || !published;
         // A closed file's copy goes either way: renamed into place, or removed with its failure.
         if (e.closed) {
+            // Renamed into place, whether or not its folder's sync then failed.
+            const bool replaced = !e.closed->work.IsTemporary();
             e.closed->work.Discard();
-            if (published)
+            if (replaced)
                 e.closed->original.DiscardReplaced();
             else
                 e.closed->original.Discard();
         }
     }
+    std::string unsynced;
+    if (const int error = folders.Finish(unsynced); error != 0 && !failed)
+        RaiseFileFailure(__LINE__, L_ERROR_FILE_WRITE, "", korvi::Utf8ToUtf16(unsynced), error);
     if (failed) RaiseFileFailure(__LINE__, L_ERROR_FILE_WRITE, "", failedFile, failedError);
 }
 
@@ -372,6 +387,9 @@ RECERR CVantuFile::Rewrite() {
         }
         const bool batched = !inPlace && t_saveBatch.depth > 0;
         bool moved = false;
+        // A rename whose folder's sync failed: the new image is the file, and the failure is
+        // answered once the file is on it.
+        std::exception_ptr unsynced;
         try {
             WriteImage(fresh, places, indexOffset);
             if (inPlace) {
@@ -380,6 +398,12 @@ RECERR CVantuFile::Rewrite() {
                 fresh.Commit();
                 fresh.ReplaceFile(target.c_str());
             }
+        } catch (const StreamError&) {
+            if (inPlace || batched || fresh.IsTemporary()) {
+                fresh.Discard();
+                throw;
+            }
+            unsynced = std::current_exception();
         } catch (...) {
             // The original was not touched: the file goes on as it was.
             fresh.Discard();
@@ -408,6 +432,7 @@ RECERR CVantuFile::Rewrite() {
         DropStoredImage();
         m_streamName = m_stream.GetFullName();
         for (const VantuIndexEntry& p : places) m_owner->SetRecordPlace(p.localId, p.offset, p.size);
+        if (unsynced) std::rethrow_exception(unsynced);
     });
     return L_OK;
 }

@@ -20,6 +20,16 @@
 namespace {
 // Numbers managers in the order they are made; 0 is none.
 std::atomic<uint64_t> g_managerSerial{0};
+
+// The folders of the names a call made, synced before it answers: a sync that fails is the call's
+// failure, its message naming a file made there and the system's reason.
+void SyncFolders(korvi::FolderSyncBatch& folders, int line) {
+    std::string file;
+    if (const int error = folders.Finish(file); error != 0) {
+        const std::u16string text = korvi::Utf8ToUtf16(file + ": " + std::strerror(error));
+        vantu::RaiseW(L_ERROR_FILE_WRITE, text.c_str(), 0, VANTU_UNIT, line);
+    }
+}
 } // namespace
 
 CVantuManager::CVantuManager() : m_serial(g_managerSerial.fetch_add(1, std::memory_order_relaxed) + 1) {
@@ -760,9 +770,13 @@ RECERR CVantuManager::CloseVantuStorage(_LS_OBJID id) {
         // Nothing is let go before every file holds what it must: a close that cannot write
         // leaves the storage open, its changes in memory.
         SaveBeforeClosing(id);
+        // The saved files' names are durable before anything is let go: a close that cannot make
+        // them so leaves the storage open, on the files as they are now.
+        SyncFolders(folders, __LINE__);
         CVantuSaveBatch saves;
         const RECERR rc = CloseFile(id, false);
         saves.Finish();
+        SyncFolders(folders, __LINE__);
         return rc;
     });
 }
@@ -804,6 +818,7 @@ RECERR CVantuManager::SaveVantuSession(_LS_OBJID id) {
         CVantuSaveBatch saves;
         OpenTableOf(id).SaveIfDirty();
         saves.Finish();
+        SyncFolders(folders, __LINE__);
         return L_OK;
     });
 }

@@ -161,7 +161,7 @@ CFMStreamExcp::CFMStreamExcp(CFMStreamExcp&& other) noexcept
       m_pendingAt(other.m_pendingAt), m_pendingLength(other.m_pendingLength), m_copyFd(other.m_copyFd),
       m_copySize(other.m_copySize), m_held(std::move(other.m_held)), m_dropped(std::move(other.m_dropped)),
       m_onFile(std::move(other.m_onFile)), m_readOnly(other.m_readOnly), m_temporary(other.m_temporary),
-      m_openedSize(other.m_openedSize), m_path8(std::move(other.m_path8)), m_name(std::move(other.m_name)) {
+      m_nameUnsynced(other.m_nameUnsynced), m_openedSize(other.m_openedSize), m_path8(std::move(other.m_path8)), m_name(std::move(other.m_name)) {
     other.m_copyFd = -1;
     other.Reset();
 }
@@ -188,6 +188,7 @@ CFMStreamExcp& CFMStreamExcp::operator=(CFMStreamExcp&& other) noexcept {
         m_readOnly = other.m_readOnly;
         m_openedSize = other.m_openedSize;
         m_temporary = other.m_temporary;
+        m_nameUnsynced = other.m_nameUnsynced;
         m_path8 = std::move(other.m_path8);
         m_name = std::move(other.m_name);
         other.Reset();
@@ -204,6 +205,7 @@ void CFMStreamExcp::Reset() noexcept {
     m_readOnly = false;
     m_openedSize = kNoSize;
     m_temporary = false;
+    m_nameUnsynced = false;
     m_path8.clear();
     m_name.clear();
 }
@@ -295,7 +297,10 @@ void CFMStreamExcp::Open(const char16_t* path, uint32_t mode, uint32_t /*options
         Throw(Op::Open, error, "open " + path8);
     }
     const bool readOnly = flags == O_RDONLY;
+    if ((flags & O_CREAT) && g_recording.load()) Note("create " + path8);
     TakeOpened(fd, std::move(path8), readOnly, readOnly ? static_cast<uint64_t>(st.st_size) : kNoSize);
+    // The name may be new: it is made durable with the file's first commit.
+    m_nameUnsynced = (flags & O_CREAT) != 0;
     // A file opened to be written is where the copies of its saves that never finished lie, beside
     // the name the saves replace (its full name).
     if (!m_readOnly) RemoveStaleCopies();
@@ -324,6 +329,7 @@ void CFMStreamExcp::TakeOpened(int fd, std::string path8, bool readOnly, uint64_
     m_readOnly = readOnly;
     m_openedSize = openedSize;
     m_temporary = false;
+    m_nameUnsynced = false;
     m_path8 = std::move(path8);
     m_name = m_path8.empty() ? korvi::FullName() : korvi::FullName(m_path8);
 }
@@ -364,6 +370,10 @@ void CFMStreamExcp::Commit() {
     Flush();
     SyncFd(m_fd, Op::Sync, "commit");
     NoteSync(m_path8);
+    if (m_nameUnsynced) {
+        SyncNameOf(m_path8, m_fd);
+        m_nameUnsynced = false;
+    }
 }
 
 void CFMStreamExcp::Copy(const char16_t* destination, uint32_t /*flags*/, bool failIfExists) {
@@ -378,6 +388,7 @@ void CFMStreamExcp::Copy(const char16_t* destination, uint32_t /*flags*/, bool f
                                    if (::fstat(m_fd, &self) == 0 && SameInode(self, dest))
                                        throw StreamError(Op::Copy, EINVAL, "copy onto itself");
                                });
+    if (g_recording.load()) Note("create " + dest8);
     try {
         struct stat self;
         Flush();
@@ -385,6 +396,9 @@ void CFMStreamExcp::Copy(const char16_t* destination, uint32_t /*flags*/, bool f
         if (::fstat(m_fd, &self) != 0) Throw(Op::Copy, errno, "copy size");
         CopyFd(m_fd, to, static_cast<uint64_t>(self.st_size), Op::Copy);
         SyncFd(to, Op::Copy, "copy sync");
+        NoteSync(dest8);
+        // The copy lasts once its name does.
+        SyncNameOf(dest8, to);
     } catch (...) {
         ::close(to);
         throw;

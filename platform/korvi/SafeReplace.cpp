@@ -1,6 +1,6 @@
 // The safe replacement of a file: a temporary copy made beside it, filled (its content copied
-// from the file's own stream first) and renamed over it, and the folder syncs of those renames,
-// made at once or once for a whole batch.
+// from the file's own stream first) and renamed over it; and the syncs that make a name durable
+// (the folder that holds it), made at once or once a folder for a whole batch.
 #include <fcntl.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
@@ -8,8 +8,9 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
+#include <map>
 #include <new>
-#include <set>
 #include <string>
 #include <utility>
 
@@ -27,13 +28,6 @@ using namespace korvi::io;
 
 namespace {
 
-// The folder syncs that the thread's open FolderSyncBatch will make, and how deep it is nested.
-struct FolderBatch {
-    int depth = 0;
-    std::set<std::string> folders;
-};
-thread_local FolderBatch t_folderBatch;
-
 std::string FolderOf(const std::string& path8) {
     size_t slash = path8.rfind('/');
     if (slash == std::string::npos) return ".";
@@ -41,25 +35,61 @@ std::string FolderOf(const std::string& path8) {
     return path8.substr(0, slash);
 }
 
-// Best effort: the rename is already done, so a folder that cannot be synced does not undo it.
-void SyncFolderNow(const std::string& folder) {
+// What a folder's sync goes through: the folder itself, or, where it cannot be opened (one that may
+// be written and searched but not read), a file in it, whose file system's sync covers the folder.
+struct SyncTarget {
+    int fd = -1;
+    bool folder = false;
+    std::string file; // the name made there
+    SyncTarget() = default;
+    SyncTarget(SyncTarget&& other) noexcept
+        : fd(std::exchange(other.fd, -1)), folder(other.folder), file(std::move(other.file)) {}
+    SyncTarget& operator=(SyncTarget&&) = delete;
+    ~SyncTarget() {
+        if (fd >= 0) ::close(fd);
+    }
+};
+
+// 0, or the error number of the sync.
+int SyncThrough(const std::string& folder, int fd, bool isFolder, const std::string& file) {
     ++g_folderSyncs;
-    int dfd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dfd < 0) return;
-    (void)::fsync(dfd);
-    ::close(dfd);
+    if (g_failFolderSync.Hit()) return g_injectedError.load();
+    if ((isFolder ? ::fsync(fd) : ::syncfs(fd)) != 0) return errno;
+    if (g_recording.load()) Note(isFolder ? "syncdir " + folder : "syncfs " + file);
+    return 0;
 }
 
-// The folder of a renamed file: synced now, or at the end of the thread's batch.
-void SyncFolder(const std::string& path8) {
-    if (t_folderBatch.depth > 0) {
-        t_folderBatch.folders.insert(FolderOf(path8));
-        return;
-    }
-    SyncFolderNow(FolderOf(path8));
-}
+// The folder syncs that the thread's open FolderSyncBatch will make, by folder, and how deep it is
+// nested.
+struct FolderBatch {
+    int depth = 0;
+    std::map<std::string, SyncTarget> folders;
+};
+thread_local FolderBatch t_folderBatch;
 
 } // namespace
+
+void korvi::io::SyncNameOf(const std::string& path8, int fd) {
+    const std::string folder = FolderOf(path8);
+    if (t_folderBatch.depth > 0) {
+        if (t_folderBatch.folders.count(folder)) return;
+        SyncTarget target;
+        target.file = path8;
+        target.fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        target.folder = target.fd >= 0;
+        // The file's descriptor may be closed before the batch ends: the batch keeps its own.
+        if (!target.folder) target.fd = ::fcntl(fd, F_DUPFD_CLOEXEC, 0);
+        if (target.fd >= 0) {
+            t_folderBatch.folders.emplace(folder, std::move(target));
+            return;
+        }
+        // Without a descriptor to keep, the name is made durable now.
+    }
+    const int dfd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    const int error = dfd >= 0 ? SyncThrough(folder, dfd, true, path8) : SyncThrough(folder, fd, false, path8);
+    if (dfd >= 0) ::close(dfd);
+    if (error != 0) Throw(Op::Sync, error, "sync of the folder of " + path8);
+}
 
 // ---- safe replacement ---------------------------------------------------------------------------
 
@@ -165,11 +195,14 @@ void CFMStreamExcp::ReplaceFile(const char16_t* target) {
     if (g_recording.load()) Note("rename " + m_path8 + " " + target8);
     // The copy's mark stays: it is the file's writer lock from here on, taken before the name
     // named it, so that the file is never unlocked while its writer works on it.
-    SyncFolder(target8);
     m_temporary = false;
+    m_nameUnsynced = false;
     m_pending.Release();
     m_path8 = target8;
     m_name = korvi::FullName(m_path8);
+    // The stream is the file's now, whether or not its name is durable yet: a failed sync of the
+    // folder leaves it so, and the caller answers the failure.
+    SyncNameOf(m_path8, m_fd);
 }
 
 void CFMStreamExcp::DiscardReplaced() noexcept {
@@ -202,7 +235,50 @@ void CFMStreamExcp::Discard() noexcept {
 korvi::FolderSyncBatch::FolderSyncBatch() { ++t_folderBatch.depth; }
 
 korvi::FolderSyncBatch::~FolderSyncBatch() {
-    if (--t_folderBatch.depth > 0) return;
-    const std::set<std::string> folders = std::exchange(t_folderBatch.folders, {});
-    for (const std::string& folder : folders) SyncFolderNow(folder);
+    if (t_folderBatch.depth == 1) {
+        // A way out that did not reach Finish: its call answers a failure already.
+        std::string file;
+        (void)Finish(file);
+    }
+    --t_folderBatch.depth;
+}
+
+int korvi::FolderSyncBatch::Finish(std::string& file) noexcept {
+    if (t_folderBatch.depth != 1) return 0;
+    const std::map<std::string, SyncTarget> folders = std::exchange(t_folderBatch.folders, {});
+    int first = 0;
+    for (const auto& [folder, target] : folders) {
+        const int error = SyncThrough(folder, target.fd, target.folder, target.file);
+        if (error != 0 && first == 0) {
+            first = error;
+            file = target.file;
+        }
+    }
+    return first;
+}
+
+void korvi::MakeFolders(const std::string& folder8) {
+    if (folder8.empty()) return;
+    // Each level from the top: a level that is there already is passed, a new one's name is made
+    // durable before the next is made in it.
+    for (size_t at = folder8.find('/', 1);; at = folder8.find('/', at + 1)) {
+        const std::string level = folder8.substr(0, at);
+        if (!level.empty() && level.back() != '/') {
+            if (::mkdir(level.c_str(), 0777) == 0) {
+                if (g_recording.load()) Note("create " + level);
+                const int fd = ::open(level.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+                if (fd < 0) Throw(Op::Open, errno, "open folder " + level);
+                try {
+                    SyncNameOf(level, fd);
+                } catch (...) {
+                    ::close(fd);
+                    throw;
+                }
+                ::close(fd);
+            } else if (errno != EEXIST) {
+                Throw(Op::Open, errno, "make folder " + level);
+            }
+        }
+        if (at == std::string::npos) break;
+    }
 }

@@ -11,7 +11,7 @@
 
 namespace korvi::hooks {
 
-Countdown g_failWrite, g_failRead, g_failSync, g_failRename, g_failTemp, g_failScratch;
+Countdown g_failWrite, g_failRead, g_failSync, g_failRename, g_failTemp, g_failScratch, g_failFolderSync;
 std::atomic<bool> g_refuseTemps{false};
 std::atomic<bool> g_partialWrite{false};
 std::atomic<bool> g_refuseLocks{false};
@@ -79,6 +79,7 @@ void FailTempAt(int n) { g_failTemp.left.store(n > 0 ? n : 0); }
 void RefuseLocks(bool on) { g_refuseLocks.store(on); }
 void RefuseTempsBeside(bool on) { g_refuseTemps.store(on); }
 void FailScratchAt(int n) { g_failScratch.left.store(n > 0 ? n : 0); }
+void FailFolderSyncAt(int n) { g_failFolderSync.left.store(n > 0 ? n : 0); }
 
 void InjectErrorNumber(int error) { g_injectedError.store(error); }
 
@@ -90,6 +91,7 @@ void ClearStreamFailures() {
     g_failRename.left.store(0);
     g_failTemp.left.store(0);
     g_failScratch.left.store(0);
+    g_failFolderSync.left.store(0);
     g_refuseTemps.store(false);
     g_partialWrite.store(false);
     g_refuseLocks.store(false);

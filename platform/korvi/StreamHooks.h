@@ -1,7 +1,8 @@
 // The test hooks of the file streams: the failure injection that lets the file layer's error paths
 // be tested at every step, the counters of the streams' operations and system calls, and the
-// record of their syncs and renames (korvi::test in "korvi/FMStream.h"). Every stream of the
-// process shares them; the stream, its safe replacement and its threads count and fail here.
+// record of their syncs, renames, made names and folder syncs (korvi::test in "korvi/FMStream.h").
+// Every stream of the process shares them; the stream, its safe replacement and its threads count
+// and fail here.
 #pragma once
 
 #include <atomic>
@@ -21,7 +22,7 @@ struct Countdown {
     }
 };
 
-extern Countdown g_failWrite, g_failRead, g_failSync, g_failRename, g_failTemp, g_failScratch;
+extern Countdown g_failWrite, g_failRead, g_failSync, g_failRename, g_failTemp, g_failScratch, g_failFolderSync;
 // Every copy beside a file is refused, as in a folder that allows no new file.
 extern std::atomic<bool> g_refuseTemps;
 extern std::atomic<bool> g_partialWrite;

@@ -28,6 +28,12 @@ constexpr uint64_t kCopyDropsStale = kPendingCapacity / 2;
 // only what is written or read, the rest is copied from file to file when it is flushed.
 constexpr uint64_t kLazyCopyLimit = uint64_t{1} << 30;
 
+// Makes the name `path8` durable: the sync of the folder that holds it, at once or, inside the
+// thread's FolderSyncBatch, at the batch's end. `fd` is the file's open descriptor: where the folder
+// cannot be opened, the sync goes through it to the file's whole file system. Throws StreamError
+// (Op::Sync) when a sync made at once fails.
+void SyncNameOf(const std::string& path8, int fd);
+
 // Copies the first `size` bytes of `from` into `to` (cut to what it copied), from file to file
 // inside the system where it can, else through memory, in 1 MiB chunks for the failure hooks.
 void CopyFd(int from, int to, uint64_t size, StreamError::Op op);

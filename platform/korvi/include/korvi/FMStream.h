@@ -44,6 +44,14 @@
 // pending, so a later flush writes them again; a sync covers every byte written before it.
 // Writes to any other file reach it at once.
 //
+// A name lasts once its folder is synced: a rename (ReplaceFile), a copy made by Copy and a file
+// made by an open that creates are followed by a sync of the folder that holds the name, before
+// the call that made it returns (ReplaceFile and Copy), or at the file's first Commit (an open
+// that creates: a new file is meant to last from its first save on, which mostly renames over it
+// and syncs the folder then). A folder that cannot be opened for its sync (one that may be written
+// and searched but not read) is made durable through the file's own descriptor (syncfs, the whole
+// file system); a sync that fails is the failure of the call.
+//
 // A stream is used by one thread at a time. The test hooks count and fail operations of every
 // stream of the process: a Write call is one write whether or not it reached the file yet.
 #pragma once
@@ -153,7 +161,8 @@ public:
     void Read(void* buffer, size_t count);
     // Writes exactly `count` bytes at the position, or throws.
     void Write(const void* buffer, size_t count);
-    // Makes everything written so far durable (fsync).
+    // Makes everything written so far durable (fsync), and, for a file made by this stream's open,
+    // its name (the folder's sync, inside a FolderSyncBatch at the batch's end).
     void Commit();
     // Commit for several streams at once: the syncs are issued side by side from the calling
     // thread and a few helper threads (kept for the next call), so that the disk can make them
@@ -188,7 +197,8 @@ public:
                                                          bool waitedAtOnce = false);
     // Copies the whole file to `destination`, creating or emptying it (failIfExists refuses an
     // existing destination instead); a destination that another stream writes is refused as an
-    // open for writing is (Op::Lock). `flags` is accepted and ignored. The position is kept.
+    // open for writing is (Op::Lock). `flags` is accepted and ignored. The position is kept. The
+    // copy is synced, and its name too (its folder, at once or at the end of a FolderSyncBatch).
     void Copy(const char16_t* destination, uint32_t flags, bool failIfExists);
 
     // ---- safe replacement ------------------------------------------------------------------
@@ -220,7 +230,9 @@ public:
     // Renames this stream's file over `target` (atomically replacing it) and syncs the folder, at
     // once or, inside a FolderSyncBatch, at the batch's end.
     // The stream stays open, now on the file named `target`, whose writer lock it holds: the copy
-    // was locked before it took the name, so a writer's file stays locked across its saves.
+    // was locked before it took the name, so a writer's file stays locked across its saves. A
+    // failure of the folder's sync throws (Op::Sync) after the rename: the stream is then on the
+    // file named `target` as after a rename that succeeded (IsTemporary() tells the two apart).
     void ReplaceFile(const char16_t* target);
     // Closes the stream and removes its file when it is a temporary that was never moved into
     // place. Never throws.
@@ -289,6 +301,8 @@ private:
     static constexpr size_t kDirectWrite = size_t{256} << 10;
     bool m_readOnly = false;
     bool m_temporary = false;
+    // The file's name was made by this stream's open and its folder not synced since.
+    bool m_nameUnsynced = false;
     // A read-only stream's size as its open found it, for the first size asked right after (an
     // opening's first step): no second look at the file. kNoSize once used or never known.
     static constexpr uint64_t kNoSize = ~uint64_t{0};
@@ -299,19 +313,30 @@ private:
 
 namespace korvi {
 
-// While a batch lives on a thread, the renames of that thread's ReplaceFile calls leave the sync of
-// their folders to the batch's end, which syncs each folder once: a save of many files beside one
-// another then costs one folder sync instead of one per file. Each file is still renamed only
-// after its own sync, so a crash leaves every file whole, old or new, and the batch's end makes
-// every rename durable before the call that made the batch returns. Batches nest; the outermost
-// one syncs.
+// While a batch lives on a thread, the names that thread's streams make (ReplaceFile, Copy, the
+// first Commit of a file its open made) leave the sync of their folders to the batch's end, which
+// syncs each folder once: a save of many files beside one another then costs one folder sync
+// instead of one per file. Each file is still renamed only after its own sync, so a crash leaves
+// every file whole, old or new, and the batch's end makes every name durable before the call that
+// made the batch returns. Batches nest; the outermost one syncs: at Finish, whose failure the
+// call answers, or, on a way out that did not reach it, when it ends (quietly).
 class FolderSyncBatch {
 public:
     FolderSyncBatch();
     ~FolderSyncBatch();
     FolderSyncBatch(const FolderSyncBatch&) = delete;
     FolderSyncBatch& operator=(const FolderSyncBatch&) = delete;
+    // Syncs the folders now (the outermost batch; an inner one leaves them to it). Every folder is
+    // tried; returns 0, or the error number of the first that failed, `file` (UTF-8) then naming a
+    // file whose name was made there. The batch goes on, empty, for the names still to come.
+    int Finish(std::string& file) noexcept;
 };
+
+// Makes the folder `folder8` (UTF-8) and those above it that are missing, each new one's name
+// made durable (the sync of the folder that holds it) before the call returns, so that the files
+// made in it can last. Throws StreamError (Op::Open for a folder that cannot be made, Op::Sync for
+// a sync that failed); a folder that exists already is left as it is.
+void MakeFolders(const std::string& folder8);
 
 } // namespace korvi
 
@@ -332,6 +357,8 @@ void RefuseLocks(bool on);
 void RefuseTempsBeside(bool on);
 // Makes the n-th CreateScratch fail as if no scratch file could be had anywhere.
 void FailScratchAt(int n);
+// Makes the n-th sync of a folder (or its syncfs) fail with the injected error number.
+void FailFolderSyncAt(int n);
 // The system's error number that the injected write and sync failures report: EIO until set
 // (ENOSPC stands in for a full disk); ClearStreamFailures sets EIO again.
 void InjectErrorNumber(int error);
@@ -354,7 +381,7 @@ struct StreamCounters {
     int systemWrites = 0;
     int systemReads = 0;
     int systemSizes = 0;
-    int folderSyncs = 0; // folders synced after renames
+    int folderSyncs = 0; // folders synced after renames, copies and new files
 };
 StreamCounters GetStreamCounters();
 void ResetStreamCounters();
@@ -362,8 +389,12 @@ void ResetStreamCounters();
 int OpenStreamCount();
 // Returns once every descriptor that DiscardReplaced handed on is closed.
 void WaitForClosing();
-// While recording, every sync that succeeded ("sync PATH") and every rename ("rename PATH TARGET")
-// is noted in the order it was made; starting a recording forgets the last one.
+// While recording, every sync that succeeded ("sync PATH"), every rename ("rename PATH TARGET"),
+// every name made to last ("create PATH": a file by an open that creates or by Copy, a folder by
+// MakeFolders) and every sync of a folder that succeeded ("syncdir FOLDER", or, where the folder
+// could not be opened, "syncfs PATH" through the file at PATH) is noted in the order it was made;
+// starting a recording forgets the last one. Folders are named as the paths they come from give
+// them (the part before the last slash).
 void RecordStreamEvents(bool on);
 std::vector<std::string> StreamEvents();
 
