@@ -342,6 +342,8 @@ TEST_F(StorageFailures, TheFilesOfASaveAreAllSyncedBeforeAnyIsRenamed) {
                 synced.push_back(e.substr(5));
                 continue;
             }
+            // The names' folder syncs are another test's.
+            if (e.rfind("rename ", 0) != 0) continue;
             renamed = true;
             ++renames;
             const std::string from = e.substr(7, e.find(' ', 7) - 7);
@@ -371,7 +373,12 @@ TEST_F(StorageFailures, AFailedSyncKeepsThatFileAndTheNextSaveCompletesIt) {
         korvi::test::ClearStreamFailures();
         EXPECT_EQ(korvi::test::GetStreamCounters().renames, counters.renames - 1)
             << "every file but the failed one is in place";
-        EXPECT_EQ(korvi::test::StreamEvents().size(), static_cast<size_t>(2 * (counters.syncs - 1)));
+        const std::vector<std::string> events = korvi::test::StreamEvents();
+        EXPECT_EQ(std::count_if(events.begin(), events.end(),
+                                [](const std::string& e) {
+                                    return e.rfind("sync ", 0) == 0 || e.rfind("rename ", 0) == 0;
+                                }),
+                  2 * (counters.syncs - 1));
         const Content failed = Now();
         EXPECT_NE(failed, second);
         EXPECT_NE(failed, first);
