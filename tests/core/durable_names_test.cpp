@@ -335,4 +335,101 @@ TEST_F(DurableNames, InAFolderThatCannotBeReadEveryNameLastsBeforeTheCallAnswers
     EXPECT_EQ(report, "");
 }
 
+// The colour of the page file at `path`, opened read-only; 0 when it does not open.
+uint32_t ColourOf(const std::string& path) {
+    const _LS_OBJID page = L_OpenVantuPage(W(path).c_str(), 1);
+    uint32_t colour = 0;
+    if (page && L_PGGetBackgroundColor(page, &colour) != L_OK) colour = 0;
+    if (page) {
+        EXPECT_EQ(L_CloseVantuPage(page), L_OK);
+    }
+    return colour;
+}
+
+// A folder's sync that fails (after the rename, the copy, the first commit of a new file) is the
+// call's failure, which names the file and the reason; the files are then what the disk holds
+// (a reader sees the new content that the name names), and the call tried again completes.
+TEST_F(DurableNames, AFolderSyncThatFailsIsTheCallsFailureAndTheCallTriedAgainCompletes) {
+    const std::string f = dir.path();
+    const struct {
+        const char* what;
+        std::function<_LS_OBJID(Calls&)> open; // the file open with a change to colour 5
+        std::function<RECERR(_LS_OBJID)> call;
+        RECERR code;
+        std::string file;   // the file that holds colour 5 once the call is done
+        bool readAtFailure; // it does at the failure already
+        bool inPlace;       // saved where no copy can be made beside the file
+        std::function<RECERR(_LS_OBJID)> end; // what closes the file after
+    } rows[] = {
+        {"a session save",
+         [&](Calls& c) {
+             _LS_OBJID page = 0;
+             const _LS_OBJID s = MakeStorage(c, f, page);
+             c.Must("L_PGSetBackgroundColor", L_PGSetBackgroundColor(page, 5));
+             return s;
+         },
+         L_SaveVantuSession, L_ERROR_FILE_WRITE, f + "/p1.qzt", true, false, L_CloseVantuStorage},
+        {"a storage close",
+         [&](Calls& c) {
+             _LS_OBJID page = 0;
+             const _LS_OBJID s = MakeStorage(c, f, page);
+             c.Must("L_PGSetBackgroundColor", L_PGSetBackgroundColor(page, 5));
+             return s;
+         },
+         L_CloseVantuStorage, L_ERROR_FILE_WRITE, f + "/p1.qzt", true, false, nullptr},
+        {"a page close",
+         [&](Calls& c) {
+             MakePageFile(c, f + "/p.qzt");
+             const _LS_OBJID page = L_OpenVantuPage(W(f + "/p.qzt").c_str(), 0);
+             c.Must("L_PGSetBackgroundColor", L_PGSetBackgroundColor(page, 5));
+             return page;
+         },
+         L_CloseVantuPage, L_ERROR_FILE_WRITE, f + "/p.qzt", true, false, nullptr},
+        {"the close of a new page saved in place",
+         [&](Calls& c) {
+             const _LS_OBJID page = L_NewVantuPage(W(f + "/p.qzt").c_str(), 0);
+             c.Must("L_PGSetBackgroundColor", L_PGSetBackgroundColor(page, 5));
+             return page;
+         },
+         L_CloseVantuPage, L_ERROR_FILE_WRITE, f + "/p.qzt", false, true, nullptr},
+        {"L_PGCopyStream",
+         [&](Calls& c) {
+             MakePageFile(c, f + "/p.qzt");
+             const _LS_OBJID page = L_OpenVantuPage(W(f + "/p.qzt").c_str(), 0);
+             c.Must("L_PGSetBackgroundColor", L_PGSetBackgroundColor(page, 5));
+             c.Must("L_SaveVantuSession", L_SaveVantuSession(page));
+             return page;
+         },
+         [&](_LS_OBJID page) { return L_PGCopyStream(page, W(f + "/copy.qzt").c_str()); }, L_ERROR_FILE,
+         f + "/copy.qzt", true, false, L_CloseVantuPage},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.what);
+        for (const auto& entry : std::filesystem::directory_iterator(f)) std::filesystem::remove_all(entry.path());
+        Calls calls;
+        korvi::test::RefuseTempsBeside(row.inPlace);
+        const _LS_OBJID id = row.open(calls);
+        ASSERT_NE(id, 0u);
+        korvi::test::FailFolderSyncAt(1);
+        EXPECT_EQ(row.call(id), row.code);
+        const LastError failed = Last();
+        korvi::test::FailFolderSyncAt(0);
+        if (row.code == L_ERROR_FILE_WRITE) {
+            EXPECT_NE(failed.message.find(".qzt: Input/output error"), std::string::npos) << failed.message;
+        }
+        EXPECT_TRUE(SlotTaken(VantuIdSlot(id))) << "the file stays open";
+        if (row.readAtFailure) {
+            EXPECT_EQ(ColourOf(row.file), 5u);
+        }
+        EXPECT_EQ(row.call(id), L_OK) << Last().message;
+        if (row.end) {
+            EXPECT_EQ(row.end(id), L_OK) << Last().message;
+        }
+        EXPECT_FALSE(SlotTaken(VantuIdSlot(id)));
+        EXPECT_EQ(ColourOf(row.file), 5u);
+        EXPECT_EQ(calls.Problems().find("answered"), std::string::npos) << calls.Problems();
+        korvi::test::RefuseTempsBeside(false);
+    }
+}
+
 } // namespace
