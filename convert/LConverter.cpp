@@ -233,7 +233,8 @@ void CLOldFormatConverter::CreateFolderFor(const std::u16string& path) {
         korvi::MakeFolders(folder.string());
     } catch (const korvi::StreamError& e) {
         if (e.GetOp() == korvi::StreamError::Op::Sync)
-            RefuseW(L_ERROR_FILE_WRITE, korvi::Utf8ToUtf16(folder.string() + ": " + std::strerror(e.Errno())));
+            RefuseW(L_ERROR_FILE_WRITE,
+                    korvi::Utf8ToUtf16(folder.string() + ": " + std::strerror(e.Errno())));
     }
 }
 

@@ -86,7 +86,8 @@ void korvi::io::SyncNameOf(const std::string& path8, int fd) {
         // Without a descriptor to keep, the name is made durable now.
     }
     const int dfd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    const int error = dfd >= 0 ? SyncThrough(folder, dfd, true, path8) : SyncThrough(folder, fd, false, path8);
+    const int error =
+        dfd >= 0 ? SyncThrough(folder, dfd, true, path8) : SyncThrough(folder, fd, false, path8);
     if (dfd >= 0) ::close(dfd);
     if (error != 0) Throw(Op::Sync, error, "sync of the folder of " + path8);
 }

@@ -22,7 +22,8 @@ struct Countdown {
     }
 };
 
-extern Countdown g_failWrite, g_failRead, g_failSync, g_failRename, g_failTemp, g_failScratch, g_failFolderSync;
+extern Countdown g_failWrite, g_failRead, g_failSync, g_failRename, g_failTemp, g_failScratch,
+    g_failFolderSync;
 // Every copy beside a file is refused, as in a folder that allows no new file.
 extern std::atomic<bool> g_refuseTemps;
 extern std::atomic<bool> g_partialWrite;

@@ -183,8 +183,8 @@ std::vector<Row> Rows() {
          }},
         {"a new storage",
          [](Calls& c, const std::string& f) {
-             const _LS_OBJID s =
-                 c.Make("L_NewVantuStorage", true, [&] { return L_NewVantuStorage(W(f + "/s.qzt").c_str(), 0); });
+             const _LS_OBJID s = c.Make("L_NewVantuStorage", true,
+                                        [&] { return L_NewVantuStorage(W(f + "/s.qzt").c_str(), 0); });
              c.Run("L_CloseVantuStorage", false, [&] { return L_CloseVantuStorage(s); });
          }},
         {"a new page",
@@ -209,8 +209,8 @@ std::vector<Row> Rows() {
              const _LS_OBJID s = MakeStorage(c, f, page);
              _LS_OBJID doc = 0;
              c.Must("L_SGetLogicalDocument", L_SGetLogicalDocument(s, &doc));
-             const _LS_OBJID added =
-                 c.Make("L_DDAddNewPage", true, [&] { return L_DDAddNewPage(doc, W(f + "/p2.qzt").c_str()); });
+             const _LS_OBJID added = c.Make("L_DDAddNewPage", true,
+                                            [&] { return L_DDAddNewPage(doc, W(f + "/p2.qzt").c_str()); });
              c.Must("L_PGClosePage", L_PGClosePage(added));
              c.Run("L_SaveVantuSession", false, [&] { return L_SaveVantuSession(s); });
              c.Must("L_CloseVantuStorage", L_CloseVantuStorage(s));
@@ -230,8 +230,9 @@ std::vector<Row> Rows() {
          [](Calls& c, const std::string& f) {
              _LS_OBJID page = 0;
              const _LS_OBJID s = MakeStorage(c, f, page);
-             const _LS_OBJID virtualPage = c.Make(
-                 "L_SAddNewVirtualPage", true, [&] { return L_SAddNewVirtualPage(s, W(f + "/vp.qzt").c_str()); });
+             const _LS_OBJID virtualPage = c.Make("L_SAddNewVirtualPage", true, [&] {
+                 return L_SAddNewVirtualPage(s, W(f + "/vp.qzt").c_str());
+             });
              c.Must("L_PGClosePage", L_PGClosePage(virtualPage));
              c.Run("L_CloseVantuStorage", false, [&] { return L_CloseVantuStorage(s); });
          }},
@@ -356,9 +357,9 @@ TEST_F(DurableNames, AFolderSyncThatFailsIsTheCallsFailureAndTheCallTriedAgainCo
         std::function<_LS_OBJID(Calls&)> open; // the file open with a change to colour 5
         std::function<RECERR(_LS_OBJID)> call;
         RECERR code;
-        std::string file;   // the file that holds colour 5 once the call is done
-        bool readAtFailure; // it does at the failure already
-        bool inPlace;       // saved where no copy can be made beside the file
+        std::string file;                     // the file that holds colour 5 once the call is done
+        bool readAtFailure;                   // it does at the failure already
+        bool inPlace;                         // saved where no copy can be made beside the file
         std::function<RECERR(_LS_OBJID)> end; // what closes the file after
     } rows[] = {
         {"a session save",
@@ -405,7 +406,8 @@ TEST_F(DurableNames, AFolderSyncThatFailsIsTheCallsFailureAndTheCallTriedAgainCo
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.what);
-        for (const auto& entry : std::filesystem::directory_iterator(f)) std::filesystem::remove_all(entry.path());
+        for (const auto& entry : std::filesystem::directory_iterator(f))
+            std::filesystem::remove_all(entry.path());
         Calls calls;
         korvi::test::RefuseTempsBeside(row.inPlace);
         const _LS_OBJID id = row.open(calls);
