@@ -30,7 +30,8 @@ VANTU_API RECERR L_PGClosePage(_LS_OBJID page);
 
 // The objects of the logical page drop their links to objects outside the page.
 VANTU_API RECERR L_PGDeleteAllExternalObjId(_LS_OBJID page);
-// Saves the page's pending changes, then copies the whole page file to `path`.
+// Saves the page's pending changes, then copies the whole page file to `path`; L_OK once the copy
+// and its name are durable.
 VANTU_API RECERR L_PGCopyStream(_LS_OBJID page, const VWCHAR* path);
 
 // Replaces the page's physical page by a new one holding a copy of `count` letters (the old one is
