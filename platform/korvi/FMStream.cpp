@@ -161,7 +161,8 @@ CFMStreamExcp::CFMStreamExcp(CFMStreamExcp&& other) noexcept
       m_pendingAt(other.m_pendingAt), m_pendingLength(other.m_pendingLength), m_copyFd(other.m_copyFd),
       m_copySize(other.m_copySize), m_held(std::move(other.m_held)), m_dropped(std::move(other.m_dropped)),
       m_onFile(std::move(other.m_onFile)), m_readOnly(other.m_readOnly), m_temporary(other.m_temporary),
-      m_openedSize(other.m_openedSize), m_path8(std::move(other.m_path8)), m_name(std::move(other.m_name)) {
+      m_openedSize(other.m_openedSize), m_scratchPlace(std::move(other.m_scratchPlace)), m_room(other.m_room),
+      m_path8(std::move(other.m_path8)), m_name(std::move(other.m_name)) {
     other.m_copyFd = -1;
     other.Reset();
 }
@@ -188,6 +189,8 @@ CFMStreamExcp& CFMStreamExcp::operator=(CFMStreamExcp&& other) noexcept {
         m_readOnly = other.m_readOnly;
         m_openedSize = other.m_openedSize;
         m_temporary = other.m_temporary;
+        m_scratchPlace = std::move(other.m_scratchPlace);
+        m_room = other.m_room;
         m_path8 = std::move(other.m_path8);
         m_name = std::move(other.m_name);
         other.Reset();
@@ -204,6 +207,8 @@ void CFMStreamExcp::Reset() noexcept {
     m_readOnly = false;
     m_openedSize = kNoSize;
     m_temporary = false;
+    m_scratchPlace.clear();
+    m_room = kNoSize;
     m_path8.clear();
     m_name.clear();
 }
@@ -324,6 +329,8 @@ void CFMStreamExcp::TakeOpened(int fd, std::string path8, bool readOnly, uint64_
     m_readOnly = readOnly;
     m_openedSize = openedSize;
     m_temporary = false;
+    m_scratchPlace.clear();
+    m_room = kNoSize;
     m_path8 = std::move(path8);
     m_name = m_path8.empty() ? korvi::FullName() : korvi::FullName(m_path8);
 }
