@@ -290,7 +290,7 @@ void CFMStreamExcp::Flush() {
         else
             PWriteAll(m_fd, m_pending.data, m_pendingLength, m_pendingAt, Op::Write, "write");
     } catch (const StreamError& e) {
-        ThrowOn(e);
+        Rethrow(e);
     }
     EndCopy();
     m_pendingLength = 0;
@@ -482,7 +482,7 @@ void CFMStreamExcp::SetStreamSize(uint64_t size) {
         CheckRoom(Op::Size, size);
         if (::ftruncate(m_fd, static_cast<off_t>(size)) != 0) Throw(Op::Size, errno, "set size");
     } catch (const StreamError& e) {
-        ThrowOn(e);
+        Rethrow(e);
     }
     if (!m_temporary) NoteOp(int(korvi::test::FileOp::Kind::Size), m_path8, size, nullptr, 0);
 }
@@ -559,6 +559,6 @@ void CFMStreamExcp::Write(const void* buffer, size_t count) {
         CheckRoom(Op::Write, m_pos + count);
         Put(static_cast<const char*>(buffer), count);
     } catch (const StreamError& e) {
-        ThrowOn(e);
+        Rethrow(e);
     }
 }

@@ -41,12 +41,12 @@ thread_local FolderBatch t_folderBatch;
 constexpr char kScratchInMemory[] = "memory";
 
 // Why a scratch file at `place` cannot hold its content: for one in memory, the `need` bytes
-// against the memory there is (`room`), when known; for one in a folder, its full disk.
-std::string NoRoomText(const std::string& place, uint64_t need, uint64_t room) {
+// against the memory there is (`room`), when known; else the system's reason (`error`).
+std::string NoRoomText(const std::string& place, uint64_t need, uint64_t room, int error = ENOSPC) {
     std::string text = "no room for the scratch copy in " + place + ": ";
     if (place == kScratchInMemory && room != 0)
         return text + std::to_string(need) + " bytes, " + std::to_string(room) + " available";
-    return text + std::strerror(ENOSPC);
+    return text + std::strerror(error);
 }
 
 // A number of bytes given in KiB after `key` in the text of /proc/meminfo.
@@ -199,10 +199,10 @@ void CFMStreamExcp::CreateScratch(uint64_t size) {
     m_room = room;
 }
 
-void CFMStreamExcp::ThrowOn(const StreamError& e) const {
+void CFMStreamExcp::Rethrow(const StreamError& e) const {
     const int error = e.Errno();
     if (m_scratchPlace.empty() || e.OfScratch() || (error != ENOSPC && error != EDQUOT && error != EFBIG)) throw;
-    throw StreamError(e.GetOp(), error, NoRoomText(m_scratchPlace, 0, 0), true);
+    throw StreamError(e.GetOp(), error, NoRoomText(m_scratchPlace, 0, 0, error), true);
 }
 
 void CFMStreamExcp::CheckRoom(Op op, uint64_t end) {
@@ -224,7 +224,7 @@ void CFMStreamExcp::CopyContentFrom(CFMStreamExcp& source) {
     try {
         CopyContent(source);
     } catch (const StreamError& e) {
-        ThrowOn(e);
+        Rethrow(e);
     }
 }
 

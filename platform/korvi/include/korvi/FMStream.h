@@ -245,7 +245,7 @@ private:
     void CheckOpen(korvi::StreamError::Op op) const;
     // Called inside the handler of `e`: a scratch file that has no room fails saying so and
     // where it lies (OfScratch); anything else is thrown on as it is.
-    [[noreturn]] void ThrowOn(const korvi::StreamError& e) const;
+    [[noreturn]] void Rethrow(const korvi::StreamError& e) const;
     // Fails for a scratch file that has no room for `end` bytes, looking again at the room there
     // is before it does.
     void CheckRoom(korvi::StreamError::Op op, uint64_t end);
