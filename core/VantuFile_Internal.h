@@ -51,8 +51,8 @@ CVantuFile::Block BlockFor(size_t n, size_t& capacity) noexcept;
 // says after the file's name why it failed and where the scratch lies: in the message where the
 // failure has no message of its own, else in a log line of its own, so that the failure keeps its
 // message and the log still tells a full scratch folder from a broken file.
-[[noreturn]] inline void RaiseStreamFailure(int line, RECERR code, const char* message, const std::u16string& file,
-                                            const StreamError& e) {
+[[noreturn]] inline void RaiseStreamFailure(int line, RECERR code, const char* message,
+                                            const std::u16string& file, const StreamError& e) {
     if (e.OfScratch()) {
         const std::u16string text = file + u": " + korvi::Utf8ToUtf16(e.what());
         if (!message || !*message) vantu::RaiseW(code, text.c_str(), 0, VANTU_UNIT, line);

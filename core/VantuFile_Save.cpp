@@ -320,8 +320,10 @@ void CVantuFile::WriteImage(CFMStreamExcp& s, std::vector<VantuIndexEntry>& plac
             const uint64_t need = uint64_t{buffer.GetLength()} + 8;
             // Offsets are 32-bit words: a record that would end beyond them cannot be stored.
             if (end + kBlockHeadSize + need > LargestOffset()) {
-                LogWhy(m_path, "too large: its records pass the format's 32-bit offsets, which end at " +
-                                   std::to_string(LargestOffset()), __LINE__);
+                LogWhy(m_path,
+                       "too large: its records pass the format's 32-bit offsets, which end at " +
+                           std::to_string(LargestOffset()),
+                       __LINE__);
                 FAIL(L_ERROR_FILE_WRITE, "Objects Stream");
             }
             WriteRecordAt(s, buffer, static_cast<uint32_t>(end), static_cast<uint32_t>(need));

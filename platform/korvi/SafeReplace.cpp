@@ -182,13 +182,13 @@ void CFMStreamExcp::CreateScratch(uint64_t size) {
         // In memory the content takes the system's memory, of which it may have only what is
         // there: one that would not fit is no scratch at all, before anything is copied.
         place = kScratchInMemory;
-        if (size > room)
-            throw StreamError(Op::Temp, ENOSPC, NoRoomText(place, size, room), true);
+        if (size > room) throw StreamError(Op::Temp, ENOSPC, NoRoomText(place, size, room), true);
         fd = ::memfd_create("scratch", MFD_CLOEXEC);
         if (fd < 0) {
             const int error = errno;
             throw StreamError(Op::Temp, error,
-                              std::string("no scratch copy can be made in ") + (dir && *dir ? "$TMPDIR, " : "") +
+                              std::string("no scratch copy can be made in ") +
+                                  (dir && *dir ? "$TMPDIR, " : "") +
                                   "/tmp or memory: " + std::strerror(error),
                               true);
         }
@@ -201,7 +201,8 @@ void CFMStreamExcp::CreateScratch(uint64_t size) {
 
 void CFMStreamExcp::Rethrow(const StreamError& e) const {
     const int error = e.Errno();
-    if (m_scratchPlace.empty() || e.OfScratch() || (error != ENOSPC && error != EDQUOT && error != EFBIG)) throw;
+    if (m_scratchPlace.empty() || e.OfScratch() || (error != ENOSPC && error != EDQUOT && error != EFBIG))
+        throw;
     throw StreamError(e.GetOp(), error, NoRoomText(m_scratchPlace, 0, 0, error), true);
 }
 

@@ -1,7 +1,8 @@
 // Saves in a folder that allows no new file, where no copy can be made beside the file: the save is
 // made in a scratch file elsewhere and moved into the file itself so that a crash at any point
 // leaves the file opening at its last confirmed state or at the new one, and a save or close that
-// answers L_OK has synced it. Also: a save or close that fails part way never leaves a file stuck.
+// answers L_OK has synced it. Also: a save or close that fails part way never leaves a file stuck,
+// and one that finds no room says why.
 #include <sys/mount.h>
 #include <unistd.h>
 
@@ -403,7 +404,8 @@ protected:
     }
     void SizeTmpdir(int kib) {
         const std::string options = "size=" + std::to_string(kib) + "k";
-        ASSERT_EQ(::mount("tmpfs", tmpfs.c_str(), "tmpfs", MS_REMOUNT, options.c_str()), 0) << std::strerror(errno);
+        ASSERT_EQ(::mount("tmpfs", tmpfs.c_str(), "tmpfs", MS_REMOUNT, options.c_str()), 0)
+            << std::strerror(errno);
     }
 
     const std::optional<std::string> m_tmpdir = [] {
@@ -423,7 +425,7 @@ struct Answer {
 
 struct Shortage {
     const char* what;
-    std::function<bool()> arm; // false: not to be had here
+    std::function<bool()> arm;  // false: not to be had here
     std::function<void()> room; // makes room
     Answer save, close;
 };
@@ -497,7 +499,8 @@ TEST_F(NoRoomInPlace, AFailureSaysWhyAndTheNextSaveCompletesOnceThereIsRoom) {
             std::string reason = want.logged;
             for (const auto& [from, to] : {std::pair<std::string, std::string>{"TMPFS", tmpfs},
                                            {"SIZE", std::to_string(before.size())}})
-                if (const size_t at = reason.find(from); at != std::string::npos) reason.replace(at, from.size(), to);
+                if (const size_t at = reason.find(from); at != std::string::npos)
+                    reason.replace(at, from.size(), to);
             EXPECT_EQ(failed, want.code) << std::hex << failed << " " << error.message;
             EXPECT_EQ(error.code, want.code);
             if (want.message.empty())

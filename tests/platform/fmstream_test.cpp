@@ -870,7 +870,8 @@ TEST_F(FMStreamTest, AScratchInMemoryTakesNoMoreThanTheMemoryThereIs) {
             EXPECT_EQ(e.GetOp(), op);
             EXPECT_EQ(e.Errno(), ENOSPC);
             EXPECT_TRUE(e.OfScratch());
-            const std::string said = "no room for the scratch copy in memory: " + std::to_string(kHuge) + " bytes, ";
+            const std::string said =
+                "no room for the scratch copy in memory: " + std::to_string(kHuge) + " bytes, ";
             EXPECT_EQ(std::string(e.what()).rfind(said, 0), 0u) << e.what();
         }
     };
