@@ -503,4 +503,8 @@ namespace vantu::test {
 // disk (see CVantuFile::kCompactShare), so that a test needs no file of that size; the copies
 // themselves are made as before. 0 puts back kCopiedInMemory.
 void SetCopiedInMemory(uint64_t bytes);
+// Makes a rewrite's image and a save's move into the file itself refuse whatever would reach past
+// offset `bytes`, as the format's 32-bit offsets refuse what passes 4 GiB, so that a test needs no
+// file of that size. 0 puts back the format's limit.
+void SetLargestOffset(uint64_t bytes);
 } // namespace vantu::test

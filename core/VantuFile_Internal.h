@@ -11,6 +11,7 @@
 #include <utility>
 
 #include "codec/ErrorUtil.h"
+#include "core/LogOnly.h"
 #include "core/VantuFile.h"
 #include "korvi/korvi.h"
 
@@ -46,6 +47,20 @@ CVantuFile::Block BlockFor(size_t n, size_t& capacity) noexcept;
     vantu::RaiseW(code, text.c_str(), 0, VANTU_UNIT, line);
 }
 
+// A stream failure on `file`, as RaiseFileFailure gives it; a scratch file's failure (OfScratch)
+// says after the file's name why it failed and where the scratch lies: in the message where the
+// failure has no message of its own, else in a log line of its own, so that the failure keeps its
+// message and the log still tells a full scratch folder from a broken file.
+[[noreturn]] inline void RaiseStreamFailure(int line, RECERR code, const char* message,
+                                            const std::u16string& file, const StreamError& e) {
+    if (e.OfScratch()) {
+        const std::u16string text = file + u": " + korvi::Utf8ToUtf16(e.what());
+        if (!message || !*message) vantu::RaiseW(code, text.c_str(), 0, VANTU_UNIT, line);
+        vantu::LogOnly(VANTU_UNIT, line, korvi::Utf16ToUtf8(text).c_str(), code, 0);
+    }
+    RaiseFileFailure(line, code, message, file, e.Errno());
+}
+
 // A file refused because another open writes it is the same answer whatever the operation that
 // met it: L_ERROR_FILE_OPEN, the message naming the file and saying so.
 inline void RaiseIfHeldElsewhere(int line, const StreamError& e) {
@@ -63,7 +78,7 @@ decltype(auto) Guard(int line, RECERR code, const char* message, RECERR otherCod
         VANTU_UNIT, line, std::forward<F>(f),
         [&](const StreamError& e) {
             RaiseIfHeldElsewhere(line, e);
-            RaiseFileFailure(line, code, message, file, e.Errno());
+            RaiseStreamFailure(line, code, message, file, e);
         },
         [&] { vantu::Raise(otherCode, "", 0, VANTU_UNIT, line); });
 }
@@ -74,6 +89,10 @@ decltype(auto) GuardPath(int line, RECERR code, const std::u16string& path, RECE
         VANTU_UNIT, line, std::forward<F>(f),
         [&](const StreamError& e) {
             RaiseIfHeldElsewhere(line, e);
+            if (e.OfScratch()) {
+                const std::string text = korvi::Utf16ToUtf8(path) + ": " + e.what();
+                vantu::LogOnly(VANTU_UNIT, line, text.c_str(), code, 0);
+            }
             vantu::RaiseW(code, path.c_str(), 0, VANTU_UNIT, line);
         },
         [&] { vantu::Raise(otherCode, "", 0, VANTU_UNIT, line); });
@@ -87,7 +106,7 @@ decltype(auto) StreamStep(int line, RECERR code, const char* message, const std:
         return f();
     } catch (const StreamError& e) {
         RaiseIfHeldElsewhere(line, e);
-        RaiseFileFailure(line, code, message, file, e.Errno());
+        RaiseStreamFailure(line, code, message, file, e);
     }
 }
 } // namespace vantu::vfile

@@ -6,8 +6,10 @@
 #include "core/LogOnly.h"
 
 #include <algorithm>
+#include <atomic>
 #include <exception>
 #include <memory>
+#include <string>
 #include <type_traits>
 #include <utility>
 
@@ -19,6 +21,16 @@ using korvi::StreamError;
 using namespace vantu::vfile;
 
 namespace {
+
+// The largest offset a whole image or a move in place may reach: the format's, or a test's.
+std::atomic<uint64_t> g_largestOffset{kU32Max};
+uint64_t LargestOffset() { return g_largestOffset.load(std::memory_order_relaxed); }
+
+// The log line of a failure whose message is the format's own: the file and the reason.
+void LogWhy(const std::u16string& file, const std::string& why, int line) {
+    const std::string text = korvi::Utf16ToUtf8(file) + ": " + why;
+    vantu::LogOnly(VANTU_UNIT, line, text.c_str(), L_ERROR_FILE_WRITE, 0);
+}
 
 // The saves that wait for the end of this thread's save batch, in the order they ended: a file
 // still open, or the copy and the original stream that a closed file handed over.
@@ -51,7 +63,7 @@ CFMStreamExcp& CVantuFile::BeginChange() {
         if (e.GetOp() != StreamError::Op::Temp) throw;
         // No file can be made beside this one: the save is made in a scratch file elsewhere, and
         // its end moves the result into the file itself, which never stops opening on the way.
-        m_work.CreateScratch();
+        m_work.CreateScratch(m_stream.GetStreamSize());
         inPlace = true;
     }
     try {
@@ -322,7 +334,13 @@ void CVantuFile::WriteImage(CFMStreamExcp& s, std::vector<VantuIndexEntry>& plac
         while (m_owner->NextRecord(buffer)) {
             const uint64_t need = uint64_t{buffer.GetLength()} + 8;
             // Offsets are 32-bit words: a record that would end beyond them cannot be stored.
-            if (end + kBlockHeadSize + need > kU32Max) FAIL(L_ERROR_FILE_WRITE, "Objects Stream");
+            if (end + kBlockHeadSize + need > LargestOffset()) {
+                LogWhy(m_path,
+                       "too large: its records pass the format's 32-bit offsets, which end at " +
+                           std::to_string(LargestOffset()),
+                       __LINE__);
+                FAIL(L_ERROR_FILE_WRITE, "Objects Stream");
+            }
             WriteRecordAt(s, buffer, static_cast<uint32_t>(end), static_cast<uint32_t>(need));
             places.push_back(VantuIndexEntry{buffer.GetLocalId(), buffer.GetType(), static_cast<uint32_t>(end),
                                              static_cast<uint32_t>(need)});
@@ -381,8 +399,9 @@ RECERR CVantuFile::Rewrite() {
         } catch (const StreamError& e) {
             if (e.GetOp() != StreamError::Op::Temp) throw;
             // No file can be made beside it: the image is made in a scratch file elsewhere and
-            // moved into the file itself.
-            fresh.CreateScratch();
+            // moved into the file itself. Its size is known only once written: the scratch's
+            // room is checked as it grows.
+            fresh.CreateScratch(0);
             inPlace = true;
         }
         const bool batched = !inPlace && t_saveBatch.depth > 0;
@@ -475,8 +494,18 @@ bool CVantuFile::MoveInPlace(CFMStreamExcp& scratch, uint32_t indexOffset) {
         // Beside every byte the file holds, at a boundary of the system's pages; far enough that the
         // content's place from 24 on does not reach it.
         constexpr uint64_t kPage = 4096;
-        const uint64_t beside = (std::max(file.GetStreamSize(), size) + kPage - 1) / kPage * kPage;
-        if (beside + body > kU32Max) FAIL(L_ERROR_FILE_WRITE, "Objects Stream");
+        const uint64_t held = file.GetStreamSize();
+        const uint64_t beside = (std::max(held, size) + kPage - 1) / kPage * kPage;
+        if (beside + body > LargestOffset()) {
+            // A file of about half the offsets' reach, or more, never fits twice.
+            LogWhy(m_path,
+                   "too large to save in place: its new content of " + std::to_string(size) +
+                       " bytes is written beside the " + std::to_string(held) +
+                       " bytes it holds before it moves, past the format's 32-bit offsets, which end at " +
+                       std::to_string(LargestOffset()),
+                   __LINE__);
+            FAIL(L_ERROR_FILE_WRITE, "Objects Stream");
+        }
         const uint32_t shift = static_cast<uint32_t>(beside - kObjectsStart);
         CopyRange(scratch, kObjectsStart, file, beside, body, chunk);
         // The index there names the blocks where they lie there.
@@ -536,4 +565,8 @@ RECERR CVantuFile::Commit() {
             m_stream.Commit();
     });
     return L_OK;
+}
+
+void vantu::test::SetLargestOffset(uint64_t bytes) {
+    g_largestOffset.store(bytes != 0 ? bytes : kU32Max, std::memory_order_relaxed);
 }

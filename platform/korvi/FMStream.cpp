@@ -162,6 +162,7 @@ CFMStreamExcp::CFMStreamExcp(CFMStreamExcp&& other) noexcept
       m_copySize(other.m_copySize), m_held(std::move(other.m_held)), m_dropped(std::move(other.m_dropped)),
       m_onFile(std::move(other.m_onFile)), m_readOnly(other.m_readOnly), m_temporary(other.m_temporary),
       m_nameUnsynced(other.m_nameUnsynced), m_openedSize(other.m_openedSize),
+      m_openedSize(other.m_openedSize), m_scratchPlace(std::move(other.m_scratchPlace)), m_room(other.m_room),
       m_path8(std::move(other.m_path8)), m_name(std::move(other.m_name)) {
     other.m_copyFd = -1;
     other.Reset();
@@ -190,6 +191,8 @@ CFMStreamExcp& CFMStreamExcp::operator=(CFMStreamExcp&& other) noexcept {
         m_openedSize = other.m_openedSize;
         m_temporary = other.m_temporary;
         m_nameUnsynced = other.m_nameUnsynced;
+        m_scratchPlace = std::move(other.m_scratchPlace);
+        m_room = other.m_room;
         m_path8 = std::move(other.m_path8);
         m_name = std::move(other.m_name);
         other.Reset();
@@ -207,6 +210,8 @@ void CFMStreamExcp::Reset() noexcept {
     m_openedSize = kNoSize;
     m_temporary = false;
     m_nameUnsynced = false;
+    m_scratchPlace.clear();
+    m_room = kNoSize;
     m_path8.clear();
     m_name.clear();
 }
@@ -331,6 +336,8 @@ void CFMStreamExcp::TakeOpened(int fd, std::string path8, bool readOnly, uint64_
     m_openedSize = openedSize;
     m_temporary = false;
     m_nameUnsynced = false;
+    m_scratchPlace.clear();
+    m_room = kNoSize;
     m_path8 = std::move(path8);
     m_name = m_path8.empty() ? korvi::FullName() : korvi::FullName(m_path8);
 }

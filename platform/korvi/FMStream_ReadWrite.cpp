@@ -282,12 +282,16 @@ void korvi::io::CopyFd(int from, int to, uint64_t size, Op op) {
 // ---- the pending run ----------------------------------------------------------------------------
 
 void CFMStreamExcp::Flush() {
-    if (m_copyFd >= 0)
-        FlushCopy();
-    else if (m_pendingLength == 0)
-        return;
-    else
-        PWriteAll(m_fd, m_pending.data, m_pendingLength, m_pendingAt, Op::Write, "write");
+    try {
+        if (m_copyFd >= 0)
+            FlushCopy();
+        else if (m_pendingLength == 0)
+            return;
+        else
+            PWriteAll(m_fd, m_pending.data, m_pendingLength, m_pendingAt, Op::Write, "write");
+    } catch (const StreamError& e) {
+        Rethrow(e);
+    }
     EndCopy();
     m_pendingLength = 0;
     // A file that stays keeps no buffer it no longer needs.
@@ -474,7 +478,12 @@ void CFMStreamExcp::SetStreamSize(uint64_t size) {
     if (m_readOnly) throw StreamError(Op::Size, EBADF, "set size: read-only stream");
     if (size > static_cast<uint64_t>(INT64_MAX)) throw StreamError(Op::Size, EFBIG, "set size");
     Flush();
-    if (::ftruncate(m_fd, static_cast<off_t>(size)) != 0) Throw(Op::Size, errno, "set size");
+    try {
+        CheckRoom(Op::Size, size);
+        if (::ftruncate(m_fd, static_cast<off_t>(size)) != 0) Throw(Op::Size, errno, "set size");
+    } catch (const StreamError& e) {
+        Rethrow(e);
+    }
     if (!m_temporary) NoteOp(int(korvi::test::FileOp::Kind::Size), m_path8, size, nullptr, 0);
 }
 
@@ -541,10 +550,15 @@ void CFMStreamExcp::Write(const void* buffer, size_t count) {
     CheckOpen(Op::Write);
     if (m_readOnly) throw StreamError(Op::Write, EBADF, "write: read-only stream");
     ++g_writes;
-    if (g_failWrite.Hit()) {
-        // A torn write: the first half reaches the file, then the device gives up.
-        if (g_partialWrite.load() && count > 1) Put(static_cast<const char*>(buffer), count / 2);
-        Throw(Op::Write, g_injectedError.load(), "write (injected)");
+    try {
+        if (g_failWrite.Hit()) {
+            // A torn write: the first half reaches the file, then the device gives up.
+            if (g_partialWrite.load() && count > 1) Put(static_cast<const char*>(buffer), count / 2);
+            Throw(Op::Write, g_injectedError.load(), "write (injected)");
+        }
+        CheckRoom(Op::Write, m_pos + count);
+        Put(static_cast<const char*>(buffer), count);
+    } catch (const StreamError& e) {
+        Rethrow(e);
     }
-    Put(static_cast<const char*>(buffer), count);
 }

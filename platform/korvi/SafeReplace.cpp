@@ -4,9 +4,11 @@
 #include <fcntl.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
+#include <sys/sysinfo.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <map>
@@ -27,6 +29,76 @@ using namespace korvi::hooks;
 using namespace korvi::io;
 
 namespace {
+
+// The place of a scratch file made in memory.
+constexpr char kScratchInMemory[] = "memory";
+
+// Why a scratch file at `place` cannot hold its content: for one in memory, the `need` bytes
+// against the memory there is (`room`), when known; else the system's reason (`error`).
+std::string NoRoomText(const std::string& place, uint64_t need, uint64_t room, int error = ENOSPC) {
+    std::string text = "no room for the scratch copy in " + place + ": ";
+    if (place == kScratchInMemory && room != 0)
+        return text + std::to_string(need) + " bytes, " + std::to_string(room) + " available";
+    return text + std::strerror(error);
+}
+
+// A number of bytes given in KiB after `key` in the text of /proc/meminfo.
+uint64_t MemInfoBytes(const std::string& text, const char* key) {
+    const size_t at = text.find(key);
+    if (at == std::string::npos) return 0;
+    return std::strtoull(text.c_str() + at + std::strlen(key), nullptr, 10) << 10;
+}
+
+// The first number in the file at `path8`; `none` when it holds none ("max").
+uint64_t NumberIn(const char* path8, uint64_t none) {
+    std::FILE* f = std::fopen(path8, "re");
+    if (!f) return none;
+    unsigned long long v = 0;
+    const bool read = std::fscanf(f, "%llu", &v) == 1;
+    std::fclose(f);
+    return read ? v : none;
+}
+
+// The memory a scratch file may take: what the system can give without swapping (what it has
+// free and what it can take back from its caches), within what this process's control group
+// still allows. Memory files have no size limit of their own.
+uint64_t ScratchMemory() {
+    uint64_t available = 0;
+    if (std::FILE* f = std::fopen("/proc/meminfo", "re")) {
+        char buffer[4096];
+        const size_t n = std::fread(buffer, 1, sizeof buffer - 1, f);
+        std::fclose(f);
+        available = MemInfoBytes(std::string(buffer, n), "MemAvailable:");
+    }
+    struct sysinfo info;
+    if (available == 0 && ::sysinfo(&info) == 0)
+        available = (uint64_t{info.freeram} + info.bufferram) * info.mem_unit;
+    if (available == 0) return ~uint64_t{0};
+    // A group of cgroup v2, where this process is in one of its own ("0::/path").
+    if (std::FILE* f = std::fopen("/proc/self/cgroup", "re")) {
+        char line[4096];
+        std::string group;
+        while (std::fgets(line, sizeof line, f))
+            if (std::strncmp(line, "0::", 3) == 0) group.assign(line + 3, std::strcspn(line + 3, "\n"));
+        std::fclose(f);
+        if (!group.empty() && group != "/") {
+            const std::string base = "/sys/fs/cgroup" + group;
+            const uint64_t most = NumberIn((base + "/memory.max").c_str(), ~uint64_t{0});
+            const uint64_t used = NumberIn((base + "/memory.current").c_str(), 0);
+            if (most != ~uint64_t{0}) available = std::min(available, most > used ? most - used : 0);
+        }
+    }
+    return available;
+}
+
+// The bytes a scratch file may hold, of which it holds `held`: in memory, those and the memory
+// there is besides; in a folder, as many as the folder takes. A test's room stands for either.
+uint64_t RoomOf(bool inMemory, uint64_t held) {
+    if (const uint64_t room = g_scratchRoom.load()) return room;
+    if (!inMemory) return ~uint64_t{0};
+    const uint64_t more = ScratchMemory();
+    return more > ~uint64_t{0} - held ? ~uint64_t{0} : held + more;
+}
 
 std::string FolderOf(const std::string& path8) {
     size_t slash = path8.rfind('/');
@@ -116,19 +188,62 @@ void CFMStreamExcp::CreateTempBeside(const char16_t* target) {
     m_temporary = true;
 }
 
-void CFMStreamExcp::CreateScratch() {
+void CFMStreamExcp::CreateScratch(uint64_t size) {
     if (IsOpen()) Close();
     if (g_failScratch.Hit()) throw StreamError(Op::Temp, ENOSPC, "scratch (injected)");
     // No name ever: nobody else can open it, and it goes with its last descriptor, however the
     // process ends.
     const char* dir = std::getenv("TMPDIR");
     int fd = -1;
-    if (dir && *dir) fd = ::open(dir, O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
-    if (fd < 0) fd = ::open("/tmp", O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
-    if (fd < 0) fd = ::memfd_create("scratch", MFD_CLOEXEC);
-    if (fd < 0) Throw(Op::Temp, errno, "scratch");
+    std::string place;
+    if (!g_scratchInMemory.load()) {
+        if (dir && *dir) {
+            fd = ::open(dir, O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
+            place = std::string(dir) + " (TMPDIR)";
+        }
+        if (fd < 0) {
+            fd = ::open("/tmp", O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
+            place = "/tmp";
+        }
+    }
+    const bool inMemory = fd < 0;
+    const uint64_t room = RoomOf(inMemory, 0);
+    if (inMemory) {
+        // In memory the content takes the system's memory, of which it may have only what is
+        // there: one that would not fit is no scratch at all, before anything is copied.
+        place = kScratchInMemory;
+        if (size > room) throw StreamError(Op::Temp, ENOSPC, NoRoomText(place, size, room), true);
+        fd = ::memfd_create("scratch", MFD_CLOEXEC);
+        if (fd < 0) {
+            const int error = errno;
+            throw StreamError(Op::Temp, error,
+                              std::string("no scratch copy can be made in ") +
+                                  (dir && *dir ? "$TMPDIR, " : "") +
+                                  "/tmp or memory: " + std::strerror(error),
+                              true);
+        }
+    }
     TakeOpened(fd, std::string(), false, kNoSize);
     m_temporary = true;
+    m_scratchPlace = std::move(place);
+    m_room = room;
+}
+
+void CFMStreamExcp::Rethrow(const StreamError& e) const {
+    const int error = e.Errno();
+    if (m_scratchPlace.empty() || e.OfScratch() || (error != ENOSPC && error != EDQUOT && error != EFBIG))
+        throw;
+    throw StreamError(e.GetOp(), error, NoRoomText(m_scratchPlace, 0, 0, error), true);
+}
+
+void CFMStreamExcp::CheckRoom(Op op, uint64_t end) {
+    if (end <= m_room) return;
+    // There may be more room now than when it was last looked at (memory that others gave back):
+    // the content that the scratch holds is its own already.
+    struct stat st;
+    const uint64_t held = ::fstat(m_fd, &st) == 0 ? static_cast<uint64_t>(st.st_size) : 0;
+    m_room = RoomOf(m_scratchPlace == kScratchInMemory, held);
+    if (end > m_room) throw StreamError(op, ENOSPC, NoRoomText(m_scratchPlace, end, m_room), true);
 }
 
 void CFMStreamExcp::Settle() {
@@ -137,6 +252,14 @@ void CFMStreamExcp::Settle() {
 }
 
 void CFMStreamExcp::CopyContentFrom(CFMStreamExcp& source) {
+    try {
+        CopyContent(source);
+    } catch (const StreamError& e) {
+        Rethrow(e);
+    }
+}
+
+void CFMStreamExcp::CopyContent(CFMStreamExcp& source) {
     CheckOpen(Op::Copy);
     source.CheckOpen(Op::Copy);
     if (m_readOnly) throw StreamError(Op::Copy, EBADF, "copy: read-only stream");
@@ -149,6 +272,7 @@ void CFMStreamExcp::CopyContentFrom(CFMStreamExcp& source) {
     ++g_systemSizes;
     if (::fstat(source.m_fd, &st) != 0) Throw(Op::Copy, errno, "copy size");
     const uint64_t size = static_cast<uint64_t>(st.st_size);
+    CheckRoom(Op::Copy, size);
     // A temporary's copy is made lazily: room for the whole content (and for records that move to
     // the end), of which the buffer's pages are taken only where bytes are written or read. Its
     // flush copies the rest from file to file.

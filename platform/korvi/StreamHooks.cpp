@@ -17,6 +17,8 @@ std::atomic<bool> g_partialWrite{false};
 std::atomic<bool> g_refuseLocks{false};
 // The error number an injected write or sync failure reports.
 std::atomic<int> g_injectedError{EIO};
+std::atomic<bool> g_scratchInMemory{false};
+std::atomic<uint64_t> g_scratchRoom{0};
 std::atomic<int> g_writes{0}, g_reads{0}, g_syncs{0}, g_renames{0}, g_temps{0}, g_opens{0};
 std::atomic<int> g_systemWrites{0}, g_systemReads{0}, g_systemSizes{0}, g_folderSyncs{0};
 std::atomic<bool> g_recording{false};
@@ -80,6 +82,8 @@ void RefuseLocks(bool on) { g_refuseLocks.store(on); }
 void RefuseTempsBeside(bool on) { g_refuseTemps.store(on); }
 void FailScratchAt(int n) { g_failScratch.left.store(n > 0 ? n : 0); }
 void FailFolderSyncAt(int n) { g_failFolderSync.left.store(n > 0 ? n : 0); }
+void ScratchInMemory(bool on) { g_scratchInMemory.store(on); }
+void SetScratchRoom(uint64_t bytes) { g_scratchRoom.store(bytes); }
 
 void InjectErrorNumber(int error) { g_injectedError.store(error); }
 
@@ -92,6 +96,8 @@ void ClearStreamFailures() {
     g_failTemp.left.store(0);
     g_failScratch.left.store(0);
     g_failFolderSync.left.store(0);
+    g_scratchInMemory.store(false);
+    g_scratchRoom.store(0);
     g_refuseTemps.store(false);
     g_partialWrite.store(false);
     g_refuseLocks.store(false);

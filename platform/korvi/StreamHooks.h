@@ -6,6 +6,7 @@
 #pragma once
 
 #include <atomic>
+#include <cstdint>
 #include <string>
 
 namespace korvi::hooks {
@@ -31,6 +32,9 @@ extern std::atomic<bool> g_partialWrite;
 extern std::atomic<bool> g_refuseLocks;
 // The error number an injected write or sync failure reports.
 extern std::atomic<int> g_injectedError;
+// Scratch files are made in memory only; the room of each one made (0: the system's).
+extern std::atomic<bool> g_scratchInMemory;
+extern std::atomic<uint64_t> g_scratchRoom;
 extern std::atomic<int> g_writes, g_reads, g_syncs, g_renames, g_temps, g_opens;
 extern std::atomic<int> g_systemWrites, g_systemReads, g_systemSizes, g_folderSyncs;
 extern std::atomic<bool> g_recording;

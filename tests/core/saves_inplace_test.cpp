@@ -1,13 +1,21 @@
 // Saves in a folder that allows no new file, where no copy can be made beside the file: the save is
 // made in a scratch file elsewhere and moved into the file itself so that a crash at any point
 // leaves the file opening at its last confirmed state or at the new one, and a save or close that
-// answers L_OK has synced it. Also: a save or close that fails part way never leaves a file stuck.
+// answers L_OK has synced it. Also: a save or close that fails part way never leaves a file stuck,
+// and one that finds no room says why.
+#include <sys/mount.h>
+#include <unistd.h>
+
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <optional>
 #include <set>
 
 #include "StorageTest.h"
 #include "VantuPhysPage.h"
+#include "core/LogCapture.h"
+#include "core/VantuFile.h"
 
 using namespace storagetest;
 
@@ -348,6 +356,175 @@ TEST_F(InPlace, AFileLeftWithItsContentBesideTheOldBytesOpensAndIsSavedBackIntoI
         EXPECT_EQ(ReadPageFile(path), (PageState{6, moved.codes}));
         EXPECT_EQ(ObjectsStart(Slurp(path8)), 24u);
         ExpectOnlyTheFile();
+    }
+}
+
+// A save in place that finds no room: for its scratch copy, in a folder or in memory, or for the
+// new content beside the old under the format's 32-bit offsets. It keeps the code and message of
+// the step that met it, its log line names the file and the reason, the file keeps its confirmed
+// bytes, and once there is room the next save completes it.
+class NoRoomInPlace : public InPlace {
+protected:
+    void TearDown() override {
+        vantu::test::SetLogCapture(nullptr);
+        vantu::test::SetLargestOffset(0);
+        SetTmpdir(m_tmpdir);
+        if (!tmpfs.empty()) {
+            // Detached at once, whatever still holds a file in it.
+            ::umount2(tmpfs.c_str(), MNT_DETACH);
+            std::error_code ec;
+            std::filesystem::remove(tmpfs, ec);
+        }
+        InPlace::TearDown();
+    }
+    static void SetTmpdir(const std::optional<std::string>& value) {
+        if (value)
+            ::setenv("TMPDIR", value->c_str(), 1);
+        else
+            ::unsetenv("TMPDIR");
+    }
+    // A tmpfs of `kib` KiB as TMPDIR, mounted at the first call; false where none can be mounted.
+    bool MountTmpdir(int kib) {
+        if (!tmpfs.empty()) {
+            SizeTmpdir(kib);
+            ::setenv("TMPDIR", tmpfs.c_str(), 1);
+            return true;
+        }
+        if (::geteuid() != 0) return false;
+        tmpfs = dir.path() + "-tmpfs";
+        std::filesystem::create_directory(tmpfs);
+        const std::string options = "size=" + std::to_string(kib) + "k";
+        if (::mount("tmpfs", tmpfs.c_str(), "tmpfs", 0, options.c_str()) != 0) {
+            std::filesystem::remove(tmpfs);
+            tmpfs.clear();
+            return false;
+        }
+        ::setenv("TMPDIR", tmpfs.c_str(), 1);
+        return true;
+    }
+    void SizeTmpdir(int kib) {
+        const std::string options = "size=" + std::to_string(kib) + "k";
+        ASSERT_EQ(::mount("tmpfs", tmpfs.c_str(), "tmpfs", MS_REMOUNT, options.c_str()), 0)
+            << std::strerror(errno);
+    }
+
+    const std::optional<std::string> m_tmpdir = [] {
+        const char* v = std::getenv("TMPDIR");
+        return v ? std::optional<std::string>(v) : std::nullopt;
+    }();
+    std::string tmpfs;
+};
+
+// What a failed step answers: its code, its message ("" stands for the log's reason, which is then
+// the message too), and the reason the log line gives after the file's name.
+struct Answer {
+    RECERR code;
+    std::string message;
+    std::string logged;
+};
+
+struct Shortage {
+    const char* what;
+    std::function<bool()> arm;  // false: not to be had here
+    std::function<void()> room; // makes room
+    Answer save, close;
+};
+
+TEST_F(NoRoomInPlace, AFailureSaysWhyAndTheNextSaveCompletesOnceThereIsRoom) {
+    // The page file as made holds about 17 KiB; the change makes it about 120 KiB.
+    const std::string kNoRoomInTmp = "no room for the scratch copy in /tmp: No space left on device";
+    const auto inMemory = [](uint64_t bytes) {
+        return [bytes] {
+            korvi::test::ScratchInMemory(true);
+            korvi::test::SetScratchRoom(bytes);
+            return true;
+        };
+    };
+    const auto roomAgain = [] { korvi::test::SetScratchRoom(0); };
+    const auto offsetsUpTo = [](uint64_t bytes) {
+        return [bytes] {
+            vantu::test::SetLargestOffset(bytes);
+            return true;
+        };
+    };
+    const auto offsetsAgain = [] { vantu::test::SetLargestOffset(0); };
+    const std::string kPastOffsets = "too large to save in place: its new content of ";
+    const std::vector<Shortage> cases = {
+        {"a scratch in a TMPDIR that fills up (a tmpfs of 64 KiB)",
+         [this] { return MountTmpdir(64); }, [this] { SizeTmpdir(4096); },
+         {L_ERROR_FILE_WRITE, "", "no room for the scratch copy in TMPFS (TMPDIR): No space left on device"},
+         {L_ERROR_FILE_WRITE, "", "no room for the scratch copy in TMPFS (TMPDIR): No space left on device"}},
+        {"a scratch in /tmp with room for less than the file",
+         [] {
+             ::unsetenv("TMPDIR");
+             korvi::test::SetScratchRoom(8 << 10);
+             return true;
+         },
+         roomAgain, {L_ERROR_FILE_WRITE, "Objects Stream", kNoRoomInTmp},
+         {L_ERROR_FILE_WRITE, "Objects Stream", kNoRoomInTmp}},
+        {"a scratch in memory, less of it than the file", inMemory(8 << 10), roomAgain,
+         {L_ERROR_FILE_WRITE, "Objects Stream", "no room for the scratch copy in memory: SIZE bytes, 8192 available"},
+         {L_ERROR_FILE_WRITE, "Objects Stream", "no room for the scratch copy in memory: "}},
+        {"a scratch in memory that the change outgrows", inMemory(48 << 10), roomAgain,
+         {L_ERROR_FILE_WRITE, "Objects Stream", "no room for the scratch copy in memory: "},
+         {L_ERROR_FILE_WRITE, "Objects Stream", "no room for the scratch copy in memory: "}},
+        {"the new content beside the old past the offsets", offsetsUpTo(160 << 10), offsetsAgain,
+         {L_ERROR_FILE_WRITE, "Objects Stream", kPastOffsets}, {L_ERROR_FILE_WRITE, "Objects Stream", kPastOffsets}},
+        {"the whole image past the offsets", offsetsUpTo(64 << 10), offsetsAgain,
+         {L_ERROR_FILE_WRITE, "Objects Stream", kPastOffsets},
+         {L_ERROR_FILE_WRITE, "Objects Stream", "too large: its records pass the format's 32-bit offsets"}},
+    };
+    const PageState changed{1, Codes(3000, u'Q')};
+    for (const Shortage& c : cases) {
+        for (const bool close : {false, true}) {
+            SCOPED_TRACE(std::string(c.what) + (close ? ", a close" : ", a session save"));
+            std::filesystem::remove(path8);
+            MakePage(400);
+            const std::string before = Slurp(path8);
+            if (!c.arm()) {
+                std::cout << "[  SKIPPED ] " << c.what << ": needs root to mount a tmpfs\n";
+                continue;
+            }
+            korvi::test::RefuseTempsBeside(true);
+            const _LS_OBJID page = L_OpenVantuPage(path.c_str(), 0);
+            ASSERT_NE(page, 0u);
+            SetLetters(page, 3000, u'Q');
+            std::vector<std::string> logged;
+            vantu::test::SetLogCapture([&](const char* line) { logged.emplace_back(line); });
+            const RECERR failed = close ? L_CloseVantuPage(page) : L_SaveVantuSession(page);
+            vantu::test::SetLogCapture(nullptr);
+            const LastError error = Last();
+
+            const Answer& want = close ? c.close : c.save;
+            std::string reason = want.logged;
+            for (const auto& [from, to] : {std::pair<std::string, std::string>{"TMPFS", tmpfs},
+                                           {"SIZE", std::to_string(before.size())}})
+                if (const size_t at = reason.find(from); at != std::string::npos)
+                    reason.replace(at, from.size(), to);
+            EXPECT_EQ(failed, want.code) << std::hex << failed << " " << error.message;
+            EXPECT_EQ(error.code, want.code);
+            if (want.message.empty())
+                EXPECT_EQ(error.message.rfind(path8 + ": " + reason, 0), 0u) << error.message;
+            else
+                EXPECT_EQ(error.message, want.message);
+            const bool said = std::any_of(logged.begin(), logged.end(), [&](const std::string& line) {
+                return line.find(" - " + path8 + ": " + reason) != std::string::npos;
+            });
+            EXPECT_TRUE(said) << "no log line names the file and says: " << reason;
+            EXPECT_EQ(Slurp(path8), before) << "the confirmed state";
+            ExpectOnlyTheFile();
+
+            c.room();
+            if (!close) {
+                ASSERT_EQ(L_SaveVantuSession(page), L_OK) << Last().message;
+            }
+            ASSERT_EQ(L_CloseVantuPage(page), L_OK) << Last().message;
+            korvi::test::ClearStreamFailures();
+            EXPECT_EQ(ReadPageFile(path), changed);
+            EXPECT_EQ(ObjectsStart(Slurp(path8)), 24u);
+            ExpectOnlyTheFile();
+            SetTmpdir(m_tmpdir);
+        }
     }
 }
 

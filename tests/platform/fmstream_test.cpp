@@ -857,6 +857,39 @@ TEST_F(FMStreamTest, ACopyCutShortLeavesTheChunksBeforeTheCutInPlace) {
     EXPECT_TRUE(Slurp(dir.file("d.bin")) == source);
 }
 
+// The system's own memory, not a test's room: far more than any machine has is refused when the
+// scratch is made and when it would grow there, as a full disk refuses it, and what it holds stays.
+TEST_F(FMStreamTest, AScratchInMemoryTakesNoMoreThanTheMemoryThereIs) {
+    korvi::test::ScratchInMemory(true);
+    constexpr uint64_t kHuge = uint64_t{1} << 60;
+    const auto noRoom = [](const std::function<void()>& f, Op op) {
+        try {
+            f();
+            ADD_FAILURE() << "no failure";
+        } catch (const StreamError& e) {
+            EXPECT_EQ(e.GetOp(), op);
+            EXPECT_EQ(e.Errno(), ENOSPC);
+            EXPECT_TRUE(e.OfScratch());
+            const std::string said =
+                "no room for the scratch copy in memory: " + std::to_string(kHuge) + " bytes, ";
+            EXPECT_EQ(std::string(e.what()).rfind(said, 0), 0u) << e.what();
+        }
+    };
+    CFMStreamExcp s;
+    noRoom([&] { s.CreateScratch(kHuge); }, Op::Temp);
+    EXPECT_FALSE(s.IsOpen());
+    s.CreateScratch(4096);
+    s.Write("abc", 3);
+    noRoom([&] { s.SetStreamSize(kHuge); }, Op::Size);
+    s.Seek(static_cast<int64_t>(kHuge - 1), 0);
+    noRoom([&] { s.Write("d", 1); }, Op::Write);
+    EXPECT_EQ(s.GetStreamSize(), 3u);
+    char back[3] = {};
+    s.Seek(0, 0);
+    s.Read(back, 3);
+    EXPECT_EQ(std::string(back, 3), "abc");
+}
+
 TEST_F(FMStreamTest, HooksFailTheChosenOperationAndCountAll) {
     CFMStreamExcp s;
     s.Open(dir.wfile("h.bin").c_str(), 0x126, 0x2000000);

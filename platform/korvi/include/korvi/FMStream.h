@@ -73,18 +73,23 @@ inline constexpr char kHeldElsewhere[] = ": open for writing elsewhere";
 // The failure of one stream operation. `Errno` is the system's error number (EIO for an injected
 // failure and for a short read at the end of the file). Op::Lock: the file to be written is open
 // for writing through another stream (what() reads "PATH: open for writing elsewhere", the path as
-// the stream was given it).
+// the stream was given it). OfScratch: the failure of a scratch file (see CreateScratch) that has
+// no room, or of the making of one; what() then says why and where the scratch lies ("no room for
+// the scratch copy in /tmp: No space left on device"), fit to follow the name of the file whose
+// save it holds.
 class StreamError : public std::runtime_error {
 public:
     enum class Op { Open, Close, Read, Write, Seek, Size, Sync, Rename, Copy, Temp, Lock };
-    StreamError(Op op, int error, const std::string& what)
-        : std::runtime_error(what), m_op(op), m_errno(error) {}
+    StreamError(Op op, int error, const std::string& what, bool ofScratch = false)
+        : std::runtime_error(what), m_op(op), m_errno(error), m_ofScratch(ofScratch) {}
     Op GetOp() const { return m_op; }
     int Errno() const { return m_errno; }
+    bool OfScratch() const { return m_ofScratch; }
 
 private:
     Op m_op;
     int m_errno;
+    bool m_ofScratch;
 };
 
 // The full name of a file: symbolic links resolved, "." and ".." gone, of any length. It is found
@@ -210,8 +215,12 @@ public:
     // caller's: in the system's temporary folder ($TMPDIR, else /tmp), or in memory where that
     // takes none. It is a temporary (its writes are kept behind, a copy into it is lazy) that can
     // never be renamed into place; it goes when it is closed. A save whose file's folder allows no
-    // copy prepares the file's new content here. Fails with Op::Temp when none can be had.
-    void CreateScratch();
+    // copy prepares the file's new content here, `size` bytes to begin with (the file it copies).
+    // One in memory is bounded by the memory there is when it is made: it is refused when `size`
+    // bytes would not fit, and a write or size change that would take it past that memory fails
+    // with ENOSPC, as a full folder's does. Fails with Op::Temp when none can be had. A failure
+    // for want of room, here or at a later write, size change or copy into it, is OfScratch.
+    void CreateScratch(uint64_t size);
     // Writes what is pending to the file: from here on the stream's content no longer takes bytes
     // from the source of a copy, which may then change.
     void Settle();
@@ -246,6 +255,13 @@ public:
 
 private:
     void CheckOpen(korvi::StreamError::Op op) const;
+    // Called inside the handler of `e`: a scratch file that has no room fails saying so and
+    // where it lies (OfScratch); anything else is thrown on as it is.
+    [[noreturn]] void Rethrow(const korvi::StreamError& e) const;
+    // Fails for a scratch file that has no room for `end` bytes, looking again at the room there
+    // is before it does.
+    void CheckRoom(korvi::StreamError::Op op, uint64_t end);
+    void CopyContent(CFMStreamExcp& source);
     // Removes the temporary copies that saves of this stream's file left behind (see the top).
     void RemoveStaleCopies() noexcept;
     void Reset() noexcept;
@@ -307,6 +323,10 @@ private:
     // opening's first step): no second look at the file. kNoSize once used or never known.
     static constexpr uint64_t kNoSize = ~uint64_t{0};
     uint64_t m_openedSize = kNoSize;
+    // A scratch file's place ("/tmp", "memory"; empty for any other file), and the bytes it could
+    // hold when last looked at (kNoSize: as many as its folder takes).
+    std::string m_scratchPlace;
+    uint64_t m_room = kNoSize;
     std::string m_path8;   // the path the file was opened or made under (UTF-8)
     korvi::FullName m_name; // its full name
 };
@@ -359,6 +379,11 @@ void RefuseTempsBeside(bool on);
 void FailScratchAt(int n);
 // Makes the n-th sync of a folder (or its syncfs) fail with the injected error number.
 void FailFolderSyncAt(int n);
+// While on, CreateScratch tries no folder: every scratch file is made in memory.
+void ScratchInMemory(bool on);
+// The room of every scratch file made from now on: in memory, the memory there is; in a folder, a
+// write past it fails as on a full disk (ENOSPC). 0 leaves it to the system again.
+void SetScratchRoom(uint64_t bytes);
 // The system's error number that the injected write and sync failures report: EIO until set
 // (ENOSPC stands in for a full disk); ClearStreamFailures sets EIO again.
 void InjectErrorNumber(int error);
