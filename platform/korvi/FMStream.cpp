@@ -161,8 +161,7 @@ CFMStreamExcp::CFMStreamExcp(CFMStreamExcp&& other) noexcept
       m_pendingAt(other.m_pendingAt), m_pendingLength(other.m_pendingLength), m_copyFd(other.m_copyFd),
       m_copySize(other.m_copySize), m_held(std::move(other.m_held)), m_dropped(std::move(other.m_dropped)),
       m_onFile(std::move(other.m_onFile)), m_readOnly(other.m_readOnly), m_temporary(other.m_temporary),
-      m_nameUnsynced(other.m_nameUnsynced), m_openedSize(other.m_openedSize),
-      m_openedSize(other.m_openedSize), m_scratchPlace(std::move(other.m_scratchPlace)), m_room(other.m_room),
+      m_nameUnsynced(other.m_nameUnsynced), m_openedSize(other.m_openedSize), m_scratchPlace(std::move(other.m_scratchPlace)), m_room(other.m_room),
       m_path8(std::move(other.m_path8)), m_name(std::move(other.m_name)) {
     other.m_copyFd = -1;
     other.Reset();
