@@ -820,8 +820,8 @@ RECERR CVantuManager::SaveVantuSession(_LS_OBJID id) {
         CVantuObjList& table = OpenTableOf(id);
         // The parent process's files (this one was made by fork since) are the parent's to save.
         if (table.IsInherited() && !table.IsReadOnly())
-            V_RAISE(L_ERROR_FILE, (korvi::Utf16ToUtf8(table.GetFile().GetPath()) + korvi::kOpenedByParent).c_str(),
-                    id);
+            V_RAISE(L_ERROR_FILE,
+                    (korvi::Utf16ToUtf8(table.GetFile().GetPath()) + korvi::kOpenedByParent).c_str(), id);
         CVantuSaveBatch saves;
         table.SaveIfDirty();
         saves.Finish();

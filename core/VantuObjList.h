@@ -559,7 +559,8 @@ private:
     bool CanWriteFile() const;
 
     uint8_t m_noSave = 0;
-    uint32_t m_forks = 0; // korvi::ForkCount() when the table, or the storage it belongs to, was made
+    // korvi::ForkCount() when the table, or the storage it belongs to, was made.
+    uint32_t m_forks = 0;
     korvi::FullName m_path; // resolved when first asked for
     uint32_t m_openFlags = 0x40;
     uint16_t m_slot = 0;

@@ -14,7 +14,8 @@ static void RefuseParentsFile(CVantuObjList& table) {
     if (!table.IsInherited()) return;
     CVantuObjList* root = &table;
     while (root->GetParent()) root = root->GetParent();
-    V_RAISE(L_ERROR_FILE, (korvi::Utf16ToUtf8(root->GetFile().GetPath()) + korvi::kOpenedByParent).c_str(), 0);
+    V_RAISE(L_ERROR_FILE, (korvi::Utf16ToUtf8(root->GetFile().GetPath()) + korvi::kOpenedByParent).c_str(),
+            0);
 }
 
 uint32_t CVantuObjList::CreateWithHeader(uint32_t flags, uint32_t type, uint32_t& headerField) {

@@ -163,7 +163,8 @@ CFMStreamExcp::CFMStreamExcp(CFMStreamExcp&& other) noexcept
       m_pendingAt(other.m_pendingAt), m_pendingLength(other.m_pendingLength), m_copyFd(other.m_copyFd),
       m_copySize(other.m_copySize), m_held(std::move(other.m_held)), m_dropped(std::move(other.m_dropped)),
       m_onFile(std::move(other.m_onFile)), m_readOnly(other.m_readOnly), m_temporary(other.m_temporary),
-      m_forks(other.m_forks), m_openedSize(other.m_openedSize), m_path8(std::move(other.m_path8)), m_name(std::move(other.m_name)) {
+      m_forks(other.m_forks), m_openedSize(other.m_openedSize), m_path8(std::move(other.m_path8)),
+      m_name(std::move(other.m_name)) {
     other.m_copyFd = -1;
     other.Reset();
 }
@@ -225,7 +226,8 @@ void CFMStreamExcp::CloseFd() noexcept {
 bool CFMStreamExcp::IsInherited() const { return m_fd >= 0 && m_forks != korvi::forks::Count(); }
 
 void CFMStreamExcp::RefuseInherited() const {
-    throw StreamError(Op::Inherited, EBADF, (m_path8.empty() ? std::string("scratch") : m_path8) + korvi::kOpenedByParent);
+    throw StreamError(Op::Inherited, EBADF,
+                      (m_path8.empty() ? std::string("scratch") : m_path8) + korvi::kOpenedByParent);
 }
 
 bool CFMStreamExcp::LetGoInherited() noexcept {
@@ -261,7 +263,8 @@ int OpenRegular(const std::string& path8, int flags, struct stat& st, Op op, con
         // O_NONBLOCK keeps the open itself from waiting on a pipe; the file type is checked next.
         // The flag stays on: reads, writes, syncs and size changes of a regular file never wait on
         // it.
-        const int fd = korvi::forks::Made([&] { return ::open(path8.c_str(), flags | O_CLOEXEC | O_NONBLOCK, 0666); });
+        const int fd =
+            korvi::forks::Made([&] { return ::open(path8.c_str(), flags | O_CLOEXEC | O_NONBLOCK, 0666); });
         if (fd < 0) Throw(op, errno, verb + path8);
         const bool statOk = ::fstat(fd, &st) == 0;
         if (!statOk || !S_ISREG(st.st_mode)) {

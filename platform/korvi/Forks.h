@@ -40,8 +40,7 @@ void Note(int fd) noexcept;
 void Forget(int fd) noexcept;
 
 // Makes a descriptor with `make` (which returns it, or -1 with errno set) and notes it.
-template <class Make>
-int Made(Make&& make) {
+template <class Make> int Made(Make&& make) {
     Hold hold;
     const int fd = make();
     if (fd >= 0) Note(fd);

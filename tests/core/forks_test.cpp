@@ -61,7 +61,8 @@ public:
     std::string Report() {
         std::string report;
         char buffer[256];
-        for (ssize_t n; m_from >= 0 && (n = ::read(m_from, buffer, sizeof buffer)) > 0;) report.append(buffer, n);
+        for (ssize_t n; m_from >= 0 && (n = ::read(m_from, buffer, sizeof buffer)) > 0;)
+            report.append(buffer, n);
         return report;
     }
     // Lets it end, and waits until it has. It is told so, rather than left to see the pipe close: a
@@ -86,7 +87,8 @@ private:
 
 // Notes in `report` a call whose answer was not the one expected: a code, and for a failure the
 // last error's message.
-void Expect(std::string& report, const char* call, RECERR got, RECERR expected, const std::string& message = "") {
+void Expect(std::string& report, const char* call, RECERR got, RECERR expected,
+            const std::string& message = "") {
     if (got != expected) {
         report += std::string(call) + ": " + std::to_string(got) + " (" + LastMessage() + ")\n";
     } else if (!message.empty() && LastMessage() != message) {
@@ -144,6 +146,18 @@ protected:
         for (const auto& entry : fs::directory_iterator(dir.path()))
             files[entry.path().filename()] = Slurp(entry.path());
         return files;
+    }
+    // The names of the files made, changed or gone since `before`.
+    std::vector<std::string> ChangedSince(const std::map<std::string, std::string>& before) const {
+        std::map<std::string, std::string> now = Files();
+        std::vector<std::string> changed;
+        for (const auto& [name, bytes] : before) {
+            const auto it = now.find(name);
+            if (it == now.end() || it->second != bytes) changed.push_back(name);
+            if (it != now.end()) now.erase(it);
+        }
+        for (const auto& [name, bytes] : now) changed.push_back(name);
+        return changed;
     }
 
     const std::u16string storage = dir.wfile("s.qzt");
@@ -287,11 +301,11 @@ TEST_F(Forks, AChildWritesNothingOfItsParentsFilesAndSavesItsOwn) {
         }));
         ASSERT_TRUE(children.back()->Started());
         EXPECT_EQ(children.back()->Report(), "");
-        std::map<std::string, std::string> now = Files();
-        if (now.erase("own.qzt")) {
+        std::vector<std::string> changed = ChangedSince(before);
+        if (std::erase(changed, "own.qzt")) {
             EXPECT_EQ(SavedColour(own), 5u) << "the child's own file";
         }
-        EXPECT_EQ(now, before) << "the parent's files are as they were";
+        EXPECT_EQ(changed, std::vector<std::string>()) << "the parent's files are as they were";
     }
 
     EXPECT_EQ(L_CloseVantuPage(q), L_OK) << Last().message;

@@ -633,6 +633,8 @@ TEST_F(FMStreamTest, AChildMadeByForkHoldsNoneOfItsParentsFilesAndWritesNone) {
     const pid_t child = ::fork();
     ASSERT_GE(child, 0);
     if (child == 0) {
+        ::close(toParent[0]);
+        ::close(toChild[1]);
         std::string report;
         const auto refused = [&](const char* what, const std::function<void()>& call) {
             try {
