@@ -115,9 +115,15 @@ void korvi::forks::Adopt(int fd) noexcept {
 
 int korvi::forks::Close(int fd) noexcept {
     if (fd < 0) return 0;
-    Hold hold;
-    Forget(fd);
-    return ::close(fd);
+    int result = 0, error = 0;
+    {
+        Hold hold;
+        Forget(fd);
+        result = ::close(fd);
+        error = errno;
+    }
+    errno = error;
+    return result;
 }
 
 void korvi::forks::LetGo(int fd) noexcept {

@@ -18,6 +18,7 @@
 #pragma once
 
 #include <atomic>
+#include <cerrno>
 #include <cstdint>
 
 namespace korvi::forks {
@@ -39,11 +40,17 @@ public:
 void Note(int fd) noexcept;
 void Forget(int fd) noexcept;
 
-// Makes a descriptor with `make` (which returns it, or -1 with errno set) and notes it.
+// Makes a descriptor with `make` (which returns it, or -1 with errno set) and notes it; errno is
+// left as `make` set it.
 template <class Make> int Made(Make&& make) {
-    Hold hold;
-    const int fd = make();
-    if (fd >= 0) Note(fd);
+    int fd = -1, error = 0;
+    {
+        Hold hold;
+        fd = make();
+        error = errno;
+        if (fd >= 0) Note(fd);
+    }
+    errno = error;
     return fd;
 }
 // Notes a descriptor made elsewhere, which the streams own from now on.
