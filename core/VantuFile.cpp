@@ -47,6 +47,11 @@ void CVantuFile::Close() {
     });
 }
 
+void CVantuFile::RefuseInherited() const {
+    if (m_stream.IsInherited() || m_work.IsInherited())
+        FAIL(L_ERROR_FILE, (korvi::Utf16ToUtf8(m_path) + korvi::kOpenedByParent).c_str());
+}
+
 std::u16string CVantuFile::TargetName() const {
     const std::u16string& name = m_streamName.Get();
     return name.empty() ? m_path : name;

@@ -392,6 +392,10 @@ public:
 
 private:
     CFMStreamExcp& Io() { return m_work.IsOpen() ? m_work : m_stream; }
+    // A file that the parent of this process opened (made by fork since) is neither changed nor
+    // replaced here: L_ERROR_FILE, "PATH: opened by the parent process". Its streams refuse every
+    // operation on their own; a copy or a rewrite made here would not ask them.
+    void RefuseInherited() const;
     // The stream that changes go to: starts a save copy when none is open.
     CFMStreamExcp& BeginChange();
     // Ends the save in progress: syncs the copy and renames it over the original, at once or, in

@@ -388,6 +388,7 @@ bool CVantuFile::Pack(std::vector<VantuIndexEntry>& entries, const std::vector<c
     std::vector<uint32_t> places(entries.size());
     uint64_t end = kObjectsStart;
     try {
+        RefuseInherited();
         fresh.CreateTempBeside(TargetName().c_str());
         CFMStreamExcp& from = Io();
         // The records keep their order in the file: read and written front to back. The entries

@@ -62,9 +62,12 @@ CVantuFile::Block BlockFor(size_t n, size_t& capacity) noexcept;
 }
 
 // A file refused because another open writes it is the same answer whatever the operation that
-// met it: L_ERROR_FILE_OPEN, the message naming the file and saying so.
+// met it: L_ERROR_FILE_OPEN, the message naming the file and saying so. So is a file that the
+// parent of this process opened (made by fork since): L_ERROR_FILE, "PATH: opened by the parent
+// process".
 inline void RaiseIfHeldElsewhere(int line, const StreamError& e) {
     if (e.GetOp() == StreamError::Op::Lock) vantu::Raise(L_ERROR_FILE_OPEN, e.what(), 0, VANTU_UNIT, line);
+    if (e.GetOp() == StreamError::Op::Inherited) vantu::Raise(L_ERROR_FILE, e.what(), 0, VANTU_UNIT, line);
 }
 
 // Runs f. A CLError passes on stamped with this unit and line; a stream failure on `file` becomes

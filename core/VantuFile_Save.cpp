@@ -53,6 +53,7 @@ thread_local SaveBatchState t_saveBatch;
 // ---- the save copy ------------------------------------------------------------------------------
 
 CFMStreamExcp& CVantuFile::BeginChange() {
+    RefuseInherited();
     if (m_work.IsOpen()) return m_work;
     // Writes through a closed or read-only stream fail on their own with the caller's code.
     if (!m_stream.IsOpen() || m_stream.IsReadOnly()) return m_stream;
@@ -389,6 +390,7 @@ RECERR CVantuFile::Rewrite() {
     PATH_GUARD(L_ERROR_FILE, L_FERROR_INTERNAL, {
         if (IsReadOnly()) FAIL(L_FERROR_INTERNAL, "ReadOnly");
         if (!m_owner) FAIL(L_FERROR_INTERNAL, "");
+        RefuseInherited();
         const std::u16string target = TargetName();
         std::vector<VantuIndexEntry> places;
         uint32_t indexOffset = 0;

@@ -89,6 +89,8 @@ void CVantuManager::DestroyTables() noexcept {
         if (!table) continue;
         try {
             m_slots[i].table = nullptr;
+            // The parent process's files (this one was made by fork since) are the parent's to save.
+            if (table->IsInherited()) table->SetNoSave(true);
             VantuDestroyTable(table);
         } catch (CLError* e) {
             m_log->NewError("TRV", VANTU_UNIT, __LINE__, e->GetErrorString(), e->GetErrorId(), e->GetObjId(), 2);
@@ -644,8 +646,11 @@ CVantuObjList& CVantuManager::OpenTableOf(_LS_OBJID id) {
 void CVantuManager::RefuseFileOfWritingStorage(const VWCHAR* path, const CVantuObjList* self) {
     if (!path) return;
     const std::u16string file(path);
+    // A storage of the parent process's keeps nothing for this one, which writes none of its files:
+    // the files the parent holds open are refused by their own locks.
     for (const Slot& s : m_slots)
-        if (s.table && s.table != self && !s.stream && !s.table->IsReadOnly() && s.table->KeepsFile(file))
+        if (s.table && s.table != self && !s.stream && !s.table->IsReadOnly() && !s.table->IsInherited() &&
+            s.table->KeepsFile(file))
             V_RAISE(L_ERROR_FILE_OPEN, (korvi::Utf16ToUtf8(file) + korvi::kHeldElsewhere).c_str(), 0);
 }
 
@@ -747,6 +752,15 @@ RECERR CVantuManager::CloseFile(_LS_OBJID id, bool pageFile) {
     return L_OK;
 }
 
+RECERR CVantuManager::CloseParentsFile(_LS_OBJID id) {
+    CVantuObjList& table = OpenTableOf(id);
+    const bool writable = !table.IsReadOnly();
+    const std::string path = korvi::Utf16ToUtf8(table.GetFile().GetPath());
+    const RECERR rc = CloseVantuStorageNoSave(id);
+    if (writable) V_RAISE(L_ERROR_FILE, (path + korvi::kOpenedByParent).c_str(), id);
+    return rc;
+}
+
 void CVantuManager::SaveBeforeClosing(_LS_OBJID id) {
     CVantuObjList& table = OpenTableOf(id);
     // A read-only file is closed without writing.
@@ -767,6 +781,7 @@ RECERR CVantuManager::CloseVantuStorage(_LS_OBJID id) {
     // side by side, each file renamed into place after its own sync, each folder synced once.
     korvi::FolderSyncBatch folders;
     return vantu::GuardMemory(VANTU_UNIT, __LINE__, id, [&]() -> RECERR {
+        if (OpenTableOf(id).IsInherited()) return CloseParentsFile(id);
         // Nothing is let go before every file holds what it must: a close that cannot write
         // leaves the storage open, its changes in memory.
         SaveBeforeClosing(id);
@@ -786,6 +801,7 @@ RECERR CVantuManager::CloseVantuPage(_LS_OBJID id) {
     return vantu::GuardMemory(VANTU_UNIT, __LINE__, id, [&]() -> RECERR {
         if (m_log)
             m_log->NewTrc("TRV", VANTU_UNIT, __LINE__, 2)->Write("%s", "START CVantuManager::CloseVantuPage");
+        if (OpenTableOf(id).IsInherited()) return CloseParentsFile(id);
         SaveBeforeClosing(id);
         return CloseFile(id, true);
     });
@@ -815,8 +831,13 @@ RECERR CVantuManager::SaveVantuSession(_LS_OBJID id) {
     Hold hold(*this);
     korvi::FolderSyncBatch folders;
     return vantu::GuardMemory(VANTU_UNIT, __LINE__, id, [&]() -> RECERR {
+        CVantuObjList& table = OpenTableOf(id);
+        // The parent process's files (this one was made by fork since) are the parent's to save.
+        if (table.IsInherited() && !table.IsReadOnly())
+            V_RAISE(L_ERROR_FILE,
+                    (korvi::Utf16ToUtf8(table.GetFile().GetPath()) + korvi::kOpenedByParent).c_str(), id);
         CVantuSaveBatch saves;
-        OpenTableOf(id).SaveIfDirty();
+        table.SaveIfDirty();
         saves.Finish();
         SyncFolders(folders, __LINE__);
         return L_OK;

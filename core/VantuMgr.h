@@ -169,6 +169,11 @@ public:
     RECERR CloseVantuPage(_LS_OBJID id);
     // Closes without writing anything, the storage's pages and child files included.
     RECERR CloseVantuStorageNoSave(_LS_OBJID id);
+    // In a child made by fork, the files that the parent opened (CVantuObjList::IsInherited) are
+    // the parent's: closing one writes nothing and lets it go, and then answers L_ERROR_FILE
+    // "PATH: opened by the parent process" for a file open for writing (a close without saving
+    // answers L_OK); a session save writes nothing and answers the same; L_QuitVantu lets them go
+    // unsaved. The child's own files are saved as ever.
     // Saves every change of the slot's file and of the child files it holds open; nothing closes.
     RECERR SaveVantuSession(_LS_OBJID id);
     // The full path of the slot's file's folder, in the calling thread's result buffer.
@@ -283,6 +288,9 @@ private:
     CVantuObjList& OpenTableOf(_LS_OBJID id);
     _LS_OBJID MakeFile(const VWCHAR* path, uint32_t flags, bool storage, bool create);
     RECERR CloseFile(_LS_OBJID id, bool pageFile);
+    // Lets go of a file of the parent process's as the close without saving does; refuses the
+    // close as above.
+    RECERR CloseParentsFile(_LS_OBJID id);
     // The writing half of a close: everything the closing of the id's file and of the files it
     // holds would write, made durable. A failure is thrown with every file still open and all that
     // could not be written still in memory, for another save or close to write.

@@ -45,6 +45,7 @@ CVantuObjList::CVantuObjList(const std::u16string& path, CVantuObjList* parent, 
 
 void CVantuObjList::Init(CVantuObjList* parent, int32_t cache) {
     m_parent = parent;
+    m_forks = parent ? parent->m_forks : korvi::ForkCount();
     m_cache = cache != 0 ? 1 : 0;
     m_cursor = m_index.end();
 }
@@ -70,6 +71,8 @@ CVantuObjList::~CVantuObjList() {
 }
 
 // ---- identifiers and properties -------------------------------------------------------------------
+
+bool CVantuObjList::IsInherited() const { return m_forks != korvi::ForkCount(); }
 
 uint32_t CVantuObjList::NewId(CVantuObject* object) {
     return V_GUARD(0, {

@@ -192,6 +192,10 @@ public:
     void SetPage(uint16_t page);
     uint32_t GetFlags() const { return m_openFlags; }
     bool IsReadOnly() const { return (m_openFlags & 0x1u) != 0; }
+    // The table, or the storage it belongs to, was opened by a parent of this process, made by fork
+    // since: its files are the parent's, which this process neither writes nor opens (a child
+    // table made here of such a storage counts as the storage's).
+    bool IsInherited() const;
     bool HasParent() const { return m_parent != nullptr; }
     CVantuObjList* GetParent() const { return m_parent; }
     // Page header id, else storage header id, else output document id; 0 (logged) when none.
@@ -555,6 +559,8 @@ private:
     bool CanWriteFile() const;
 
     uint8_t m_noSave = 0;
+    // korvi::ForkCount() when the table, or the storage it belongs to, was made.
+    uint32_t m_forks = 0;
     korvi::FullName m_path; // resolved when first asked for
     uint32_t m_openFlags = 0x40;
     uint16_t m_slot = 0;

@@ -8,8 +8,19 @@
 
 // ---- making and opening the file ----------------------------------------------------------------
 
+// A file of a storage that the parent process opened is neither made nor opened in its child: it is
+// the parent's to write, and the storage's own file is (see CVantuManager).
+static void RefuseParentsFile(CVantuObjList& table) {
+    if (!table.IsInherited()) return;
+    CVantuObjList* root = &table;
+    while (root->GetParent()) root = root->GetParent();
+    V_RAISE(L_ERROR_FILE, (korvi::Utf16ToUtf8(root->GetFile().GetPath()) + korvi::kOpenedByParent).c_str(),
+            0);
+}
+
 uint32_t CVantuObjList::CreateWithHeader(uint32_t flags, uint32_t type, uint32_t& headerField) {
     return V_GUARD(0, {
+        RefuseParentsFile(*this);
         m_openFlags = flags;
         // Refused before anything is made: a file without its header object is no file at all.
         vantu::ObjectMaker make = vantu::ObjectFactory::Get().Maker(type);
@@ -40,6 +51,7 @@ uint32_t CVantuObjList::CreateOutputDocFile(uint32_t flags) {
 
 uint32_t CVantuObjList::OpenWithHeader(uint32_t flags, uint32_t type, uint32_t& headerField) {
     return V_GUARD(0, {
+        RefuseParentsFile(*this);
         m_openFlags = flags;
         // A file that does not open as this kind keeps nothing of the table and is closed quietly.
         const auto letGo = [this] {

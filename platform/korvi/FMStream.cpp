@@ -8,6 +8,7 @@
 #include "korvi/SpareBlocks.h"
 #include "FileLocks.h"
 #include "FileThreads.h"
+#include "Forks.h"
 #include "StreamHooks.h"
 #include "StreamIo.h"
 #include "TempCopies.h"
@@ -148,6 +149,7 @@ void CFMStreamExcp::Buffer::Release() noexcept {
 }
 
 CFMStreamExcp::~CFMStreamExcp() {
+    if (LetGoInherited()) return;
     if (m_temporary) {
         Discard();
     } else if (m_fd >= 0) {
@@ -161,15 +163,17 @@ CFMStreamExcp::CFMStreamExcp(CFMStreamExcp&& other) noexcept
       m_pendingAt(other.m_pendingAt), m_pendingLength(other.m_pendingLength), m_copyFd(other.m_copyFd),
       m_copySize(other.m_copySize), m_held(std::move(other.m_held)), m_dropped(std::move(other.m_dropped)),
       m_onFile(std::move(other.m_onFile)), m_readOnly(other.m_readOnly), m_temporary(other.m_temporary),
-      m_nameUnsynced(other.m_nameUnsynced), m_openedSize(other.m_openedSize), m_scratchPlace(std::move(other.m_scratchPlace)), m_room(other.m_room),
-      m_path8(std::move(other.m_path8)), m_name(std::move(other.m_name)) {
+      m_nameUnsynced(other.m_nameUnsynced), m_forks(other.m_forks), m_openedSize(other.m_openedSize),
+      m_scratchPlace(std::move(other.m_scratchPlace)), m_room(other.m_room), m_path8(std::move(other.m_path8)),
+      m_name(std::move(other.m_name)) {
     other.m_copyFd = -1;
     other.Reset();
 }
 
 CFMStreamExcp& CFMStreamExcp::operator=(CFMStreamExcp&& other) noexcept {
     if (this != &other) {
-        if (m_temporary) {
+        if (LetGoInherited()) {
+        } else if (m_temporary) {
             Discard();
         } else if (m_fd >= 0) {
             FlushQuietly();
@@ -192,6 +196,7 @@ CFMStreamExcp& CFMStreamExcp::operator=(CFMStreamExcp&& other) noexcept {
         m_nameUnsynced = other.m_nameUnsynced;
         m_scratchPlace = std::move(other.m_scratchPlace);
         m_room = other.m_room;
+        m_forks = other.m_forks;
         m_path8 = std::move(other.m_path8);
         m_name = std::move(other.m_name);
         other.Reset();
@@ -218,9 +223,30 @@ void CFMStreamExcp::Reset() noexcept {
 void CFMStreamExcp::CloseFd() noexcept {
     EndCopy();
     if (m_fd < 0) return;
-    ::close(m_fd);
+    korvi::forks::Close(m_fd);
     if (--g_openStreams == 0) korvi::copies::ForgetFolders();
     m_fd = -1;
+}
+
+// ---- a parent's streams ------------------------------------------------------------------------
+
+bool CFMStreamExcp::IsInherited() const { return m_fd >= 0 && m_forks != korvi::forks::Count(); }
+
+void CFMStreamExcp::RefuseInherited() const {
+    throw StreamError(Op::Inherited, EBADF,
+                      (m_path8.empty() ? std::string("scratch") : m_path8) + korvi::kOpenedByParent);
+}
+
+bool CFMStreamExcp::LetGoInherited() noexcept {
+    if (!IsInherited()) return false;
+    // The descriptors hold /dev/null since the fork: nothing pending is written, a temporary's name
+    // stays for its parent to remove or rename, and no copy is looked for.
+    korvi::forks::LetGo(std::exchange(m_copyFd, -1));
+    korvi::forks::LetGo(m_fd);
+    if (--g_openStreams == 0) korvi::copies::ForgetFolders();
+    m_pending.Release();
+    Reset();
+    return true;
 }
 
 // ---- open and close -----------------------------------------------------------------------------
@@ -244,19 +270,20 @@ int OpenRegular(const std::string& path8, int flags, struct stat& st, Op op, con
         // O_NONBLOCK keeps the open itself from waiting on a pipe; the file type is checked next.
         // The flag stays on: reads, writes, syncs and size changes of a regular file never wait on
         // it.
-        const int fd = ::open(path8.c_str(), flags | O_CLOEXEC | O_NONBLOCK, 0666);
+        const int fd =
+            korvi::forks::Made([&] { return ::open(path8.c_str(), flags | O_CLOEXEC | O_NONBLOCK, 0666); });
         if (fd < 0) Throw(op, errno, verb + path8);
         const bool statOk = ::fstat(fd, &st) == 0;
         if (!statOk || !S_ISREG(st.st_mode)) {
             const int error = !statOk ? errno : S_ISDIR(st.st_mode) ? EISDIR : EINVAL;
-            ::close(fd);
+            korvi::forks::Close(fd);
             Throw(op, error, verb + path8 + ": not a regular file");
         }
         if ((flags & O_ACCMODE) == O_RDONLY) return fd;
         try {
             check(st);
         } catch (...) {
-            ::close(fd);
+            korvi::forks::Close(fd);
             throw;
         }
         const korvi::locks::Writer lock = korvi::locks::TakeWriter(fd);
@@ -264,7 +291,7 @@ int OpenRegular(const std::string& path8, int flags, struct stat& st, Op op, con
         struct stat named;
         if (lock == korvi::locks::Writer::Held && ::stat(path8.c_str(), &named) == 0 && SameInode(st, named))
             return fd;
-        ::close(fd);
+        korvi::forks::Close(fd);
         if (lock == korvi::locks::Writer::Elsewhere || attempt == kTries)
             throw StreamError(Op::Lock, EAGAIN, path8 + korvi::kHeldElsewhere);
     }
@@ -298,7 +325,7 @@ void CFMStreamExcp::Open(const char16_t* path, uint32_t mode, uint32_t /*options
     // no cut, which would only cost the file system work of its own.
     if ((flags & O_CREAT) && st.st_size != 0 && ::ftruncate(fd, 0) != 0) {
         int error = errno;
-        ::close(fd);
+        korvi::forks::Close(fd);
         Throw(Op::Open, error, "open " + path8);
     }
     const bool readOnly = flags == O_RDONLY;
@@ -312,11 +339,11 @@ void CFMStreamExcp::Open(const char16_t* path, uint32_t mode, uint32_t /*options
 }
 
 void CFMStreamExcp::OpenReadOn(const char16_t* path, int fd, uint64_t size) {
+    // The streams' own from here: noted for the forks to come (Forks.h).
+    korvi::forks::Adopt(fd);
     struct Owned {
         int fd;
-        ~Owned() {
-            if (fd >= 0) ::close(fd);
-        }
+        ~Owned() { korvi::forks::Close(fd); }
     } owned{fd};
     if (IsOpen()) Close();
     if (!path || !*path) throw StreamError(Op::Open, ENOENT, "open: empty path");
@@ -337,6 +364,7 @@ void CFMStreamExcp::TakeOpened(int fd, std::string path8, bool readOnly, uint64_
     m_nameUnsynced = false;
     m_scratchPlace.clear();
     m_room = kNoSize;
+    m_forks = korvi::forks::Count();
     m_path8 = std::move(path8);
     m_name = m_path8.empty() ? korvi::FullName() : korvi::FullName(m_path8);
 }
@@ -350,7 +378,7 @@ void CFMStreamExcp::RemoveStaleCopies() noexcept {
 }
 
 void CFMStreamExcp::Close() {
-    if (m_fd < 0) return;
+    if (m_fd < 0 || LetGoInherited()) return;
     if (m_temporary) {
         Discard();
         return;
@@ -366,7 +394,7 @@ void CFMStreamExcp::Close() {
     int fd = m_fd;
     Reset();
     if (--g_openStreams == 0) korvi::copies::ForgetFolders();
-    if (::close(fd) != 0 && errno != EINTR && error == 0) error = errno;
+    if (korvi::forks::Close(fd) != 0 && errno != EINTR && error == 0) error = errno;
     if (error != 0) Throw(Op::Close, error, "close");
 }
 
@@ -407,8 +435,8 @@ void CFMStreamExcp::Copy(const char16_t* destination, uint32_t /*flags*/, bool f
         // The copy lasts once its name does.
         SyncNameOf(dest8, to);
     } catch (...) {
-        ::close(to);
+        korvi::forks::Close(to);
         throw;
     }
-    if (::close(to) != 0 && errno != EINTR) Throw(Op::Copy, errno, "copy close");
+    if (korvi::forks::Close(to) != 0 && errno != EINTR) Throw(Op::Copy, errno, "copy close");
 }

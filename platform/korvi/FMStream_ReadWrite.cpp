@@ -2,6 +2,7 @@
 // the stretches it holds, fetches, leaves out or has on the file already, the read of a large range
 // side by side, the copies from file to file, and the system-call loops under them.
 #include "korvi/FMStream.h"
+#include "Forks.h"
 #include "StreamHooks.h"
 #include "StreamIo.h"
 
@@ -306,7 +307,7 @@ void CFMStreamExcp::FlushQuietly() noexcept {
 }
 
 void CFMStreamExcp::EndCopy() noexcept {
-    if (m_copyFd >= 0) ::close(m_copyFd);
+    korvi::forks::Close(m_copyFd);
     m_copyFd = -1;
     m_copySize = 0;
     m_held.clear();
@@ -457,6 +458,7 @@ void CFMStreamExcp::Put(const char* bytes, size_t count) {
 
 void CFMStreamExcp::CheckOpen(Op op) const {
     if (m_fd < 0) throw StreamError(op, EBADF, "stream not open");
+    if (m_forks != korvi::forks::Count()) RefuseInherited();
 }
 
 // ---- size and position --------------------------------------------------------------------------

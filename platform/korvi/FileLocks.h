@@ -4,9 +4,10 @@
 //
 // Such a lock goes with the descriptor, not the process: a second open of the same file conflicts
 // with it in the same process too, and the system drops it when its holder dies, however it dies,
-// so a killed writer never leaves a file locked. A save's copy is locked from the moment it is made
-// (the mark TempCopies.h tests) and keeps the lock when it is renamed over the file: the name
-// never names an unlocked file while its writer lives. The locks are advisory: they keep out the
+// so a killed writer never leaves a file locked. A child made by fork, which would share it, lets
+// go of its copies of the descriptors at the fork (Forks.h). A save's copy is locked from the
+// moment it is made (the mark TempCopies.h tests) and keeps the lock when it is renamed over the
+// file: the name never names an unlocked file while its writer lives. The locks are advisory: they keep out the
 // streams of this library and whatever else asks for them.
 //
 // On a file system that refuses such locks (the system answers ENOLCK, EINVAL or EOPNOTSUPP)

@@ -12,6 +12,7 @@
 #include <new>
 #include <thread>
 
+#include "Forks.h"
 #include "StreamHooks.h"
 #include "korvi/FMStream.h"
 
@@ -35,7 +36,7 @@ void Closer::Hand(int fd) noexcept {
             return;
         }
     }
-    ::close(fd);
+    korvi::forks::Close(fd);
 }
 
 void Closer::Wait() {
@@ -43,7 +44,7 @@ void Closer::Wait() {
     std::unique_lock<std::mutex> lock(closer.m_lock);
     if (closer.m_owner != ::getpid()) {
         // No thread of this process took them.
-        for (int fd : closer.m_waiting) ::close(fd);
+        for (int fd : closer.m_waiting) korvi::forks::Close(fd);
         closer.m_waiting.clear();
         return;
     }
@@ -87,7 +88,7 @@ bool Closer::Start() noexcept {
     if (m_owner == self) return true;
     if (m_owner != 0) {
         // A copy of the parent made by fork: its thread is not here.
-        for (int fd : m_waiting) ::close(fd);
+        for (int fd : m_waiting) korvi::forks::Close(fd);
         m_waiting.clear();
         m_closing = 0;
     }
@@ -109,7 +110,7 @@ void Closer::Run(pid_t self) {
         batch.swap(m_waiting);
         m_closing = batch.size();
         lock.unlock();
-        for (int fd : batch) ::close(fd);
+        for (int fd : batch) korvi::forks::Close(fd);
         lock.lock();
         m_closing = 0;
         if (m_waiting.empty()) m_idle.notify_all();
@@ -248,7 +249,9 @@ public:
         // the threads are scheduled.
         m_chosen.reserve(streams.size());
         for (size_t i = 0; i < streams.size(); ++i) {
-            if (!streams[i] || streams[i]->m_fd < 0) {
+            // A stream of the parent's (this process was made by fork since) is not this one's to
+            // write.
+            if (!streams[i] || streams[i]->m_fd < 0 || streams[i]->IsInherited()) {
                 m_errors[i] = EBADF;
                 continue;
             }
@@ -281,6 +284,12 @@ public:
 private:
     void One(size_t i) noexcept {
         CFMStreamExcp& s = *m_streams[i];
+        // Taken before a fork, run in the child: the parent's helpers may have synced it or not,
+        // and the child writes nothing of the parent's.
+        if (s.IsInherited()) {
+            m_errors[i] = EIO;
+            return;
+        }
         try {
             s.Flush();
         } catch (const StreamError& e) {

@@ -17,6 +17,7 @@
 #include <utility>
 
 #include "FileThreads.h"
+#include "Forks.h"
 #include "StreamHooks.h"
 #include "StreamIo.h"
 #include "TempCopies.h"
@@ -223,6 +224,9 @@ void CFMStreamExcp::CreateScratch(uint64_t size) {
                               true);
         }
     }
+    // Noted for the forks to come (Forks.h) once made: it holds no lock and has no name, so a child
+    // made by fork in between holds nothing of a file that anyone opens.
+    korvi::forks::Adopt(fd);
     TakeOpened(fd, std::string(), false, kNoSize);
     m_temporary = true;
     m_scratchPlace = std::move(place);
@@ -300,7 +304,7 @@ void CFMStreamExcp::CopyContent(CFMStreamExcp& source) {
         if (g_failWrite.Hit()) Throw(Op::Copy, g_injectedError.load(), "copy write (injected)");
         at += std::min(kChunk, size - at);
     }
-    const int fd = ::fcntl(source.m_fd, F_DUPFD_CLOEXEC, 0);
+    const int fd = korvi::forks::Made([&] { return ::fcntl(source.m_fd, F_DUPFD_CLOEXEC, 0); });
     if (fd < 0) Throw(Op::Copy, errno, "copy");
     m_copyFd = fd;
     m_copySize = size;
@@ -331,6 +335,7 @@ void CFMStreamExcp::ReplaceFile(const char16_t* target) {
 }
 
 void CFMStreamExcp::DiscardReplaced() noexcept {
+    if (LetGoInherited()) return;
     if (m_temporary) {
         Discard();
         return;
@@ -349,6 +354,7 @@ void CFMStreamExcp::DiscardReplaced() noexcept {
 void CFMStreamExcp::Discard() noexcept {
     // A file that stays gets what was written to it; a temporary one goes with its pending bytes.
     // The name goes before the descriptor, which marks the file as written until it is closed.
+    if (LetGoInherited()) return;
     if (!m_temporary) FlushQuietly();
     if (m_temporary && m_fd >= 0 && !m_path8.empty()) ::unlink(m_path8.c_str());
     CloseFd();

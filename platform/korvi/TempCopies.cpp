@@ -26,6 +26,7 @@
 
 #include "FileLocks.h"
 #include "FileThreads.h"
+#include "Forks.h"
 #include "korvi/FMStream.h"
 
 namespace {
@@ -64,7 +65,8 @@ bool IsAnyCopyName(const char* name, size_t length) {
 // lock for as long as it writes it, so a read lock is refused exactly while one runs; the name is
 // removed under that lock, and only while it still names the file that was checked.
 void RemoveIfStale(int dfd, const char* name) {
-    const int fd = ::openat(dfd, name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    const int fd = korvi::forks::Made(
+        [&] { return ::openat(dfd, name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC); });
     if (fd < 0) return;
     struct stat st;
     if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_nlink == 1 &&
@@ -72,7 +74,7 @@ void RemoveIfStale(int dfd, const char* name) {
         struct stat now;
         if (::fstatat(dfd, name, &now, AT_SYMLINK_NOFOLLOW) == 0 && SameFile(st, now)) (void)::unlinkat(dfd, name, 0);
     }
-    ::close(fd);
+    korvi::forks::Close(fd);
 }
 
 void Split(const std::string& target8, std::string& folder, std::string& base) {
@@ -317,7 +319,7 @@ int Make(const std::string& target8, std::string& path8) {
     for (int attempt = 1;; ++attempt) {
         std::vector<char> templ(name.begin(), name.end());
         templ.push_back('\0');
-        const int fd = ::mkostemp(templ.data(), O_CLOEXEC);
+        const int fd = korvi::forks::Made([&] { return ::mkostemp(templ.data(), O_CLOEXEC); });
         if (fd < 0) return -1;
         struct stat st, named;
         const bool marked = korvi::locks::Set(fd, F_WRLCK, true);
@@ -327,7 +329,7 @@ int Make(const std::string& target8, std::string& path8) {
             if (auto hook = g_onCopyMade.load()) hook(path8);
             return fd;
         }
-        ::close(fd);
+        korvi::forks::Close(fd);
     }
 }
 

@@ -568,9 +568,8 @@ void ReplaceTogether(const vtest::TempDir& dir, const std::string& prefix, size_
 
 TEST_F(FMStreamTest, AChildMadeByForkWhileTheStreamsThreadsWorkSavesAsWell) {
     // The closing thread and the sync crew take their locks now and then; a fork at such a moment
-    // must not leave the child a lock that nobody there gives back. A child holds the descriptors of
-    // the files open at the fork until it ends, and with them their writer locks, so each round of
-    // the parent writes files of its own, which no child holds.
+    // must not leave the child a lock that nobody there gives back. Each round of the parent writes
+    // files of its own, which no child writes.
     std::atomic<bool> stop{false};
     std::thread busy([&] {
         try {
@@ -612,6 +611,100 @@ TEST_F(FMStreamTest, AChildMadeByForkWhileTheStreamsThreadsWorkSavesAsWell) {
     }
     stop = true;
     busy.join();
+}
+
+TEST_F(FMStreamTest, AChildMadeByForkHoldsNoneOfItsParentsFilesAndWritesNone) {
+    // The parent has a file open for writing, the copy of a save of it (its content still taken
+    // from the file, through a descriptor of its own) and a scratch file, each with bytes pending.
+    const std::string path = dir.file("f.bin"), own = dir.file("own.bin");
+    Spit(path, "parent");
+    CFMStreamExcp file, copy, scratch;
+    file.Open(vtest::U16(path).c_str(), CFMStreamExcp::kModeReadWrite, 0);
+    copy.CreateTempBeside(vtest::U16(path).c_str());
+    copy.CopyContentFrom(file);
+    copy.Write("P", 1);
+    scratch.CreateScratch();
+    scratch.Write("s", 1);
+    const std::string copyPath = vtest::U8(copy.GetStreamName());
+
+    int toParent[2], toChild[2];
+    ASSERT_EQ(::pipe(toParent), 0);
+    ASSERT_EQ(::pipe(toChild), 0);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        ::close(toParent[0]);
+        ::close(toChild[1]);
+        std::string report;
+        const auto refused = [&](const char* what, const std::function<void()>& call) {
+            try {
+                call();
+                report += std::string(what) + ": done\n";
+            } catch (const StreamError& e) {
+                const std::string text = e.what();
+                if (e.GetOp() != Op::Inherited || text.find(korvi::kOpenedByParent) == std::string::npos)
+                    report += std::string(what) + ": " + text + "\n";
+            }
+        };
+        char byte = 0;
+        for (CFMStreamExcp* s : {&file, &copy, &scratch}) {
+            if (!s->IsInherited()) report += "not inherited\n";
+            refused("read", [&] { s->Seek(0, 0), s->Read(&byte, 1); });
+            refused("write", [&] { s->Write("c", 1); });
+            refused("commit", [&] { s->Commit(); });
+            refused("size", [&] { s->SetStreamSize(0); });
+            refused("copy", [&] { s->Copy(vtest::U16(dir.file("copied.bin")).c_str(), 0, false); });
+        }
+        refused("replace", [&] { copy.ReplaceFile(vtest::U16(path).c_str()); });
+        // Let go of, they write, rename and remove nothing.
+        copy.Discard();
+        file.Close();
+        scratch.Close();
+        if (Slurp(path) != "parent") report += "the file was written\n";
+        if (!std::filesystem::exists(copyPath)) report += "the parent's copy was removed\n";
+        if (std::filesystem::exists(dir.file("copied.bin"))) report += "a copy was made\n";
+        // The parent still holds its file; a file of the child's own is written as any.
+        try {
+            CFMStreamExcp again;
+            again.Open(vtest::U16(path).c_str(), CFMStreamExcp::kModeReadWrite, 0);
+            report += "opened for writing\n";
+        } catch (const StreamError& e) {
+            if (e.GetOp() != Op::Lock) report += std::string("open for writing: ") + e.what() + "\n";
+        }
+        try {
+            CFMStreamExcp mine;
+            mine.Open(vtest::U16(own).c_str(), CFMStreamExcp::kModeCreate, 0);
+            mine.Write("own", 3);
+            mine.Close();
+        } catch (const StreamError& e) {
+            report += std::string("own file: ") + e.what() + "\n";
+        }
+        (void)!::write(toParent[1], report.data(), report.size());
+        ::close(toParent[1]);
+        (void)!::read(toChild[0], &byte, 1);
+        ::_exit(0);
+    }
+    ::close(toParent[1]);
+    ::close(toChild[0]);
+    std::string report;
+    char buffer[256];
+    for (ssize_t n; (n = ::read(toParent[0], buffer, sizeof buffer)) > 0;) report.append(buffer, n);
+    ::close(toParent[0]);
+    EXPECT_EQ(report, "");
+    EXPECT_EQ(Slurp(own), "own");
+
+    // While the child lives on, the parent closes its file and opens it for writing again.
+    copy.Discard();
+    file.Close();
+    CFMStreamExcp again;
+    EXPECT_NO_THROW(again.Open(vtest::U16(path).c_str(), CFMStreamExcp::kModeReadWrite, 0));
+    again.Close();
+    EXPECT_EQ(Slurp(path), "parent");
+    EXPECT_FALSE(std::filesystem::exists(copyPath));
+    ::close(toChild[1]);
+    int status = -1;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
 }
 
 size_t OpenDescriptors() {

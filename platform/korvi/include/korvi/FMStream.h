@@ -19,6 +19,12 @@
 // the file changes. A read-only open is never refused. A dying process lets go of its locks. Where
 // the file system has no such locks, files open unlocked.
 //
+// A child made by fork keeps none of its parent's files: at the fork its copies of the streams'
+// descriptors are let go (Forks.h), so the parent's locks last only as long as the parent holds
+// them, and a stream the child has of the parent's refuses every operation (Op::Inherited, what()
+// "PATH: opened by the parent process"). Closing or destroying such a stream writes, renames and
+// removes nothing. The child's own streams work as any.
+//
 // Safe replacement of a file: CreateTempBeside makes a fresh file in the folder of the file to
 // replace, the caller fills and commits it, and ReplaceFile renames it over the original in one
 // step, so the original name always names either the old or the new complete file. The fresh file
@@ -69,17 +75,20 @@ namespace korvi {
 
 // What follows the path in the text of a refused open for writing.
 inline constexpr char kHeldElsewhere[] = ": open for writing elsewhere";
+// What follows the path in the text of an operation refused on a stream of the parent process's.
+inline constexpr char kOpenedByParent[] = ": opened by the parent process";
 
 // The failure of one stream operation. `Errno` is the system's error number (EIO for an injected
 // failure and for a short read at the end of the file). Op::Lock: the file to be written is open
 // for writing through another stream (what() reads "PATH: open for writing elsewhere", the path as
-// the stream was given it). OfScratch: the failure of a scratch file (see CreateScratch) that has
-// no room, or of the making of one; what() then says why and where the scratch lies ("no room for
-// the scratch copy in /tmp: No space left on device"), fit to follow the name of the file whose
-// save it holds.
+// the stream was given it). Op::Inherited: the stream was opened by the parent of this process,
+// made by fork since (what() reads "PATH: opened by the parent process"). OfScratch: the failure of
+// a scratch file (see CreateScratch) that has no room, or of the making of one; what() then says why
+// and where the scratch lies ("no room for the scratch copy in /tmp: No space left on device"), fit
+// to follow the name of the file whose save it holds.
 class StreamError : public std::runtime_error {
 public:
-    enum class Op { Open, Close, Read, Write, Seek, Size, Sync, Rename, Copy, Temp, Lock };
+    enum class Op { Open, Close, Read, Write, Seek, Size, Sync, Rename, Copy, Temp, Lock, Inherited };
     StreamError(Op op, int error, const std::string& what, bool ofScratch = false)
         : std::runtime_error(what), m_op(op), m_errno(error), m_ofScratch(ofScratch) {}
     Op GetOp() const { return m_op; }
@@ -148,6 +157,8 @@ public:
     void Close();
     bool IsOpen() const { return m_fd >= 0; }
     bool IsReadOnly() const { return m_readOnly; }
+    // Open, and opened by a parent of this process (made by fork since): see the top.
+    bool IsInherited() const;
 
     // The full name of the open file (symbolic links resolved), of any length; empty when the
     // stream is not open. It is resolved when first asked for (see korvi::FullName): the name
@@ -262,6 +273,10 @@ private:
     // is before it does.
     void CheckRoom(korvi::StreamError::Op op, uint64_t end);
     void CopyContent(CFMStreamExcp& source);
+    [[noreturn]] void RefuseInherited() const;
+    // A stream of the parent's (IsInherited) is closed without a write, a rename or a removal, and
+    // true returned; any other is left as it is.
+    bool LetGoInherited() noexcept;
     // Removes the temporary copies that saves of this stream's file left behind (see the top).
     void RemoveStaleCopies() noexcept;
     void Reset() noexcept;
@@ -319,6 +334,7 @@ private:
     bool m_temporary = false;
     // The file's name was made by this stream's open and its folder not synced since.
     bool m_nameUnsynced = false;
+    uint32_t m_forks = 0; // korvi::ForkCount() when the file was opened
     // A read-only stream's size as its open found it, for the first size asked right after (an
     // opening's first step): no second look at the file. kNoSize once used or never known.
     static constexpr uint64_t kNoSize = ~uint64_t{0};

@@ -47,6 +47,13 @@ const char* nsW32_GetMutexName(HANDLE handle);
 uint32_t nsW32_GetCurrentProcessId();
 uint32_t nsW32_GetCurrentThreadId();
 
+namespace korvi {
+// The forks between the process that loaded the library and this one: 0 there, one more in each
+// child made by fork. What was made under another count than the present one was made by a parent
+// process, whose files this one neither writes nor holds (FMStream.h).
+uint32_t ForkCount() noexcept;
+} // namespace korvi
+
 // ---- open-file limit and time ----------------------------------------------------------------
 // The stream limit starts from the soft RLIMIT_NOFILE. _setmaxstdio accepts 20..8192 (else -1),
 // raises the soft descriptor limit to newMax when the hard limit allows, and returns newMax.
