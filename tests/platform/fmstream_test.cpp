@@ -623,7 +623,7 @@ TEST_F(FMStreamTest, AChildMadeByForkHoldsNoneOfItsParentsFilesAndWritesNone) {
     copy.CreateTempBeside(vtest::U16(path).c_str());
     copy.CopyContentFrom(file);
     copy.Write("P", 1);
-    scratch.CreateScratch();
+    scratch.CreateScratch(0);
     scratch.Write("s", 1);
     const std::string copyPath = vtest::U8(copy.GetStreamName());
 
