@@ -586,6 +586,16 @@ const FolderStep kFolderSteps[] = {
          p.SetOtherColour(2, 99);
      },
      [](Page& p, bool) { p.CloseWithoutSaving(); }},
+    {"the library's end closing a page file", false,
+     [](Page& p) {
+         p.SetColour(48);
+         p.SetLetters(270, u'q');
+     },
+     [](Page&, bool) {
+         // The page's file is closed, and saved, with the manager: no save batch waits for it.
+         ASSERT_EQ(L_QuitVantu(), L_OK);
+         ASSERT_EQ(L_InitVantu(nullptr), L_OK);
+     }},
     {"L_PGCopyStream into the folder", false,
      [](Page& p) {
          p.SetColour(47);
