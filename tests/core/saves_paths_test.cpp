@@ -624,7 +624,8 @@ protected:
         if ((folder.otherUser || !folder.AllowsNewNames()) && ::geteuid() != 0)
             GTEST_SKIP() << "needs root: to give the files to another user or to make the folder immutable";
         if (!folder.AllowsNewNames() && !(SetImmutable(dir.path(), true) && SetImmutable(dir.path(), false)))
-            GTEST_SKIP() << "the file system of " << dir.path() << " has no immutable folders";
+            GTEST_SKIP() << "the system does not make " << dir.path()
+                         << " immutable (no CAP_LINUX_IMMUTABLE, or a file system without the flag)";
     }
     void TearDown() override {
         // Undone whatever happened, or the folder and its files outlive the test.
