@@ -511,11 +511,13 @@ void AsAnotherUser(const std::function<void()>& body) {
     ::close(report[1]);
     std::string text;
     char buffer[4096];
-    for (ssize_t n; (n = ::read(report[0], buffer, sizeof buffer)) > 0;) text.append(buffer, static_cast<size_t>(n));
+    for (ssize_t n; (n = ::read(report[0], buffer, sizeof buffer)) > 0;)
+        text.append(buffer, static_cast<size_t>(n));
     ::close(report[0]);
     int status = 0;
     ASSERT_EQ(::waitpid(child, &status, 0), child);
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the other user's program ended with " << status;
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0)
+        << "the other user's program ended with " << status;
     for (size_t at = 0, end; (end = text.find('\x1e', at)) != std::string::npos; at = end + 1) {
         const std::string failure = text.substr(at, end - at);
         const size_t a = failure.find('\x1f'), b = failure.find('\x1f', a + 1);
@@ -588,7 +590,7 @@ const FolderStep kFolderSteps[] = {
      [](Page& p, bool) { p.CloseWithoutSaving(); }},
     {"the library's end closing a page file", false,
      [](Page& p) {
-         p.SetColour(48);
+         p.SetColour(47);
          p.SetLetters(270, u'q');
      },
      [](Page&, bool) {
@@ -598,7 +600,7 @@ const FolderStep kFolderSteps[] = {
      }},
     {"L_PGCopyStream into the folder", false,
      [](Page& p) {
-         p.SetColour(47);
+         p.SetColour(48);
          p.SetLetters(220, u'p');
      },
      [](Page& p, bool newNames) {
@@ -653,7 +655,8 @@ TEST_P(SavesInFolders, EveryStepAnswersOkAndTheFilesHoldTheLastState) {
     for (const FolderStep& step : kFolderSteps) {
         SCOPED_TRACE(std::string(folder.name) + ", " + step.what);
         SetImmutable(dir.path(), false);
-        for (const auto& entry : std::filesystem::directory_iterator(dir.path())) std::filesystem::remove(entry.path());
+        for (const auto& entry : std::filesystem::directory_iterator(dir.path()))
+            std::filesystem::remove(entry.path());
         Page page(dir, step.inStorage);
         page.Make();
         if (folder.otherUser) GiveToAnotherUser();
@@ -697,6 +700,8 @@ TEST_P(SavesInFolders, EveryStepAnswersOkAndTheFilesHoldTheLastState) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Folders, SavesInFolders, testing::ValuesIn(kFolders),
-                         [](const testing::TestParamInfo<Folder>& info) { return std::string(info.param.name); });
+                         [](const testing::TestParamInfo<Folder>& info) {
+                             return std::string(info.param.name);
+                         });
 
 } // namespace
