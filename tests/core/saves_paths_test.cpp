@@ -460,17 +460,6 @@ void ImmutableOnceCopied(const std::string& path8) {
     g_copyMade = SetImmutable(std::filesystem::path(path8).parent_path().string(), true);
 }
 
-// The save copies in the folder (".NAME.tmp-XXXXXX"), by the name of the file each was made for.
-std::vector<std::string> CopiesIn(const std::string& folder) {
-    std::vector<std::string> files;
-    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
-        const std::string name = entry.path().filename().string();
-        const size_t mark = name.rfind(".tmp-");
-        if (name[0] == '.' && mark != std::string::npos) files.push_back(name.substr(1, mark - 1));
-    }
-    return files;
-}
-
 // Runs `body` in a child process as the user 65533, neither root nor the files' owner, and reports
 // the failures it meets there as this test's.
 void AsAnotherUser(const std::function<void()>& body) {
@@ -675,7 +664,7 @@ TEST_P(SavesInFolders, EveryStepAnswersOkAndTheFilesHoldTheLastState) {
             }
             if (!folder.AllowsNewNames()) {
                 EXPECT_TRUE(SetImmutable(dir.path(), false));
-                for (const std::string& file : CopiesIn(dir.path())) {
+                for (const std::string& file : SaveCopiesIn(dir.path())) {
                     const std::u16string path = dir.wfile(file);
                     if (file == "s.qzt") {
                         const _LS_OBJID s = L_OpenVantuStorage(path.c_str(), 0);
@@ -688,7 +677,7 @@ TEST_P(SavesInFolders, EveryStepAnswersOkAndTheFilesHoldTheLastState) {
                     }
                 }
             }
-            EXPECT_EQ(CopiesIn(dir.path()), std::vector<std::string>{}) << "no save copy is left";
+            EXPECT_EQ(SaveCopiesIn(dir.path()), std::vector<std::string>{}) << "no save copy is left";
             EXPECT_EQ(page.Reopened(), page.Expected());
         };
         if (folder.otherUser)
