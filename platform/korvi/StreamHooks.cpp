@@ -13,6 +13,7 @@ namespace korvi::hooks {
 
 Countdown g_failWrite, g_failRead, g_failSync, g_failRename, g_failTemp, g_failScratch;
 std::atomic<bool> g_refuseTemps{false};
+std::atomic<bool> g_refuseRenames{false};
 std::atomic<bool> g_partialWrite{false};
 std::atomic<bool> g_refuseLocks{false};
 // The error number an injected write or sync failure reports.
@@ -78,6 +79,7 @@ void FailRenameAt(int n) { g_failRename.left.store(n > 0 ? n : 0); }
 void FailTempAt(int n) { g_failTemp.left.store(n > 0 ? n : 0); }
 void RefuseLocks(bool on) { g_refuseLocks.store(on); }
 void RefuseTempsBeside(bool on) { g_refuseTemps.store(on); }
+void RefuseRenames(bool on) { g_refuseRenames.store(on); }
 void FailScratchAt(int n) { g_failScratch.left.store(n > 0 ? n : 0); }
 
 void InjectErrorNumber(int error) { g_injectedError.store(error); }
@@ -91,6 +93,7 @@ void ClearStreamFailures() {
     g_failTemp.left.store(0);
     g_failScratch.left.store(0);
     g_refuseTemps.store(false);
+    g_refuseRenames.store(false);
     g_partialWrite.store(false);
     g_refuseLocks.store(false);
 }
