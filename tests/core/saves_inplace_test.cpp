@@ -1,7 +1,8 @@
 // Saves in a folder that allows no new file, where no copy can be made beside the file, or that
 // refuses to rename the copy over the file: the save is made in a scratch file elsewhere (or in the
 // copy) and moved into the file itself so that a crash at any point leaves the file opening at its
-// last confirmed state or at the new one, and a save or close that answers L_OK has synced it. Also: a save or close that fails part way never leaves a file stuck.
+// last confirmed state or at the new one, and a save or close that answers L_OK has synced it.
+// Also: a save or close that fails part way never leaves a file stuck.
 #include <gtest/gtest.h>
 
 #include <set>
