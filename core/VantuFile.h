@@ -32,7 +32,10 @@
 //   - When no temporary file can be made in the file's folder, the copy or the image is a scratch
 //     file elsewhere (CFMStreamExcp::CreateScratch), and the end of the save moves it into the
 //     file itself (MoveInPlace), never writing a byte the file's last state reads before the new
-//     one is durable. Such a save does not compact.
+//     one is durable. Such a save does not compact. A copy or image beside the file that the
+//     folder refuses to rename over it (EPERM, EACCES: a sticky folder where the file is another
+//     user's, a folder that stopped allowing names) is moved into the file the same way, and then
+//     removed where the folder allows it.
 //   - Inside a CVantuSaveBatch the end of a save, and a rewritten image, wait for the batch's end
 //     (see there): the image is then the file's save copy, and the owner's places are its places.
 // The bytes of the resulting file are exactly those the in-place algorithms give, but for the stale
@@ -401,7 +404,8 @@ private:
     // Ends the save in progress: syncs the copy and renames it over the original, at once or, in
     // a save batch, at the batch's end.
     void Publish();
-    // Renames the synced copy over the original; the file goes on with it.
+    // Renames the synced copy over the original; the file goes on with it. Where the folder refuses
+    // the rename, the copy is moved into the file itself (MoveInPlace) instead.
     void PublishSynced();
     // The copy of this file leaves the batch: handed to it for a closing file, else forgotten.
     void LeaveBatch(bool handOver);

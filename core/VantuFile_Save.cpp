@@ -33,21 +33,24 @@ void LogWhy(const std::u16string& file, const std::string& why, int line) {
 }
 
 // The saves that wait for the end of this thread's save batch, in the order they ended: a file
-// still open, or the copy and the original stream that a closed file handed over.
-struct HandedOver {
-    CFMStreamExcp work;
-    CFMStreamExcp original;
-    std::u16string target;
-};
+// still open, or what a closed file handed over (its stream, its copy and its header's fields, in a
+// file of their own).
 struct BatchEntry {
     CVantuFile* file = nullptr;
-    std::unique_ptr<HandedOver> closed;
+    std::unique_ptr<CVantuFile> closed;
 };
 struct SaveBatchState {
     int depth = 0;
     std::vector<BatchEntry> entries;
 };
 thread_local SaveBatchState t_saveBatch;
+
+// The folder refused the rename of a save's copy over its file, though the file itself may be
+// written: a sticky folder where the file is another user's, a folder that stopped allowing names
+// (made immutable) or writes (its mode changed) after the copy was made.
+bool RenameRefused(const StreamError& e) {
+    return e.GetOp() == StreamError::Op::Rename && (e.Errno() == EPERM || e.Errno() == EACCES);
+}
 } // namespace
 
 // ---- the save copy ------------------------------------------------------------------------------
@@ -113,7 +116,19 @@ void CVantuFile::PublishSynced() {
     };
     try {
         m_work.ReplaceFile(TargetName().c_str());
-    } catch (const StreamError&) {
+    } catch (const StreamError& e) {
+        if (m_work.IsTemporary() && RenameRefused(e)) {
+            // The copy holds the whole new content: it is moved into the file itself, as a scratch
+            // file is where no copy can be made, and goes where the folder lets it (a stale copy
+            // that stays is removed by a later open of the file for writing). A move cut short is
+            // made again from the same copy by the next save.
+            m_inPlace = true;
+            if (MoveInPlace(m_work, m_indexOffset)) {
+                m_work.Discard();
+                m_inPlace = false;
+            }
+            return;
+        }
         // Renamed, but its folder's sync failed: the file is the new content all the same.
         if (!m_work.IsTemporary()) adopt();
         throw;
@@ -128,10 +143,16 @@ void CVantuFile::LeaveBatch(bool handOver) {
         if (e.file != this) continue;
         e.file = nullptr;
         if (handOver && m_work.IsOpen()) {
-            e.closed = std::make_unique<HandedOver>();
-            e.closed->target = TargetName();
-            e.closed->work = std::move(m_work);
-            e.closed->original = std::move(m_stream);
+            auto closed = std::make_unique<CVantuFile>(m_path);
+            closed->m_streamName = m_streamName;
+            closed->m_openFlags = m_openFlags;
+            closed->m_headerLocalId = m_headerLocalId;
+            closed->m_headerType = m_headerType;
+            closed->m_version = m_version;
+            closed->m_indexOffset = m_indexOffset;
+            closed->m_work = std::move(m_work);
+            closed->m_stream = std::move(m_stream);
+            e.closed = std::move(closed);
         }
         return;
     }
@@ -245,7 +266,7 @@ std::unique_ptr<CVantuSaveBatch::Flight> CVantuSaveBatch::Launch(bool landedAtOn
             if (!e.file->m_work.IsOpen()) continue;
             copies.push_back(&e.file->m_work);
         } else if (e.closed) {
-            copies.push_back(&e.closed->work);
+            copies.push_back(&e.closed->m_work);
         } else {
             continue;
         }
@@ -274,45 +295,48 @@ void CVantuSaveBatch::Flight::Land() {
     // The renames are made durable together too, one sync per folder.
     korvi::FolderSyncBatch folders;
     bool failed = false;
-    // The first file that failed and the system's reason, for the message.
+    // The first file that failed and the system's reason, for the message; or the failure of its
+    // move into the file itself, which says its own.
     std::u16string failedFile;
     int failedError = 0;
+    CLError* failedMove = nullptr;
     for (size_t i = 0; i < state->live.size(); ++i) {
         BatchEntry& e = *state->live[i];
+        CVantuFile& file = e.file ? *e.file : *e.closed;
         bool published = false;
         int error = errors[i];
+        CLError* moveError = nullptr;
         if (error == 0) {
             try {
-                if (e.file)
-                    e.file->PublishSynced();
-                else
-                    e.closed->work.ReplaceFile(e.closed->target.c_str());
+                file.PublishSynced();
                 published = true;
             } catch (const StreamError& x) {
                 error = x.Errno();
+            } catch (CLError* x) {
+                moveError = x;
             } catch (const std::exception&) {
                 error = EIO;
             }
         }
         if (!published && !failed) {
-            failedFile = e.file ? e.file->GetPath() : e.closed->target;
+            failedFile = e.file ? file.GetPath() : file.TargetName();
             failedError = error;
+            failedMove = std::exchange(moveError, nullptr);
         }
+        if (moveError) moveError->Erase();
         failed = failed || !published;
-        // A closed file's copy goes either way: renamed into place, or removed with its failure.
+        // A closed file's copy goes either way: published, or removed with its failure. Its stream
+        // is the new file once the copy took its name.
         if (e.closed) {
-            // Renamed into place, whether or not its folder's sync then failed.
-            const bool replaced = !e.closed->work.IsTemporary();
-            e.closed->work.Discard();
-            if (replaced)
-                e.closed->original.DiscardReplaced();
-            else
-                e.closed->original.Discard();
+            file.m_work.Discard();
+            file.m_stream.Discard();
         }
     }
     std::string unsynced;
-    if (const int error = folders.Finish(unsynced); error != 0 && !failed)
-        RaiseFileFailure(__LINE__, L_ERROR_FILE_WRITE, "", korvi::Utf8ToUtf16(unsynced), error);
+    const int unsyncedError = folders.Finish(unsynced);
+    if (failedMove) throw failedMove;
+    if (unsyncedError != 0 && !failed)
+        RaiseFileFailure(__LINE__, L_ERROR_FILE_WRITE, "", korvi::Utf8ToUtf16(unsynced), unsyncedError);
     if (failed) RaiseFileFailure(__LINE__, L_ERROR_FILE_WRITE, "", failedFile, failedError);
 }
 
@@ -417,7 +441,14 @@ RECERR CVantuFile::Rewrite() {
                 moved = MoveInPlace(fresh, indexOffset);
             } else if (!batched) {
                 fresh.Commit();
-                fresh.ReplaceFile(target.c_str());
+                try {
+                    fresh.ReplaceFile(target.c_str());
+                } catch (const StreamError& e) {
+                    if (!fresh.IsTemporary() || !RenameRefused(e)) throw;
+                    // The image goes into the file itself, as a scratch file's would.
+                    inPlace = true;
+                    moved = MoveInPlace(fresh, indexOffset);
+                }
             }
         } catch (const StreamError&) {
             if (inPlace || batched || fresh.IsTemporary()) {

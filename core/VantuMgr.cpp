@@ -817,7 +817,16 @@ RECERR CVantuManager::CloseVantuStorageNoSave(_LS_OBJID id) {
         {
             std::unique_ptr<CVantuObjList> owned(&table);
             table.SetNoSave(true);
-            failures.Run([&] { table.Close(); });
+            failures.Run([&] {
+                // The storage is closed whatever its closing meets, and nothing of it stays open to be
+                // saved again: a waiting page whose save fails (the cache saves what it gave up) is
+                // recorded and logged where it failed, and not answered as a close that kept it open.
+                try {
+                    table.Close();
+                } catch (CLError* e) {
+                    e->Erase();
+                }
+            });
         }
         failures.Run([&] {
             if (RECERR rc = DropSlotImages(slot); rc < 0) V_RAISE(rc, "", 0);

@@ -320,6 +320,7 @@ void CFMStreamExcp::ReplaceFile(const char16_t* target) {
     Flush();
     ++g_renames;
     if (g_failRename.Hit()) throw StreamError(Op::Rename, EIO, "rename (injected)");
+    if (g_refuseRenames.load()) throw StreamError(Op::Rename, EPERM, "rename to " + target8 + " (refused)");
     if (::rename(m_path8.c_str(), target8.c_str()) != 0) Throw(Op::Rename, errno, "rename to " + target8);
     if (g_recording.load()) Note("rename " + m_path8 + " " + target8);
     // The copy's mark stays: it is the file's writer lock from here on, taken before the name

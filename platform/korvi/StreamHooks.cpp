@@ -13,6 +13,7 @@ namespace korvi::hooks {
 
 Countdown g_failWrite, g_failRead, g_failSync, g_failRename, g_failTemp, g_failScratch, g_failFolderSync;
 std::atomic<bool> g_refuseTemps{false};
+std::atomic<bool> g_refuseRenames{false};
 std::atomic<bool> g_partialWrite{false};
 std::atomic<bool> g_refuseLocks{false};
 // The error number an injected write or sync failure reports.
@@ -80,6 +81,7 @@ void FailRenameAt(int n) { g_failRename.left.store(n > 0 ? n : 0); }
 void FailTempAt(int n) { g_failTemp.left.store(n > 0 ? n : 0); }
 void RefuseLocks(bool on) { g_refuseLocks.store(on); }
 void RefuseTempsBeside(bool on) { g_refuseTemps.store(on); }
+void RefuseRenames(bool on) { g_refuseRenames.store(on); }
 void FailScratchAt(int n) { g_failScratch.left.store(n > 0 ? n : 0); }
 void FailFolderSyncAt(int n) { g_failFolderSync.left.store(n > 0 ? n : 0); }
 void ScratchInMemory(bool on) { g_scratchInMemory.store(on); }
@@ -99,6 +101,7 @@ void ClearStreamFailures() {
     g_scratchInMemory.store(false);
     g_scratchRoom.store(0);
     g_refuseTemps.store(false);
+    g_refuseRenames.store(false);
     g_partialWrite.store(false);
     g_refuseLocks.store(false);
 }

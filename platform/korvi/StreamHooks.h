@@ -27,6 +27,8 @@ extern Countdown g_failWrite, g_failRead, g_failSync, g_failRename, g_failTemp, 
     g_failFolderSync;
 // Every copy beside a file is refused, as in a folder that allows no new file.
 extern std::atomic<bool> g_refuseTemps;
+// Every rename of a copy over its file is refused, as in a folder that keeps its names.
+extern std::atomic<bool> g_refuseRenames;
 extern std::atomic<bool> g_partialWrite;
 // Every lock fails as on a file system without locks.
 extern std::atomic<bool> g_refuseLocks;

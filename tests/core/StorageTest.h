@@ -40,6 +40,17 @@ inline void Spit(const std::string& path, const std::string& bytes) {
     std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
 }
 
+// The save copies in `folder` (".NAME.tmp-XXXXXX"), each by the name of the file it was made for.
+inline std::vector<std::string> SaveCopiesIn(const std::string& folder) {
+    std::vector<std::string> files;
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+        const std::string name = entry.path().filename().string();
+        const size_t mark = name.rfind(".tmp-");
+        if (name[0] == '.' && mark != std::string::npos) files.push_back(name.substr(1, mark - 1));
+    }
+    return files;
+}
+
 struct LastError {
     RECERR code = 0;
     std::string message;

@@ -1,8 +1,9 @@
-// Saves in a folder that allows no new file, where no copy can be made beside the file: the save is
-// made in a scratch file elsewhere and moved into the file itself so that a crash at any point
-// leaves the file opening at its last confirmed state or at the new one, and a save or close that
-// answers L_OK has synced it. Also: a save or close that fails part way never leaves a file stuck,
-// and one that finds no room says why.
+// Saves in a folder that allows no new file, where no copy can be made beside the file, or that
+// refuses to rename the copy over the file: the save is made in a scratch file elsewhere (or in the
+// copy) and moved into the file itself so that a crash at any point leaves the file opening at its
+// last confirmed state or at the new one, and a save or close that answers L_OK has synced it.
+// Also: a save or close that fails part way never leaves a file stuck, and one that finds no room
+// says why.
 #include <sys/mount.h>
 #include <unistd.h>
 
@@ -200,15 +201,37 @@ std::vector<Change> Changes() {
     };
 }
 
+// How a folder keeps a save from going through a copy renamed over the file: it allows no copy
+// beside the file (the save is made in a scratch file elsewhere), or it refuses the rename of the
+// copy it let the save make (a sticky folder where the file is another user's, a folder that
+// stopped allowing names). Either way the save's end moves the new content into the file itself.
+struct Refusal {
+    const char* what;
+    void (*set)(bool on);
+    bool triesRename; // the save makes its copy and tries to rename it first
+};
+
+// Every change under every refusal.
+std::vector<std::pair<Refusal, Change>> RefusedChanges() {
+    const Refusal refusals[] = {
+        {"no copy beside the file", korvi::test::RefuseTempsBeside, false},
+        {"the copy's rename refused", korvi::test::RefuseRenames, true},
+    };
+    std::vector<std::pair<Refusal, Change>> all;
+    for (const Refusal& r : refusals)
+        for (const Change& c : Changes()) all.emplace_back(r, c);
+    return all;
+}
+
 TEST_F(InPlace, EveryStateACrashCanLeaveOpensAtTheConfirmedOrTheNewContent) {
     const PageState first{1, Codes(400, u'a')};
     const std::u16string crashed = dir.wfile("crashed.qzt");
-    for (const Change& c : Changes()) {
-        SCOPED_TRACE(c.what);
+    for (const auto& [r, c] : RefusedChanges()) {
+        SCOPED_TRACE(std::string(r.what) + ", " + c.what);
         std::filesystem::remove(path8);
         MakePage(400);
         const std::string before = Slurp(path8);
-        korvi::test::RefuseTempsBeside(true);
+        r.set(true);
         const _LS_OBJID page = L_OpenVantuPage(path.c_str(), 0);
         ASSERT_NE(page, 0u);
         c.on(page);
@@ -220,7 +243,7 @@ TEST_F(InPlace, EveryStateACrashCanLeaveOpensAtTheConfirmedOrTheNewContent) {
         if (!c.close) {
             ASSERT_EQ(L_CloseVantuPage(page), L_OK);
         }
-        korvi::test::RefuseTempsBeside(false);
+        r.set(false);
         const std::string after = Slurp(path8);
         EXPECT_EQ(ObjectsStart(after), 24u);
         EXPECT_EQ(ReadPageFile(path), c.after);
@@ -239,12 +262,12 @@ TEST_F(InPlace, EveryStateACrashCanLeaveOpensAtTheConfirmedOrTheNewContent) {
 
 TEST_F(InPlace, ASaveOrCloseStoppedAtAnyStepKeepsAFileThatOpensAndTheNextOneCompletesIt) {
     const PageState first{1, Codes(400, u'a')};
-    for (const Change& c : Changes()) {
-        SCOPED_TRACE(c.what);
+    for (const auto& [r, c] : RefusedChanges()) {
+        SCOPED_TRACE(std::string(r.what) + ", " + c.what);
         // The steps of the save or close uninterrupted.
         std::filesystem::remove(path8);
         MakePage(400);
-        korvi::test::RefuseTempsBeside(true);
+        r.set(true);
         _LS_OBJID page = L_OpenVantuPage(path.c_str(), 0);
         ASSERT_NE(page, 0u);
         c.on(page);
@@ -254,22 +277,22 @@ TEST_F(InPlace, ASaveOrCloseStoppedAtAnyStepKeepsAFileThatOpensAndTheNextOneComp
         if (!c.close) {
             ASSERT_EQ(L_CloseVantuPage(page), L_OK);
         }
-        EXPECT_EQ(counted.renames, 0);
+        EXPECT_EQ(counted.renames != 0, r.triesRename);
         ASSERT_GE(counted.syncs, 4);
 
         for (const vtest::StreamFailure& step : vtest::EveryStreamFailure(counted)) {
             SCOPED_TRACE(std::string(step.kind) + " " + std::to_string(step.n));
             std::filesystem::remove(path8);
-            korvi::test::RefuseTempsBeside(false);
+            r.set(false);
             MakePage(400);
-            korvi::test::RefuseTempsBeside(true);
+            r.set(true);
             page = L_OpenVantuPage(path.c_str(), 0);
             ASSERT_NE(page, 0u);
             c.on(page);
             step.arm();
             const RECERR stopped = c.close ? L_CloseVantuPage(page) : L_SaveVantuSession(page);
             korvi::test::ClearStreamFailures();
-            korvi::test::RefuseTempsBeside(true);
+            r.set(true);
             const PageState now = ReadPageFile(path);
             EXPECT_TRUE(now == first || now == c.after) << now;
             if (stopped != L_OK) {
@@ -283,7 +306,7 @@ TEST_F(InPlace, ASaveOrCloseStoppedAtAnyStepKeepsAFileThatOpensAndTheNextOneComp
                 ASSERT_EQ(L_SaveVantuSession(page), L_OK) << Last().message;
                 ASSERT_EQ(L_CloseVantuPage(page), L_OK) << Last().message;
             }
-            korvi::test::RefuseTempsBeside(false);
+            r.set(false);
             EXPECT_EQ(ReadPageFile(path), c.after);
             EXPECT_EQ(ObjectsStart(Slurp(path8)), 24u);
             ExpectOnlyTheFile();

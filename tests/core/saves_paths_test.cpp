@@ -1,8 +1,20 @@
 // Every way a save writes a file, crossed with the state of the records it meets and with every step
 // that may come next: each call answers L_OK and the files reopened at the end hold the last state.
 // A record that nobody built is read from the file as it was stored, also after a save that packed
-// the file, moved it in place or left the page waiting in the storage to be saved.
+// the file, moved it in place or left the page waiting in the storage to be saved. And every step
+// in every folder that lets the files be written: one that refuses new names, or the rename of a
+// copy over a file, from the start or once the copy is made.
+#include <fcntl.h>
+#include <grp.h>
+#include <linux/fs.h>
+#include <sys/ioctl.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <gtest/gtest.h>
+
+#include <atomic>
 
 #include "StorageTest.h"
 #include "VantuPhysPage.h"
@@ -147,9 +159,25 @@ public:
     // The size of the test page's file.
     uint64_t FileSize() { return std::filesystem::file_size(m_dir.file("p1.qzt")); }
 
-    // The test page as its file holds it, read afresh read-only; the storage's other pages keep
-    // their colours.
-    Model Reopened() {
+    // A storage closed without saving: a page that waits to be saved is written all the same (the
+    // cache saved what it gave up), nothing else is.
+    void CloseWithoutSaving() {
+        ASSERT_TRUE(m_inStorage);
+        ASSERT_EQ(L_CloseVantuStorageNoSave(m_storage), L_OK) << Last().message;
+        m_storage = 0;
+        m_page = 0;
+    }
+    // Page k (from 2 on) of the storage takes `colour`, which the test page's expectation leaves out.
+    void SetOtherColour(uint32_t k, uint32_t colour) {
+        ASSERT_TRUE(m_inStorage);
+        ASSERT_EQ(L_PGSetBackgroundColor(HeaderOf(m_storage, k), colour), L_OK);
+    }
+    // The test page copied to the file `name` beside it (L_PGCopyStream).
+    RECERR CopyTo(const std::string& name) { return L_PGCopyStream(m_page, m_dir.wfile(name).c_str()); }
+
+    // The test page as its file holds it (or, for a page file, the file `name` beside it), read
+    // afresh read-only; the storage's other pages keep their colours.
+    Model Reopened(const std::string& name = "p1.qzt") {
         Model m;
         _LS_OBJID page = 0, storage = 0;
         if (m_inStorage) {
@@ -163,7 +191,7 @@ public:
                 EXPECT_EQ(colour, 10 + k);
             }
         } else {
-            page = L_OpenVantuPage(File(1).c_str(), 1);
+            page = L_OpenVantuPage(m_dir.wfile(name).c_str(), 1);
             EXPECT_NE(page, 0u) << Last().message;
             if (!page) return m;
         }
@@ -385,5 +413,284 @@ TEST_F(SavePathsTest, EverySaveThenEveryNextStepKeepsThePagesLastState) {
         }
     }
 }
+
+// ---- folders that let a file be written but not be replaced ---------------------------------------
+
+// The folder the files lie in, as the program that saves them meets it.
+struct Folder {
+    const char* name;
+    // Sticky (1777) and the files another user's (0666): the saver, a third user, may write them and
+    // make names beside them, but may not replace them.
+    bool otherUser;
+    bool immutableAtStart; // allows no new name, no rename and no removal from before the files open
+    bool immutableAtCopy;  // ... from the moment the first save copy is made in it
+    bool AllowsNewNames() const { return !immutableAtStart && !immutableAtCopy; }
+};
+
+std::ostream& operator<<(std::ostream& out, const Folder& f) { return out << f.name; }
+
+const Folder kFolders[] = {
+    {"Writable", false, false, false},
+    {"StickyAnotherUsersFiles", true, false, false},
+    {"Immutable", false, true, false},
+    {"ImmutableOnceACopyIsMade", false, false, true},
+};
+
+// Sets or clears the folder's immutable flag; false where the system refuses it (no root, or a file
+// system without the flag).
+bool SetImmutable(const std::string& folder, bool on) {
+    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return false;
+    int flags = 0;
+    bool done = ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0;
+    if (done && ((flags & FS_IMMUTABLE_FL) != 0) != on) {
+        flags = on ? flags | FS_IMMUTABLE_FL : flags & ~FS_IMMUTABLE_FL;
+        done = ::ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
+    }
+    ::close(fd);
+    return done;
+}
+
+std::atomic<bool> g_copyMade{false};
+
+// The save copy hook of the folder made immutable once a copy is made: the copy's folder stops
+// allowing names right behind it.
+void ImmutableOnceCopied(const std::string& path8) {
+    korvi::test::OnCopyMade(nullptr);
+    g_copyMade = SetImmutable(std::filesystem::path(path8).parent_path().string(), true);
+}
+
+// Runs `body` in a child process as the user 65533, neither root nor the files' owner, and reports
+// the failures it meets there as this test's.
+void AsAnotherUser(const std::function<void()>& body) {
+    int report[2];
+    ASSERT_EQ(::pipe(report), 0);
+    const testing::TestResult& result = *testing::UnitTest::GetInstance()->current_test_info()->result();
+    const int before = result.total_part_count();
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        ::close(report[0]);
+        // The failures are told here, by the test itself.
+        const int quiet = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
+        if (quiet >= 0) ::dup2(quiet, STDOUT_FILENO);
+        constexpr uid_t kUser = 65533;
+        if (::setgroups(0, nullptr) != 0 || ::setresgid(kUser, kUser, kUser) != 0 ||
+            ::setresuid(kUser, kUser, kUser) != 0)
+            ::_exit(2);
+        body();
+        // Each failure: its file, line and message (without the trace, which the test adds), the
+        // fields apart by 0x1F, the failures by 0x1E.
+        std::string text;
+        for (int i = before; i < result.total_part_count(); ++i) {
+            const testing::TestPartResult& part = result.GetTestPartResult(i);
+            if (!part.failed()) continue;
+            const std::string message = part.message();
+            text += std::string(part.file_name() ? part.file_name() : "") + '\x1f' +
+                    std::to_string(part.line_number()) + '\x1f' +
+                    message.substr(0, message.find("\nGoogle Test trace:")) + '\x1e';
+        }
+        for (size_t at = 0; at < text.size();) {
+            const ssize_t n = ::write(report[1], text.data() + at, text.size() - at);
+            if (n <= 0) ::_exit(3);
+            at += static_cast<size_t>(n);
+        }
+        ::_exit(0);
+    }
+    ::close(report[1]);
+    std::string text;
+    char buffer[4096];
+    for (ssize_t n; (n = ::read(report[0], buffer, sizeof buffer)) > 0;)
+        text.append(buffer, static_cast<size_t>(n));
+    ::close(report[0]);
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0)
+        << "the other user's program ended with " << status;
+    for (size_t at = 0, end; (end = text.find('\x1e', at)) != std::string::npos; at = end + 1) {
+        const std::string failure = text.substr(at, end - at);
+        const size_t a = failure.find('\x1f'), b = failure.find('\x1f', a + 1);
+        ADD_FAILURE_AT(failure.substr(0, a).c_str(), std::stoi(failure.substr(a + 1, b - a - 1)))
+            << "as another user: " << failure.substr(b + 1);
+    }
+}
+
+// What a program does with the page's files: `change` the changes first, then `finish` the calls
+// that must all answer L_OK (`newNames`: the folder allows new files), ending with the files closed.
+struct FolderStep {
+    const char* what;
+    bool inStorage;
+    std::function<void(Page&)> change;
+    std::function<void(Page&, bool newNames)> finish;
+};
+
+const FolderStep kFolderSteps[] = {
+    {"a page file's session saves", false,
+     [](Page& p) {
+         p.SetColour(41);
+         p.SetLetters(300, u'k');
+     },
+     [](Page& p, bool) {
+         p.Save();
+         p.ModifyLetters(u'l');
+         p.Save();
+         p.Close();
+     }},
+    {"a storage's session saves", true,
+     [](Page& p) {
+         p.SetColour(42);
+         p.SetLetters(300, u'k');
+     },
+     [](Page& p, bool) {
+         p.Save();
+         p.ModifyLetters(u'l');
+         p.Save();
+         p.Close();
+     }},
+    {"a storage's close", true,
+     [](Page& p) {
+         p.SetColour(43);
+         p.SetLetters(250, u'm');
+     },
+     [](Page& p, bool) { p.Close(); }},
+    {"a page file's close", false,
+     [](Page& p) {
+         p.SetColour(44);
+         p.SetLetters(250, u'm');
+     },
+     [](Page& p, bool) { p.Close(); }},
+    {"a waiting page's save", true,
+     [](Page& p) {
+         p.SetColour(45);
+         p.ModifyLetters(u'n');
+         p.MakeWaiting();
+     },
+     [](Page& p, bool) {
+         p.Save();
+         p.Close();
+     }},
+    {"a close without saving", true,
+     [](Page& p) {
+         p.SetColour(46);
+         p.SetLetters(150, u'o');
+         p.MakeWaiting();
+         p.SetOtherColour(2, 99);
+     },
+     [](Page& p, bool) { p.CloseWithoutSaving(); }},
+    {"the library's end closing a page file", false,
+     [](Page& p) {
+         p.SetColour(47);
+         p.SetLetters(270, u'q');
+     },
+     [](Page&, bool) {
+         // The page's file is closed, and saved, with the manager: no save batch waits for it.
+         ASSERT_EQ(L_QuitVantu(), L_OK);
+         ASSERT_EQ(L_InitVantu(nullptr), L_OK);
+     }},
+    {"L_PGCopyStream into the folder", false,
+     [](Page& p) {
+         p.SetColour(48);
+         p.SetLetters(220, u'p');
+     },
+     [](Page& p, bool newNames) {
+         const RECERR copied = p.CopyTo("copied.qzt");
+         if (newNames) {
+             EXPECT_EQ(copied, L_OK) << Last().message;
+         } else {
+             // The copy has no name to take; the save it makes first completes all the same.
+             EXPECT_EQ(copied, L_ERROR_FILE) << std::hex << copied << " " << Last().message;
+         }
+         p.Close();
+         if (newNames) {
+             EXPECT_EQ(p.Reopened("copied.qzt"), p.Expected()) << "the copy";
+         }
+     }},
+};
+
+class SavesInFolders : public Storage, public testing::WithParamInterface<Folder> {
+protected:
+    void SetUp() override {
+        Storage::SetUp();
+        const Folder& folder = GetParam();
+        if ((folder.otherUser || !folder.AllowsNewNames()) && ::geteuid() != 0)
+            GTEST_SKIP() << "needs root: to give the files to another user or to make the folder immutable";
+        if (!folder.AllowsNewNames() && !(SetImmutable(dir.path(), true) && SetImmutable(dir.path(), false)))
+            GTEST_SKIP() << "the system does not make " << dir.path()
+                         << " immutable (no CAP_LINUX_IMMUTABLE, or a file system without the flag)";
+    }
+    void TearDown() override {
+        // Undone whatever happened, or the folder and its files outlive the test.
+        korvi::test::OnCopyMade(nullptr);
+        SetImmutable(dir.path(), false);
+        Storage::TearDown();
+    }
+    // The files the page's Make wrote become user 65534's, writable by everyone, in a sticky folder
+    // open to everyone.
+    void GiveToAnotherUser() {
+        ASSERT_EQ(::chmod(dir.path().c_str(), 01777), 0);
+        for (const auto& entry : std::filesystem::directory_iterator(dir.path())) {
+            ASSERT_EQ(::chown(entry.path().c_str(), 65534, 65534), 0);
+            ASSERT_EQ(::chmod(entry.path().c_str(), 0666), 0);
+        }
+    }
+};
+
+// Wherever the files can be written, every save and close answers L_OK, even where the folder
+// refuses the rename of a copy over the file, and the files hold the last state. Only a copy into a
+// folder that allows no new file fails, with its own error. No save copy stays where the folder
+// allows removing it; where it did not, the next open of its file for writing removes it.
+TEST_P(SavesInFolders, EveryStepAnswersOkAndTheFilesHoldTheLastState) {
+    const Folder& folder = GetParam();
+    for (const FolderStep& step : kFolderSteps) {
+        SCOPED_TRACE(std::string(folder.name) + ", " + step.what);
+        SetImmutable(dir.path(), false);
+        for (const auto& entry : std::filesystem::directory_iterator(dir.path()))
+            std::filesystem::remove(entry.path());
+        Page page(dir, step.inStorage);
+        page.Make();
+        if (folder.otherUser) GiveToAnotherUser();
+        const auto run = [&] {
+            if (folder.immutableAtStart) {
+                ASSERT_TRUE(SetImmutable(dir.path(), true));
+            }
+            g_copyMade = false;
+            if (folder.immutableAtCopy) korvi::test::OnCopyMade(ImmutableOnceCopied);
+            page.Open();
+            step.change(page);
+            step.finish(page, folder.AllowsNewNames());
+            korvi::test::OnCopyMade(nullptr);
+            if (folder.immutableAtCopy) {
+                ASSERT_TRUE(g_copyMade) << "no copy was made before the folder stopped allowing names";
+            }
+            if (!folder.AllowsNewNames()) {
+                EXPECT_TRUE(SetImmutable(dir.path(), false));
+                for (const std::string& file : SaveCopiesIn(dir.path())) {
+                    const std::u16string path = dir.wfile(file);
+                    if (file == "s.qzt") {
+                        const _LS_OBJID s = L_OpenVantuStorage(path.c_str(), 0);
+                        EXPECT_NE(s, 0u) << Last().message;
+                        EXPECT_EQ(L_CloseVantuStorage(s), L_OK);
+                    } else {
+                        const _LS_OBJID p = L_OpenVantuPage(path.c_str(), 0);
+                        EXPECT_NE(p, 0u) << Last().message;
+                        EXPECT_EQ(L_CloseVantuPage(p), L_OK);
+                    }
+                }
+            }
+            EXPECT_EQ(SaveCopiesIn(dir.path()), std::vector<std::string>{}) << "no save copy is left";
+            EXPECT_EQ(page.Reopened(), page.Expected());
+        };
+        if (folder.otherUser)
+            AsAnotherUser(run);
+        else
+            run();
+        if (HasFatalFailure()) return;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Folders, SavesInFolders, testing::ValuesIn(kFolders),
+                         [](const testing::TestParamInfo<Folder>& info) {
+                             return std::string(info.param.name);
+                         });
 
 } // namespace

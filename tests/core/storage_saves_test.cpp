@@ -202,6 +202,31 @@ TEST_F(ManyPages, PagesThatLeftTheCacheAreSavedEvenByACloseWithoutSaving) {
     for (uint16_t page : cached) EXPECT_EQ(colour(page), kUnreadable) << page << " was never saved";
 }
 
+TEST_F(ManyPages, ACloseWithoutSavingAnswersOkOnceClosedThoughAWaitingPageCannotBeSaved) {
+    // The waiting pages' saves fail; the storage is closed all the same, writes nothing of its own
+    // and leaves no copy.
+    const std::pair<const char*, std::function<void()>> failures[] = {
+        {"a sync", [] { korvi::test::FailSyncAt(1); }},
+        {"every write", [] { korvi::test::FailWriteAt(1); }},
+    };
+    for (const auto& [what, arm] : failures) {
+        SCOPED_TRACE(what);
+        for (const auto& entry : std::filesystem::directory_iterator(dir.path()))
+            std::filesystem::remove(entry.path());
+        Begin();
+        for (uint32_t k = 1; k <= kCached + 2; ++k) AddPage(k);
+        ASSERT_EQ(Pages().GetPendingPages().size(), 2u);
+        const std::string storage = Slurp(vtest::U8(path));
+        arm();
+        EXPECT_EQ(L_CloseVantuStorageNoSave(s), L_OK) << Last().message;
+        korvi::test::ClearStreamFailures();
+        EXPECT_FALSE(SlotTaken(VantuIdSlot(s)));
+        EXPECT_EQ(L_CloseVantuStorageNoSave(s), L_ERROR_OBJID);
+        EXPECT_EQ(Slurp(vtest::U8(path)), storage);
+        EXPECT_EQ(SaveCopiesIn(dir.path()), std::vector<std::string>{});
+    }
+}
+
 TEST_F(ManyPages, AClosedPageWhoseSessionSaveFailedIsSavedByTheClose) {
     Begin();
     AddPage(1);

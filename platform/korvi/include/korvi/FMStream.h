@@ -391,6 +391,10 @@ void FailTempAt(int n);
 void RefuseLocks(bool on);
 // While on, every CreateTempBeside fails so: the folders allow no new file at all.
 void RefuseTempsBeside(bool on);
+// While on, every ReplaceFile's rename fails with EPERM, as in a sticky folder where the file is
+// another user's or a folder that stopped allowing names after the copy was made: copies are made
+// (and removed) beside their files but never take their names.
+void RefuseRenames(bool on);
 // Makes the n-th CreateScratch fail as if no scratch file could be had anywhere.
 void FailScratchAt(int n);
 // Makes the n-th sync of a folder (or its syncfs) fail with the injected error number.
