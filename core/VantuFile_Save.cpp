@@ -439,8 +439,23 @@ bool CVantuFile::MoveInPlace(CFMStreamExcp& scratch, uint32_t indexOffset) {
     CFMStreamExcp& file = m_stream;
     std::vector<uint8_t> chunk;
     uint8_t h[kHeaderSize];
+    // Readers of the file are kept out while it changes under them, and let in again however the
+    // move ends.
+    struct ReadersOut {
+        CFMStreamExcp* file = nullptr;
+        ~ReadersOut() {
+            if (file) file->LetReadersIn();
+        }
+    } readersOut;
     STREAM_STEP(L_ERROR_FILE_WRITE, "", {
         if (!file.IsOpen()) file.Open(m_path.c_str(), CFMStreamExcp::kModeReadWrite, CFMStreamExcp::kOpenDefault);
+        // Nothing is written while another open reads the file: the save fails as it is, its
+        // changes kept for the next one.
+        if (!file.HoldReadersOut()) {
+            const std::u16string text = TargetName() + korvi::Utf8ToUtf16(korvi::kReadElsewhere);
+            V_RAISEW(L_ERROR_FILE_WRITE, text.c_str(), 0);
+        }
+        readersOut.file = &file;
         // The scratch's content is copied from the file: from here on it holds every byte itself.
         scratch.Settle();
         const uint64_t size = scratch.GetStreamSize();

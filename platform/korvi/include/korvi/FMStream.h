@@ -19,6 +19,14 @@
 // the file changes. A read-only open is never refused. A dying process lets go of its locks. Where
 // the file system has no such locks, files open unlocked.
 //
+// Readers beside a save that writes over the file itself (MoveInPlace in the file layer): a
+// read-only open holds the file's readers' share (a read lock of its own, which never meets the
+// writer lock) from before its first read until GiveBackShare or its close, and waits while such a
+// save holds the file (HoldReadersOut), up to a bound (korvi::locks::kReaderWaitMs; then Op::Lock,
+// "PATH: a save is moving into it"). A stream that gave its share back and reads again takes it
+// again and reads on only while the file is as it was when the share went (else Op::Read, ESTALE,
+// "...: changed since it was opened"): it never reads another state's bytes in silence.
+//
 // Safe replacement of a file: CreateTempBeside makes a fresh file in the folder of the file to
 // replace, the caller fills and commits it, and ReplaceFile renames it over the original in one
 // step, so the original name always names either the old or the new complete file. The fresh file
@@ -61,11 +69,18 @@ namespace korvi {
 
 // What follows the path in the text of a refused open for writing.
 inline constexpr char kHeldElsewhere[] = ": open for writing elsewhere";
+// What follows the path in the text of a move that readers of the file kept out.
+inline constexpr char kReadElsewhere[] = ": open for reading elsewhere";
+// ... of a read-only open that a move kept out for longer than the readers wait.
+inline constexpr char kMovedInto[] = ": a save is moving into it";
+// ... of a read of a file that changed after its stream gave back its share.
+inline constexpr char kChangedSinceOpened[] = ": changed since it was opened";
 
 // The failure of one stream operation. `Errno` is the system's error number (EIO for an injected
 // failure and for a short read at the end of the file). Op::Lock: the file to be written is open
 // for writing through another stream (what() reads "PATH: open for writing elsewhere", the path as
-// the stream was given it).
+// the stream was given it), or a read-only open waited for a save moving into the file for longer
+// than readers wait (what() reads "PATH: a save is moving into it").
 class StreamError : public std::runtime_error {
 public:
     enum class Op { Open, Close, Read, Write, Seek, Size, Sync, Rename, Copy, Temp, Lock };
@@ -135,6 +150,17 @@ public:
     void Close();
     bool IsOpen() const { return m_fd >= 0; }
     bool IsReadOnly() const { return m_readOnly; }
+
+    // ---- readers beside a move into the file (see the top) -----------------------------------
+    // A read-only stream that has read all it will read of its file until it next reads gives
+    // back its readers' share: a move into the file may run from now on. A later read takes the
+    // share again and refuses a file changed meanwhile.
+    void GiveBackShare() noexcept;
+    // For a move into this stream's file (open for writing): keeps readers out, waiting up to
+    // korvi::locks::kMoverWaitMs for those that hold the file to go. False, nothing held, when
+    // they did not; true when they are out (or the file system has no locks) until LetReadersIn.
+    bool HoldReadersOut();
+    void LetReadersIn() noexcept;
 
     // The full name of the open file (symbolic links resolved), of any length; empty when the
     // stream is not open. It is resolved when first asked for (see korvi::FullName): the name
@@ -289,6 +315,18 @@ private:
     static constexpr size_t kDirectWrite = size_t{256} << 10;
     bool m_readOnly = false;
     bool m_temporary = false;
+    // The readers' share: held (a read-only stream since its open, until given back), or given
+    // back with the file as it was then.
+    bool m_shared = false;
+    bool m_shareGiven = false;
+    struct Stamp {
+        uint64_t size = 0;
+        int64_t modified[2] = {}, changed[2] = {};
+        bool operator==(const Stamp&) const = default;
+    };
+    Stamp m_givenStamp;
+    // A stream that gave back its share takes it again before it reads (see the top).
+    void TakeShareAgain();
     // A read-only stream's size as its open found it, for the first size asked right after (an
     // opening's first step): no second look at the file. kNoSize once used or never known.
     static constexpr uint64_t kNoSize = ~uint64_t{0};
@@ -338,6 +376,9 @@ void InjectErrorNumber(int error);
 // Called with the path of every temporary copy CreateTempBeside makes, once it is made and marked
 // (null: no call). A test stops a save there.
 void OnCopyMade(void (*hook)(const std::string& path8));
+// The longest a move into a file waits for its readers, and a reader for a move, in milliseconds;
+// 0 puts back the usual bound (korvi::locks::kMoverWaitMs, kReaderWaitMs).
+void SetLockWaits(int moverMs, int readerMs);
 void ClearStreamFailures();
 
 // Operation counters since the last ResetStreamCounters: every Write call and every chunk that a
