@@ -522,4 +522,7 @@ void SetCopiedInMemory(uint64_t bytes);
 // Makes `bytes` the largest block area an opening keeps whole (CVantuFile::kKeptAreaLimit), so that
 // a test of the reads on first use needs no file of that size. 0 puts back kKeptAreaLimit.
 void SetKeptAreaLimit(uint64_t bytes);
+// Called with the file's path by every move into a file (CVantuFile::MoveInPlace) once it keeps the
+// readers out, before it writes anything (null: no call). A test reads the file there.
+void OnMoveInPlace(void (*hook)(const std::u16string& path));
 } // namespace vantu::test

@@ -6,6 +6,7 @@
 #include "core/LogOnly.h"
 
 #include <algorithm>
+#include <atomic>
 #include <memory>
 #include <type_traits>
 #include <utility>
@@ -415,6 +416,8 @@ RECERR CVantuFile::Rewrite() {
 // ---- a save moved into the file itself ------------------------------------------------------------
 
 namespace {
+std::atomic<void (*)(const std::u16string&)> g_onMoveInPlace{nullptr};
+
 // The bytes a move in place carries from the scratch file to the file at a time.
 constexpr size_t kMoveChunk = size_t{1} << 20;
 
@@ -456,6 +459,7 @@ bool CVantuFile::MoveInPlace(CFMStreamExcp& scratch, uint32_t indexOffset) {
             V_RAISEW(L_ERROR_FILE_WRITE, text.c_str(), 0);
         }
         readersOut.file = &file;
+        if (auto hook = g_onMoveInPlace.load()) hook(m_path);
         // The scratch's content is copied from the file: from here on it holds every byte itself.
         scratch.Settle();
         const uint64_t size = scratch.GetStreamSize();
@@ -512,6 +516,8 @@ bool CVantuFile::MoveInPlace(CFMStreamExcp& scratch, uint32_t indexOffset) {
     }
     return true;
 }
+
+void vantu::test::OnMoveInPlace(void (*hook)(const std::u16string& path)) { g_onMoveInPlace.store(hook); }
 
 RECERR CVantuFile::CopyTo(const VWCHAR* destination) {
     PATH_GUARD(L_ERROR_FILE, L_ERROR_FILE, { Io().Copy(destination, 0, false); });
