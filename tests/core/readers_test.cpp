@@ -241,7 +241,7 @@ TEST_F(Readers, AReaderThatReadsOnFirstUseKeepsASaveInPlaceOutUntilItClosesAndRe
             EXPECT_EQ(L_SaveVantuSession(page), L_ERROR_FILE_WRITE);
             EXPECT_EQ(Last().message, readElsewhere);
             EXPECT_NE(L_CloseVantuPage(page), L_OK) << "the page stays open with its change";
-            EXPECT_EQ(Slurp(path8), before) << "nothing written";
+            EXPECT_TRUE(Slurp(path8) == before) << "nothing written";
             EXPECT_EQ(RoundOf(page), Round(2));
         } else {
             EXPECT_EQ(L_SaveVantuSession(page), L_OK) << Last().message;
