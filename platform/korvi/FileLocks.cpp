@@ -59,8 +59,7 @@ bool DoorClosed(int fd) noexcept {
 
 // Retries `attempt` (true: done; false with errno: not yet, or not at all) with short sleeps until
 // it is done, it fails for another reason than a held lock, or `waitMs` have passed.
-template <class Attempt>
-korvi::locks::Share Retry(int waitMs, bool& waited, Attempt&& attempt) noexcept {
+template <class Attempt> korvi::locks::Share Retry(int waitMs, bool& waited, Attempt&& attempt) noexcept {
     using korvi::locks::Share;
     waited = false;
     const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(waitMs);
@@ -78,7 +77,9 @@ korvi::locks::Share Retry(int waitMs, bool& waited, Attempt&& attempt) noexcept 
 
 } // namespace
 
-bool korvi::locks::Set(int fd, short type, bool wait) noexcept { return SetRange(fd, type, 0, kReadersAt, wait); }
+bool korvi::locks::Set(int fd, short type, bool wait) noexcept {
+    return SetRange(fd, type, 0, kReadersAt, wait);
+}
 
 korvi::locks::Writer korvi::locks::TakeWriter(int fd) noexcept {
     if (Set(fd, F_WRLCK, false)) return Writer::Held;
@@ -106,7 +107,8 @@ korvi::locks::Share korvi::locks::TakeMover(int fd) noexcept {
     if (!SetRange(fd, F_WRLCK, kDoorAt, 1, false))
         return HeldElsewhere(errno) ? Share::Busy : Share::Unsupported;
     bool waited = false;
-    const Share held = Retry(MoverWaitMs(), waited, [fd] { return SetRange(fd, F_WRLCK, kReadersAt, 1, false); });
+    const Share held =
+        Retry(MoverWaitMs(), waited, [fd] { return SetRange(fd, F_WRLCK, kReadersAt, 1, false); });
     (void)SetRange(fd, F_UNLCK, kDoorAt, 1, false);
     return held;
 }

@@ -64,7 +64,8 @@ std::string RoundOf(_LS_OBJID page) {
     uint32_t count = 0;
     if (L_PGGetPhysicalPage(page, &physical) != L_OK || L_PPGGetLetters(physical, &letters, &count) != L_OK)
         return "no letters: " + Last().message;
-    if (count != CountOf(colour)) return "colour " + std::to_string(colour) + ", " + std::to_string(count) + " letters";
+    if (count != CountOf(colour))
+        return "colour " + std::to_string(colour) + ", " + std::to_string(count) + " letters";
     for (uint32_t i = 0; i < count; ++i)
         if (letters[i].code != CodeOf(colour))
             return "colour " + std::to_string(colour) + ", letter " + std::to_string(i) + " of another round";
@@ -237,7 +238,8 @@ TEST_F(Readers, AReaderThatReadsOnFirstUseKeepsASaveInPlaceOutUntilItClosesAndRe
         ASSERT_TRUE(SetRound(page, 2));
         const bool keptOut = c.readsOnUse && c.locks;
         if (keptOut) {
-            const std::string readElsewhere = U8(TableOf(page).GetFile().GetFullName().Get()) + korvi::kReadElsewhere;
+            const std::string readElsewhere =
+                U8(TableOf(page).GetFile().GetFullName().Get()) + korvi::kReadElsewhere;
             EXPECT_EQ(L_SaveVantuSession(page), L_ERROR_FILE_WRITE);
             EXPECT_EQ(Last().message, readElsewhere);
             EXPECT_NE(L_CloseVantuPage(page), L_OK) << "the page stays open with its change";
