@@ -353,6 +353,8 @@ TEST_F(Readers, EveryOpenBesideSavesInPlaceReadsOneWholeStateAndAHolderTheStateI
                 return "save " + std::to_string(saved + 1) + ": " + e.message;
             ++keptOut;
         }
+        // The close waits for a holder as long as a move usually does.
+        korvi::test::SetLockWaits(0, 0);
         if (L_CloseVantuPage(page) != L_OK) return "not closed: " + Last().message;
         return "ok " + std::to_string(saved) + " saved, " + std::to_string(keptOut) + " kept out";
     };
