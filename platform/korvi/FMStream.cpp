@@ -161,7 +161,7 @@ CFMStreamExcp::CFMStreamExcp(CFMStreamExcp&& other) noexcept
       m_pendingAt(other.m_pendingAt), m_pendingLength(other.m_pendingLength), m_copyFd(other.m_copyFd),
       m_copySize(other.m_copySize), m_held(std::move(other.m_held)), m_dropped(std::move(other.m_dropped)),
       m_onFile(std::move(other.m_onFile)), m_readOnly(other.m_readOnly), m_temporary(other.m_temporary),
-      m_shared(other.m_shared), m_shareGiven(other.m_shareGiven), m_givenStamp(other.m_givenStamp),
+      m_shared(other.m_shared), m_shareGiven(other.m_shareGiven), m_stamp(other.m_stamp),
       m_openedSize(other.m_openedSize), m_path8(std::move(other.m_path8)), m_name(std::move(other.m_name)) {
     other.m_copyFd = -1;
     other.Reset();
@@ -191,7 +191,7 @@ CFMStreamExcp& CFMStreamExcp::operator=(CFMStreamExcp&& other) noexcept {
         m_temporary = other.m_temporary;
         m_shared = other.m_shared;
         m_shareGiven = other.m_shareGiven;
-        m_givenStamp = other.m_givenStamp;
+        m_stamp = other.m_stamp;
         m_path8 = std::move(other.m_path8);
         m_name = std::move(other.m_name);
         other.Reset();
@@ -318,6 +318,7 @@ void CFMStreamExcp::Open(const char16_t* path, uint32_t mode, uint32_t /*options
     }
     TakeOpened(fd, std::move(path8), readOnly, readOnly ? static_cast<uint64_t>(st.st_size) : kNoSize);
     m_shared = shared;
+    if (readOnly) m_stamp = Stamp::Of(st);
     // A file opened to be written is where the copies of its saves that never finished lie, beside
     // the name the saves replace (its full name).
     if (!m_readOnly) RemoveStaleCopies();
@@ -340,13 +341,12 @@ void CFMStreamExcp::OpenReadOn(const char16_t* path, int fd, uint64_t size) {
     bool waited = false;
     const korvi::locks::Share share = korvi::locks::TakeReader(owned.fd, true, waited);
     if (share == korvi::locks::Share::Busy) throw StreamError(Op::Lock, EAGAIN, path8 + korvi::kMovedInto);
-    if (waited) {
-        struct stat st;
-        if (::fstat(owned.fd, &st) != 0) Throw(Op::Open, errno, "open " + path8);
-        size = static_cast<uint64_t>(st.st_size);
-    }
+    struct stat st;
+    if (::fstat(owned.fd, &st) != 0) Throw(Op::Open, errno, "open " + path8);
+    if (waited) size = static_cast<uint64_t>(st.st_size);
     TakeOpened(std::exchange(owned.fd, -1), std::move(path8), true, size);
     m_shared = share == korvi::locks::Share::Held;
+    m_stamp = Stamp::Of(st);
 }
 
 void CFMStreamExcp::TakeOpened(int fd, std::string path8, bool readOnly, uint64_t openedSize) {
@@ -392,23 +392,18 @@ void CFMStreamExcp::Close() {
 
 // ---- readers beside a move ----------------------------------------------------------------------
 
-namespace {
-bool StampOf(int fd, uint64_t& size, int64_t (&modified)[2], int64_t (&changed)[2]) {
-    struct stat st;
-    if (::fstat(fd, &st) != 0) return false;
-    size = static_cast<uint64_t>(st.st_size);
-    modified[0] = st.st_mtim.tv_sec;
-    modified[1] = st.st_mtim.tv_nsec;
-    changed[0] = st.st_ctim.tv_sec;
-    changed[1] = st.st_ctim.tv_nsec;
-    return true;
+CFMStreamExcp::Stamp CFMStreamExcp::Stamp::Of(const struct stat& st) {
+    Stamp s;
+    s.size = static_cast<uint64_t>(st.st_size);
+    s.modified[0] = st.st_mtim.tv_sec;
+    s.modified[1] = st.st_mtim.tv_nsec;
+    s.changed[0] = st.st_ctim.tv_sec;
+    s.changed[1] = st.st_ctim.tv_nsec;
+    return s;
 }
-} // namespace
 
 void CFMStreamExcp::GiveBackShare() noexcept {
     if (m_fd < 0 || !m_readOnly || !m_shared) return;
-    // Without the file's stamp a later read could not tell a change: the share stays.
-    if (!StampOf(m_fd, m_givenStamp.size, m_givenStamp.modified, m_givenStamp.changed)) return;
     korvi::locks::ReleaseReaders(m_fd);
     m_shared = false;
     m_shareGiven = true;
@@ -418,13 +413,13 @@ void CFMStreamExcp::TakeShareAgain() {
     bool waited = false;
     const korvi::locks::Share share = korvi::locks::TakeReader(m_fd, true, waited);
     if (share == korvi::locks::Share::Busy) throw StreamError(Op::Lock, EAGAIN, m_path8 + korvi::kMovedInto);
-    Stamp now;
-    if (!StampOf(m_fd, now.size, now.modified, now.changed)) {
+    struct stat st;
+    if (::fstat(m_fd, &st) != 0) {
         const int error = errno;
         if (share == korvi::locks::Share::Held) korvi::locks::ReleaseReaders(m_fd);
         Throw(Op::Read, error, "read " + m_path8);
     }
-    if (!(now == m_givenStamp)) {
+    if (!(Stamp::Of(st) == m_stamp)) {
         if (share == korvi::locks::Share::Held) korvi::locks::ReleaseReaders(m_fd);
         throw StreamError(Op::Read, ESTALE, "read " + m_path8 + korvi::kChangedSinceOpened);
     }

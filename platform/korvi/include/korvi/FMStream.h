@@ -65,6 +65,8 @@
 #include <string>
 #include <vector>
 
+struct stat;
+
 namespace korvi {
 
 // What follows the path in the text of a refused open for writing.
@@ -316,15 +318,16 @@ private:
     bool m_readOnly = false;
     bool m_temporary = false;
     // The readers' share: held (a read-only stream since its open, until given back), or given
-    // back with the file as it was then.
+    // back. `m_stamp` is the file as the share first found it, the state this stream reads.
     bool m_shared = false;
     bool m_shareGiven = false;
     struct Stamp {
         uint64_t size = 0;
         int64_t modified[2] = {}, changed[2] = {};
         bool operator==(const Stamp&) const = default;
+        static Stamp Of(const struct stat& st);
     };
-    Stamp m_givenStamp;
+    Stamp m_stamp;
     // A stream that gave back its share takes it again before it reads (see the top).
     void TakeShareAgain();
     // A read-only stream's size as its open found it, for the first size asked right after (an
