@@ -325,9 +325,7 @@ void CVantuFile::JoinFreeBlocks(CFMStreamExcp& s) {
 namespace {
 // The file size up to which the compaction rule takes a save copy to be made in memory.
 std::atomic<uint64_t> g_copiedInMemory{CVantuFile::kCopiedInMemory};
-} // namespace
-
-namespace {
+// The largest block area an opening keeps whole.
 std::atomic<uint64_t> g_keptAreaLimit{CVantuFile::kKeptAreaLimit};
 } // namespace
 

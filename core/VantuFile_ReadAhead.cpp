@@ -20,7 +20,6 @@ using namespace vantu::vfile;
 
 namespace {
 
-
 // What tells one state of a file from another: a file replaced by a rename is another inode, and a
 // change in place moves its size or its change time.
 struct Identity {
