@@ -177,12 +177,14 @@ protected:
 
     const std::u16string path = dir.wfile("page.qzt");
     const std::string path8 = dir.file("page.qzt");
+    const std::u16string copy = dir.wfile("elsewhere/copy.qzt");
 };
 
 // A page file open read-only, by another program or this one: one that reads its records on first
 // use keeps a save in place out (the save and the close fail, nothing written, and the next save
 // after the reader closed completes the change); one whose opening read everything leaves it in,
-// and still reads the state it opened. Where the file system has no locks, nothing waits.
+// and still reads the state it opened, but no longer copies its file, which holds another state
+// now. Where the file system has no locks, nothing waits.
 TEST_F(Readers, AReaderThatReadsOnFirstUseKeepsASaveInPlaceOutUntilItClosesAndReadsTheStateItOpened) {
     struct Case {
         const char* what;
@@ -201,6 +203,7 @@ TEST_F(Readers, AReaderThatReadsOnFirstUseKeepsASaveInPlaceOutUntilItClosesAndRe
         for (const auto& entry : fs::directory_iterator(dir.path())) fs::remove_all(entry.path());
         MakePage(1);
         const std::string before = Slurp(path8);
+        fs::create_directories(dir.file("elsewhere"));
         _LS_OBJID mine = 0;
         // The reader's steps: open, read, close; in this program they run at once.
         std::vector<OtherProgram::Step> steps = {
@@ -211,6 +214,10 @@ TEST_F(Readers, AReaderThatReadsOnFirstUseKeepsASaveInPlaceOutUntilItClosesAndRe
                 return mine ? std::string("opened") : "not opened: " + Last().message;
             },
             [&] { return RoundOf(mine); },
+            [&] {
+                const RECERR copied = L_PGCopyStream(mine, copy.c_str());
+                return copied == L_OK ? "copied " + ReadRound(copy) : "not copied";
+            },
             [&] { return L_CloseVantuPage(mine) == L_OK ? std::string("closed") : Last().message; },
         };
         std::optional<OtherProgram> other;
@@ -250,8 +257,10 @@ TEST_F(Readers, AReaderThatReadsOnFirstUseKeepsASaveInPlaceOutUntilItClosesAndRe
         }
         // Without locks the reader may meet the new state: it is not asked.
         const std::string read = reader();
+        const std::string copied = reader();
         if (c.locks) {
             EXPECT_EQ(read, Round(1)) << "the reader reads the state it opened";
+            EXPECT_EQ(copied, keptOut ? "copied " + Round(1) : "not copied");
         }
         EXPECT_EQ(reader(), "closed");
 
@@ -260,6 +269,7 @@ TEST_F(Readers, AReaderThatReadsOnFirstUseKeepsASaveInPlaceOutUntilItClosesAndRe
         korvi::test::RefuseTempsBeside(false);
         korvi::test::RefuseLocks(false);
         EXPECT_EQ(ReadRound(path), Round(2));
+        fs::remove_all(dir.file("elsewhere"));
         ExpectOnlyTheFile();
     }
 }
