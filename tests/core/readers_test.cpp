@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -22,6 +23,7 @@
 
 #include "StorageTest.h"
 #include "VantuPhysPage.h"
+#include "core/LogCapture.h"
 #include "core/VantuFile.h"
 #include "support/Failures.h"
 
@@ -247,8 +249,14 @@ TEST_F(Readers, AReaderThatReadsOnFirstUseKeepsASaveInPlaceOutUntilItClosesAndRe
         if (keptOut) {
             const std::string readElsewhere =
                 U8(TableOf(page).GetFile().GetFullName().Get()) + korvi::kReadElsewhere;
+            std::vector<std::string> logged;
+            vantu::test::SetLogCapture([&](const char* line) { logged.emplace_back(line); });
             EXPECT_EQ(L_SaveVantuSession(page), L_ERROR_FILE_WRITE);
+            vantu::test::SetLogCapture(nullptr);
             EXPECT_EQ(Last().message, readElsewhere);
+            EXPECT_TRUE(std::any_of(logged.begin(), logged.end(), [&](const std::string& line) {
+                return line.find(readElsewhere) != std::string::npos;
+            })) << "the log names the file and its reader";
             EXPECT_NE(L_CloseVantuPage(page), L_OK) << "the page stays open with its change";
             EXPECT_TRUE(Slurp(path8) == before) << "nothing written";
             EXPECT_EQ(RoundOf(page), Round(2));
