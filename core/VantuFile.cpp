@@ -66,6 +66,7 @@ void CVantuFile::OpenStream(IVantuFileOwner* owner, uint32_t flags) {
     m_inPlace = false;
     DropStoredImage();
     m_onAheadFile = m_haveAheadHeader = false;
+    m_readsOnUse = false;
     uint32_t mode = (flags & kFlagReadOnly) ? CFMStreamExcp::kModeRead : CFMStreamExcp::kModeReadWrite;
     PATH_GUARD(L_ERROR_FILE_OPEN, L_ERROR_FILE_OPEN, {
         // A file this thread read ahead for reading is opened on the descriptor it was read
@@ -125,6 +126,9 @@ uint32_t CVantuFile::OpenAndRebuild(IVantuFileOwner* owner, uint32_t flags) {
         FILE_GUARD(L_ERROR_FILE_READ, "", {
             RebuildIndex(ReadHeader());
         });
+        // Everything the file gives is in memory now, unless its records are read on first use:
+        // a save may move into it from here on.
+        if (IsReadOnly() && !m_readsOnUse) m_stream.GiveBackShare();
     } catch (CLError*) {
         // Nothing of a file that does not open is kept, its block area neither.
         DropStoredImage();

@@ -15,7 +15,18 @@
 // another, is refused with L_ERROR_FILE_OPEN ("PATH: open for writing elsewhere") before anything of
 // it changes. The copies below are locked from the moment they are made and keep the lock once
 // renamed over the file, and a save in place writes through the locked stream itself, so the file
-// stays locked across all its saves. Read-only opens take no lock.
+// stays locked across all its saves. Read-only opens are never refused.
+//
+// Readers beside a save in place: a read-only open holds its stream's readers' share (FMStream.h)
+// from before it reads the header; it gives it back once the opening's scan has read everything
+// the file will give (a block area kept whole, kKeptAreaLimit), else it keeps it until the file
+// closes, since its records are read when first used. A move into the file (MoveInPlace) keeps
+// readers out while it writes: it waits a bounded time for those that hold the file, and where
+// they stay the save fails with L_ERROR_FILE_WRITE ("PATH: open for reading elsewhere") before
+// anything is written, its changes kept for the next save. So a read-only open reads the state a
+// save left, never one half moved, and an open file goes on reading the state it opened. Such
+// locks hold between two opens of one program as well: a file this program has open read-only and
+// reads on use keeps its own saves in place out too, which then fail so.
 //
 // Saving never destroys the last good file:
 //   - A save works on a copy. The first change after opening (or after the last save) copies the
@@ -239,8 +250,10 @@ public:
     // write-behind buffer); tests lower it with vantu::test::SetCopiedInMemory.
     static constexpr uint64_t kCopiedInMemory = uint64_t{32} << 20;
     // The largest block area that an owner building on first use has read whole and kept; a larger
-    // one is scanned through a window and its records read one by one.
+    // one is scanned through a window and its records read one by one. KeptAreaLimit is the one in
+    // force (tests lower it with vantu::test::SetKeptAreaLimit).
     static constexpr uint64_t kKeptAreaLimit = uint64_t{256} << 20;
+    static uint64_t KeptAreaLimit() noexcept;
     // ReadIndex refuses a stored max id from here on.
     static constexpr uint32_t kIndexMaxId = 0xFFF0;
     // Local ids from here on are never handed out.
@@ -504,6 +517,9 @@ private:
     // WriteChanges plays a save's changes without writing: placements and frees change the list
     // and the block area's end only (both put back afterwards), no stream is touched.
     bool m_planning = false;
+    // The opening's scan left records to be read from the file when first used (an owner that
+    // builds on first use, a block area that was not kept whole).
+    bool m_readsOnUse = false;
 };
 
 namespace vantu::test {
@@ -515,4 +531,10 @@ void SetCopiedInMemory(uint64_t bytes);
 // offset `bytes`, as the format's 32-bit offsets refuse what passes 4 GiB, so that a test needs no
 // file of that size. 0 puts back the format's limit.
 void SetLargestOffset(uint64_t bytes);
+// Makes `bytes` the largest block area an opening keeps whole (CVantuFile::kKeptAreaLimit), so that
+// a test of the reads on first use needs no file of that size. 0 puts back kKeptAreaLimit.
+void SetKeptAreaLimit(uint64_t bytes);
+// Called with the file's path by every move into a file (CVantuFile::MoveInPlace) once it keeps the
+// readers out, before it writes anything (null: no call). A test reads the file there.
+void OnMoveInPlace(void (*hook)(const std::u16string& path));
 } // namespace vantu::test

@@ -100,7 +100,7 @@ void CVantuFile::RebuildIndex(uint64_t size) {
         // The blocks are read in sequential chunks; the checks below see the same bytes in the same
         // order as block-by-block reads would. For an owner that builds on first use the one chunk
         // is the whole block area, kept afterwards.
-        const bool keep = onFirstUse && area != 0 && area <= kKeptAreaLimit;
+        const bool keep = onFirstUse && area != 0 && area <= KeptAreaLimit();
         // The records of those bytes that passed their check there, at the version read here.
         vantu::readahead::Checked checked;
         // The index header's three words, once read.
@@ -148,6 +148,7 @@ void CVantuFile::RebuildIndex(uint64_t size) {
         // which fails as a read from the file does).
         const uint8_t* const kept = m_image.get();
         const bool keptWhole = kept && m_imageAt == m_objectsStart && m_imageSize == end - m_objectsStart;
+        m_readsOnUse = onFirstUse && area != 0 && !keptWhole;
         // The records all entered ahead, from the bytes kept here, which are the whole block area;
         // those not checked there are checked here, in file order, as the scan would check them.
         std::vector<uint32_t> unchecked;
@@ -324,7 +325,15 @@ void CVantuFile::JoinFreeBlocks(CFMStreamExcp& s) {
 namespace {
 // The file size up to which the compaction rule takes a save copy to be made in memory.
 std::atomic<uint64_t> g_copiedInMemory{CVantuFile::kCopiedInMemory};
+// The largest block area an opening keeps whole.
+std::atomic<uint64_t> g_keptAreaLimit{CVantuFile::kKeptAreaLimit};
 } // namespace
+
+uint64_t CVantuFile::KeptAreaLimit() noexcept { return g_keptAreaLimit.load(std::memory_order_relaxed); }
+
+void vantu::test::SetKeptAreaLimit(uint64_t bytes) {
+    g_keptAreaLimit.store(bytes != 0 ? bytes : CVantuFile::kKeptAreaLimit, std::memory_order_relaxed);
+}
 
 void vantu::test::SetCopiedInMemory(uint64_t bytes) {
     g_copiedInMemory.store(bytes != 0 ? bytes : CVantuFile::kCopiedInMemory, std::memory_order_relaxed);

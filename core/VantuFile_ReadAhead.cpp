@@ -20,10 +20,6 @@ using namespace vantu::vfile;
 
 namespace {
 
-// No more than the scan keeps of a block area read at once: a larger file is scanned through a
-// window and gains nothing from this.
-constexpr uint64_t kMostAhead = CVantuFile::kKeptAreaLimit;
-
 // What tells one state of a file from another: a file replaced by a rename is another inode, and a
 // change in place moves its size or its change time.
 struct Identity {
@@ -127,6 +123,10 @@ void vantu::readahead::Read(const std::u16string& path, uint64_t changes, Record
         Descriptor file{::open(a.path8.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK)};
         struct stat st {};
         if (file.fd < 0 || ::fstat(file.fd, &st) != 0 || !S_ISREG(st.st_mode)) return;
+        // The bytes are read under the readers' share, which the descriptor keeps for the opening
+        // it goes to: a save moving into the file meanwhile is never half read. While one runs,
+        // nothing is read ahead: the opening waits for it itself.
+        if (!korvi::TakeReadersShare(file.fd) || ::fstat(file.fd, &st) != 0) return;
         const uint64_t size = static_cast<uint64_t>(st.st_size);
         if (!HoldsHeader(size) || !korvi::ReadFileRange(file.fd, a.header, CVantuFile::kHeaderSize, 0))
             return;
@@ -136,7 +136,9 @@ void vantu::readahead::Read(const std::u16string& path, uint64_t changes, Record
         if (!header) return;
         const uint64_t objectsStart = header->objectsStart;
         const uint64_t indexOffset = header->indexOffset;
-        if (indexOffset <= objectsStart || indexOffset - objectsStart > kMostAhead) return;
+        // No more than the scan keeps of a block area read at once: a larger file is scanned
+        // through a window and gains nothing from this.
+        if (indexOffset <= objectsStart || indexOffset - objectsStart > CVantuFile::KeptAreaLimit()) return;
         const uint64_t count = indexOffset - objectsStart;
         // The index header right behind the area comes along when the file holds it, as the
         // opening's own read of a kept area takes it.

@@ -492,6 +492,8 @@ RECERR CVantuFile::Rewrite() {
 // ---- a save moved into the file itself ------------------------------------------------------------
 
 namespace {
+std::atomic<void (*)(const std::u16string&)> g_onMoveInPlace{nullptr};
+
 // The bytes a move in place carries from the scratch file to the file at a time.
 constexpr size_t kMoveChunk = size_t{1} << 20;
 
@@ -516,8 +518,24 @@ bool CVantuFile::MoveInPlace(CFMStreamExcp& scratch, uint32_t indexOffset) {
     CFMStreamExcp& file = m_stream;
     std::vector<uint8_t> chunk;
     uint8_t h[kHeaderSize];
+    // Readers of the file are kept out while it changes under them, and let in again however the
+    // move ends.
+    struct ReadersOut {
+        CFMStreamExcp* file = nullptr;
+        ~ReadersOut() {
+            if (file) file->LetReadersIn();
+        }
+    } readersOut;
     STREAM_STEP(L_ERROR_FILE_WRITE, "", {
         if (!file.IsOpen()) file.Open(m_path.c_str(), CFMStreamExcp::kModeReadWrite, CFMStreamExcp::kOpenDefault);
+        // Nothing is written while another open reads the file: the save fails as it is, its
+        // changes kept for the next one.
+        if (!file.HoldReadersOut()) {
+            const std::u16string text = TargetName() + korvi::Utf8ToUtf16(korvi::kReadElsewhere);
+            V_RAISEW(L_ERROR_FILE_WRITE, text.c_str(), 0);
+        }
+        readersOut.file = &file;
+        if (auto hook = g_onMoveInPlace.load()) hook(m_path);
         // The scratch's content is copied from the file: from here on it holds every byte itself.
         scratch.Settle();
         const uint64_t size = scratch.GetStreamSize();
@@ -584,6 +602,8 @@ bool CVantuFile::MoveInPlace(CFMStreamExcp& scratch, uint32_t indexOffset) {
     }
     return true;
 }
+
+void vantu::test::OnMoveInPlace(void (*hook)(const std::u16string& path)) { g_onMoveInPlace.store(hook); }
 
 RECERR CVantuFile::CopyTo(const VWCHAR* destination) {
     PATH_GUARD(L_ERROR_FILE, L_ERROR_FILE, { Io().Copy(destination, 0, false); });

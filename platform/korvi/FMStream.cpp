@@ -163,7 +163,8 @@ CFMStreamExcp::CFMStreamExcp(CFMStreamExcp&& other) noexcept
       m_pendingAt(other.m_pendingAt), m_pendingLength(other.m_pendingLength), m_copyFd(other.m_copyFd),
       m_copySize(other.m_copySize), m_held(std::move(other.m_held)), m_dropped(std::move(other.m_dropped)),
       m_onFile(std::move(other.m_onFile)), m_readOnly(other.m_readOnly), m_temporary(other.m_temporary),
-      m_nameUnsynced(other.m_nameUnsynced), m_forks(other.m_forks), m_openedSize(other.m_openedSize),
+      m_nameUnsynced(other.m_nameUnsynced), m_forks(other.m_forks), m_shared(other.m_shared),
+      m_shareGiven(other.m_shareGiven), m_stamp(other.m_stamp), m_openedSize(other.m_openedSize),
       m_scratchPlace(std::move(other.m_scratchPlace)), m_room(other.m_room), m_path8(std::move(other.m_path8)),
       m_name(std::move(other.m_name)) {
     other.m_copyFd = -1;
@@ -197,6 +198,9 @@ CFMStreamExcp& CFMStreamExcp::operator=(CFMStreamExcp&& other) noexcept {
         m_scratchPlace = std::move(other.m_scratchPlace);
         m_room = other.m_room;
         m_forks = other.m_forks;
+        m_shared = other.m_shared;
+        m_shareGiven = other.m_shareGiven;
+        m_stamp = other.m_stamp;
         m_path8 = std::move(other.m_path8);
         m_name = std::move(other.m_name);
         other.Reset();
@@ -216,6 +220,7 @@ void CFMStreamExcp::Reset() noexcept {
     m_nameUnsynced = false;
     m_scratchPlace.clear();
     m_room = kNoSize;
+    m_shared = m_shareGiven = false;
     m_path8.clear();
     m_name.clear();
 }
@@ -330,9 +335,27 @@ void CFMStreamExcp::Open(const char16_t* path, uint32_t mode, uint32_t /*options
     }
     const bool readOnly = flags == O_RDONLY;
     if ((flags & O_CREAT) && g_recording.load()) Note("create " + path8);
+    bool shared = false;
+    if (readOnly) {
+        // The share comes before the first read: a save moving into the file ends first.
+        bool waited = false;
+        const korvi::locks::Share share = korvi::locks::TakeReader(fd, true, waited);
+        if (share == korvi::locks::Share::Busy) {
+            korvi::forks::Close(fd);
+            throw StreamError(Op::Lock, EAGAIN, path8 + korvi::kMovedInto);
+        }
+        shared = share == korvi::locks::Share::Held;
+        if (waited && ::fstat(fd, &st) != 0) {
+            const int error = errno;
+            korvi::forks::Close(fd);
+            Throw(Op::Open, error, "open " + path8);
+        }
+    }
     TakeOpened(fd, std::move(path8), readOnly, readOnly ? static_cast<uint64_t>(st.st_size) : kNoSize);
     // The name may be new: it is made durable with the file's first commit.
     m_nameUnsynced = (flags & O_CREAT) != 0;
+    m_shared = shared;
+    if (readOnly) m_stamp = Stamp::Of(st);
     // A file opened to be written is where the copies of its saves that never finished lie, beside
     // the name the saves replace (its full name).
     if (!m_readOnly) RemoveStaleCopies();
@@ -350,7 +373,17 @@ void CFMStreamExcp::OpenReadOn(const char16_t* path, int fd, uint64_t size) {
     if (fd < 0) throw StreamError(Op::Open, EBADF, "open: no descriptor");
     std::string path8 = ToUtf8(path);
     ++g_opens;
+    // The descriptor's reader took the share before it read the size, or found no locks: taken
+    // again, it is had at once.
+    bool waited = false;
+    const korvi::locks::Share share = korvi::locks::TakeReader(owned.fd, true, waited);
+    if (share == korvi::locks::Share::Busy) throw StreamError(Op::Lock, EAGAIN, path8 + korvi::kMovedInto);
+    struct stat st;
+    if (::fstat(owned.fd, &st) != 0) Throw(Op::Open, errno, "open " + path8);
+    if (waited) size = static_cast<uint64_t>(st.st_size);
     TakeOpened(std::exchange(owned.fd, -1), std::move(path8), true, size);
+    m_shared = share == korvi::locks::Share::Held;
+    m_stamp = Stamp::Of(st);
 }
 
 void CFMStreamExcp::TakeOpened(int fd, std::string path8, bool readOnly, uint64_t openedSize) {
@@ -398,6 +431,54 @@ void CFMStreamExcp::Close() {
     if (error != 0) Throw(Op::Close, error, "close");
 }
 
+// ---- readers beside a move ----------------------------------------------------------------------
+
+CFMStreamExcp::Stamp CFMStreamExcp::Stamp::Of(const struct stat& st) {
+    Stamp s;
+    s.size = static_cast<uint64_t>(st.st_size);
+    s.modified[0] = st.st_mtim.tv_sec;
+    s.modified[1] = st.st_mtim.tv_nsec;
+    s.changed[0] = st.st_ctim.tv_sec;
+    s.changed[1] = st.st_ctim.tv_nsec;
+    return s;
+}
+
+void CFMStreamExcp::GiveBackShare() noexcept {
+    if (m_fd < 0 || !m_readOnly || !m_shared) return;
+    korvi::locks::ReleaseReaders(m_fd);
+    m_shared = false;
+    m_shareGiven = true;
+}
+
+void CFMStreamExcp::TakeShareAgain() {
+    bool waited = false;
+    const korvi::locks::Share share = korvi::locks::TakeReader(m_fd, true, waited);
+    if (share == korvi::locks::Share::Busy) throw StreamError(Op::Lock, EAGAIN, m_path8 + korvi::kMovedInto);
+    struct stat st;
+    if (::fstat(m_fd, &st) != 0) {
+        const int error = errno;
+        if (share == korvi::locks::Share::Held) korvi::locks::ReleaseReaders(m_fd);
+        Throw(Op::Read, error, "read " + m_path8);
+    }
+    if (!(Stamp::Of(st) == m_stamp)) {
+        if (share == korvi::locks::Share::Held) korvi::locks::ReleaseReaders(m_fd);
+        throw StreamError(Op::Read, ESTALE, "read " + m_path8 + korvi::kChangedSinceOpened);
+    }
+    // Held from here on until the close: the file stays as this stream read it.
+    m_shareGiven = false;
+    m_shared = share == korvi::locks::Share::Held;
+}
+
+bool CFMStreamExcp::HoldReadersOut() {
+    CheckOpen(Op::Lock);
+    if (m_readOnly) throw StreamError(Op::Lock, EBADF, "hold readers out: read-only stream");
+    return korvi::locks::TakeMover(m_fd) != korvi::locks::Share::Busy;
+}
+
+void CFMStreamExcp::LetReadersIn() noexcept {
+    if (m_fd >= 0 && !m_readOnly) korvi::locks::ReleaseReaders(m_fd);
+}
+
 // ---- commit and copy ----------------------------------------------------------------------------
 
 void CFMStreamExcp::Commit() {
@@ -413,6 +494,7 @@ void CFMStreamExcp::Commit() {
 
 void CFMStreamExcp::Copy(const char16_t* destination, uint32_t /*flags*/, bool failIfExists) {
     CheckOpen(Op::Copy);
+    if (m_shareGiven) TakeShareAgain();
     std::string dest8 = ToUtf8(destination);
     if (dest8.empty()) throw StreamError(Op::Copy, ENOENT, "copy: empty destination");
     // A file that another stream writes is not written over: the copy is refused as its open is.

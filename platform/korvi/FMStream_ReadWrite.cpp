@@ -465,6 +465,7 @@ void CFMStreamExcp::CheckOpen(Op op) const {
 
 uint64_t CFMStreamExcp::GetStreamSize() {
     CheckOpen(Op::Size);
+    if (m_shareGiven) TakeShareAgain();
     // Nothing of this process writes through a read-only stream, and the open looked at the file
     // just before: the size it found answers the first question.
     if (m_openedSize != kNoSize) return std::exchange(m_openedSize, kNoSize);
@@ -505,6 +506,7 @@ uint64_t CFMStreamExcp::Tell() { return Seek(0, 1); }
 
 void CFMStreamExcp::Read(void* buffer, size_t count) {
     CheckOpen(Op::Read);
+    if (m_shareGiven) TakeShareAgain();
     ++g_reads;
     if (g_failRead.Hit()) throw StreamError(Op::Read, EIO, "read (injected)");
     // Bytes that are all pending come from the buffer; bytes partly pending are read from the file

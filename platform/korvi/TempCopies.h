@@ -3,8 +3,8 @@
 //
 // A save that is killed, or whose machine stops, leaves its copy behind, and nothing else would
 // ever remove it. So each copy carries an open-file-description lock (fcntl F_OFD_SETLK, write
-// lock, the whole file) from the moment it is made until it is removed, or, once renamed into
-// place, as the file's writer lock for as long as its stream holds it (FileLocks.h): the lock goes
+// lock, the writer range of FileLocks.h) from the moment it is made until it is removed, or, once
+// renamed into place, as the file's writer lock for as long as its stream holds it: the lock goes
 // with the descriptor, so the system drops it when the writer dies, however it dies. A copy whose
 // lock can be taken belongs to no running save, in this process or another, and goes. On a file
 // system without such locks nothing is marked and nothing removed.

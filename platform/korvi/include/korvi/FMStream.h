@@ -24,6 +24,13 @@
 // them, and a stream the child has of the parent's refuses every operation (Op::Inherited, what()
 // "PATH: opened by the parent process"). Closing or destroying such a stream writes, renames and
 // removes nothing. The child's own streams work as any.
+// Readers beside a save that writes over the file itself (MoveInPlace in the file layer): a
+// read-only open holds the file's readers' share (a read lock of its own, which never meets the
+// writer lock) from before its first read until GiveBackShare or its close, and waits while such a
+// save holds the file (HoldReadersOut), up to a bound (korvi::locks::kReaderWaitMs; then Op::Lock,
+// "PATH: a save is moving into it"). A stream that gave its share back and reads again takes it
+// again and reads on only while the file is as it was when the share went (else Op::Read, ESTALE,
+// "...: changed since it was opened"): it never reads another state's bytes in silence.
 //
 // Safe replacement of a file: CreateTempBeside makes a fresh file in the folder of the file to
 // replace, the caller fills and commits it, and ReplaceFile renames it over the original in one
@@ -71,21 +78,30 @@
 #include <string>
 #include <vector>
 
+struct stat;
+
 namespace korvi {
 
 // What follows the path in the text of a refused open for writing.
 inline constexpr char kHeldElsewhere[] = ": open for writing elsewhere";
 // What follows the path in the text of an operation refused on a stream of the parent process's.
 inline constexpr char kOpenedByParent[] = ": opened by the parent process";
+// What follows the path in the text of a move that readers of the file kept out.
+inline constexpr char kReadElsewhere[] = ": open for reading elsewhere";
+// ... of a read-only open that a move kept out for longer than the readers wait.
+inline constexpr char kMovedInto[] = ": a save is moving into it";
+// ... of a read of a file that changed after its stream gave back its share.
+inline constexpr char kChangedSinceOpened[] = ": changed since it was opened";
 
 // The failure of one stream operation. `Errno` is the system's error number (EIO for an injected
 // failure and for a short read at the end of the file). Op::Lock: the file to be written is open
 // for writing through another stream (what() reads "PATH: open for writing elsewhere", the path as
-// the stream was given it). Op::Inherited: the stream was opened by the parent of this process,
-// made by fork since (what() reads "PATH: opened by the parent process"). OfScratch: the failure of
-// a scratch file (see CreateScratch) that has no room, or of the making of one; what() then says why
-// and where the scratch lies ("no room for the scratch copy in /tmp: No space left on device"), fit
-// to follow the name of the file whose save it holds.
+// the stream was given it), or a read-only open waited for a save moving into the file for longer
+// than readers wait (what() reads "PATH: a save is moving into it"). Op::Inherited: the stream was
+// opened by the parent of this process, made by fork since (what() reads "PATH: opened by the parent
+// process"). OfScratch: the failure of a scratch file (see CreateScratch) that has no room, or of
+// the making of one; what() then says why and where the scratch lies ("no room for the scratch copy
+// in /tmp: No space left on device"), fit to follow the name of the file whose save it holds.
 class StreamError : public std::runtime_error {
 public:
     enum class Op { Open, Close, Read, Write, Seek, Size, Sync, Rename, Copy, Temp, Lock, Inherited };
@@ -159,6 +175,17 @@ public:
     bool IsReadOnly() const { return m_readOnly; }
     // Open, and opened by a parent of this process (made by fork since): see the top.
     bool IsInherited() const;
+
+    // ---- readers beside a move into the file (see the top) -----------------------------------
+    // A read-only stream that has read all it will read of its file until it next reads gives
+    // back its readers' share: a move into the file may run from now on. A later read takes the
+    // share again and refuses a file changed meanwhile.
+    void GiveBackShare() noexcept;
+    // For a move into this stream's file (open for writing): keeps readers out, waiting up to
+    // korvi::locks::kMoverWaitMs for those that hold the file to go. False, nothing held, when
+    // they did not; true when they are out (or the file system has no locks) until LetReadersIn.
+    bool HoldReadersOut();
+    void LetReadersIn() noexcept;
 
     // The full name of the open file (symbolic links resolved), of any length; empty when the
     // stream is not open. It is resolved when first asked for (see korvi::FullName): the name
@@ -335,6 +362,19 @@ private:
     // The file's name was made by this stream's open and its folder not synced since.
     bool m_nameUnsynced = false;
     uint32_t m_forks = 0; // korvi::ForkCount() when the file was opened
+    // The readers' share: held (a read-only stream since its open, until given back), or given
+    // back. `m_stamp` is the file as the share first found it, the state this stream reads.
+    bool m_shared = false;
+    bool m_shareGiven = false;
+    struct Stamp {
+        uint64_t size = 0;
+        int64_t modified[2] = {}, changed[2] = {};
+        bool operator==(const Stamp&) const = default;
+        static Stamp Of(const struct stat& st);
+    };
+    Stamp m_stamp;
+    // A stream that gave back its share takes it again before it reads (see the top).
+    void TakeShareAgain();
     // A read-only stream's size as its open found it, for the first size asked right after (an
     // opening's first step): no second look at the file. kNoSize once used or never known.
     static constexpr uint64_t kNoSize = ~uint64_t{0};
@@ -410,6 +450,9 @@ void InjectErrorNumber(int error);
 // Called with the path of every temporary copy CreateTempBeside makes, once it is made and marked
 // (null: no call). A test stops a save there.
 void OnCopyMade(void (*hook)(const std::string& path8));
+// The longest a move into a file waits for its readers, and a reader for a move, in milliseconds;
+// 0 puts back the usual bound (korvi::locks::kMoverWaitMs, kReaderWaitMs).
+void SetLockWaits(int moverMs, int readerMs);
 void ClearStreamFailures();
 
 // Operation counters since the last ResetStreamCounters: every Write call and every chunk that a

@@ -131,6 +131,11 @@ void GiveLargeBlock(void* block, size_t capacity) noexcept;
 // Reads every byte of [at, at + count) of the file open as `fd` into `to`, a large range in pieces
 // side by side as a stream's read does; false on a failure or a file that ends before.
 bool ReadFileRange(int fd, void* to, size_t count, uint64_t at) noexcept;
+// Takes, at the first try, the readers' share of the file open read-only as `fd`, as a read-only
+// stream's open does (FMStream.h): held until the descriptor closes, or handed with it to a stream
+// (CFMStreamExcp::OpenReadOn). False, nothing held, while a save moves into the file; true on a
+// file system without locks, where nothing is held.
+bool TakeReadersShare(int fd) noexcept;
 } // namespace korvi
 
 // ---- 16-bit strings and bounded formatting ----------------------------------------------------------
