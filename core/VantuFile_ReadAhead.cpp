@@ -61,7 +61,7 @@ struct Ahead {
     ~Ahead() { CloseFile(); }
 
     void CloseFile() noexcept {
-        if (fd >= 0) ::close(fd);
+        korvi::CloseReadDescriptor(fd);
         fd = -1;
     }
 };
@@ -98,9 +98,7 @@ void CheckRecords(Ahead& a, uint32_t version, vantu::readahead::RecordCheck chec
 // Closes the descriptor at the end of a read-ahead that keeps nothing.
 struct Descriptor {
     int fd;
-    ~Descriptor() {
-        if (fd >= 0) ::close(fd);
-    }
+    ~Descriptor() { korvi::CloseReadDescriptor(fd); }
 };
 
 } // namespace
@@ -120,7 +118,7 @@ void vantu::readahead::Read(const std::u16string& path, uint64_t changes, Record
     try {
         a.path = path;
         a.path8 = korvi::Utf16ToUtf8(path);
-        Descriptor file{::open(a.path8.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK)};
+        Descriptor file{korvi::OpenReadDescriptor(a.path8.c_str())};
         struct stat st {};
         if (file.fd < 0 || ::fstat(file.fd, &st) != 0 || !S_ISREG(st.st_mode)) return;
         // The bytes are read under the readers' share, which the descriptor keeps for the opening

@@ -362,8 +362,7 @@ void CFMStreamExcp::Open(const char16_t* path, uint32_t mode, uint32_t /*options
 }
 
 void CFMStreamExcp::OpenReadOn(const char16_t* path, int fd, uint64_t size) {
-    // The streams' own from here: noted for the forks to come (Forks.h).
-    korvi::forks::Adopt(fd);
+    // Made by korvi::OpenReadDescriptor, so noted for the forks to come already (Forks.h).
     struct Owned {
         int fd;
         ~Owned() { korvi::forks::Close(fd); }

@@ -132,3 +132,11 @@ void korvi::forks::LetGo(int fd) noexcept {
 }
 
 uint32_t korvi::ForkCount() noexcept { return korvi::forks::Count(); }
+
+int korvi::OpenReadDescriptor(const char* path8) noexcept {
+    return forks::Made([&] { return ::open(path8, O_RDONLY | O_CLOEXEC | O_NONBLOCK); });
+}
+
+void korvi::CloseReadDescriptor(int fd) noexcept {
+    if (fd >= 0) (void)forks::Close(fd);
+}

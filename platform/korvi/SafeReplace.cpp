@@ -118,9 +118,7 @@ struct SyncTarget {
     SyncTarget(SyncTarget&& other) noexcept
         : fd(std::exchange(other.fd, -1)), folder(other.folder), file(std::move(other.file)) {}
     SyncTarget& operator=(SyncTarget&&) = delete;
-    ~SyncTarget() {
-        if (fd >= 0) ::close(fd);
-    }
+    ~SyncTarget() { korvi::forks::Close(fd); }
 };
 
 // 0, or the error number of the sync.
@@ -150,8 +148,9 @@ void korvi::io::SyncNameOf(const std::string& path8, int fd) {
         target.file = path8;
         target.fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
         target.folder = target.fd >= 0;
-        // The file's descriptor may be closed before the batch ends: the batch keeps its own.
-        if (!target.folder) target.fd = ::fcntl(fd, F_DUPFD_CLOEXEC, 0);
+        // The file's descriptor may be closed before the batch ends: the batch keeps its own, which
+        // shares the file's locks and so is noted for the forks to come (Forks.h).
+        if (!target.folder) target.fd = korvi::forks::Made([fd] { return ::fcntl(fd, F_DUPFD_CLOEXEC, 0); });
         if (target.fd >= 0) {
             t_folderBatch.folders.emplace(folder, std::move(target));
             return;

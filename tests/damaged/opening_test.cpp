@@ -625,7 +625,7 @@ TEST_F(Opening, AHeaderOrAChainOfBlocksTheOpeningRefusesIsRefusedAheadAndTheOpen
             uint8_t head[CVantuFile::kHeaderSize];
             const int fd = vantu::readahead::TakeDescriptor(dir.wfile(name), size, head);
             EXPECT_LT(fd, 0) << "nothing is read ahead";
-            if (fd >= 0) ::close(fd);
+            korvi::CloseReadDescriptor(fd);
         }
         const uint64_t takenBefore = vantu::readahead::test::IndexUsedCount();
         EXPECT_EQ(L_OpenVantuPage(dir.wfile(name).c_str(), 1), 0u);

@@ -164,9 +164,9 @@ public:
     // that writes takes the file's writer lock first (Op::Lock when another stream holds it; the
     // file is not emptied then).
     void Open(const char16_t* path, uint32_t mode, uint32_t options);
-    // Opens `path` for reading as Open with kModeRead does, on `fd`: a descriptor of that path,
-    // opened for reading only, of a regular file of `size` bytes, which the stream owns from now
-    // on (it is closed even when this throws).
+    // Opens `path` for reading as Open with kModeRead does, on `fd`: a descriptor of that path
+    // made by korvi::OpenReadDescriptor, of a regular file of `size` bytes, which the stream owns
+    // from now on (it is closed even when this throws).
     void OpenReadOn(const char16_t* path, int fd, uint64_t size);
     // Closes the file; a stream that is not open is left alone. Throws when the system reports a
     // failure (the descriptor is released all the same).

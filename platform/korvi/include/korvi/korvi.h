@@ -136,6 +136,11 @@ bool ReadFileRange(int fd, void* to, size_t count, uint64_t at) noexcept;
 // (CFMStreamExcp::OpenReadOn). False, nothing held, while a save moves into the file; true on a
 // file system without locks, where nothing is held.
 bool TakeReadersShare(int fd) noexcept;
+// Opens `path8` read-only (O_CLOEXEC, O_NONBLOCK) as a descriptor of the streams', which a child
+// made by fork lets go of as it lets go of theirs (a share taken through it is the parent's alone);
+// -1 with errno set when it cannot. CloseReadDescriptor closes such a descriptor.
+int OpenReadDescriptor(const char* path8) noexcept;
+void CloseReadDescriptor(int fd) noexcept;
 } // namespace korvi
 
 // ---- 16-bit strings and bounded formatting ----------------------------------------------------------
