@@ -43,6 +43,7 @@ void OwnedShape::Set(const _LS_SHAPE& shape, _LS_OBJID owner) {
     std::vector<tagRECT> rects;
     if (shape.count >= 1) {
         RequireArg(shape.rects, owner);
+        V_REQUIRE_RECORD_ROOM(uint64_t(shape.count), kMaxRects, "shape rectangles", owner);
         rects.assign(shape.rects, shape.rects + shape.count);
     }
     m_bound = shape.bound;

@@ -28,10 +28,16 @@
 #include <memory>
 
 #include "VantuRecords.h"
+#include "codec/LObjData.h"
 #include "core/VantuObject.h"
 
 class CLLetterArray : public CVantuObject {
 public:
+    // Beside the object's part and the count a record holds no more letters than this in the
+    // layout of files made now (40 bytes a letter); the page refuses more before it builds any.
+    static constexpr uint64_t kMaxLetters = vantu::RecordEntriesMax(vantu::kRecordBaseBytes + 4, 40);
+    static_assert(sizeof(_LS_LETTER) == 40);
+
     // A new object under `parentLocalId` with a copy of `count` letters. A negative count, or a
     // null array with letters to copy, is refused with L_ERROR_PARAMETER.
     CLLetterArray(CVantuObjList* table, uint32_t parentLocalId, int32_t count, const _LS_LETTER* letters);

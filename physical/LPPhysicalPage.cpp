@@ -109,6 +109,7 @@ CLPPhysicalPage::CLPPhysicalPage(CVantuObjList* table, uint32_t parentLocalId, i
         // Refused before anything is made: no sub-object may be left behind by a bad argument.
         if (letterCount < 0) V_RAISE(L_FERROR_INTERNAL, "", 0);
         if (letterCount > 0 && !letters) V_RAISE(L_ERROR_PARAMETER, kNullArgument, 0);
+        V_REQUIRE_RECORD_ROOM(uint64_t(letterCount), CLLetterArray::kMaxLetters, "letters", 0);
         // The sub-objects are made with parent 0: the page has no id yet, SetId gives it to them.
         try {
             auto array = std::make_unique<CLLetterArray>(table, 0, letterCount, letters);
@@ -629,8 +630,9 @@ void CLPPhysicalPage::CheckPosition(int32_t position, int32_t count) const {
     if (position < 0 || position >= count) WrongRange(__LINE__);
 }
 
-void CLPPhysicalPage::CheckLetters(const _LS_LETTER* letters, int32_t count) const {
+void CLPPhysicalPage::CheckLetters(const _LS_LETTER* letters, int32_t count, int64_t total) const {
     if (count > 0 && !letters) V_RAISE(L_ERROR_PARAMETER, kNullArgument, GetObjId());
+    V_REQUIRE_RECORD_ROOM(uint64_t(total), CLLetterArray::kMaxLetters, "letters", GetObjId());
 }
 
 void CLPPhysicalPage::Insert(int32_t at, const _LS_LETTER* letters, int32_t count, int32_t rangeAt,
@@ -660,7 +662,7 @@ void CLPPhysicalPage::InsertAfterLetters(int32_t position, const _LS_LETTER* let
         const int32_t letterCount = LetterCountNow();
         if (position < -1 || count <= 0 || position > letterCount || !Fits(letterCount, count))
             WrongRange(__LINE__);
-        CheckLetters(letters, count);
+        CheckLetters(letters, count, int64_t{letterCount} + count);
         if (position == letterCount) {
             // An append: the new letters join no range and move no anchor.
             Insert(letterCount, letters, count, kNoShift, kNoShift);
@@ -678,7 +680,7 @@ void CLPPhysicalPage::InsertBeforeLetters(int32_t position, const _LS_LETTER* le
         CheckWritable();
         const int32_t c = LetterCountNow();
         if (position < 0 || count <= 0 || position > c || !Fits(c, count)) WrongRange(__LINE__);
-        CheckLetters(letters, count);
+        CheckLetters(letters, count, int64_t{c} + count);
         // On a page without letters every empty range [0, 0) takes the new letters in.
         Insert(position, letters, count, position == 0 && c == 0 ? -1 : position, position);
     });
@@ -689,7 +691,7 @@ void CLPPhysicalPage::AddLetters(const _LS_LETTER* letters, int32_t count) {
         CheckWritable();
         const int32_t c = LetterCountNow();
         if (count <= 0 || !Fits(c, count)) WrongRange(__LINE__);
-        CheckLetters(letters, count);
+        CheckLetters(letters, count, int64_t{c} + count);
         Insert(c, letters, count, kNoShift, kNoShift);
     });
 }
@@ -717,7 +719,7 @@ void CLPPhysicalPage::ModifyLetters(int32_t position, const _LS_LETTER* letters,
         const int32_t c = array ? array->GetNumberOfLetters() : 0;
         if (position < 0 || position >= c || count < 0 || static_cast<int64_t>(position) + count > c)
             WrongRange(__LINE__);
-        CheckLetters(letters, count);
+        CheckLetters(letters, count, c);
         if (count > 0)
             std::memmove(array->GetLetters() + position, letters,
                          sizeof(_LS_LETTER) * static_cast<size_t>(count));
@@ -729,7 +731,7 @@ void CLPPhysicalPage::SetLetters(const _LS_LETTER* letters, int32_t count) {
     V_GUARD(GetObjId(), {
         CheckWritable();
         if (count < 0) V_RAISE(L_ERROR_PARAMETER, "Negative letter number", GetObjId());
-        CheckLetters(letters, count);
+        CheckLetters(letters, count, count);
         Use<CLLetterArray, kLetterSub> array(*this);
         CLLetterArray& target = array.Need();
         std::unique_ptr<_LS_LETTER[]> copy;

@@ -333,8 +333,9 @@ private:
     // The letter count, with the letter array fetched for the call when the page does not hold it.
     int32_t LetterCountNow() const;
     void CheckPosition(int32_t position, int32_t count) const;
-    // Null letters with letters to take: L_ERROR_PARAMETER.
-    void CheckLetters(const _LS_LETTER* letters, int32_t count) const;
+    // Null letters with letters to take: L_ERROR_PARAMETER; a page that would hold `total` letters,
+    // more than its letter array's record holds: "too many letters for one record ...".
+    void CheckLetters(const _LS_LETTER* letters, int32_t count, int64_t total) const;
     [[noreturn]] void WrongRange(int line) const;
     // Inserts `count` letters before `at`, then shifts the ranges from `rangeAt` and the anchors from
     // `anchorAt` (kNoShift: not at all); the page is marked modified.
