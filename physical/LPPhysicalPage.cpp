@@ -30,6 +30,9 @@ namespace {
 // Rotation is stored from this version on, the alternatives from the second.
 constexpr uint32_t kVersionRotation = 0x1001;
 constexpr uint32_t kVersionAlternatives = 0x1030;
+// The alternatives are stored as a u32 count and 2 bytes each: the most a record holds beside the
+// object's part.
+constexpr uint64_t kMaxAlternatives = vantu::RecordEntriesMax(vantu::kRecordBaseBytes + 4, sizeof(uint16_t));
 
 constexpr uint16_t kTab = 9;
 constexpr const char kWrongRange[] = "Wrong range";
@@ -599,6 +602,7 @@ void CLPPhysicalPage::SetAlternatives(const uint16_t* values, int32_t count) {
         CheckWritable();
         if (count < 0) V_RAISE(L_ERROR_PARAMETER, "Negative alternatives number", GetObjId());
         if (count > 0 && !values) V_RAISE(L_ERROR_PARAMETER, kNullArgument, GetObjId());
+        V_REQUIRE_RECORD_ROOM(uint64_t(count), kMaxAlternatives, "alternatives", GetObjId());
         // The copy is made before the old values go, so a failure keeps them.
         std::vector<uint16_t> copy(values, values + count);
         m_alternatives.swap(copy);
