@@ -24,7 +24,9 @@ CVantuManager& Manager(_LS_OBJID owner) {
 
 void AssignName(std::u16string& name, const VWCHAR* text, _LS_OBJID owner) {
     RequireArg(text, owner);
-    name.assign(text);
+    const size_t length = std::char_traits<VWCHAR>::length(text);
+    V_REQUIRE_RECORD_ROOM(length, kMaxNameUnits, "name units", owner);
+    name.assign(text, length);
 }
 
 void NameToResultBuffer(const std::u16string& text, const VWCHAR** out, _LS_OBJID owner) {

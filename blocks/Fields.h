@@ -36,8 +36,12 @@ class CLLocalIdList;
 namespace vantu {
 
 // ---- names ------------------------------------------------------------------------------------------
+// A name is stored as a u32 count and 2 bytes a unit: the most units a record holds beside the
+// object's part.
+inline constexpr uint64_t kMaxNameUnits = RecordEntriesMax(kRecordBaseBytes + 4, sizeof(VWCHAR));
 // Copies the zero-terminated text (an empty one empties the name); a null text is
-// L_ERROR_PARAMETER naming the holder and is never read. The caller checks writability first.
+// L_ERROR_PARAMETER naming the holder and is never read, a longer one than kMaxNameUnits "too many
+// name units for one record ...". The caller checks writability first.
 void AssignName(std::u16string& name, const VWCHAR* text, _LS_OBJID owner);
 // Empties the calling thread's result buffer and hands out a terminated copy of the text there,
 // valid until the thread's next such call; a null out pointer is L_ERROR_PARAMETER.
