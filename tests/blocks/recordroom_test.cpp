@@ -15,6 +15,7 @@
 #include <sys/resource.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -28,6 +29,7 @@
 #include "VantuError.h"
 #include "VantuLogArea.h"
 #include "VantuLogPage.h"
+#include "VantuLogPara.h"
 #include "VantuLogTable.h"
 #include "VantuObjects.h"
 #include "VantuOutBox.h"
@@ -78,6 +80,16 @@ const void* Zeros(uint64_t bytes) {
     return p;
 }
 
+// A text of `units` letters 'a', terminated.
+const VWCHAR* Text(uint64_t units) {
+    const uint64_t bytes = 2 * (units + 1);
+    void* p = ::mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
+    Require(p != MAP_FAILED, "mapping the caller's text");
+    auto* text = static_cast<VWCHAR*>(p);
+    std::fill(text, text + units, u'a');
+    return text;
+}
+
 // The address space from now on: what the process maps already and one gigabyte more. Sanitizers
 // reserve their shadow memory up front and cannot run under the cap.
 void CapAddressSpace() {
@@ -103,7 +115,7 @@ _LS_OBJID Rebased(_LS_OBJID id, _LS_OBJID header) { return (id & ~_LS_OBJID{0xFF
 struct World {
     vtest::TempDir dir;
     _LS_OBJID storage = 0, doc = 0, out = 0, section = 0, box = 0, otable = 0;
-    _LS_OBJID hdr = 0, ppg = 0, zone = 0, ptable = 0, lpg = 0, area = 0, ltable = 0, userData = 0;
+    _LS_OBJID hdr = 0, ppg = 0, zone = 0, ptable = 0, lpg = 0, area = 0, ltable = 0, para = 0, userData = 0;
 
     void Make() {
         Require(L_InitVantu(nullptr) == L_OK, "init");
@@ -121,8 +133,9 @@ struct World {
         ptable = zone ? L_PZAddPTable(zone) : 0;
         area = lpg ? L_LPGAddLArea(lpg) : 0;
         ltable = area ? L_LAAddLTable(area) : 0;
+        para = area ? L_LAAddLPara(area) : 0;
         userData = zone ? L_LOAddUserDefined(zone) : 0;
-        Require(hdr && ppg && lpg && zone && ptable && area && ltable && userData, "making the page");
+        Require(hdr && ppg && lpg && zone && ptable && area && ltable && para && userData, "making the page");
     }
 
     // Saves and closes both files and opens them again. The objects made are still held open,
@@ -135,7 +148,7 @@ struct World {
         const _LS_OBJID h = L_OpenVantuPage(dir.wfile("p.qzt").c_str(), 0);
         Require(s != 0 && h != 0, "opening the files again");
         for (_LS_OBJID* id : {&storage, &doc, &out, &section, &box, &otable}) *id = Rebased(*id, s);
-        for (_LS_OBJID* id : {&hdr, &ppg, &zone, &ptable, &lpg, &area, &ltable, &userData}) *id = Rebased(*id, h);
+        for (_LS_OBJID* id : {&hdr, &ppg, &zone, &ptable, &lpg, &area, &ltable, &para, &userData}) *id = Rebased(*id, h);
     }
 };
 
@@ -162,6 +175,8 @@ struct Case {
     // The setter with a count and the caller's array of that many entries.
     std::function<RECERR(World&, uint64_t, const void*)> call;
     std::function<State(World&)> state;
+    // The caller's array is a text of as many units as the count, not zeros.
+    bool text = false;
 };
 
 void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }
@@ -204,6 +219,12 @@ void WideBox(World& w) {
 }
 
 void NoPreparation(World&) {}
+
+State Letters(World& w) {
+    uint32_t n = 0;
+    Require(L_PPGGetNumberOfLetters(w.ppg, &n) == L_OK, "reading the letters");
+    return {n};
+}
 
 const std::vector<Case>& Cases() {
     static const std::vector<Case> cases = {
@@ -277,11 +298,24 @@ const std::vector<Case>& Cases() {
          [](World& w, uint64_t n, const void* a) {
              return L_PPGAddLetters(w.ppg, As<_LS_LETTER>(a), int32_t(n));
          },
+         Letters},
+        {"SetLetters", (kRoom - 4) / 40, 40, NoPreparation,
+         [](World& w, uint64_t n, const void* a) { return L_PPGSetLetters(w.ppg, As<_LS_LETTER>(a), int32_t(n)); },
+         Letters},
+        // A new physical page of the page file: the old one stays when the new one is refused.
+        {"NewPhysicalPage", (kRoom - 4) / 40, 40, NoPreparation,
+         [](World& w, uint64_t n, const void* a) {
+             return L_PGAddPhysicalPage(w.hdr, int32_t(n), As<_LS_LETTER>(a)) != 0 ? L_OK : LastCode();
+         },
          [](World& w) -> State {
-             uint32_t n = 0;
-             Require(L_PPGGetNumberOfLetters(w.ppg, &n) == L_OK, "reading the letters");
-             return {n};
+             _LS_OBJID page = 0;
+             Require(L_PGGetPhysicalPage(w.hdr, &page) == L_OK, "reading the physical page");
+             return {int64_t(page >> 32)};
          }},
+        // A paragraph's text: a letter a unit.
+        {"ParagraphText", (kRoom - 4) / 40, 0, NoPreparation,
+         [](World& w, uint64_t, const void* a) { return L_LPInsertText(w.para, As<VWCHAR>(a), 0); }, Letters,
+         true},
         {"PageLanguages", (kRoom - 4) / 4, 4, NoPreparation,
          [](World& w, uint64_t n, const void* a) {
              return L_PGSetLanguages(w.hdr, As<LANGUAGES>(a), int32_t(n));
@@ -327,7 +361,7 @@ void RunCase(const Case& c, uint64_t count) {
     w.Make();
     c.prepare(w);
     const State before = c.state(w);
-    const void* array = Zeros(c.entryBytes * count);
+    const void* array = c.text ? Text(count) : Zeros(c.entryBytes * count);
     CapAddressSpace();
     const RECERR rc = c.call(w, count, array);
     if (count > c.bound) {
