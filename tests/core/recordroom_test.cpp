@@ -379,7 +379,15 @@ void RunCase(const Case& c, uint64_t count) {
     ::_exit(0);
 }
 
-class RecordRoom : public ::testing::TestWithParam<Case> {};
+// The children start afresh: this program may run threads of its own by the time these run.
+class RecordRoom : public ::testing::TestWithParam<Case> {
+protected:
+    void SetUp() override { GTEST_FLAG_SET(death_test_style, "threadsafe"); }
+};
+class RecordRoomShapes : public ::testing::Test {
+protected:
+    void SetUp() override { GTEST_FLAG_SET(death_test_style, "threadsafe"); }
+};
 
 TEST_P(RecordRoom, PastTheBoundIsRefusedAndChangesNothing) {
     EXPECT_EXIT(RunCase(GetParam(), GetParam().bound + 1), ::testing::ExitedWithCode(0), "");
@@ -394,7 +402,7 @@ TEST_P(RecordRoom, AtTheBoundBuildsOrFailsAsAnAllocationDoes) {
 
 // The issue's own shapes: 100,000 rows and then 100,000 columns, and the widest columns a caller
 // can ask for once it has made the width as wide as it goes.
-TEST(RecordRoomShapes, TenBillionCellsAreRefusedInEveryModel) {
+TEST_F(RecordRoomShapes, TenBillionCellsAreRefusedInEveryModel) {
     const auto tryGrid = [](auto setRows, auto setCols, auto grid) {
         World w;
         w.Make();
