@@ -25,8 +25,8 @@ namespace {
 
 constexpr uint32_t kVersionTextDirection = 0x1010;
 
-// The units of a format up to its first zero one; a null format is empty.
-// The format as a name is stored; none for a null one.
+// The units of a format up to its first zero one; a null format is empty. It is stored as a name is,
+// and bounded as one.
 std::u16string FormatOf(const VWCHAR* format, _LS_OBJID owner) {
     std::u16string text;
     if (format) vantu::AssignName(text, format, owner);

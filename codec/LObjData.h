@@ -64,17 +64,18 @@ constexpr uint64_t RecordEntriesMax(uint64_t fixedBytes, uint64_t entryBytes) {
     return fixedBytes >= kRecordDataMax ? 0 : (kRecordDataMax - fixedBytes) / entryBytes;
 }
 
-[[noreturn]] void RaiseNoRecordRoom(uint64_t limit, const char* what, _LS_OBJID id, const char* unit, int line);
+[[noreturn]] void RaiseNoRecordRoom(uint64_t limit, const char* what, _LS_OBJID id, const char* unit,
+                                    int line);
 
 // Refuses a count that sizes what would be built past what its record holds, before anything is:
 // L_ERROR_PARAMETER "too many <what> for one record (at most <limit>)".
-inline void RequireRecordRoom(uint64_t count, uint64_t limit, const char* what, _LS_OBJID id, const char* unit,
-                              int line) {
+inline void RequireRecordRoom(uint64_t count, uint64_t limit, const char* what, _LS_OBJID id,
+                              const char* unit, int line) {
     if (count > limit) RaiseNoRecordRoom(limit, what, id, unit, line);
 }
 } // namespace vantu
 
-#define V_REQUIRE_RECORD_ROOM(count, limit, what, id)                                                          \
+#define V_REQUIRE_RECORD_ROOM(count, limit, what, id)                                                        \
     ::vantu::RequireRecordRoom((count), (limit), (what), (_LS_OBJID)(id), VANTU_UNIT, __LINE__)
 
 // The entry sink of a record's check: the load form's reader runs with it and keeps nothing.

@@ -112,7 +112,8 @@ namespace vantu {
 // The stored columns: an i32 count, 8 bytes a column, then the line between the columns. A record
 // holds them beside its object's part, so no section or box has more than kMaxColumns columns.
 inline constexpr uint64_t kColumnBytes = sizeof(_LS_COLUMNSIZE);
-inline constexpr uint64_t kMaxColumns = RecordEntriesMax(kRecordBaseBytes + 4 + sizeof(_LS_LINEATTR), kColumnBytes);
+inline constexpr uint64_t kMaxColumns =
+    RecordEntriesMax(kRecordBaseBytes + 4 + sizeof(_LS_LINEATTR), kColumnBytes);
 
 // Sizes as given (`count` of them, copied), the last one with no space after; 0 drops them. A
 // negative count is "negative number of column", a null array for a positive count

@@ -83,7 +83,8 @@ const void* Zeros(uint64_t bytes) {
 // A text of `units` letters 'a', terminated.
 const VWCHAR* Text(uint64_t units) {
     const uint64_t bytes = 2 * (units + 1);
-    void* p = ::mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
+    void* p =
+        ::mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
     Require(p != MAP_FAILED, "mapping the caller's text");
     auto* text = static_cast<VWCHAR*>(p);
     std::fill(text, text + units, u'a');
@@ -100,7 +101,8 @@ void CapAddressSpace() {
         std::fclose(f);
     }
     Require(pages > 0, "reading the address space");
-    const rlim_t cap = static_cast<rlim_t>(pages) * static_cast<rlim_t>(::sysconf(_SC_PAGESIZE)) + (rlim_t{1} << 30);
+    const rlim_t cap =
+        static_cast<rlim_t>(pages) * static_cast<rlim_t>(::sysconf(_SC_PAGESIZE)) + (rlim_t{1} << 30);
     const rlimit limit{cap, cap};
     Require(::setrlimit(RLIMIT_AS, &limit) == 0, "capping the address space");
 #endif
@@ -148,7 +150,8 @@ struct World {
         const _LS_OBJID h = L_OpenVantuPage(dir.wfile("p.qzt").c_str(), 0);
         Require(s != 0 && h != 0, "opening the files again");
         for (_LS_OBJID* id : {&storage, &doc, &out, &section, &box, &otable}) *id = Rebased(*id, s);
-        for (_LS_OBJID* id : {&hdr, &ppg, &zone, &ptable, &lpg, &area, &ltable, &para, &userData}) *id = Rebased(*id, h);
+        for (_LS_OBJID* id : {&hdr, &ppg, &zone, &ptable, &lpg, &area, &ltable, &para, &userData})
+            *id = Rebased(*id, h);
     }
 };
 
@@ -231,27 +234,47 @@ const std::vector<Case>& Cases() {
         // ---- table grids: the three models, set and add ----
         {"PhysicalTableOneRow", kOneRowCols, 4,
          [](World& w) { Require(L_PTSetRows(w.ptable, 1, USizes(1)) == L_OK, "one row"); },
-         [](World& w, uint64_t n, const void* a) { return L_PTSetCols(w.ptable, uint32_t(n), As<uint32_t>(a)); }, PGrid},
+         [](World& w, uint64_t n, const void* a) {
+             return L_PTSetCols(w.ptable, uint32_t(n), As<uint32_t>(a));
+         },
+         PGrid},
         {"PhysicalTableRowsAlone", kLines, 4, NoPreparation,
-         [](World& w, uint64_t n, const void* a) { return L_PTSetRows(w.ptable, uint32_t(n), As<uint32_t>(a)); }, PGrid},
+         [](World& w, uint64_t n, const void* a) {
+             return L_PTSetRows(w.ptable, uint32_t(n), As<uint32_t>(a));
+         },
+         PGrid},
         {"LogicalTableOneRow", kOneRowCols, 4,
          [](World& w) { Require(L_LTSetRows(w.ltable, 1, USizes(1)) == L_OK, "one row"); },
-         [](World& w, uint64_t n, const void* a) { return L_LTSetCols(w.ltable, uint32_t(n), As<uint32_t>(a)); }, LGrid},
+         [](World& w, uint64_t n, const void* a) {
+             return L_LTSetCols(w.ltable, uint32_t(n), As<uint32_t>(a));
+         },
+         LGrid},
         {"LogicalTableAddCols", kOneRowCols - 1, 4,
          [](World& w) {
-             Require(L_LTSetRows(w.ltable, 1, USizes(1)) == L_OK && L_LTSetCols(w.ltable, 1, USizes(1)) == L_OK,
+             Require(L_LTSetRows(w.ltable, 1, USizes(1)) == L_OK &&
+                         L_LTSetCols(w.ltable, 1, USizes(1)) == L_OK,
                      "a 1 x 1 grid");
          },
-         [](World& w, uint64_t n, const void* a) { return L_LTAddCols(w.ltable, uint32_t(n), As<uint32_t>(a)); }, LGrid},
+         [](World& w, uint64_t n, const void* a) {
+             return L_LTAddCols(w.ltable, uint32_t(n), As<uint32_t>(a));
+         },
+         LGrid},
         {"LogicalTableAddRows", kOneRowCols - 1, 4,
          [](World& w) {
-             Require(L_LTSetRows(w.ltable, 1, USizes(1)) == L_OK && L_LTSetCols(w.ltable, 1, USizes(1)) == L_OK,
+             Require(L_LTSetRows(w.ltable, 1, USizes(1)) == L_OK &&
+                         L_LTSetCols(w.ltable, 1, USizes(1)) == L_OK,
                      "a 1 x 1 grid");
          },
-         [](World& w, uint64_t n, const void* a) { return L_LTAddRows(w.ltable, uint32_t(n), As<uint32_t>(a)); }, LGrid},
+         [](World& w, uint64_t n, const void* a) {
+             return L_LTAddRows(w.ltable, uint32_t(n), As<uint32_t>(a));
+         },
+         LGrid},
         {"OutputTableOneRow", kOneRowCols, 4,
          [](World& w) { Require(L_OTSetRows(w.otable, 1, As<int32_t>(USizes(1))) == L_OK, "one row"); },
-         [](World& w, uint64_t n, const void* a) { return L_OTSetCols(w.otable, int32_t(n), As<int32_t>(a)); }, OGrid},
+         [](World& w, uint64_t n, const void* a) {
+             return L_OTSetCols(w.otable, int32_t(n), As<int32_t>(a));
+         },
+         OGrid},
         // ---- columns of sections and boxes, listed and equal ----
         {"SectionColumns", kColumns, 8, NoPreparation,
          [](World& w, uint64_t n, const void* a) {
@@ -259,17 +282,21 @@ const std::vector<Case>& Cases() {
          },
          SectionColumns},
         {"SectionEqualColumns", kColumns, 0, WideSection,
-         [](World& w, uint64_t n, const void*) { return L_OSSetEqualTextColumns(w.section, int32_t(n), 1); }, SectionColumns},
+         [](World& w, uint64_t n, const void*) { return L_OSSetEqualTextColumns(w.section, int32_t(n), 1); },
+         SectionColumns},
         {"BoxColumns", kColumns, 8, NoPreparation,
          [](World& w, uint64_t n, const void* a) {
              return L_OBSetColumns(w.box, int32_t(n), As<_LS_COLUMNSIZE>(a));
          },
          BoxColumns},
         {"BoxEqualColumns", kColumns, 0, WideBox,
-         [](World& w, uint64_t n, const void*) { return L_OBSetEqualTextColumns(w.box, int32_t(n), 1); }, BoxColumns},
+         [](World& w, uint64_t n, const void*) { return L_OBSetEqualTextColumns(w.box, int32_t(n), 1); },
+         BoxColumns},
         // ---- the other lists a caller sizes ----
         {"SectionGridValues", (kRoom - 4) / 4, 4, NoPreparation,
-         [](World& w, uint64_t n, const void* a) { return L_OSSetGrid(w.section, As<int32_t>(a), int32_t(n)); },
+         [](World& w, uint64_t n, const void* a) {
+             return L_OSSetGrid(w.section, As<int32_t>(a), int32_t(n));
+         },
          [](World& w) -> State {
              const int32_t* v = nullptr;
              return {CountOf([&](int32_t* n) { return L_OSGetGrid(w.section, &v, n); })};
@@ -300,7 +327,9 @@ const std::vector<Case>& Cases() {
          },
          Letters},
         {"SetLetters", (kRoom - 4) / 40, 40, NoPreparation,
-         [](World& w, uint64_t n, const void* a) { return L_PPGSetLetters(w.ppg, As<_LS_LETTER>(a), int32_t(n)); },
+         [](World& w, uint64_t n, const void* a) {
+             return L_PPGSetLetters(w.ppg, As<_LS_LETTER>(a), int32_t(n));
+         },
          Letters},
         // A new physical page of the page file: the old one stays when the new one is refused.
         {"NewPhysicalPage", (kRoom - 4) / 40, 40, NoPreparation,
@@ -400,35 +429,58 @@ TEST_P(RecordRoom, AtTheBoundBuildsOrFailsAsAnAllocationDoes) {
     EXPECT_EXIT(RunCase(GetParam(), GetParam().bound), ::testing::ExitedWithCode(0), "");
 }
 
-// The issue's own shapes: 100,000 rows and then 100,000 columns, and the widest columns a caller
-// can ask for once it has made the width as wide as it goes.
-TEST_F(RecordRoomShapes, TenBillionCellsAreRefusedInEveryModel) {
-    const auto tryGrid = [](auto setRows, auto setCols, auto grid) {
-        World w;
-        w.Make();
-        const uint32_t* sizes = USizes(100000);
-        CapAddressSpace();
-        Require(setRows(w, sizes) == L_OK, "100,000 rows");
-        const State before = grid(w);
-        Require(setCols(w, sizes) == L_ERROR_PARAMETER, "100,000 columns refused");
-        Require(grid(w) == before, "the grid is as it was");
-        ::_exit(0);
+// The widest shapes a caller can ask for in few words: 100,000 row and 100,000 column sizes
+// (10^10 cells), set or added to a 1 x 1 grid, and 2^31 - 1 equal columns once the width is as wide
+// as it goes. Each is refused, the object as it was.
+TEST_F(RecordRoomShapes, TheWidestShapesAreRefused) {
+    constexpr uint32_t kSide = 100000;
+    struct Shape {
+        std::function<void(World&, const uint32_t*)> prepare;
+        std::function<RECERR(World&, const uint32_t*)> refused;
+        std::function<State(World&)> state;
     };
-    EXPECT_EXIT(tryGrid([](World& w, const uint32_t* s) { return L_PTSetRows(w.ptable, 100000, s); },
-                        [](World& w, const uint32_t* s) { return L_PTSetCols(w.ptable, 100000, s); }, PGrid),
-                ::testing::ExitedWithCode(0), "");
-    EXPECT_EXIT(tryGrid([](World& w, const uint32_t* s) { return L_LTSetRows(w.ltable, 100000, s); },
-                        [](World& w, const uint32_t* s) { return L_LTSetCols(w.ltable, 100000, s); }, LGrid),
-                ::testing::ExitedWithCode(0), "");
-    EXPECT_EXIT(tryGrid(
-                    [](World& w, const uint32_t* s) {
-                        return L_OTSetRows(w.otable, 100000, reinterpret_cast<const int32_t*>(s));
-                    },
-                    [](World& w, const uint32_t* s) {
-                        return L_OTSetCols(w.otable, 100000, reinterpret_cast<const int32_t*>(s));
-                    },
-                    OGrid),
-                ::testing::ExitedWithCode(0), "");
+    const auto oneByOne = [](RECERR (*setRows)(_LS_OBJID, uint32_t, const uint32_t*),
+                             RECERR (*setCols)(_LS_OBJID, uint32_t, const uint32_t*), _LS_OBJID table,
+                             const uint32_t* sizes) {
+        Require(setRows(table, 1, sizes) == L_OK && setCols(table, 1, sizes) == L_OK, "a 1 x 1 grid");
+    };
+    const std::vector<Shape> shapes = {
+        {[](World& w, const uint32_t* s) { Require(L_PTSetRows(w.ptable, kSide, s) == L_OK, "rows"); },
+         [](World& w, const uint32_t* s) { return L_PTSetCols(w.ptable, kSide, s); }, PGrid},
+        {[](World& w, const uint32_t* s) { Require(L_LTSetRows(w.ltable, kSide, s) == L_OK, "rows"); },
+         [](World& w, const uint32_t* s) { return L_LTSetCols(w.ltable, kSide, s); }, LGrid},
+        {[](World& w, const uint32_t* s) {
+             Require(L_OTSetRows(w.otable, kSide, As<int32_t>(s)) == L_OK, "rows");
+         },
+         [](World& w, const uint32_t* s) { return L_OTSetCols(w.otable, kSide, As<int32_t>(s)); }, OGrid},
+        {[&](World& w, const uint32_t* s) {
+             oneByOne(L_LTSetRows, L_LTSetCols, w.ltable, s);
+             Require(L_LTAddRows(w.ltable, kSide, s) == L_OK, "rows added");
+         },
+         [](World& w, const uint32_t* s) { return L_LTAddCols(w.ltable, kSide, s); }, LGrid},
+        {[](World& w, const uint32_t*) { WideSection(w); },
+         [](World& w, const uint32_t*) { return L_OSSetEqualTextColumns(w.section, 2147483647, 1); },
+         SectionColumns},
+        {[](World& w, const uint32_t*) { WideBox(w); },
+         [](World& w, const uint32_t*) { return L_OBSetEqualTextColumns(w.box, 2147483647, 1); }, BoxColumns},
+    };
+    for (size_t i = 0; i < shapes.size(); ++i) {
+        SCOPED_TRACE(i);
+        const Shape& shape = shapes[i];
+        EXPECT_EXIT(
+            {
+                World w;
+                w.Make();
+                const uint32_t* sizes = USizes(kSide);
+                CapAddressSpace();
+                shape.prepare(w, sizes);
+                const State before = shape.state(w);
+                Require(shape.refused(w, sizes) == L_ERROR_PARAMETER, "refused");
+                Require(shape.state(w) == before, "the object is as it was");
+                ::_exit(0);
+            },
+            ::testing::ExitedWithCode(0), "");
+    }
 }
 
 std::string CaseName(const ::testing::TestParamInfo<Case>& info) { return info.param.name; }
