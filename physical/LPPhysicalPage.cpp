@@ -112,7 +112,8 @@ CLPPhysicalPage::CLPPhysicalPage(CVantuObjList* table, uint32_t parentLocalId, i
         // Refused before anything is made: no sub-object may be left behind by a bad argument.
         if (letterCount < 0) V_RAISE(L_FERROR_INTERNAL, "", 0);
         if (letterCount > 0 && !letters) V_RAISE(L_ERROR_PARAMETER, kNullArgument, 0);
-        V_REQUIRE_RECORD_ROOM(uint64_t(letterCount), CLLetterArray::kMaxLetters, "letters", 0);
+        V_REQUIRE_RECORD_ROOM(uint64_t(letterCount), CLLetterArray::MaxLetters(table->GetFile().GetVersion()),
+                              "letters", 0);
         // The sub-objects are made with parent 0: the page has no id yet, SetId gives it to them.
         try {
             auto array = std::make_unique<CLLetterArray>(table, 0, letterCount, letters);
@@ -311,6 +312,10 @@ const _LS_LETTER* CLPPhysicalPage::Letters() const {
 int32_t CLPPhysicalPage::LetterCount() const {
     const CLLetterArray* array = GetLetterArray();
     return array ? array->GetNumberOfLetters() : 0;
+}
+
+uint64_t CLPPhysicalPage::MaxLetters() const {
+    return CLLetterArray::MaxLetters(m_owner->GetFile().GetVersion());
 }
 
 // ---- hooks ------------------------------------------------------------------------------------------------
@@ -636,7 +641,7 @@ void CLPPhysicalPage::CheckPosition(int32_t position, int32_t count) const {
 
 void CLPPhysicalPage::CheckLetters(const _LS_LETTER* letters, int32_t count, int64_t total) const {
     if (count > 0 && !letters) V_RAISE(L_ERROR_PARAMETER, kNullArgument, GetObjId());
-    V_REQUIRE_RECORD_ROOM(uint64_t(total), CLLetterArray::kMaxLetters, "letters", GetObjId());
+    V_REQUIRE_RECORD_ROOM(uint64_t(total), MaxLetters(), "letters", GetObjId());
 }
 
 void CLPPhysicalPage::Insert(int32_t at, const _LS_LETTER* letters, int32_t count, int32_t rangeAt,

@@ -166,6 +166,8 @@ public:
     // Direct read access for the other objects of the page (valid until the next letter change).
     const _LS_LETTER* Letters() const;
     int32_t LetterCount() const;
+    // The most letters the page's letter array can save in the layout of its file.
+    uint64_t MaxLetters() const;
 
     // ---- text ranges and offset anchors --------------------------------------------------------------
     // Ids and keys start at 1 and are never reused; 0 means none. Unknown ids and keys are

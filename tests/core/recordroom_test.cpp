@@ -41,6 +41,9 @@
 #include "VantuPhysPage.h"
 #include "VantuPhysZones.h"
 #include "VantuStorage.h"
+#include "core/VantuFile.h"
+#include "core/VantuMgr.h"
+#include "core/VantuObjList.h"
 #include "support/Failures.h"
 #include "support/TestSupport.h"
 
@@ -322,6 +325,13 @@ const std::vector<Case>& Cases() {
          }},
         // Letters: a u32 count and 40 bytes each in the letter array's record.
         {"AddLetters", (kRoom - 4) / 40, 40, NoPreparation,
+         [](World& w, uint64_t n, const void* a) {
+             return L_PPGAddLetters(w.ppg, As<_LS_LETTER>(a), int32_t(n));
+         },
+         Letters},
+        // A page file of an older version keeps its letters in 44 bytes each.
+        {"AddLettersWideLayout", (kRoom - 4) / 44, 44,
+         [](World& w) { g_pVantuManager->GetSlotTable(VantuIdSlot(w.hdr))->GetFile().SetVersion(0x1010); },
          [](World& w, uint64_t n, const void* a) {
              return L_PPGAddLetters(w.ppg, As<_LS_LETTER>(a), int32_t(n));
          },
