@@ -112,7 +112,7 @@ CLPPhysicalPage::CLPPhysicalPage(CVantuObjList* table, uint32_t parentLocalId, i
         // Refused before anything is made: no sub-object may be left behind by a bad argument.
         if (letterCount < 0) V_RAISE(L_FERROR_INTERNAL, "", 0);
         if (letterCount > 0 && !letters) V_RAISE(L_ERROR_PARAMETER, kNullArgument, 0);
-        V_REQUIRE_RECORD_ROOM(uint64_t(letterCount), CLLetterArray::MaxLetters(table->GetFile().GetVersion()),
+        V_REQUIRE_RECORD_ROOM(uint64_t(letterCount), CLLetterArray::MaxLetters(table->GetVersion()),
                               "letters", 0);
         // The sub-objects are made with parent 0: the page has no id yet, SetId gives it to them.
         try {
@@ -315,7 +315,7 @@ int32_t CLPPhysicalPage::LetterCount() const {
 }
 
 uint64_t CLPPhysicalPage::MaxLetters() const {
-    return CLLetterArray::MaxLetters(m_owner->GetFile().GetVersion());
+    return CLLetterArray::MaxLetters(m_owner->GetVersion());
 }
 
 // ---- hooks ------------------------------------------------------------------------------------------------
