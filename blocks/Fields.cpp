@@ -24,7 +24,9 @@ CVantuManager& Manager(_LS_OBJID owner) {
 
 void AssignName(std::u16string& name, const VWCHAR* text, _LS_OBJID owner) {
     RequireArg(text, owner);
-    name.assign(text);
+    const size_t length = std::char_traits<VWCHAR>::length(text);
+    V_REQUIRE_RECORD_ROOM(length, kMaxNameUnits, "name units", owner);
+    name.assign(text, length);
 }
 
 void NameToResultBuffer(const std::u16string& text, const VWCHAR** out, _LS_OBJID owner) {
@@ -43,6 +45,7 @@ void OwnedShape::Set(const _LS_SHAPE& shape, _LS_OBJID owner) {
     std::vector<tagRECT> rects;
     if (shape.count >= 1) {
         RequireArg(shape.rects, owner);
+        V_REQUIRE_RECORD_ROOM(uint64_t(shape.count), kMaxRects, "shape rectangles", owner);
         rects.assign(shape.rects, shape.rects + shape.count);
     }
     m_bound = shape.bound;

@@ -36,8 +36,12 @@ class CLLocalIdList;
 namespace vantu {
 
 // ---- names ------------------------------------------------------------------------------------------
+// A name is stored as a u32 count and 2 bytes a unit: the most units a record holds beside the
+// object's part.
+inline constexpr uint64_t kMaxNameUnits = RecordEntriesMax(kRecordBaseBytes + 4, sizeof(VWCHAR));
 // Copies the zero-terminated text (an empty one empties the name); a null text is
-// L_ERROR_PARAMETER naming the holder and is never read. The caller checks writability first.
+// L_ERROR_PARAMETER naming the holder and is never read, a longer one than kMaxNameUnits "too many
+// name units for one record ...". The caller checks writability first.
 void AssignName(std::u16string& name, const VWCHAR* text, _LS_OBJID owner);
 // Empties the calling thread's result buffer and hands out a terminated copy of the text there,
 // valid until the thread's next such call; a null out pointer is L_ERROR_PARAMETER.
@@ -62,8 +66,13 @@ enum class ShapeOut {
 // any for it (the count itself is kept and given back as it is).
 class OwnedShape {
 public:
+    // Stored as the bounding rectangle, the i32 count and 16 bytes a rectangle: beside the
+    // object's part a record holds no more than kMaxRects of them.
+    static constexpr uint64_t kMaxRects =
+        RecordEntriesMax(kRecordBaseBytes + sizeof(tagRECT) + 4, sizeof(tagRECT));
     // Takes the bound and the count as given and a copy of the rectangles when the count is 1 or
-    // more; a null array with rectangles to copy is L_ERROR_PARAMETER, nothing changed.
+    // more; a null array with rectangles to copy is L_ERROR_PARAMETER, more rectangles than
+    // kMaxRects "too many shape rectangles for one record ...", nothing changed.
     void Set(const _LS_SHAPE& shape, _LS_OBJID owner);
     void Get(_LS_SHAPE* out, _LS_OBJID owner, ShapeOut how = ShapeOut::kNullWhenEmpty) const;
     // The shape with its array pointing at the object's own copy (for dumps and tests).

@@ -48,8 +48,8 @@ tagRECT GetRect(const uint8_t* p) {
 enum class Layout { Current = 40, Wide = 44, Narrow = 32 };
 
 Layout LayoutOf(const CLObjData& buf) {
-    if (buf.AtLeast(0x1030)) return Layout::Current;
-    if (buf.AtLeast(0x1010)) return Layout::Wide;
+    if (buf.AtLeast(CLLetterArray::kVersionCurrentLayout)) return Layout::Current;
+    if (buf.AtLeast(CLLetterArray::kVersionWideLayout)) return Layout::Wide;
     return Layout::Narrow;
 }
 

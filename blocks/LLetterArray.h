@@ -28,10 +28,22 @@
 #include <memory>
 
 #include "VantuRecords.h"
+#include "codec/LObjData.h"
 #include "core/VantuObject.h"
 
 class CLLetterArray : public CVantuObject {
 public:
+    // The versions from which the letters take 40 bytes, and before that 44 (32 before both).
+    static constexpr uint32_t kVersionCurrentLayout = 0x1030, kVersionWideLayout = 0x1010;
+    // Beside the object's part and the count a record of a file of `version` holds no more letters
+    // than this; the page refuses more before it builds any.
+    static constexpr uint64_t MaxLetters(uint32_t version) {
+        const uint64_t bytes = VersionAtLeast(version, kVersionCurrentLayout) ? 40
+                               : VersionAtLeast(version, kVersionWideLayout)  ? 44
+                                                                              : 32;
+        return vantu::RecordEntriesMax(vantu::kRecordBaseBytes + 4, bytes);
+    }
+
     // A new object under `parentLocalId` with a copy of `count` letters. A negative count, or a
     // null array with letters to copy, is refused with L_ERROR_PARAMETER.
     CLLetterArray(CVantuObjList* table, uint32_t parentLocalId, int32_t count, const _LS_LETTER* letters);

@@ -43,7 +43,9 @@ void CLStrList::Append(std::u16string_view cut) {
 void CLStrList::Add(const VWCHAR* text) {
     if (text == nullptr) V_RAISE(L_ERROR_PARAMETER, "", 0);
     // A terminated text holds no zero unit before its end: there is nothing to cut.
-    V_GUARD_LIST({ Append(std::u16string_view(text)); });
+    const std::u16string_view cut(text);
+    V_REQUIRE_RECORD_ROOM(uint64_t{m_units.size()} + kCountUnits + cut.size(), kMaxUnits, "string units", 0);
+    V_GUARD_LIST({ Append(cut); });
 }
 
 void CLStrList::Add(std::u16string_view text) {

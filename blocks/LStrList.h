@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "VantuTypes.h"
+#include "codec/LObjData.h"
 
 class CLObjData;
 
@@ -32,8 +33,13 @@ public:
 
     // Frees every string; the cursor stands at the end.
     void Clear();
+    // The stored form mirrors the entries: the u32 count, then per string its u32 length and its
+    // units, so beside its holder's object part a record holds no more than kMaxUnits of them.
+    static constexpr uint64_t kMaxUnits =
+        vantu::RecordEntriesMax(vantu::kRecordBaseBytes + 4, sizeof(char16_t));
     // Appends a copy of the units before the first zero unit; the cursor does not move. A null
-    // text is refused with L_ERROR_PARAMETER.
+    // text is refused with L_ERROR_PARAMETER, one that would take the list past kMaxUnits (each
+    // entry's length takes two) with L_ERROR_PARAMETER "too many string units for one record ...".
     void Add(const VWCHAR* text);
     void Add(std::u16string_view text);
     // Removes one equal string: the one under the cursor when it is equal, else the first equal one

@@ -102,10 +102,26 @@ void CLTableProp::MakeCells() {
 // ---- setup
 // ----------------------------------------------------------------------------------------------------
 
+void CLTableProp::CheckRoom(bool rows, bool add, int32_t count) const {
+    if (count < 1) return;
+    uint64_t nRows = m_rows.size(), nCols = m_cols.size();
+    // As the sizings count: an add on a grid without rows is the first sizing, and a first sizing
+    // of an axis already set changes no count (it replaces sizes, or fails).
+    uint64_t& axis = rows ? nRows : nCols;
+    if (add && !m_rows.empty())
+        axis += static_cast<uint64_t>(count);
+    else if (axis == 0)
+        axis = static_cast<uint64_t>(count);
+    V_REQUIRE_RECORD_ROOM(nRows + nCols, (kStoredMax - kCountBytes) / kEntryBytes, "rows and columns", 0);
+    const uint64_t entries = kCountBytes + kEntryBytes * (nRows + nCols);
+    V_REQUIRE_RECORD_ROOM(nRows * nCols, (kStoredMax - entries) / kSlotBytes, "table cells", 0);
+}
+
 void CLTableProp::SetRows(int32_t count, const int32_t* sizes) {
     V_GUARD(0, {
         if (count < 1) V_RAISE(L_ERROR_PARAMETER, kNegativeRows, 0);
         if (sizes == nullptr) V_RAISE(L_ERROR_PARAMETER, "", 0);
+        CheckRoom(true, false, count);
         if (m_rows.empty()) {
             std::vector<RowEntry> rows(static_cast<size_t>(count));
             for (int32_t r = 0; r < count; ++r) rows[r] = RowEntry{kNewLine, sizes[r], {}};
@@ -130,6 +146,7 @@ void CLTableProp::SetCols(int32_t count, const int32_t* sizes) {
     V_GUARD(0, {
         if (count < 1) V_RAISE(L_ERROR_PARAMETER, kNegativeCols, 0);
         if (sizes == nullptr) V_RAISE(L_ERROR_PARAMETER, "", 0);
+        CheckRoom(false, false, count);
         if (m_cols.empty()) {
             std::vector<ColumnEntry> cols(static_cast<size_t>(count));
             for (int32_t c = 0; c < count; ++c) cols[c] = ColumnEntry{kNewLine, sizes[c]};
@@ -378,6 +395,7 @@ void CLTableProp::AddRows(int32_t count, const int32_t* sizes) {
     V_GUARD(0, {
         if (count < 1) V_RAISE(L_ERROR_PARAMETER, kNegativeRows, 0);
         if (sizes == nullptr) V_RAISE(L_ERROR_PARAMETER, "", 0);
+        CheckRoom(true, true, count);
         int32_t old = RowCount();
         int32_t total = Grown(m_rows.size(), count);
         std::vector<RowEntry> added(static_cast<size_t>(count));
@@ -397,6 +415,7 @@ void CLTableProp::AddCols(int32_t count, const int32_t* sizes) {
     V_GUARD(0, {
         if (count < 1) V_RAISE(L_ERROR_PARAMETER, kNegativeCols, 0);
         if (sizes == nullptr) V_RAISE(L_ERROR_PARAMETER, "", 0);
+        CheckRoom(false, true, count);
         int32_t old = ColCount();
         int32_t total = Grown(m_cols.size(), count);
         // Built aside and swapped in, so that a failure leaves the grid as it was.

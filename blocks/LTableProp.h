@@ -24,6 +24,7 @@
 
 #include "VantuRecords.h"
 #include "VantuTypes.h"
+#include "codec/LObjData.h"
 
 class CLObjData;
 class CVantuObjList;
@@ -124,6 +125,17 @@ public:
     // fails with L_ERROR_FILE_FORMAT on a record that ends early and leaves the grid as it was.
     void Write(CLObjData& buffer) const;
     bool Read(CLObjData& buffer);
+    // What the stored form takes: the two counts, a row or column entry (its size and line), a
+    // slot. Beside its grid every table's record holds the object's part and at least 8 bytes of
+    // its own (the output table's left indent and alignment; the physical and logical tables hold
+    // more), so a grid gets at most kStoredMax bytes of its record.
+    static constexpr uint64_t kCountBytes = 8, kEntryBytes = 16, kSlotBytes = sizeof(Cell);
+    static constexpr uint64_t kStoredMax = vantu::kRecordDataMax - vantu::kRecordBaseBytes - 8;
+    // Refuses, before anything is built, a sizing whose grid no record could hold: the rows and
+    // columns that SetRows or AddRows (SetCols, AddCols) of `count` would leave, row and column
+    // entries past what the record holds ("too many rows and columns for one record ..."), then
+    // slots ("too many table cells ..."). Counts below 1 are left to the sizing's own checks.
+    void CheckRoom(bool rows, bool add, int32_t count) const;
     // Text dumps appended under the dump protocol (`remaining` in and out).
     void DumpCells(char* text, size_t* remaining) const;
     void DumpBorders(char* text, size_t* remaining) const;

@@ -18,6 +18,7 @@ bool ByPosition(const _LS_TAB& a, const _LS_TAB& b) { return a.position < b.posi
 void CLTabArray::CheckSet(const _LS_TAB* tabs, int32_t count, _LS_OBJID holder) {
     if (count < 0) V_RAISE(L_ERROR_PARAMETER, "negative number of tab", holder);
     if (count > 0 && !tabs) V_RAISE(L_ERROR_PARAMETER, kNullArgument, holder);
+    V_REQUIRE_RECORD_ROOM(uint64_t(count), kMaxTabs, "tabs", holder);
 }
 
 void CLTabArray::Set(const _LS_TAB* tabs, int32_t count, _LS_OBJID holder) {

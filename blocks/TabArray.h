@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "VantuRecords.h"
+#include "codec/LObjData.h"
 
 class CLTabArray {
 public:
@@ -31,9 +32,15 @@ public:
     const _LS_TAB* Data() const { return m_tabs.empty() ? nullptr : m_tabs.data(); }
     const _LS_TAB& operator[](int32_t i) const { return m_tabs[static_cast<size_t>(i)]; }
 
+    // Tabs are stored in their holder's paragraph format: its fields before the tabs (100 bytes in
+    // the smallest layout, TextFormat.h, the tab count included), then 12 bytes a tab; beside the
+    // object's part a record holds no more than kMaxTabs of them.
+    static constexpr uint64_t kMaxTabs =
+        vantu::RecordEntriesMax(vantu::kRecordBaseBytes + 100, sizeof(_LS_TAB));
     // What Set refuses, with L_ERROR_PARAMETER and `holder`: a negative count ("negative number of
-    // tab") and a null array with a positive count ("Null pointer argument"). A holder that changes
-    // several fields in one call runs this before it changes any of them.
+    // tab"), a null array with a positive count ("Null pointer argument") and more than kMaxTabs
+    // ("too many tabs for one record ..."). A holder that changes several fields in one call runs
+    // this before it changes any of them.
     static void CheckSet(const _LS_TAB* tabs, int32_t count, _LS_OBJID holder);
     // Replaces the tabs by a sorted copy of `count` tabs (none for 0).
     void Set(const _LS_TAB* tabs, int32_t count, _LS_OBJID holder);

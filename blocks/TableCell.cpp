@@ -25,11 +25,11 @@ namespace {
 
 constexpr uint32_t kVersionTextDirection = 0x1010;
 
-// The units of a format up to its first zero one; a null format is empty.
-std::u16string FormatOf(const VWCHAR* format) {
+// The units of a format up to its first zero one; a null format is empty. It is stored as a name is,
+// and bounded as one.
+std::u16string FormatOf(const VWCHAR* format, _LS_OBJID owner) {
     std::u16string text;
-    if (format)
-        for (const VWCHAR* p = format; *p != 0; ++p) text.push_back(*p);
+    if (format) vantu::AssignName(text, format, owner);
     return text;
 }
 
@@ -137,7 +137,7 @@ void CLTableCell::GetInnerMargin(_LS_MARGIN* margin) {
 void CLTableCell::SetType(_LE_CELLTYPE type, const VWCHAR* format) {
     CELL_OP({
         CheckWritable();
-        std::u16string text = FormatOf(format);
+        std::u16string text = FormatOf(format, GetObjId());
         m_cellType = type;
         m_format.swap(text);
         MarkModified();

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <bit>
 #include <cstddef>
+#include <cstdio>
 #include <cstring>
 #include <iterator>
 #include <memory>
@@ -15,6 +16,13 @@
 
 // The stored form is little-endian; plain records are copied as their memory image.
 static_assert(std::endian::native == std::endian::little);
+
+void vantu::RaiseNoRecordRoom(uint64_t limit, const char* what, _LS_OBJID id, const char* unit, int line) {
+    char message[128];
+    std::snprintf(message, sizeof message, "too many %s for one record (at most %llu)", what,
+                  static_cast<unsigned long long>(limit));
+    Raise(L_ERROR_PARAMETER, message, id, unit, line);
+}
 
 namespace {
 

@@ -51,7 +51,32 @@ enum class SpareOrder {
 
 namespace vantu {
 inline constexpr const char kObjDataUnit[] = "LObjData";
+
+// ---- what one record can hold ------------------------------------------------------------------
+// A record's length word is 32 bits and counts the two id words ahead of the data, so no record
+// carries more data bytes than this; a list a caller sizes past it could never be saved. Every
+// object's data begins with its user-defined list and its references: a count word each, empty.
+inline constexpr uint64_t kRecordDataMax = 0xFFFFFFFFu - 8;
+inline constexpr uint64_t kRecordBaseBytes = 8;
+
+// The most entries of `entryBytes` each that one record holds beside `fixedBytes` of other fields.
+constexpr uint64_t RecordEntriesMax(uint64_t fixedBytes, uint64_t entryBytes) {
+    return fixedBytes >= kRecordDataMax ? 0 : (kRecordDataMax - fixedBytes) / entryBytes;
+}
+
+[[noreturn]] void RaiseNoRecordRoom(uint64_t limit, const char* what, _LS_OBJID id, const char* unit,
+                                    int line);
+
+// Refuses a count that sizes what would be built past what its record holds, before anything is:
+// L_ERROR_PARAMETER "too many <what> for one record (at most <limit>)".
+inline void RequireRecordRoom(uint64_t count, uint64_t limit, const char* what, _LS_OBJID id,
+                              const char* unit, int line) {
+    if (count > limit) RaiseNoRecordRoom(limit, what, id, unit, line);
+}
 } // namespace vantu
+
+#define V_REQUIRE_RECORD_ROOM(count, limit, what, id)                                                        \
+    ::vantu::RequireRecordRoom((count), (limit), (what), (_LS_OBJID)(id), VANTU_UNIT, __LINE__)
 
 // The entry sink of a record's check: the load form's reader runs with it and keeps nothing.
 struct KeepNothing {

@@ -22,6 +22,9 @@ namespace {
 constexpr const char kNullArgument[] = "Null pointer argument";
 // The text direction is stored from this version on.
 constexpr uint32_t kVersionTextDirection = 0x1010;
+// The languages are stored as an i32 count and 4 bytes each: the most a record holds beside the
+// object's part.
+constexpr uint64_t kMaxLanguages = vantu::RecordEntriesMax(vantu::kRecordBaseBytes + 4, sizeof(LANGUAGES));
 
 using vantu::HeldLock;
 using vantu::UnlockQuietly;
@@ -439,6 +442,7 @@ void CLPageHeader::SetLanguages(const LANGUAGES* ids, int32_t n) {
         // Refused before the old languages go.
         if (n < 0) V_RAISE(L_FERROR_INTERNAL, "", GetObjId());
         if (n > 0 && !ids) V_RAISE(L_ERROR_PARAMETER, kNullArgument, GetObjId());
+        V_REQUIRE_RECORD_ROOM(uint64_t(n), kMaxLanguages, "languages", GetObjId());
         std::unique_ptr<LANGUAGES[]> copy;
         if (n > 0) {
             copy.reset(new LANGUAGES[static_cast<size_t>(n)]);

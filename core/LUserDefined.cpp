@@ -17,6 +17,8 @@ namespace {
 // The data are one block of exactly the held size; the size is a signed 32-bit number in the
 // stored form's users, so 2^31 bytes or more cannot be held.
 constexpr uint64_t kMaxSize = 0x7FFFFFFFu;
+// What the record holds: the object's part, the u32 size, the bytes.
+constexpr uint64_t kMaxRecordBytes = vantu::RecordEntriesMax(vantu::kRecordBaseBytes + 4, 1);
 
 } // namespace
 
@@ -58,6 +60,7 @@ void CLUserDefined::SetBinData(const void* bytes, uint32_t n) {
     V_GUARD(GetObjId(), {
         CheckWritable();
         if (!bytes && n != 0) V_RAISE(L_ERROR_PARAMETER, "Null pointer argument", GetObjId());
+        V_REQUIRE_RECORD_ROOM(n, kMaxRecordBytes, "user data bytes", GetObjId());
         // The new block is made before the old one goes, so a failure keeps the old data.
         std::unique_ptr<uint8_t[]> data;
         if (n != 0) {

@@ -22,9 +22,11 @@ using vantu::docinfo::UnlockDocument;
 
 namespace {
 
-// A list the caller gives: no negative count, no null list with entries.
-void CheckLanguages(const LANGUAGES* list, int count) {
+// A list the caller gives: no negative count, no null list with entries, and with the `held`
+// languages it joins no more than the record holds.
+void CheckLanguages(const LANGUAGES* list, int count, size_t held) {
     if (count < 0 || (count > 0 && !list)) V_RAISE(L_ERROR_PARAMETER, "Wrong languages", 0);
+    V_REQUIRE_RECORD_ROOM(uint64_t(held) + uint64_t(count), CLDocument::kMaxLanguages, "languages", 0);
 }
 
 } // namespace
@@ -62,7 +64,7 @@ void CLDocument::AddLanguagesGuarded(const LANGUAGES* list, int count) {
 
 void CLDocument::SetLanguages(const LANGUAGES* list, int count) {
     Operation([&](CVantuManager&) {
-        CheckLanguages(list, count);
+        CheckLanguages(list, count, 0);
         Guarded(*m_document);
         m_languages.clear();
         AddLanguagesGuarded(list, count);
@@ -71,7 +73,7 @@ void CLDocument::SetLanguages(const LANGUAGES* list, int count) {
 
 void CLDocument::AddLanguages(const LANGUAGES* list, int count) {
     Operation([&](CVantuManager&) {
-        CheckLanguages(list, count);
+        CheckLanguages(list, count, m_languages.size());
         Guarded(*m_document);
         AddLanguagesGuarded(list, count);
     });

@@ -34,6 +34,7 @@
 #include <vector>
 
 #include "VantuIDocument.h"
+#include "codec/LObjData.h"
 #include "document/LPageInfoList.h"
 
 class CLDLogicalDocument;
@@ -41,6 +42,11 @@ class CLObjData;
 
 class CLDocument final : public Vantu::IVantuDocument {
 public:
+    // The languages are stored as a u32 count and 4 bytes each: the most the logical document's
+    // record holds beside the object's part.
+    static constexpr uint64_t kMaxLanguages =
+        vantu::RecordEntriesMax(vantu::kRecordBaseBytes + 4, sizeof(LANGUAGES));
+
     explicit CLDocument(CLDLogicalDocument* document) : m_pages(document, this), m_document(document) {}
     ~CLDocument();
 

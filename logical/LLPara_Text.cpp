@@ -278,6 +278,9 @@ void CLLPara::InsertText(const VWCHAR* text, int32_t position) {
         vantu::RequireArg(text, GetObjId());
         const size_t n = UnitCount(text);
         if (n > static_cast<size_t>(INT32_MAX)) V_RAISE(L_ERROR_PARAMETER, kWrongRange, GetObjId());
+        // A letter a unit: the page's letters are bounded before the letters are made.
+        CLPPhysicalPage& page = PhysicalPage();
+        V_REQUIRE_RECORD_ROOM(uint64_t(page.LetterCount()) + n, page.MaxLetters(), "letters", GetObjId());
         const std::vector<_LS_LETTER> letters = DefaultLetters(text, n);
         Insert(*this, letters.data(), static_cast<int32_t>(n), position);
     });

@@ -271,6 +271,7 @@ void SetColumnSizes(CVantuObject& holder, std::vector<_LS_COLUMNSIZE>& columns, 
     holder.CheckWritable();
     if (count < 0) V_RAISE(L_ERROR_PARAMETER, "negative number of column", holder.GetObjId());
     if (count > 0 && !given) V_RAISE(L_ERROR_PARAMETER, "", holder.GetObjId());
+    V_REQUIRE_RECORD_ROOM(uint64_t(count), kMaxColumns, "columns", holder.GetObjId());
     std::vector<_LS_COLUMNSIZE> copy(given, given + count);
     if (!copy.empty()) copy.back().spaceAfter = 0;
     columns.swap(copy);
@@ -293,6 +294,8 @@ void SetEqualColumns(CVantuObject& holder, std::vector<_LS_COLUMNSIZE>& columns,
         const int64_t last = available - int64_t(count - 1) * width - int64_t(count - 1) * space;
         if (!FitsI32(space) || !FitsI32(last))
             V_RAISE(L_ERROR_PARAMETER, "too big column size", holder.GetObjId());
+        // The available width is the caller's to set, so it bounds nothing on its own.
+        V_REQUIRE_RECORD_ROOM(uint64_t(count), kMaxColumns, "columns", holder.GetObjId());
         made.assign(size_t(count - 1), _LS_COLUMNSIZE{width, static_cast<int32_t>(space)});
         made.push_back(_LS_COLUMNSIZE{static_cast<int32_t>(last), 0});
     }

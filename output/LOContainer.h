@@ -30,6 +30,7 @@
 #include "VantuTypes.h"
 #include "blocks/ChildList.h"
 #include "blocks/LBoxList.h"
+#include "codec/LObjData.h"
 #include "core/LLocalIdList.h"
 #include "core/VantuObject.h"
 
@@ -108,16 +109,24 @@ private:
 // of the whole available width (a section's page or a box's width less the two margins).
 namespace vantu {
 
+// The stored columns: an i32 count, 8 bytes a column, then the line between the columns. A record
+// holds them beside its object's part, so no section or box has more than kMaxColumns columns.
+inline constexpr uint64_t kColumnBytes = sizeof(_LS_COLUMNSIZE);
+inline constexpr uint64_t kMaxColumns =
+    RecordEntriesMax(kRecordBaseBytes + 4 + sizeof(_LS_LINEATTR), kColumnBytes);
+
 // Sizes as given (`count` of them, copied), the last one with no space after; 0 drops them. A
 // negative count is "negative number of column", a null array for a positive count
-// L_ERROR_PARAMETER; nothing changes then. The holder's read-only test and mark are done here.
+// L_ERROR_PARAMETER, more than kMaxColumns "too many columns for one record ..."; nothing changes
+// then. The holder's read-only test and mark are done here.
 void SetColumnSizes(CVantuObject& holder, std::vector<_LS_COLUMNSIZE>& columns, int32_t count,
                     const _LS_COLUMNSIZE* given);
 // `count` columns of `width` spread over `available`, the spaces equal and the last column taking
 // what the division leaves. Computed in 64-bit arithmetic: "negative column number" for a count
 // below 1, "too big column size" when the columns do not fit, when there are more of them than
-// `available` has units (whatever the width), or when a size leaves the 32-bit range. A single
-// column is the implicit one: no sizes are stored for it.
+// `available` has units (whatever the width), or when a size leaves the 32-bit range; past those,
+// more than kMaxColumns is "too many columns for one record ...", as a caller sets the width. A
+// single column is the implicit one: no sizes are stored for it.
 void SetEqualColumns(CVantuObject& holder, std::vector<_LS_COLUMNSIZE>& columns, int64_t available,
                      int32_t count, int32_t width);
 // A copy of the sizes in the calling thread's result buffer; without sizes one column

@@ -384,6 +384,7 @@ void CLOSection::SetGrid(const int32_t* values, int32_t count) {
         CheckWritable();
         if (count < 0) V_RAISE(L_ERROR_PARAMETER, "negative number of grid", GetObjId());
         if (count > 0 && !values) V_RAISE(L_ERROR_PARAMETER, "", GetObjId());
+        V_REQUIRE_RECORD_ROOM(uint64_t(count), kMaxGrids, "grid values", GetObjId());
         m_grids.assign(values, values + count);
         MarkModified();
     });

@@ -92,6 +92,10 @@ public:
     void GetMargins(_LS_MARGIN* value);
     void SetLineType(_LS_LINEATTR value);
     void GetLineType(_LS_LINEATTR* value);
+    // The values copied; a negative count is "negative number of grid", more values than a record
+    // holds beside its object's part and their i32 count "too many grid values for one record ...".
+    static constexpr uint64_t kMaxGrids =
+        vantu::RecordEntriesMax(vantu::kRecordBaseBytes + 4, sizeof(int32_t));
     void SetGrid(const int32_t* values, int32_t count);
     void GetGrid(const int32_t** values, int32_t* count);
     void SetDoubleSide(uint32_t value);

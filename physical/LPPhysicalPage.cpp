@@ -30,6 +30,9 @@ namespace {
 // Rotation is stored from this version on, the alternatives from the second.
 constexpr uint32_t kVersionRotation = 0x1001;
 constexpr uint32_t kVersionAlternatives = 0x1030;
+// The alternatives are stored as a u32 count and 2 bytes each: the most a record holds beside the
+// object's part.
+constexpr uint64_t kMaxAlternatives = vantu::RecordEntriesMax(vantu::kRecordBaseBytes + 4, sizeof(uint16_t));
 
 constexpr uint16_t kTab = 9;
 constexpr const char kWrongRange[] = "Wrong range";
@@ -109,6 +112,8 @@ CLPPhysicalPage::CLPPhysicalPage(CVantuObjList* table, uint32_t parentLocalId, i
         // Refused before anything is made: no sub-object may be left behind by a bad argument.
         if (letterCount < 0) V_RAISE(L_FERROR_INTERNAL, "", 0);
         if (letterCount > 0 && !letters) V_RAISE(L_ERROR_PARAMETER, kNullArgument, 0);
+        V_REQUIRE_RECORD_ROOM(uint64_t(letterCount), CLLetterArray::MaxLetters(table->GetVersion()),
+                              "letters", 0);
         // The sub-objects are made with parent 0: the page has no id yet, SetId gives it to them.
         try {
             auto array = std::make_unique<CLLetterArray>(table, 0, letterCount, letters);
@@ -307,6 +312,10 @@ const _LS_LETTER* CLPPhysicalPage::Letters() const {
 int32_t CLPPhysicalPage::LetterCount() const {
     const CLLetterArray* array = GetLetterArray();
     return array ? array->GetNumberOfLetters() : 0;
+}
+
+uint64_t CLPPhysicalPage::MaxLetters() const {
+    return CLLetterArray::MaxLetters(m_owner->GetVersion());
 }
 
 // ---- hooks ------------------------------------------------------------------------------------------------
@@ -598,6 +607,7 @@ void CLPPhysicalPage::SetAlternatives(const uint16_t* values, int32_t count) {
         CheckWritable();
         if (count < 0) V_RAISE(L_ERROR_PARAMETER, "Negative alternatives number", GetObjId());
         if (count > 0 && !values) V_RAISE(L_ERROR_PARAMETER, kNullArgument, GetObjId());
+        V_REQUIRE_RECORD_ROOM(uint64_t(count), kMaxAlternatives, "alternatives", GetObjId());
         // The copy is made before the old values go, so a failure keeps them.
         std::vector<uint16_t> copy(values, values + count);
         m_alternatives.swap(copy);
@@ -629,8 +639,9 @@ void CLPPhysicalPage::CheckPosition(int32_t position, int32_t count) const {
     if (position < 0 || position >= count) WrongRange(__LINE__);
 }
 
-void CLPPhysicalPage::CheckLetters(const _LS_LETTER* letters, int32_t count) const {
+void CLPPhysicalPage::CheckLetters(const _LS_LETTER* letters, int32_t count, int64_t total) const {
     if (count > 0 && !letters) V_RAISE(L_ERROR_PARAMETER, kNullArgument, GetObjId());
+    V_REQUIRE_RECORD_ROOM(uint64_t(total), MaxLetters(), "letters", GetObjId());
 }
 
 void CLPPhysicalPage::Insert(int32_t at, const _LS_LETTER* letters, int32_t count, int32_t rangeAt,
@@ -660,7 +671,7 @@ void CLPPhysicalPage::InsertAfterLetters(int32_t position, const _LS_LETTER* let
         const int32_t letterCount = LetterCountNow();
         if (position < -1 || count <= 0 || position > letterCount || !Fits(letterCount, count))
             WrongRange(__LINE__);
-        CheckLetters(letters, count);
+        CheckLetters(letters, count, int64_t{letterCount} + count);
         if (position == letterCount) {
             // An append: the new letters join no range and move no anchor.
             Insert(letterCount, letters, count, kNoShift, kNoShift);
@@ -678,7 +689,7 @@ void CLPPhysicalPage::InsertBeforeLetters(int32_t position, const _LS_LETTER* le
         CheckWritable();
         const int32_t c = LetterCountNow();
         if (position < 0 || count <= 0 || position > c || !Fits(c, count)) WrongRange(__LINE__);
-        CheckLetters(letters, count);
+        CheckLetters(letters, count, int64_t{c} + count);
         // On a page without letters every empty range [0, 0) takes the new letters in.
         Insert(position, letters, count, position == 0 && c == 0 ? -1 : position, position);
     });
@@ -689,7 +700,7 @@ void CLPPhysicalPage::AddLetters(const _LS_LETTER* letters, int32_t count) {
         CheckWritable();
         const int32_t c = LetterCountNow();
         if (count <= 0 || !Fits(c, count)) WrongRange(__LINE__);
-        CheckLetters(letters, count);
+        CheckLetters(letters, count, int64_t{c} + count);
         Insert(c, letters, count, kNoShift, kNoShift);
     });
 }
@@ -717,7 +728,7 @@ void CLPPhysicalPage::ModifyLetters(int32_t position, const _LS_LETTER* letters,
         const int32_t c = array ? array->GetNumberOfLetters() : 0;
         if (position < 0 || position >= c || count < 0 || static_cast<int64_t>(position) + count > c)
             WrongRange(__LINE__);
-        CheckLetters(letters, count);
+        CheckLetters(letters, count, c);
         if (count > 0)
             std::memmove(array->GetLetters() + position, letters,
                          sizeof(_LS_LETTER) * static_cast<size_t>(count));
@@ -729,7 +740,7 @@ void CLPPhysicalPage::SetLetters(const _LS_LETTER* letters, int32_t count) {
     V_GUARD(GetObjId(), {
         CheckWritable();
         if (count < 0) V_RAISE(L_ERROR_PARAMETER, "Negative letter number", GetObjId());
-        CheckLetters(letters, count);
+        CheckLetters(letters, count, count);
         Use<CLLetterArray, kLetterSub> array(*this);
         CLLetterArray& target = array.Need();
         std::unique_ptr<_LS_LETTER[]> copy;

@@ -166,6 +166,8 @@ public:
     // Direct read access for the other objects of the page (valid until the next letter change).
     const _LS_LETTER* Letters() const;
     int32_t LetterCount() const;
+    // The most letters the page's letter array can save in the layout of its file.
+    uint64_t MaxLetters() const;
 
     // ---- text ranges and offset anchors --------------------------------------------------------------
     // Ids and keys start at 1 and are never reused; 0 means none. Unknown ids and keys are
@@ -333,8 +335,9 @@ private:
     // The letter count, with the letter array fetched for the call when the page does not hold it.
     int32_t LetterCountNow() const;
     void CheckPosition(int32_t position, int32_t count) const;
-    // Null letters with letters to take: L_ERROR_PARAMETER.
-    void CheckLetters(const _LS_LETTER* letters, int32_t count) const;
+    // Null letters with letters to take: L_ERROR_PARAMETER; a page that would hold `total` letters,
+    // more than its letter array's record holds: "too many letters for one record ...".
+    void CheckLetters(const _LS_LETTER* letters, int32_t count, int64_t total) const;
     [[noreturn]] void WrongRange(int line) const;
     // Inserts `count` letters before `at`, then shifts the ranges from `rangeAt` and the anchors from
     // `anchorAt` (kNoShift: not at all); the page is marked modified.
