@@ -1,7 +1,8 @@
 // A table's grid made in each of the three models: the rows set, then the columns, the call that
 // completes the grid making one cell object per slot. Grids of 250, 500 and 1,000 a side; the
 // `per_cell` counter is the timed part's time over the cells made, which stays flat as the grid
-// grows, and the logical and output tables' cells cost about what the physical table's do.
+// grows, and the logical and output tables' cells cost about what the physical table's do. Beside
+// them a logical grid grown by added rows and columns, and merges in grids of those sizes.
 #include <benchmark/benchmark.h>
 
 #include <unistd.h>
@@ -75,6 +76,10 @@ struct PhysicalTable {
     RECERR SetCols(const std::vector<uint32_t>& sizes) const {
         return L_PTSetCols(table, static_cast<uint32_t>(sizes.size()), sizes.data());
     }
+    bool Merge(_LS_COUNTRANGE rows, _LS_COUNTRANGE cols) const {
+        const _LS_OBJID cell = L_PTMergeCells(table, rows, cols);
+        return cell != 0 && L_PCClosePCell(cell) == L_OK;
+    }
 
     Files files;
     _LS_OBJID header = 0;
@@ -98,6 +103,16 @@ struct LogicalTable {
     RECERR SetCols(const std::vector<uint32_t>& sizes) const {
         return L_LTSetCols(table, static_cast<uint32_t>(sizes.size()), sizes.data());
     }
+    RECERR AddRows(const std::vector<uint32_t>& sizes) const {
+        return L_LTAddRows(table, static_cast<uint32_t>(sizes.size()), sizes.data());
+    }
+    RECERR AddCols(const std::vector<uint32_t>& sizes) const {
+        return L_LTAddCols(table, static_cast<uint32_t>(sizes.size()), sizes.data());
+    }
+    bool Merge(_LS_COUNTRANGE rows, _LS_COUNTRANGE cols) const {
+        const _LS_OBJID cell = L_LTMergeLCells(table, rows, cols);
+        return cell != 0 && L_LCCloseLCell(cell) == L_OK;
+    }
 
     Files files;
     _LS_OBJID header = 0;
@@ -118,6 +133,10 @@ struct OutputTable {
     }
     RECERR SetCols(const std::vector<uint32_t>& sizes) const {
         return L_OTSetCols(table, static_cast<int32_t>(sizes.size()), reinterpret_cast<const int32_t*>(sizes.data()));
+    }
+    bool Merge(_LS_COUNTRANGE rows, _LS_COUNTRANGE cols) const {
+        const _LS_OBJID cell = L_OTMergeCells(table, rows, cols);
+        return cell != 0 && L_OCCloseCell(cell) == L_OK;
     }
 
     Files files;
@@ -155,18 +174,78 @@ template <class Table> void BM_TableGrid(benchmark::State& state) {
         benchmark::Counter(cells, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 
-#define VANTU_TABLE_GRID(Table)                                                                              \
-    BENCHMARK_TEMPLATE(BM_TableGrid, Table)                                                                  \
-        ->ArgName("side")                                                                                    \
-        ->Arg(250)                                                                                           \
-        ->Arg(500)                                                                                           \
-        ->Arg(1000)                                                                                          \
-        ->Unit(benchmark::kMillisecond)
+// A logical table grown from one slot: the rest of the rows added, then the rest of the columns, the
+// second call making a cell for each new slot.
+void BM_TableGrow(benchmark::State& state) {
+    const auto side = static_cast<size_t>(state.range(0));
+    const std::vector<uint32_t> one(1, 300), more(side - 1, 300);
+    for (auto _ : state) {
+        state.PauseTiming();
+        {
+            const LogicalTable made;
+            if (made.table == 0 || made.SetRows(one) != L_OK || made.SetCols(one) != L_OK) {
+                state.SkipWithError("no table");
+                break;
+            }
+            state.ResumeTiming();
+            const RECERR rows = made.AddRows(more);
+            const RECERR cols = made.AddCols(more);
+            state.PauseTiming();
+            if (rows != L_OK || cols != L_OK) {
+                state.SkipWithError("the grid was refused");
+                break;
+            }
+        }
+        state.ResumeTiming();
+    }
+    const double cells = static_cast<double>(side * side - 1);
+    state.counters["cells"] = cells;
+    state.counters["per_cell"] =
+        benchmark::Counter(cells, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
 
-VANTU_TABLE_GRID(PhysicalTable);
-VANTU_TABLE_GRID(LogicalTable);
-VANTU_TABLE_GRID(OutputTable);
+constexpr int32_t kMerges = 100;
 
-#undef VANTU_TABLE_GRID
+// 100 blocks of 2 x 2 slots merged one after the other down the diagonal of a table `side` a side:
+// a merge costs the slots of its block, not those of the table, so `per_merge` stays flat.
+template <class Table> void BM_TableMerge(benchmark::State& state) {
+    const auto side = static_cast<size_t>(state.range(0));
+    const std::vector<uint32_t> sizes(side, 300);
+    for (auto _ : state) {
+        state.PauseTiming();
+        {
+            const Table made;
+            if (made.table == 0 || made.SetRows(sizes) != L_OK || made.SetCols(sizes) != L_OK) {
+                state.SkipWithError("no table");
+                break;
+            }
+            state.ResumeTiming();
+            bool merged = true;
+            for (int32_t i = 0; i < kMerges; ++i)
+                merged = made.Merge({2 * i, 2 * i + 1}, {2 * i, 2 * i + 1}) && merged;
+            state.PauseTiming();
+            if (!merged) {
+                state.SkipWithError("a merge was refused");
+                break;
+            }
+        }
+        state.ResumeTiming();
+    }
+    state.counters["per_merge"] =
+        benchmark::Counter(kMerges, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+
+#define VANTU_TABLE_SIDES(...)                                                                               \
+    __VA_ARGS__->ArgName("side")->Arg(250)->Arg(500)->Arg(1000)->Unit(benchmark::kMillisecond)
+
+VANTU_TABLE_SIDES(BENCHMARK_TEMPLATE(BM_TableGrid, PhysicalTable));
+VANTU_TABLE_SIDES(BENCHMARK_TEMPLATE(BM_TableGrid, LogicalTable));
+VANTU_TABLE_SIDES(BENCHMARK_TEMPLATE(BM_TableGrid, OutputTable));
+VANTU_TABLE_SIDES(BENCHMARK(BM_TableGrow));
+VANTU_TABLE_SIDES(BENCHMARK_TEMPLATE(BM_TableMerge, PhysicalTable));
+VANTU_TABLE_SIDES(BENCHMARK_TEMPLATE(BM_TableMerge, LogicalTable));
+VANTU_TABLE_SIDES(BENCHMARK_TEMPLATE(BM_TableMerge, OutputTable));
+
+#undef VANTU_TABLE_SIDES
 
 } // namespace

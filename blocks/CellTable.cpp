@@ -27,6 +27,10 @@ CLCellTable::Change::Change(CLCellTable& table) : m_table(table), m_objects(*tab
     m_saved.WriteU32(0);
 }
 
+CLCellTable::Change::Change(CLCellTable& table, _LS_COUNTRANGE rows, _LS_COUNTRANGE cols)
+    : m_table(table), m_objects(*table.m_owner), m_keepsBlock(true), m_blockRows(rows), m_blockCols(cols),
+      m_savedBlock(table.m_grid.CopyBlock(rows, cols)) {}
+
 CLCellTable::Change::~Change() {
     if (!m_committed) Undo();
     for (const Held& held : m_held)
@@ -87,6 +91,10 @@ void CLCellTable::Change::Undo() noexcept {
             e->Erase();
         } catch (...) {
         }
+    }
+    if (m_keepsBlock) {
+        m_table.m_grid.RestoreBlock(m_blockRows, m_blockCols, m_savedBlock);
+        return;
     }
     try {
         CLObjData copy;
@@ -242,7 +250,8 @@ _LS_OBJID CLCellTable::MergeCells(_LS_COUNTRANGE rows, _LS_COUNTRANGE cols) {
             V_RAISE(L_ERROR_PARAMETER, "Wrong cell range", GetObjId());
         if (!m_grid.CanMerge(rows, cols)) V_RAISE(L_ERROR_PARAMETER, "Can't merge it", GetObjId());
         CVantuObjList& table = *m_owner;
-        Change change(*this);
+        // The grid changes inside the block only.
+        Change change(*this, rows, cols);
         // Everything the merge touches is resolved before anything changes: the block's cells, row
         // by row, and their content in order (entries whose object is gone are left behind).
         std::vector<CLTableCell*> merged;

@@ -129,7 +129,8 @@ void CLLTable::UnMergeLCells(_LS_COUNTRANGE rows, _LS_COUNTRANGE cols) {
         const auto nRows = static_cast<int32_t>(m_grid.Rows().size());
         const auto nCols = static_cast<int32_t>(m_grid.Columns().size());
         auto slot = [&](int32_t r, int32_t c) { return m_grid.Rows()[r].cells[c].id; };
-        Change change(*this);
+        // Every slot that changes lies in the block: the merged cells split are those inside it.
+        Change change(*this, rows, cols);
         // The merged cells inside the block, each with its rectangle as the grid draws it.
         struct Split {
             CLTableCell* cell;
