@@ -2,7 +2,8 @@
 // completes the grid making one cell object per slot. Grids of 250, 500 and 1,000 a side; the
 // `per_cell` counter is the timed part's time over the cells made, which stays flat as the grid
 // grows, and the logical and output tables' cells cost about what the physical table's do. Beside
-// them a logical grid grown by added rows and columns, and merges in grids of those sizes.
+// them a logical grid grown by added rows and columns, merges in grids of those sizes and a logical
+// grid merged whole and split again.
 #include <benchmark/benchmark.h>
 
 #include <unistd.h>
@@ -235,6 +236,37 @@ template <class Table> void BM_TableMerge(benchmark::State& state) {
         benchmark::Counter(kMerges, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 
+// A logical table `side` a side merged into one cell, then split again: one new cell for every
+// slot but the first.
+void BM_TableUnmerge(benchmark::State& state) {
+    const auto side = static_cast<size_t>(state.range(0));
+    const std::vector<uint32_t> sizes(side, 300);
+    const _LS_COUNTRANGE all{0, static_cast<int32_t>(side) - 1};
+    for (auto _ : state) {
+        state.PauseTiming();
+        {
+            const LogicalTable made;
+            if (made.table == 0 || made.SetRows(sizes) != L_OK || made.SetCols(sizes) != L_OK ||
+                !made.Merge(all, all)) {
+                state.SkipWithError("no merged table");
+                break;
+            }
+            state.ResumeTiming();
+            const RECERR split = L_LTUnMergeLCells(made.table, all, all);
+            state.PauseTiming();
+            if (split != L_OK) {
+                state.SkipWithError("the unmerge was refused");
+                break;
+            }
+        }
+        state.ResumeTiming();
+    }
+    const double cells = static_cast<double>(side * side - 1);
+    state.counters["cells"] = cells;
+    state.counters["per_cell"] =
+        benchmark::Counter(cells, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+
 #define VANTU_TABLE_SIDES(...)                                                                               \
     __VA_ARGS__->ArgName("side")->Arg(250)->Arg(500)->Arg(1000)->Unit(benchmark::kMillisecond)
 
@@ -245,6 +277,7 @@ VANTU_TABLE_SIDES(BENCHMARK(BM_TableGrow));
 VANTU_TABLE_SIDES(BENCHMARK_TEMPLATE(BM_TableMerge, PhysicalTable));
 VANTU_TABLE_SIDES(BENCHMARK_TEMPLATE(BM_TableMerge, LogicalTable));
 VANTU_TABLE_SIDES(BENCHMARK_TEMPLATE(BM_TableMerge, OutputTable));
+VANTU_TABLE_SIDES(BENCHMARK(BM_TableUnmerge));
 
 #undef VANTU_TABLE_SIDES
 
