@@ -120,7 +120,8 @@ struct LogicalTable {
     _LS_OBJID table = 0;
 };
 
-// A storage with its logical document, an output document and a table in a section of it, closed without a save.
+// A storage with its logical document, an output document and a table in a section of it; closed
+// without a save.
 struct OutputTable {
     OutputTable() {
         storage = L_NewVantuStorage(files.File("s.qzt").c_str(), 0);
@@ -130,10 +131,12 @@ struct OutputTable {
     }
     ~OutputTable() { L_CloseVantuStorageNoSave(storage); }
     RECERR SetRows(const std::vector<uint32_t>& sizes) const {
-        return L_OTSetRows(table, static_cast<int32_t>(sizes.size()), reinterpret_cast<const int32_t*>(sizes.data()));
+        return L_OTSetRows(table, static_cast<int32_t>(sizes.size()),
+                           reinterpret_cast<const int32_t*>(sizes.data()));
     }
     RECERR SetCols(const std::vector<uint32_t>& sizes) const {
-        return L_OTSetCols(table, static_cast<int32_t>(sizes.size()), reinterpret_cast<const int32_t*>(sizes.data()));
+        return L_OTSetCols(table, static_cast<int32_t>(sizes.size()),
+                           reinterpret_cast<const int32_t*>(sizes.data()));
     }
     bool Merge(_LS_COUNTRANGE rows, _LS_COUNTRANGE cols) const {
         const _LS_OBJID cell = L_OTMergeCells(table, rows, cols);
@@ -144,6 +147,12 @@ struct OutputTable {
     _LS_OBJID storage = 0;
     _LS_OBJID table = 0;
 };
+
+// The timed part's processor time over `items` done in each iteration.
+benchmark::Counter PerItem(double items) {
+    return benchmark::Counter(items,
+                              benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
 
 // The rows, then the columns of a fresh table `side` a side; the files are made and closed outside
 // the timed part.
@@ -171,8 +180,7 @@ template <class Table> void BM_TableGrid(benchmark::State& state) {
     }
     const double cells = static_cast<double>(side * side);
     state.counters["cells"] = cells;
-    state.counters["per_cell"] =
-        benchmark::Counter(cells, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+    state.counters["per_cell"] = PerItem(cells);
 }
 
 // A logical table grown from one slot: the rest of the rows added, then the rest of the columns, the
@@ -201,8 +209,7 @@ void BM_TableGrow(benchmark::State& state) {
     }
     const double cells = static_cast<double>(side * side - 1);
     state.counters["cells"] = cells;
-    state.counters["per_cell"] =
-        benchmark::Counter(cells, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+    state.counters["per_cell"] = PerItem(cells);
 }
 
 constexpr int32_t kMerges = 100;
@@ -232,8 +239,7 @@ template <class Table> void BM_TableMerge(benchmark::State& state) {
         }
         state.ResumeTiming();
     }
-    state.counters["per_merge"] =
-        benchmark::Counter(kMerges, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+    state.counters["per_merge"] = PerItem(kMerges);
 }
 
 // A logical table `side` a side merged into one cell, then split again: one new cell for every
@@ -263,8 +269,7 @@ void BM_TableUnmerge(benchmark::State& state) {
     }
     const double cells = static_cast<double>(side * side - 1);
     state.counters["cells"] = cells;
-    state.counters["per_cell"] =
-        benchmark::Counter(cells, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+    state.counters["per_cell"] = PerItem(cells);
 }
 
 #define VANTU_TABLE_SIDES(...)                                                                               \

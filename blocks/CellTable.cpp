@@ -63,7 +63,8 @@ void CLCellTable::Change::Gone(uint32_t localId) {
 CLTableCell& CLCellTable::Change::NewCell(_LS_COUNTRANGE rows, _LS_COUNTRANGE cols, bool keepOpen) {
     // Room for the id before the cell exists, so that a registered cell is always noted for the undo;
     // the room grows by doubling, as a grid's fill makes cells by the million.
-    if (m_created.size() == m_created.capacity()) m_created.reserve(std::max<size_t>(16, 2 * m_created.size()));
+    if (m_created.size() == m_created.capacity())
+        m_created.reserve(std::max<size_t>(16, 2 * m_created.size()));
     std::unique_ptr<CLTableCell> made(m_table.m_cells.make(&m_objects, m_table.m_localId, rows, cols));
     CLTableCell& cell = *made;
     const uint32_t id = m_objects.NewId(made.get());

@@ -353,13 +353,16 @@ void CLTableProp::MarkMerged(uint32_t id, _LS_COUNTRANGE rows, _LS_COUNTRANGE co
 std::vector<CLTableProp::Cell> CLTableProp::CopyBlock(_LS_COUNTRANGE rows, _LS_COUNTRANGE cols) const {
     CheckRect(rows, cols);
     std::vector<Cell> slots;
-    slots.reserve(static_cast<size_t>(rows.last - rows.first + 1) * static_cast<size_t>(cols.last - cols.first + 1));
+    slots.reserve(static_cast<size_t>(rows.last - rows.first + 1) *
+                  static_cast<size_t>(cols.last - cols.first + 1));
     for (int32_t r = rows.first; r <= rows.last; ++r)
-        slots.insert(slots.end(), m_rows[r].cells.begin() + cols.first, m_rows[r].cells.begin() + cols.last + 1);
+        slots.insert(slots.end(), m_rows[r].cells.begin() + cols.first,
+                     m_rows[r].cells.begin() + cols.last + 1);
     return slots;
 }
 
-void CLTableProp::RestoreBlock(_LS_COUNTRANGE rows, _LS_COUNTRANGE cols, const std::vector<Cell>& slots) noexcept {
+void CLTableProp::RestoreBlock(_LS_COUNTRANGE rows, _LS_COUNTRANGE cols,
+                               const std::vector<Cell>& slots) noexcept {
     // Only what CopyBlock took from this very rectangle fits.
     if (!InGrid(rows.first, cols.first) || !InGrid(rows.last, cols.last)) return;
     const auto width = static_cast<size_t>(cols.last - cols.first + 1);
