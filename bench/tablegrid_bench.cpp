@@ -215,7 +215,8 @@ void BM_TableGrow(benchmark::State& state) {
 constexpr int32_t kMerges = 100;
 
 // 100 blocks of 2 x 2 slots merged one after the other down the diagonal of a table `side` a side:
-// a merge costs the slots of its block, not those of the table, so `per_merge` stays flat.
+// a merge costs the slots of its block, not those of the table, so `per_merge` stays flat. Five
+// iterations a run: the grid each one needs takes far longer to make than its merges.
 template <class Table> void BM_TableMerge(benchmark::State& state) {
     const auto side = static_cast<size_t>(state.range(0));
     const std::vector<uint32_t> sizes(side, 300);
@@ -279,9 +280,9 @@ VANTU_TABLE_SIDES(BENCHMARK_TEMPLATE(BM_TableGrid, PhysicalTable));
 VANTU_TABLE_SIDES(BENCHMARK_TEMPLATE(BM_TableGrid, LogicalTable));
 VANTU_TABLE_SIDES(BENCHMARK_TEMPLATE(BM_TableGrid, OutputTable));
 VANTU_TABLE_SIDES(BENCHMARK(BM_TableGrow));
-VANTU_TABLE_SIDES(BENCHMARK_TEMPLATE(BM_TableMerge, PhysicalTable));
-VANTU_TABLE_SIDES(BENCHMARK_TEMPLATE(BM_TableMerge, LogicalTable));
-VANTU_TABLE_SIDES(BENCHMARK_TEMPLATE(BM_TableMerge, OutputTable));
+VANTU_TABLE_SIDES(BENCHMARK_TEMPLATE(BM_TableMerge, PhysicalTable)->Iterations(5));
+VANTU_TABLE_SIDES(BENCHMARK_TEMPLATE(BM_TableMerge, LogicalTable)->Iterations(5));
+VANTU_TABLE_SIDES(BENCHMARK_TEMPLATE(BM_TableMerge, OutputTable)->Iterations(5));
 VANTU_TABLE_SIDES(BENCHMARK(BM_TableUnmerge));
 
 #undef VANTU_TABLE_SIDES
