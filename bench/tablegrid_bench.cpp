@@ -1,9 +1,11 @@
 // A table's grid made in each of the three models: the rows set, then the columns, the call that
 // completes the grid making one cell object per slot. Grids of 250, 500 and 1,000 a side; the
-// `per_cell` counter is the timed part's time over the cells made, which stays flat as the grid
-// grows, and the logical and output tables' cells cost about what the physical table's do. Beside
-// them a logical grid grown by added rows and columns, merges in grids of those sizes and a logical
-// grid merged whole and split again.
+// `per_cell` counter is the timed part's processor time over the cells made, which stays flat as
+// the grid grows, and the logical and output tables' cells cost about what the physical table's do.
+// Beside them a logical grid grown by added rows and columns, merges in grids of those sizes and a
+// logical grid merged whole and split again. Run with MALLOC_TRIM_THRESHOLD_=4000000000 to keep
+// the memory an iteration frees for the next (docs/performance.md, "Table grids"): otherwise the
+// large grids pay the system's first touch of every page again in each iteration.
 #include <benchmark/benchmark.h>
 
 #include <unistd.h>
