@@ -2,6 +2,7 @@
 
 #include "blocks/CellTable.h"
 
+#include <algorithm>
 #include <memory>
 #include <utility>
 
@@ -25,6 +26,10 @@ CLCellTable::Change::Change(CLCellTable& table) : m_table(table), m_objects(*tab
     // The grid reader wants data after the grid, as a table's record always has.
     m_saved.WriteU32(0);
 }
+
+CLCellTable::Change::Change(CLCellTable& table, _LS_COUNTRANGE rows, _LS_COUNTRANGE cols)
+    : m_table(table), m_objects(*table.m_owner), m_keepsBlock(true), m_blockRows(rows), m_blockCols(cols),
+      m_savedBlock(table.m_grid.CopyBlock(rows, cols)) {}
 
 CLCellTable::Change::~Change() {
     if (!m_committed) Undo();
@@ -56,7 +61,10 @@ void CLCellTable::Change::Gone(uint32_t localId) {
 }
 
 CLTableCell& CLCellTable::Change::NewCell(_LS_COUNTRANGE rows, _LS_COUNTRANGE cols, bool keepOpen) {
-    m_created.reserve(m_created.size() + 1);
+    // Room for the id before the cell exists, so that a registered cell is always noted for the undo;
+    // the room grows by doubling, as a grid's fill makes cells by the million.
+    if (m_created.size() == m_created.capacity())
+        m_created.reserve(std::max<size_t>(16, 2 * m_created.size()));
     std::unique_ptr<CLTableCell> made(m_table.m_cells.make(&m_objects, m_table.m_localId, rows, cols));
     CLTableCell& cell = *made;
     const uint32_t id = m_objects.NewId(made.get());
@@ -84,6 +92,10 @@ void CLCellTable::Change::Undo() noexcept {
             e->Erase();
         } catch (...) {
         }
+    }
+    if (m_keepsBlock) {
+        m_table.m_grid.RestoreBlock(m_blockRows, m_blockCols, m_savedBlock);
+        return;
     }
     try {
         CLObjData copy;
@@ -241,7 +253,8 @@ _LS_OBJID CLCellTable::MergeCells(_LS_COUNTRANGE rows, _LS_COUNTRANGE cols) {
             V_RAISE(L_ERROR_PARAMETER, "Wrong cell range", GetObjId());
         if (!m_grid.CanMerge(rows, cols)) V_RAISE(L_ERROR_PARAMETER, "Can't merge it", GetObjId());
         CVantuObjList& table = *m_owner;
-        Change change(*this);
+        // The grid changes inside the block only.
+        Change change(*this, rows, cols);
         // Everything the merge touches is resolved before anything changes: the block's cells, row
         // by row, and their content in order (entries whose object is gone are left behind).
         std::vector<CLTableCell*> merged;

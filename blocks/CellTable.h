@@ -99,7 +99,11 @@ protected:
     // is put back as it was; on every way out the resolved cells are given back.
     class Change {
     public:
+        // Keeps the whole grid.
         explicit Change(CLCellTable& table);
+        // Keeps the slots of a block inside the grid only, for an operation that changes no other
+        // slot and neither count (a merge, an unmerge): it costs the block, not the table.
+        Change(CLCellTable& table, _LS_COUNTRANGE rows, _LS_COUNTRANGE cols);
         ~Change();
         Change(const Change&) = delete;
         Change& operator=(const Change&) = delete;
@@ -127,7 +131,10 @@ protected:
 
         CLCellTable& m_table;
         CVantuObjList& m_objects;
-        CLObjData m_saved;
+        CLObjData m_saved; // the whole grid, unless a block is kept
+        bool m_keepsBlock = false;
+        _LS_COUNTRANGE m_blockRows{}, m_blockCols{};
+        std::vector<CLTableProp::Cell> m_savedBlock;
         std::vector<Held> m_held;
         std::map<uint32_t, size_t> m_heldAt; // local id -> its place in m_held
         std::vector<uint32_t> m_created;

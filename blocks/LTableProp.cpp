@@ -2,6 +2,8 @@
 
 #include "blocks/LTableProp.h"
 
+#include <algorithm>
+#include <cstddef>
 #include <cstdint>
 #include <limits>
 #include <stdexcept>
@@ -365,6 +367,28 @@ void CLTableProp::MarkMerged(uint32_t id, _LS_COUNTRANGE rows, _LS_COUNTRANGE co
     At(rows.first, cols.first).id = id;
 }
 
+std::vector<CLTableProp::Cell> CLTableProp::CopyBlock(_LS_COUNTRANGE rows, _LS_COUNTRANGE cols) const {
+    CheckRect(rows, cols);
+    std::vector<Cell> slots;
+    slots.reserve(static_cast<size_t>(rows.last - rows.first + 1) *
+                  static_cast<size_t>(cols.last - cols.first + 1));
+    for (int32_t r = rows.first; r <= rows.last; ++r)
+        slots.insert(slots.end(), m_rows[r].cells.begin() + cols.first,
+                     m_rows[r].cells.begin() + cols.last + 1);
+    return slots;
+}
+
+void CLTableProp::RestoreBlock(_LS_COUNTRANGE rows, _LS_COUNTRANGE cols,
+                               const std::vector<Cell>& slots) noexcept {
+    // Only what CopyBlock took from this very rectangle fits.
+    if (!InGrid(rows.first, cols.first) || !InGrid(rows.last, cols.last)) return;
+    const auto width = static_cast<size_t>(cols.last - cols.first + 1);
+    if (slots.size() != static_cast<size_t>(rows.last - rows.first + 1) * width) return;
+    auto from = slots.begin();
+    for (int32_t r = rows.first; r <= rows.last; ++r, from += static_cast<std::ptrdiff_t>(width))
+        std::copy(from, from + static_cast<std::ptrdiff_t>(width), m_rows[r].cells.begin() + cols.first);
+}
+
 void CLTableProp::MergeCells(uint32_t id, _LS_COUNTRANGE rows, _LS_COUNTRANGE cols) {
     CheckRect(rows, cols);
     if (Crossed(rows, cols)) V_RAISE(L_ERROR_PARAMETER, "It can't merge", 0);
@@ -405,7 +429,10 @@ void CLTableProp::AddRows(int32_t count, const int32_t* sizes) {
             row.cells.reserve(m_cols.size());
             for (int32_t c = 0; c < ColCount(); ++c) row.cells.push_back(DefaultCell(r, c));
         }
-        m_rows.reserve(static_cast<size_t>(total));
+        // Room for every row before the first moves in, so that nothing below can fail; it grows by
+        // doubling, as rows may be added a few at a time to a long table.
+        if (m_rows.capacity() < static_cast<size_t>(total))
+            m_rows.reserve(std::max(static_cast<size_t>(total), 2 * m_rows.capacity()));
         for (RowEntry& row : added) m_rows.push_back(std::move(row));
     });
 }

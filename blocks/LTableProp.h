@@ -105,6 +105,11 @@ public:
     void MergeCells(uint32_t id, _LS_COUNTRANGE rows, _LS_COUNTRANGE cols);
     // The grid part of MergeCells without the crossing check and without moving the iterator.
     void MarkMerged(uint32_t id, _LS_COUNTRANGE rows, _LS_COUNTRANGE cols);
+    // The slots of a rectangle inside the grid, row by row, and the same slots put back (nothing is
+    // allocated, nothing fails): what an operation that changes no slot outside a rectangle, nor a
+    // count, keeps to undo itself in the time of the rectangle rather than of the grid.
+    std::vector<Cell> CopyBlock(_LS_COUNTRANGE rows, _LS_COUNTRANGE cols) const;
+    void RestoreBlock(_LS_COUNTRANGE rows, _LS_COUNTRANGE cols, const std::vector<Cell>& slots) noexcept;
     // Draws every inner segment again as {L_LS_NO, 0, 0x80000000}; ids stay. "It can't unmerge"
     // when crossed.
     void UnmergeCells(_LS_COUNTRANGE rows, _LS_COUNTRANGE cols);

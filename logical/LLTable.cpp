@@ -129,7 +129,8 @@ void CLLTable::UnMergeLCells(_LS_COUNTRANGE rows, _LS_COUNTRANGE cols) {
         const auto nRows = static_cast<int32_t>(m_grid.Rows().size());
         const auto nCols = static_cast<int32_t>(m_grid.Columns().size());
         auto slot = [&](int32_t r, int32_t c) { return m_grid.Rows()[r].cells[c].id; };
-        Change change(*this);
+        // Every slot that changes lies in the block: the merged cells split are those inside it.
+        Change change(*this, rows, cols);
         // The merged cells inside the block, each with its rectangle as the grid draws it.
         struct Split {
             CLTableCell* cell;
@@ -137,12 +138,30 @@ void CLLTable::UnMergeLCells(_LS_COUNTRANGE rows, _LS_COUNTRANGE cols) {
         };
         std::vector<Split> splits;
         std::set<uint32_t> seen;
+        // A covered slot leads up its column, then left along that row, to its merged cell's
+        // top-left slot. The walk up from a slot goes on where the one from the slot above ended, and
+        // the walk left where the one from the slot on its left ended when it left from the same row:
+        // each slot costs a step, not the height and width of its merged cell.
+        std::vector<int32_t> upEnds(static_cast<size_t>(cols.last - cols.first + 1));
         for (int32_t r = rows.first; r <= rows.last; ++r) {
+            int32_t leftRow = -1, leftCol = -1, leftEnd = 0; // the last walk left in this row
             for (int32_t c = cols.first; c <= cols.last; ++c) {
+                int32_t& upEnd = upEnds[static_cast<size_t>(c - cols.first)];
+                if (r == rows.first) {
+                    upEnd = r;
+                    while (upEnd > 0 && IsInside(m_grid.GetTopLine(upEnd, c))) --upEnd;
+                } else if (!IsInside(m_grid.GetTopLine(r, c))) {
+                    upEnd = r;
+                }
                 if (slot(r, c) != 0) continue;
-                int32_t r0 = r, c0 = c;
-                while (r0 > 0 && IsInside(m_grid.GetTopLine(r0, c))) --r0;
-                while (c0 > 0 && IsInside(m_grid.GetLeftLine(r0, c0))) --c0;
+                const int32_t r0 = upEnd;
+                int32_t c0 = c;
+                if (leftRow == r0 && leftCol == c - 1) {
+                    if (IsInside(m_grid.GetLeftLine(r0, c))) c0 = leftEnd;
+                } else {
+                    while (c0 > 0 && IsInside(m_grid.GetLeftLine(r0, c0))) --c0;
+                }
+                leftRow = r0, leftCol = c, leftEnd = c0;
                 const uint32_t id = slot(r0, c0);
                 if (id == 0 || !InRange(r0, rows) || !InRange(c0, cols))
                     V_RAISE(L_ERROR_PARAMETER, "Can't Unmerge it", GetObjId());

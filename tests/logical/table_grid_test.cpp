@@ -418,6 +418,16 @@ TEST_F(Grids, AnOperationThatRunsOutOfIdsLeavesTheTableAsItWas) {
              Para(Merge(R(0, 2), R(0, 1)));
          },
          4, [this] { return L_LTUnMergeLCells(table, R(0, 2), R(0, 1)); }, "ab/cd/ef"},
+        // Blocks away from the grid's edges: what is put back is the block's own slots, in place.
+        {"merging inside 4x4", [this] { Grid(4, 4); }, 0,
+         [this] { return L_LTMergeLCells(table, R(1, 2), R(1, 2)) != 0 ? L_OK : LastCode(); },
+         "abcd/effg/hffi/jklm"},
+        {"unmerging inside 4x4",
+         [this] {
+             Grid(4, 4);
+             Para(Merge(R(1, 3), R(1, 2)));
+         },
+         3, [this] { return L_LTUnMergeLCells(table, R(1, 3), R(1, 2)); }, "abcd/efgh/ijkl/mnop"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
