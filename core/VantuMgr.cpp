@@ -798,11 +798,14 @@ RECERR CVantuManager::CloseVantuStorage(_LS_OBJID id) {
 
 RECERR CVantuManager::CloseVantuPage(_LS_OBJID id) {
     Hold hold(*this);
+    korvi::FolderSyncBatch folders;
     return vantu::GuardMemory(VANTU_UNIT, __LINE__, id, [&]() -> RECERR {
         if (m_log)
             m_log->NewTrc("TRV", VANTU_UNIT, __LINE__, 2)->Write("%s", "START CVantuManager::CloseVantuPage");
         if (OpenTableOf(id).IsInherited()) return CloseParentsFile(id);
         SaveBeforeClosing(id);
+        // The names the save made are durable before the page goes, and those a failed sync left.
+        SyncFolders(folders, __LINE__);
         return CloseFile(id, true);
     });
 }

@@ -345,7 +345,9 @@ void CFMStreamExcp::Open(const char16_t* path, uint32_t mode, uint32_t /*options
             throw StreamError(Op::Lock, EAGAIN, path8 + korvi::kMovedInto);
         }
         shared = share == korvi::locks::Share::Held;
-        if (waited && ::fstat(fd, &st) != 0) {
+        // The state this stream reads is the one under the share: a whole move may have run between
+        // the open's look at the file and the share, waited for or not.
+        if (::fstat(fd, &st) != 0) {
             const int error = errno;
             korvi::forks::Close(fd);
             Throw(Op::Open, error, "open " + path8);
@@ -459,7 +461,11 @@ void CFMStreamExcp::TakeShareAgain() {
         if (share == korvi::locks::Share::Held) korvi::locks::ReleaseReaders(m_fd);
         Throw(Op::Read, error, "read " + m_path8);
     }
-    if (!(Stamp::Of(st) == m_stamp)) {
+    Stamp now = Stamp::Of(st);
+    // A file whose last name another save's copy took keeps its bytes: only its change time
+    // moved, with its link count.
+    if (st.st_nlink == 0) std::copy(std::begin(m_stamp.changed), std::end(m_stamp.changed), now.changed);
+    if (!(now == m_stamp)) {
         if (share == korvi::locks::Share::Held) korvi::locks::ReleaseReaders(m_fd);
         throw StreamError(Op::Read, ESTALE, "read " + m_path8 + korvi::kChangedSinceOpened);
     }
@@ -506,6 +512,9 @@ void CFMStreamExcp::Copy(const char16_t* destination, uint32_t /*flags*/, bool f
                                });
     if (g_recording.load()) Note("create " + dest8);
     try {
+        // The copy writes over the destination itself: its readers are kept out as from a move.
+        if (korvi::locks::TakeMover(to) == korvi::locks::Share::Busy)
+            throw StreamError(Op::Lock, EAGAIN, dest8 + korvi::kReadElsewhere);
         struct stat self;
         Flush();
         // The size with what was pending.

@@ -57,6 +57,21 @@ bool DoorClosed(int fd) noexcept {
     return probe.l_type != F_UNLCK;
 }
 
+// A writer of an earlier release locks the whole file, the readers' byte and the door with it. It
+// never keeps its readers out of a move, so a reader opens beside it without a share, as its own
+// readers did.
+bool WholeFileWriter(int fd) noexcept {
+    struct flock probe = {};
+    probe.l_type = F_RDLCK;
+    probe.l_whence = SEEK_SET;
+    probe.l_start = kReadersAt;
+    probe.l_len = 1;
+    while (::fcntl(fd, F_OFD_GETLK, &probe) != 0) {
+        if (errno != EINTR) return false;
+    }
+    return probe.l_type == F_WRLCK && probe.l_start == 0 && probe.l_len == 0;
+}
+
 // Retries `attempt` (true: done; false with errno: not yet, or not at all) with short sleeps until
 // it is done, it fails for another reason than a held lock, or `waitMs` have passed.
 template <class Attempt> korvi::locks::Share Retry(int waitMs, bool& waited, Attempt&& attempt) noexcept {
@@ -94,6 +109,10 @@ korvi::locks::Share korvi::locks::TakeReader(int fd, bool wait, bool& waited) no
         }
         // A move waiting for the readers to go is let in first; the door is only looked at, so
         // readers never keep each other out.
+        if (WholeFileWriter(fd)) {
+            errno = ENOLCK;
+            return false;
+        }
         if (DoorClosed(fd)) {
             errno = EAGAIN;
             return false;

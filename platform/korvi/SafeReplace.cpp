@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <map>
+#include <mutex>
 #include <new>
 #include <string>
 #include <utility>
@@ -138,6 +139,16 @@ struct FolderBatch {
 };
 thread_local FolderBatch t_folderBatch;
 
+// The folders whose sync failed, each with a file whose name was made there: the names are not
+// durable yet, and every batch's end syncs them again until it succeeds.
+std::mutex g_owedLock;
+std::map<std::string, std::string> g_owed;
+
+void Owe(const std::string& folder, const std::string& file) {
+    std::lock_guard<std::mutex> lock(g_owedLock);
+    g_owed.emplace(folder, file);
+}
+
 } // namespace
 
 void korvi::io::SyncNameOf(const std::string& path8, int fd) {
@@ -161,7 +172,10 @@ void korvi::io::SyncNameOf(const std::string& path8, int fd) {
     const int error =
         dfd >= 0 ? SyncThrough(folder, dfd, true, path8) : SyncThrough(folder, fd, false, path8);
     if (dfd >= 0) ::close(dfd);
-    if (error != 0) Throw(Op::Sync, error, "sync of the folder of " + path8);
+    if (error != 0) {
+        Owe(folder, path8);
+        Throw(Op::Sync, error, "sync of the folder of " + path8);
+    }
 }
 
 // ---- safe replacement ---------------------------------------------------------------------------
@@ -198,11 +212,11 @@ void CFMStreamExcp::CreateScratch(uint64_t size) {
     std::string place;
     if (!g_scratchInMemory.load()) {
         if (dir && *dir) {
-            fd = ::open(dir, O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
+            fd = korvi::forks::Made([dir] { return ::open(dir, O_TMPFILE | O_RDWR | O_CLOEXEC, 0600); });
             place = std::string(dir) + " (TMPDIR)";
         }
         if (fd < 0) {
-            fd = ::open("/tmp", O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
+            fd = korvi::forks::Made([] { return ::open("/tmp", O_TMPFILE | O_RDWR | O_CLOEXEC, 0600); });
             place = "/tmp";
         }
     }
@@ -213,7 +227,7 @@ void CFMStreamExcp::CreateScratch(uint64_t size) {
         // there: one that would not fit is no scratch at all, before anything is copied.
         place = kScratchInMemory;
         if (size > room) throw StreamError(Op::Temp, ENOSPC, NoRoomText(place, size, room), true);
-        fd = ::memfd_create("scratch", MFD_CLOEXEC);
+        fd = korvi::forks::Made([] { return ::memfd_create("scratch", MFD_CLOEXEC); });
         if (fd < 0) {
             const int error = errno;
             throw StreamError(Op::Temp, error,
@@ -223,9 +237,8 @@ void CFMStreamExcp::CreateScratch(uint64_t size) {
                               true);
         }
     }
-    // Noted for the forks to come (Forks.h) once made: it holds no lock and has no name, so a child
-    // made by fork in between holds nothing of a file that anyone opens.
-    korvi::forks::Adopt(fd);
+    // Each is made noted for the forks to come (Forks.h): a child made by fork holds none, however
+    // large it grows.
     TakeOpened(fd, std::string(), false, kNoSize);
     m_temporary = true;
     m_scratchPlace = std::move(place);
@@ -376,11 +389,32 @@ korvi::FolderSyncBatch::~FolderSyncBatch() {
 
 int korvi::FolderSyncBatch::Finish(std::string& file) noexcept {
     if (t_folderBatch.depth != 1) return 0;
-    const std::map<std::string, SyncTarget> folders = std::exchange(t_folderBatch.folders, {});
+    std::map<std::string, SyncTarget> folders = std::exchange(t_folderBatch.folders, {});
+    std::map<std::string, std::string> owed;
+    {
+        std::lock_guard<std::mutex> lock(g_owedLock);
+        owed.swap(g_owed);
+    }
+    for (const auto& [folder, named] : owed) {
+        if (folders.count(folder)) continue;
+        SyncTarget target;
+        target.file = named;
+        target.fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        target.folder = target.fd >= 0;
+        if (!target.folder)
+            target.fd = korvi::forks::Made([&] { return ::open(named.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK); });
+        if (target.fd < 0) continue; // the file is gone: its name needs no sync
+        folders.emplace(folder, std::move(target));
+    }
     int first = 0;
     for (const auto& [folder, target] : folders) {
         const int error = SyncThrough(folder, target.fd, target.folder, target.file);
-        if (error != 0 && first == 0) {
+        if (error == 0) continue;
+        try {
+            Owe(folder, target.file);
+        } catch (...) {
+        }
+        if (first == 0) {
             first = error;
             file = target.file;
         }

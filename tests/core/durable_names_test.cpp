@@ -350,7 +350,7 @@ uint32_t ColourOf(const std::string& path) {
 // A folder's sync that fails (after the rename, the copy, the first commit of a new file) is the
 // call's failure, which names the file and the reason; the files are then what the disk holds
 // (a reader sees the new content that the name names), and the call tried again completes.
-TEST_F(DurableNames, AFolderSyncThatFailsIsTheCallsFailureAndTheCallTriedAgainCompletes) {
+TEST_F(DurableNames, AFolderSyncThatFailsIsTheCallsFailureAndTheCallTriedAgainMakesTheNameLast) {
     const std::string f = dir.path();
     const struct {
         const char* what;
@@ -413,8 +413,11 @@ TEST_F(DurableNames, AFolderSyncThatFailsIsTheCallsFailureAndTheCallTriedAgainCo
         const _LS_OBJID id = row.open(calls);
         ASSERT_NE(id, 0u);
         korvi::test::FailFolderSyncAt(1);
+        korvi::test::RecordStreamEvents(true);
         EXPECT_EQ(row.call(id), row.code);
         const LastError failed = Last();
+        std::vector<std::string> events = korvi::test::StreamEvents();
+        korvi::test::RecordStreamEvents(false);
         korvi::test::FailFolderSyncAt(0);
         if (row.code == L_ERROR_FILE_WRITE) {
             EXPECT_NE(failed.message.find(".qzt: Input/output error"), std::string::npos) << failed.message;
@@ -423,7 +426,20 @@ TEST_F(DurableNames, AFolderSyncThatFailsIsTheCallsFailureAndTheCallTriedAgainCo
         if (row.readAtFailure) {
             EXPECT_EQ(ColourOf(row.file), 5u);
         }
+        // The name whose folder's sync failed is owed one (only syncs that succeed are noted): a
+        // later sync in the failing call makes it, or the call tried again does, even where nothing
+        // else is left to write.
+        korvi::test::RecordStreamEvents(true);
         EXPECT_EQ(row.call(id), L_OK) << Last().message;
+        for (const std::string& e : korvi::test::StreamEvents()) events.push_back(e);
+        korvi::test::RecordStreamEvents(false);
+        bool synced = false;
+        std::string noted;
+        for (const std::string& e : events) {
+            noted += e + "\n";
+            synced = synced || e == "syncdir " + f || e.rfind("syncfs " + f + "/", 0) == 0;
+        }
+        EXPECT_TRUE(synced) << "the events of the failing call and its retry:\n" << noted;
         if (row.end) {
             EXPECT_EQ(row.end(id), L_OK) << Last().message;
         }

@@ -3,6 +3,7 @@
 // read-only goes on reading the state it opened. A reader that reads its records on first use keeps
 // such saves out while it is open: they fail cleanly, keep their changes, and the next one after
 // the reader closed completes them. A reader that opens while a move runs waits for its end.
+#include <fcntl.h>
 #include <poll.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -416,6 +417,73 @@ TEST_F(Readers, EveryOpenBesideSavesInPlaceReadsOneWholeStateAndAHolderTheStateI
     EXPECT_EQ(last.rfind("round ", 0), 0u) << last;
     EXPECT_NE(last, Round(1)) << "saves were made";
     ExpectOnlyTheFile();
+}
+
+// A reader beside the writers that do not move a save into its file: another program's save through
+// a copy renamed over the file leaves the reader's file as it was, so the reader still copies it; a
+// copy of another page over the file it reads waits for it, then fails and writes nothing; a writer
+// of the library's earlier release, which locks the whole file, never keeps a read-only open out.
+TEST_F(Readers, AReaderBesideOtherWritersReadsTheStateItOpenedAndIsNeverKeptOut) {
+    fs::create_directories(dir.file("elsewhere"));
+    {
+        SCOPED_TRACE("another program saves through a copy");
+        MakePage(1);
+        const _LS_OBJID mine = L_OpenVantuPage(path.c_str(), 1);
+        ASSERT_NE(mine, 0u) << Last().message;
+        OtherProgram other({[&] {
+            const _LS_OBJID page = L_OpenVantuPage(path.c_str(), 0);
+            if (!page || !SetRound(page, 2)) return "not changed: " + Last().message;
+            return L_CloseVantuPage(page) == L_OK ? std::string("saved") : Last().message;
+        }});
+        ASSERT_TRUE(other.Started());
+        EXPECT_EQ(other.Next(), "saved");
+        EXPECT_EQ(RoundOf(mine), Round(1));
+        EXPECT_EQ(L_PGCopyStream(mine, copy.c_str()), L_OK) << Last().message;
+        EXPECT_EQ(ReadRound(copy), Round(1));
+        EXPECT_EQ(L_CloseVantuPage(mine), L_OK);
+        EXPECT_EQ(ReadRound(path), Round(2));
+    }
+    {
+        SCOPED_TRACE("a copy of another page over the file a reader reads on first use");
+        MakePage(3);
+        const std::u16string other = dir.wfile("elsewhere/other.qzt");
+        const _LS_OBJID third = L_OpenVantuPage(path.c_str(), 1);
+        ASSERT_NE(third, 0u) << Last().message;
+        ASSERT_EQ(L_PGCopyStream(third, other.c_str()), L_OK) << Last().message;
+        ASSERT_EQ(L_CloseVantuPage(third), L_OK);
+        MakePage(4);
+        vantu::test::SetKeptAreaLimit(kSmallKeptArea);
+        korvi::test::SetLockWaits(200, 0);
+        const _LS_OBJID mine = L_OpenVantuPage(path.c_str(), 1);
+        ASSERT_NE(mine, 0u) << Last().message;
+        const _LS_OBJID source = L_OpenVantuPage(other.c_str(), 1);
+        ASSERT_NE(source, 0u) << Last().message;
+        const std::string before = Slurp(path8);
+        EXPECT_EQ(L_PGCopyStream(source, path.c_str()), L_ERROR_FILE_OPEN);
+        EXPECT_NE(Last().message.find("open for reading elsewhere"), std::string::npos) << Last().message;
+        EXPECT_EQ(Slurp(path8), before) << "nothing written";
+        EXPECT_EQ(RoundOf(mine), Round(4));
+        EXPECT_EQ(L_CloseVantuPage(mine), L_OK);
+        EXPECT_EQ(L_PGCopyStream(source, path.c_str()), L_OK) << Last().message;
+        EXPECT_EQ(L_CloseVantuPage(source), L_OK);
+        EXPECT_EQ(ReadRound(path), Round(3));
+        vantu::test::SetKeptAreaLimit(0);
+        korvi::test::SetLockWaits(0, 0);
+    }
+    {
+        SCOPED_TRACE("a writer of the earlier release");
+        MakePage(5);
+        const int fd = ::open(path8.c_str(), O_RDWR | O_CLOEXEC);
+        ASSERT_GE(fd, 0);
+        struct flock whole = {};
+        whole.l_type = F_WRLCK;
+        whole.l_whence = SEEK_SET; // l_start = l_len = 0: the whole file, as that release locked it
+        ASSERT_EQ(::fcntl(fd, F_OFD_SETLK, &whole), 0);
+        korvi::test::SetLockWaits(0, 300);
+        EXPECT_EQ(ReadRound(path), Round(5));
+        korvi::test::SetLockWaits(0, 0);
+        ::close(fd);
+    }
 }
 
 } // namespace
