@@ -22,6 +22,7 @@
 #include <utility>
 #include <vector>
 
+#include "OtherProgram.h"
 #include "StorageTest.h"
 #include "VantuPhysPage.h"
 #include "core/LogCapture.h"
@@ -85,69 +86,6 @@ std::string ReadRound(const std::u16string& path) {
     if (L_CloseVantuPage(page) != L_OK) round += ", not closed";
     return round;
 }
-
-// Another program on the same files: a child process made by fork, with nothing open in this one,
-// that runs its steps one at a time, each when the test asks for it, and answers with the line the
-// step gives. It ends after the last step, or when the test lets it go, closing nothing.
-class OtherProgram {
-public:
-    using Step = std::function<std::string()>;
-    explicit OtherProgram(std::vector<Step> steps) {
-        int toChild[2], toParent[2];
-        if (::pipe(toChild) != 0 || ::pipe(toParent) != 0) return;
-        m_pid = ::fork();
-        if (m_pid == 0) {
-            ::close(toChild[1]);
-            ::close(toParent[0]);
-            char go = 0;
-            for (Step& step : steps) {
-                if (::read(toChild[0], &go, 1) != 1) ::_exit(0);
-                const std::string answer = step() + "\n";
-                if (::write(toParent[1], answer.data(), answer.size()) != ssize_t(answer.size())) ::_exit(1);
-            }
-            ::_exit(0);
-        }
-        ::close(toChild[0]);
-        ::close(toParent[1]);
-        m_to = toChild[1];
-        m_from = toParent[0];
-    }
-    ~OtherProgram() {
-        if (m_to >= 0) ::close(m_to);
-        if (m_from >= 0) ::close(m_from);
-        if (m_pid > 0) ::waitpid(m_pid, nullptr, 0);
-    }
-    OtherProgram(const OtherProgram&) = delete;
-    OtherProgram& operator=(const OtherProgram&) = delete;
-
-    bool Started() const { return m_pid > 0; }
-    // Starts the next step.
-    void Start() {
-        const char go = 'g';
-        if (::write(m_to, &go, 1) != 1) m_gone = true;
-    }
-    // Whether the step's answer comes within `ms` (it is not taken).
-    bool Answers(int ms) {
-        pollfd p{m_from, POLLIN, 0};
-        return ::poll(&p, 1, ms) == 1;
-    }
-    // The answer of the step started last: waits for it; "gone" when the program ended first.
-    std::string Answer() {
-        std::string line;
-        char c = 0;
-        while (!m_gone && ::read(m_from, &c, 1) == 1 && c != '\n') line.push_back(c);
-        return c == '\n' ? line : "gone";
-    }
-    std::string Next() {
-        Start();
-        return Answer();
-    }
-
-private:
-    pid_t m_pid = -1;
-    int m_to = -1, m_from = -1;
-    bool m_gone = false;
-};
 
 class Readers : public Storage {
 protected:

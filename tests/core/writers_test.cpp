@@ -15,6 +15,7 @@
 #include <utility>
 #include <vector>
 
+#include "OtherProgram.h"
 #include "StorageTest.h"
 #include "support/Failures.h"
 
@@ -217,61 +218,10 @@ TEST_F(Writers, WhereTheFileSystemHasNoLocksFilesOpenAsWithoutThem) {
     for (_LS_OBJID id : {p, q}) EXPECT_EQ(L_CloseVantuPage(id), L_OK);
 }
 
-// Another program on the same files: a child process that runs its steps one at a time, each when
-// the test asks for it, and tells whether it succeeded. It holds what it opened until the test lets
-// it go (it then ends without closing anything) or kills it.
-class OtherProgram {
-public:
-    using Step = std::function<bool()>;
-    explicit OtherProgram(std::vector<Step> steps) {
-        int toChild[2], toParent[2];
-        if (::pipe(toChild) != 0 || ::pipe(toParent) != 0) return;
-        m_pid = ::fork();
-        if (m_pid == 0) {
-            ::close(toChild[1]);
-            ::close(toParent[0]);
-            char go = 0;
-            for (Step& step : steps) {
-                if (::read(toChild[0], &go, 1) != 1) ::_exit(0);
-                const char done = step() ? '1' : '0';
-                if (::write(toParent[1], &done, 1) != 1) ::_exit(1);
-            }
-            while (::read(toChild[0], &go, 1) == 1) {
-            }
-            ::_exit(0);
-        }
-        ::close(toChild[0]);
-        ::close(toParent[1]);
-        m_to = toChild[1];
-        m_from = toParent[0];
-    }
-    ~OtherProgram() {
-        if (m_to >= 0) ::close(m_to);
-        if (m_from >= 0) ::close(m_from);
-        if (m_pid > 0) ::waitpid(m_pid, nullptr, 0);
-    }
-    OtherProgram(const OtherProgram&) = delete;
-    OtherProgram& operator=(const OtherProgram&) = delete;
-
-    bool Started() const { return m_pid > 0; }
-    // Runs the next step; false when it failed or the program is gone.
-    bool Next() {
-        const char go = 'g';
-        char done = 0;
-        return ::write(m_to, &go, 1) == 1 && ::read(m_from, &done, 1) == 1 && done == '1';
-    }
-    // Kills it as a crash would, and waits until it is gone.
-    void Kill() {
-        ::kill(m_pid, SIGKILL);
-        int status = 0;
-        ::waitpid(std::exchange(m_pid, -1), &status, 0);
-        EXPECT_TRUE(WIFSIGNALED(status));
-    }
-
-private:
-    pid_t m_pid = -1;
-    int m_to = -1, m_from = -1;
-};
+// A step of another program that answers whether it did what it should.
+OtherProgram::Step Did(std::function<bool()> step) {
+    return [step = std::move(step)] { return step() ? std::string("done") : std::string("failed"); };
+}
 
 TEST_F(Writers, AnotherProgramIsRefusedWhileTheFirstWritesAndSavesAndAdmittedOnceItCloses) {
     MakeFiles();
@@ -281,31 +231,31 @@ TEST_F(Writers, AnotherProgramIsRefusedWhileTheFirstWritesAndSavesAndAdmittedOnc
     std::vector<_LS_OBJID> pages;
     OtherProgram other({
         // Opens the storage and colours its first page 11: the page is open in it now.
-        [&] {
+        Did([&] {
             s = L_OpenVantuStorage(storage.c_str(), 0);
             pages = PagesOf(s);
             return s && L_SGetLogicalDocument(s, &doc) == L_OK && pages.size() == 2 &&
                    L_PGSetBackgroundColor(pages[0], 11) == L_OK;
-        },
+        }),
         // Adds a page and saves the session: the files are replaced by their saved copies.
-        [&] {
+        Did([&] {
             const _LS_OBJID page = L_DDAddNewPage(doc, third.c_str());
             korvi::test::ResetStreamCounters();
             return page && L_PGSetBackgroundColor(page, 3) == L_OK && L_PGClosePage(page) == L_OK &&
                    L_SaveVantuSession(s) == L_OK && korvi::test::GetStreamCounters().renames == 3;
-        },
+        }),
         // Saves a change of the storage file alone where no copy can be made: in place.
-        [&] {
+        Did([&] {
             korvi::test::FailTempAt(1);
             korvi::test::ResetStreamCounters();
             const bool saved = L_DDChangePageOrder(doc, pages[0], pages[1]) == L_OK &&
                                L_SaveVantuSession(s) == L_OK && korvi::test::GetStreamCounters().renames == 0;
             korvi::test::ClearStreamFailures();
             return saved;
-        },
+        }),
         // A close that rewrites the changed storage but fails on its changed page: the storage
         // stays open, its file rewritten.
-        [&] {
+        Did([&] {
             const std::vector<_LS_OBJID> now = PagesOf(s);
             if (now.size() != 3 || L_DDChangePageOrder(doc, now[0], now[1]) != L_OK ||
                 L_PGSetBackgroundColor(now[2], 33) != L_OK)
@@ -314,8 +264,8 @@ TEST_F(Writers, AnotherProgramIsRefusedWhileTheFirstWritesAndSavesAndAdmittedOnc
             const RECERR closed = L_CloseVantuStorage(s);
             korvi::test::ClearStreamFailures();
             return closed != L_OK && g_pVantuManager->GetSlotTable(VantuIdSlot(s)) != nullptr;
-        },
-        [&] { return L_CloseVantuStorage(s) == L_OK; },
+        }),
+        Did([&] { return L_CloseVantuStorage(s) == L_OK; }),
     });
     ASSERT_TRUE(other.Started());
     const auto refusedThroughout = [&](const std::vector<std::u16string>& held) {
@@ -329,23 +279,23 @@ TEST_F(Writers, AnotherProgramIsRefusedWhileTheFirstWritesAndSavesAndAdmittedOnc
         }
     };
 
-    ASSERT_TRUE(other.Next());
+    ASSERT_EQ(other.Next(), "done");
     refusedThroughout({Page(1)});
     EXPECT_EQ(SavedColours(storage), (std::vector<uint32_t>{1, 2}));
 
-    ASSERT_TRUE(other.Next()) << "session save";
+    ASSERT_EQ(other.Next(), "done") << "session save";
     refusedThroughout({Page(1), third});
     EXPECT_EQ(SavedColours(storage), (std::vector<uint32_t>{11, 2, 3}));
 
-    ASSERT_TRUE(other.Next()) << "save in place";
+    ASSERT_EQ(other.Next(), "done") << "save in place";
     refusedThroughout({Page(1), third});
     EXPECT_EQ(SavedColours(storage), (std::vector<uint32_t>{2, 11, 3}));
 
-    ASSERT_TRUE(other.Next()) << "a close that rewrote the storage and failed";
+    ASSERT_EQ(other.Next(), "done") << "a close that rewrote the storage and failed";
     refusedThroughout({Page(1), third});
     EXPECT_EQ(SavedColours(storage), (std::vector<uint32_t>{11, 2, 3}));
 
-    ASSERT_TRUE(other.Next()) << "close";
+    ASSERT_EQ(other.Next(), "done") << "close";
     const _LS_OBJID mine = L_OpenVantuStorage(storage.c_str(), 0);
     ASSERT_NE(mine, 0u) << Last().message;
     EXPECT_EQ(L_CloseVantuStorage(mine), L_OK);
@@ -354,15 +304,15 @@ TEST_F(Writers, AnotherProgramIsRefusedWhileTheFirstWritesAndSavesAndAdmittedOnc
 
 TEST_F(Writers, AKilledWriterLeavesNothingLocked) {
     MakeFiles();
-    OtherProgram other({[&] {
+    OtherProgram other({Did([&] {
         const _LS_OBJID s = L_OpenVantuStorage(storage.c_str(), 0);
         const std::vector<_LS_OBJID> pages = PagesOf(s);
         const _LS_OBJID q = L_OpenVantuPage(single.c_str(), 0);
         return s && q && pages.size() == 2 && L_PGSetBackgroundColor(pages[0], 11) == L_OK &&
                L_PGSetBackgroundColor(q, 77) == L_OK;
-    }});
+    })});
     ASSERT_TRUE(other.Started());
-    ASSERT_TRUE(other.Next());
+    ASSERT_EQ(other.Next(), "done");
     for (const std::u16string& held : {storage, Page(1), single}) {
         EXPECT_EQ(held == storage ? L_OpenVantuStorage(held.c_str(), 0) : L_OpenVantuPage(held.c_str(), 0),
                   0u);
