@@ -402,7 +402,9 @@ int korvi::FolderSyncBatch::Finish(std::string& file) noexcept {
         target.fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
         target.folder = target.fd >= 0;
         if (!target.folder)
-            target.fd = korvi::forks::Made([&] { return ::open(named.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK); });
+            target.fd = korvi::forks::Made([&target] {
+                return ::open(target.file.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+            });
         if (target.fd < 0) continue; // the file is gone: its name needs no sync
         folders.emplace(folder, std::move(target));
     }
