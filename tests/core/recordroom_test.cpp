@@ -145,12 +145,13 @@ struct World {
 
     // Saves and closes both files and opens them again. The objects made are still held open,
     // which the closes report (L_ERROR_OBJID) after they have saved and closed.
-    void Reopen() {
+    // `flags` 1 opens them read-only.
+    void Reopen(uint32_t flags = 0) {
         const RECERR page = L_CloseVantuPage(hdr), store = L_CloseVantuStorage(storage);
         Require((page == L_OK || page == L_ERROR_OBJID) && (store == L_OK || store == L_ERROR_OBJID),
                 "closing the files");
-        const _LS_OBJID s = L_OpenVantuStorage(dir.wfile("s.qzt").c_str(), 0);
-        const _LS_OBJID h = L_OpenVantuPage(dir.wfile("p.qzt").c_str(), 0);
+        const _LS_OBJID s = L_OpenVantuStorage(dir.wfile("s.qzt").c_str(), flags);
+        const _LS_OBJID h = L_OpenVantuPage(dir.wfile("p.qzt").c_str(), flags);
         Require(s != 0 && h != 0, "opening the files again");
         for (_LS_OBJID* id : {&storage, &doc, &out, &section, &box, &otable}) *id = Rebased(*id, s);
         for (_LS_OBJID* id : {&hdr, &ppg, &zone, &ptable, &lpg, &area, &ltable, &para, &userData})
@@ -430,6 +431,30 @@ protected:
 
 TEST_P(RecordRoom, PastTheBoundIsRefusedAndChangesNothing) {
     EXPECT_EXIT(RunCase(GetParam(), GetParam().bound + 1), ::testing::ExitedWithCode(0), "");
+}
+
+// A read-only file refuses the change before its count is looked at, as it did before counts had
+// a bound.
+TEST_P(RecordRoom, OnReadOnlyFilesPastTheBoundTheFileRefusesFirst) {
+    const Case& c = GetParam();
+    if (std::string(c.name) == "DocumentLanguages")
+        GTEST_SKIP() << "the document's languages are still bounded before its read-only refusal";
+    EXPECT_EXIT(
+        {
+            World w;
+            w.Make();
+            c.prepare(w);
+            w.Reopen(1);
+            const State before = c.state(w);
+            const uint64_t count = c.bound + 1;
+            const void* array = c.text ? Text(count) : Zeros(c.entryBytes * count);
+            CapAddressSpace();
+            const RECERR rc = c.call(w, count, array);
+            Require(rc == L_ERROR_READONLY, "refused as read-only, got " + std::to_string(rc));
+            Require(c.state(w) == before, "the object is as it was");
+            ::_exit(0);
+        },
+        ::testing::ExitedWithCode(0), "");
 }
 
 TEST_P(RecordRoom, AtTheBoundBuildsOrFailsAsAnAllocationDoes) {
