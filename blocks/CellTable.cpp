@@ -130,8 +130,9 @@ std::vector<uint32_t> CLCellTable::SlotIds() const {
 
 void CLCellTable::Size(bool rows, bool add, int32_t count, const int32_t* sizes) {
     CheckWritable();
-    // A grid no record could hold is refused before the change keeps a copy of this one.
-    m_grid.CheckRoom(rows, add, count);
+    // A grid no record could hold is refused before the change keeps a copy of this one; a missing
+    // size array is the sizing's own refusal, and comes first.
+    if (sizes != nullptr) m_grid.CheckRoom(rows, add, count);
     Change change(*this);
     if (rows)
         add ? m_grid.AddRows(count, sizes) : m_grid.SetRows(count, sizes);

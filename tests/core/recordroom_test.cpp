@@ -233,6 +233,13 @@ State Letters(World& w) {
     return {n};
 }
 
+State UserBytes(World& w) {
+    void* b = nullptr;
+    uint32_t n = 0;
+    Require(L_LUDGetBinData(w.userData, &b, &n) == L_OK, "reading the user data");
+    return {n};
+}
+
 const std::vector<Case>& Cases() {
     static const std::vector<Case> cases = {
         // ---- table grids: the three models, set and add ----
@@ -384,12 +391,12 @@ const std::vector<Case>& Cases() {
          }},
         {"UserData", kRoom - 4, 1, NoPreparation,
          [](World& w, uint64_t n, const void* a) { return L_LUDSetBinData(w.userData, a, uint32_t(n)); },
-         [](World& w) -> State {
-             void* b = nullptr;
-             uint32_t n = 0;
-             Require(L_LUDGetBinData(w.userData, &b, &n) == L_OK, "reading the user data");
-             return {n};
-         }},
+         UserBytes},
+        // Appended data join what is held under the same bound.
+        {"UserDataAppended", kRoom - 4 - 1, 1,
+         [](World& w) { Require(L_LUDSetBinData(w.userData, "x", 1) == L_OK, "one byte"); },
+         [](World& w, uint64_t n, const void* a) { return L_LUDAppendBinData(w.userData, a, uint32_t(n)); },
+         UserBytes},
     };
     return cases;
 }

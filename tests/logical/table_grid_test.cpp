@@ -99,6 +99,9 @@ TEST_F(Grids, TheCallThatCompletesTheGridMakesOneCellPerSlotRowByRow) {
         {"no columns added", [&] { return L_LTAddCols(table, 0, sizes); }, L_ERROR_PARAMETER,
          "negative column number"},
         {"no sizes", [&] { return L_LTAddRows(table, 2, nullptr); }, L_ERROR_PARAMETER, ""},
+        // A missing size array is what the call says first, however many rows it asks for.
+        {"no sizes for too many", [&] { return L_LTAddRows(table, 0x7FFFFFFF, nullptr); }, L_ERROR_PARAMETER,
+         ""},
     };
     const TableView before = View();
     for (const Refusal& r : refusals) {
