@@ -131,11 +131,15 @@ public:
     void Write(CLObjData& buffer) const;
     bool Read(CLObjData& buffer);
     // What the stored form takes: the two counts, a row or column entry (its size and line), a
-    // slot. Beside its grid every table's record holds the object's part and at least 8 bytes of
-    // its own (the output table's left indent and alignment; the physical and logical tables hold
-    // more), so a grid gets at most kStoredMax bytes of its record.
+    // slot. Beside its grid every table's record holds the object's part and fields of its own, the
+    // logical table's the most: its previous and next tables (16), an empty list of physical tables
+    // (4), its render type, alignment, cross references and table type (16), an empty shape (20),
+    // its indents and spaces (16) and its tab neighbours (16), 88 bytes (the output table writes 32,
+    // the physical one 24). A grid gets at most kStoredMax bytes of its record, so that a grid at
+    // the bound fits beside the fields of any table.
     static constexpr uint64_t kCountBytes = 8, kEntryBytes = 16, kSlotBytes = sizeof(Cell);
-    static constexpr uint64_t kStoredMax = vantu::kRecordDataMax - vantu::kRecordBaseBytes - 8;
+    static constexpr uint64_t kOwnBytesMax = 88;
+    static constexpr uint64_t kStoredMax = vantu::kRecordDataMax - vantu::kRecordBaseBytes - kOwnBytesMax;
     // Refuses, before anything is built, a sizing whose grid no record could hold: the rows and
     // columns that SetRows or AddRows (SetCols, AddCols) of `count` would leave, row and column
     // entries past what the record holds ("too many rows and columns for one record ..."), then

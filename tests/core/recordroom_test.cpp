@@ -191,9 +191,10 @@ void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }
 template <class T> const T* As(const void* p) { return static_cast<const T*>(p); }
 const uint32_t* USizes(uint64_t n) { return As<uint32_t>(Zeros(4 * n)); }
 
-// A grid's record: two counts, 16 bytes a row and a column, 44 a slot; every table's own fields
-// take 8 bytes at least. The bound of a grid of one row: 8 + 16 (1 + c) + 44 c within the room.
-constexpr uint64_t kGridRoom = kRoom - 8;
+// A grid's record: two counts, 16 bytes a row and a column, 44 a slot; beside the grid the room
+// keeps the 88 bytes of the logical table's own fields, the most a table writes. The bound of a
+// grid of one row: 8 + 16 (1 + c) + 44 c within the room.
+constexpr uint64_t kGridRoom = kRoom - 88;
 constexpr uint64_t kOneRowCols = (kGridRoom - 8 - 16) / 60;
 constexpr uint64_t kLines = (kGridRoom - 8) / 16;
 // Columns: an i32 count, 8 bytes each, the line between them (12).
