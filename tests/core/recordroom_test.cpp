@@ -526,6 +526,42 @@ TEST_F(RecordRoomShapes, TheWidestShapesAreRefused) {
     }
 }
 
+// Below the bound memory may run out while the call that completes a physical table's grid makes
+// its cells, after the grid itself was built: the call fails as an allocation does, and the cells
+// made leave the file with the grid's new count.
+TEST_F(RecordRoomShapes, CellsThatRunOutOfMemoryLeaveThePhysicalTableAsItWas) {
+#ifdef VANTU_TEST_SANITIZED
+    GTEST_SKIP() << "the address space cannot be capped under the sanitizers";
+#endif
+    // The grid of one row takes about half the gigabyte the cap leaves, its cells the rest and more.
+    constexpr uint32_t kCols = 8000000;
+    EXPECT_EXIT(
+        {
+            World w;
+            w.Make();
+            const uint32_t* sizes = USizes(kCols);
+            Require(L_PTSetRows(w.ptable, 1, sizes) == L_OK, "one row");
+            CVantuObjList& objects = *g_pVantuManager->GetSlotTable(VantuIdSlot(w.hdr));
+            const auto live = [&objects] {
+                uint32_t n = 0;
+                for (uint32_t id = 1; id <= objects.GetMaxId(); ++id) n += objects.Exists(id) ? 1 : 0;
+                return n;
+            };
+            const State before = PGrid(w);
+            const uint32_t objectsBefore = live();
+            CapAddressSpace();
+            const RECERR rc = L_PTSetCols(w.ptable, kCols, sizes);
+            Require(rc == L_FERROR_INTERNAL, "a failed allocation, got " + std::to_string(rc));
+            Require(PGrid(w) == before, "the grid is as it was");
+            Require(live() == objectsBefore, "no cell is left behind");
+            w.Reopen();
+            Require(PGrid(w) == before, "the grid is as it was after saving and opening again");
+            L_QuitVantu();
+            ::_exit(0);
+        },
+        ::testing::ExitedWithCode(0), "");
+}
+
 std::string CaseName(const ::testing::TestParamInfo<Case>& info) { return info.param.name; }
 
 INSTANTIATE_TEST_SUITE_P(Setters, RecordRoom, ::testing::ValuesIn(Cases()), CaseName);
