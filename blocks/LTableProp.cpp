@@ -380,6 +380,11 @@ std::vector<CLTableProp::Cell> CLTableProp::CopyBlock(_LS_COUNTRANGE rows, _LS_C
     return slots;
 }
 
+void CLTableProp::DropRowsFrom(int32_t keptRows) noexcept {
+    if (keptRows < 0 || static_cast<size_t>(keptRows) >= m_rows.size()) return;
+    m_rows.erase(m_rows.begin() + keptRows, m_rows.end());
+}
+
 void CLTableProp::RestoreBlock(_LS_COUNTRANGE rows, _LS_COUNTRANGE cols,
                                const std::vector<Cell>& slots) noexcept {
     // Only what CopyBlock took from this very rectangle fits.

@@ -109,6 +109,9 @@ public:
     // allocated, nothing fails): what an operation that changes no slot outside a rectangle, nor a
     // count, keeps to undo itself in the time of the rectangle rather than of the grid.
     std::vector<Cell> CopyBlock(_LS_COUNTRANGE rows, _LS_COUNTRANGE cols) const;
+    // Drops the rows from `keptRows` on, as an AddRows that must be undone: the rows before it are
+    // those the grid had, which adding rows does not change.
+    void DropRowsFrom(int32_t keptRows) noexcept;
     void RestoreBlock(_LS_COUNTRANGE rows, _LS_COUNTRANGE cols, const std::vector<Cell>& slots) noexcept;
     // Draws every inner segment again as {L_LS_NO, 0, 0x80000000}; ids stay. "It can't unmerge"
     // when crossed.
