@@ -135,7 +135,7 @@ protected:
 
         CLCellTable& m_table;
         CVantuObjList& m_objects;
-        CLObjData m_saved; // the whole grid, unless a block or the row count is kept
+        CLObjData m_saved;       // the whole grid, unless a block or the row count is kept
         int32_t m_keptRows = -1; // the row count kept, when it is
         bool m_keepsBlock = false;
         _LS_COUNTRANGE m_blockRows{}, m_blockCols{};
