@@ -4,7 +4,8 @@
 // just past its bound, where it must refuse at once with L_ERROR_PARAMETER and change nothing, and
 // at its bound, where it may build (L_OK) or, as here where memory runs out first, fail as a failed
 // allocation does (L_FERROR_INTERNAL) and change nothing. Either way the files save and open again
-// with the object as it was.
+// with the object as it was. On read-only files the read-only refusal comes first, past the bound
+// too.
 //
 // Each case runs in a child process whose address space is capped a gigabyte above what it maps,
 // so that no case can take the machine's memory, whatever the library does. The caller's arrays
