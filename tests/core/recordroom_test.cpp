@@ -446,8 +446,6 @@ TEST_P(RecordRoom, PastTheBoundIsRefusedAndChangesNothing) {
 // a bound.
 TEST_P(RecordRoom, OnReadOnlyFilesPastTheBoundTheFileRefusesFirst) {
     const Case& c = GetParam();
-    if (std::string(c.name) == "DocumentLanguages")
-        GTEST_SKIP() << "the document's languages are still bounded before its read-only refusal";
     EXPECT_EXIT(
         {
             World w;
