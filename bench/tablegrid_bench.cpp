@@ -2,10 +2,11 @@
 // completes the grid making one cell object per slot. Grids of 250, 500 and 1,000 a side; the
 // `per_cell` counter is the timed part's processor time over the cells made, which stays flat as
 // the grid grows, and the logical and output tables' cells cost about what the physical table's do.
-// Beside them a logical grid grown by added rows and columns, merges in grids of those sizes and a
-// logical grid merged whole and split again. Run with MALLOC_TRIM_THRESHOLD_=4000000000 to keep
-// the memory an iteration frees for the next (docs/performance.md, "Table grids"): otherwise the
-// large grids pay the system's first touch of every page again in each iteration.
+// Beside them a logical grid grown by added rows and columns, one grown a row at a time, merges
+// in grids of those sizes and a logical grid merged whole and split again. Run with
+// MALLOC_TRIM_THRESHOLD_=4000000000 to keep the memory an iteration frees for the next
+// (docs/performance.md, "Table grids"): otherwise the large grids pay the system's first touch of
+// every page again in each iteration.
 #include <benchmark/benchmark.h>
 
 #include <unistd.h>
@@ -214,6 +215,35 @@ void BM_TableGrow(benchmark::State& state) {
     state.counters["per_cell"] = PerItem(cells);
 }
 
+constexpr int32_t kRowCalls = 1000;
+
+// A logical table of one row and `side` columns grown by 1,000 calls that add a row each: a call
+// costs its new row, not the rows already there, so `per_call` stays flat as the table grows.
+void BM_TableGrowByRows(benchmark::State& state) {
+    const auto side = static_cast<size_t>(state.range(0));
+    const std::vector<uint32_t> one(1, 300), cols(side, 300);
+    for (auto _ : state) {
+        state.PauseTiming();
+        {
+            const LogicalTable made;
+            if (made.table == 0 || made.SetRows(one) != L_OK || made.SetCols(cols) != L_OK) {
+                state.SkipWithError("no table");
+                break;
+            }
+            state.ResumeTiming();
+            bool added = true;
+            for (int32_t i = 0; i < kRowCalls; ++i) added = made.AddRows(one) == L_OK && added;
+            state.PauseTiming();
+            if (!added) {
+                state.SkipWithError("a row was refused");
+                break;
+            }
+        }
+        state.ResumeTiming();
+    }
+    state.counters["per_call"] = PerItem(kRowCalls);
+}
+
 constexpr int32_t kMerges = 100;
 
 // 100 blocks of 2 x 2 slots merged one after the other down the diagonal of a table `side` a side:
@@ -282,6 +312,7 @@ VANTU_TABLE_SIDES(BENCHMARK_TEMPLATE(BM_TableGrid, PhysicalTable));
 VANTU_TABLE_SIDES(BENCHMARK_TEMPLATE(BM_TableGrid, LogicalTable));
 VANTU_TABLE_SIDES(BENCHMARK_TEMPLATE(BM_TableGrid, OutputTable));
 VANTU_TABLE_SIDES(BENCHMARK(BM_TableGrow));
+BENCHMARK(BM_TableGrowByRows)->ArgName("cols")->Arg(500)->Unit(benchmark::kMillisecond);
 VANTU_TABLE_SIDES(BENCHMARK_TEMPLATE(BM_TableMerge, PhysicalTable)->Iterations(5));
 VANTU_TABLE_SIDES(BENCHMARK_TEMPLATE(BM_TableMerge, LogicalTable)->Iterations(5));
 VANTU_TABLE_SIDES(BENCHMARK_TEMPLATE(BM_TableMerge, OutputTable)->Iterations(5));

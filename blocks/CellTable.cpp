@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <optional>
 #include <utility>
 
 #include "core/HeldLock.h"
@@ -30,6 +31,10 @@ CLCellTable::Change::Change(CLCellTable& table) : m_table(table), m_objects(*tab
 CLCellTable::Change::Change(CLCellTable& table, _LS_COUNTRANGE rows, _LS_COUNTRANGE cols)
     : m_table(table), m_objects(*table.m_owner), m_keepsBlock(true), m_blockRows(rows), m_blockCols(cols),
       m_savedBlock(table.m_grid.CopyBlock(rows, cols)) {}
+
+CLCellTable::Change::Change(CLCellTable& table, KeepRowCount)
+    : m_table(table), m_objects(*table.m_owner),
+      m_keptRows(static_cast<int32_t>(table.m_grid.Rows().size())) {}
 
 CLCellTable::Change::~Change() {
     if (!m_committed) Undo();
@@ -97,6 +102,10 @@ void CLCellTable::Change::Undo() noexcept {
         m_table.m_grid.RestoreBlock(m_blockRows, m_blockCols, m_savedBlock);
         return;
     }
+    if (m_keptRows >= 0) {
+        m_table.m_grid.DropRowsFrom(m_keptRows);
+        return;
+    }
     try {
         CLObjData copy;
         copy.SetData(m_saved.GetData(), m_saved.GetLength());
@@ -130,9 +139,19 @@ std::vector<uint32_t> CLCellTable::SlotIds() const {
 
 void CLCellTable::Size(bool rows, bool add, int32_t count, const int32_t* sizes) {
     CheckWritable();
-    // A grid no record could hold is refused before the change keeps a copy of this one.
-    m_grid.CheckRoom(rows, add, count);
-    Change change(*this);
+    // A grid no record could hold is refused before the change keeps a copy of this one; a missing
+    // size array is the sizing's own refusal, and comes first.
+    if (sizes != nullptr) m_grid.CheckRoom(rows, add, count);
+    // Rows added to a complete grid leave every slot before them as it is, and every one of those
+    // slots already belongs to a cell: the change keeps the row count alone and the fill starts at
+    // the first new row, so that rows added a few at a time cost what they add.
+    const bool appendsRows = rows && add && IsComplete();
+    const auto firstRow = appendsRows ? static_cast<int32_t>(m_grid.Rows().size()) : 0;
+    std::optional<Change> change;
+    if (appendsRows)
+        change.emplace(*this, Change::KeepRowCount{});
+    else
+        change.emplace(*this);
     if (rows)
         add ? m_grid.AddRows(count, sizes) : m_grid.SetRows(count, sizes);
     else
@@ -142,18 +161,18 @@ void CLCellTable::Size(bool rows, bool add, int32_t count, const int32_t* sizes)
         // but belong to that cell, and a cell there would overlap it.
         const auto nRows = static_cast<int32_t>(m_grid.Rows().size());
         const auto nCols = static_cast<int32_t>(m_grid.Columns().size());
-        for (int32_t r = 0; r < nRows; ++r) {
+        for (int32_t r = firstRow; r < nRows; ++r) {
             for (int32_t c = 0; c < nCols; ++c) {
                 if (m_grid.Rows()[r].cells[c].id != 0) continue;
                 if ((r > 0 && IsInside(m_grid.GetTopLine(r, c))) ||
                     (c > 0 && IsInside(m_grid.GetLeftLine(r, c))))
                     continue;
-                CLTableCell& cell = change.NewCell({r, r}, {c, c}, false);
+                CLTableCell& cell = change->NewCell({r, r}, {c, c}, false);
                 m_grid.SetCellInGrid(r, c, cell.GetLocalId());
             }
         }
     }
-    change.Commit();
+    change->Commit();
     MarkModified();
 }
 

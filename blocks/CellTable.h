@@ -104,6 +104,10 @@ protected:
         // Keeps the slots of a block inside the grid only, for an operation that changes no other
         // slot and neither count (a merge, an unmerge): it costs the block, not the table.
         Change(CLCellTable& table, _LS_COUNTRANGE rows, _LS_COUNTRANGE cols);
+        // Keeps the row count alone, for rows appended to a complete grid: they change no slot of
+        // the rows before them, and the undo drops them.
+        struct KeepRowCount {};
+        Change(CLCellTable& table, KeepRowCount);
         ~Change();
         Change(const Change&) = delete;
         Change& operator=(const Change&) = delete;
@@ -131,7 +135,8 @@ protected:
 
         CLCellTable& m_table;
         CVantuObjList& m_objects;
-        CLObjData m_saved; // the whole grid, unless a block is kept
+        CLObjData m_saved;       // the whole grid, unless a block or the row count is kept
+        int32_t m_keptRows = -1; // the row count kept, when it is
         bool m_keepsBlock = false;
         _LS_COUNTRANGE m_blockRows{}, m_blockCols{};
         std::vector<CLTableProp::Cell> m_savedBlock;

@@ -370,6 +370,8 @@ void CLTableProp::MarkMerged(uint32_t id, _LS_COUNTRANGE rows, _LS_COUNTRANGE co
 std::vector<CLTableProp::Cell> CLTableProp::CopyBlock(_LS_COUNTRANGE rows, _LS_COUNTRANGE cols) const {
     CheckRect(rows, cols);
     std::vector<Cell> slots;
+    // A reversed range holds no slot.
+    if (rows.first > rows.last || cols.first > cols.last) return slots;
     slots.reserve(static_cast<size_t>(rows.last - rows.first + 1) *
                   static_cast<size_t>(cols.last - cols.first + 1));
     for (int32_t r = rows.first; r <= rows.last; ++r)
@@ -378,10 +380,16 @@ std::vector<CLTableProp::Cell> CLTableProp::CopyBlock(_LS_COUNTRANGE rows, _LS_C
     return slots;
 }
 
+void CLTableProp::DropRowsFrom(int32_t keptRows) noexcept {
+    if (keptRows < 0 || static_cast<size_t>(keptRows) >= m_rows.size()) return;
+    m_rows.erase(m_rows.begin() + keptRows, m_rows.end());
+}
+
 void CLTableProp::RestoreBlock(_LS_COUNTRANGE rows, _LS_COUNTRANGE cols,
                                const std::vector<Cell>& slots) noexcept {
     // Only what CopyBlock took from this very rectangle fits.
     if (!InGrid(rows.first, cols.first) || !InGrid(rows.last, cols.last)) return;
+    if (rows.first > rows.last || cols.first > cols.last) return;
     const auto width = static_cast<size_t>(cols.last - cols.first + 1);
     if (slots.size() != static_cast<size_t>(rows.last - rows.first + 1) * width) return;
     auto from = slots.begin();

@@ -109,6 +109,9 @@ public:
     // allocated, nothing fails): what an operation that changes no slot outside a rectangle, nor a
     // count, keeps to undo itself in the time of the rectangle rather than of the grid.
     std::vector<Cell> CopyBlock(_LS_COUNTRANGE rows, _LS_COUNTRANGE cols) const;
+    // Drops the rows from `keptRows` on, as an AddRows that must be undone: the rows before it are
+    // those the grid had, which adding rows does not change.
+    void DropRowsFrom(int32_t keptRows) noexcept;
     void RestoreBlock(_LS_COUNTRANGE rows, _LS_COUNTRANGE cols, const std::vector<Cell>& slots) noexcept;
     // Draws every inner segment again as {L_LS_NO, 0, 0x80000000}; ids stay. "It can't unmerge"
     // when crossed.
@@ -131,11 +134,15 @@ public:
     void Write(CLObjData& buffer) const;
     bool Read(CLObjData& buffer);
     // What the stored form takes: the two counts, a row or column entry (its size and line), a
-    // slot. Beside its grid every table's record holds the object's part and at least 8 bytes of
-    // its own (the output table's left indent and alignment; the physical and logical tables hold
-    // more), so a grid gets at most kStoredMax bytes of its record.
+    // slot. Beside its grid every table's record holds the object's part and fields of its own, the
+    // logical table's the most: its previous and next tables (16), an empty list of physical tables
+    // (4), its render type, alignment, cross references and table type (16), an empty shape (20),
+    // its indents and spaces (16) and its tab neighbours (16), 88 bytes (the output table writes 32,
+    // the physical one 24). A grid gets at most kStoredMax bytes of its record, so that a grid at
+    // the bound fits beside the fields of any table.
     static constexpr uint64_t kCountBytes = 8, kEntryBytes = 16, kSlotBytes = sizeof(Cell);
-    static constexpr uint64_t kStoredMax = vantu::kRecordDataMax - vantu::kRecordBaseBytes - 8;
+    static constexpr uint64_t kOwnBytesMax = 88;
+    static constexpr uint64_t kStoredMax = vantu::kRecordDataMax - vantu::kRecordBaseBytes - kOwnBytesMax;
     // Refuses, before anything is built, a sizing whose grid no record could hold: the rows and
     // columns that SetRows or AddRows (SetCols, AddCols) of `count` would leave, row and column
     // entries past what the record holds ("too many rows and columns for one record ..."), then

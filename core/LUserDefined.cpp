@@ -14,10 +14,9 @@
 
 namespace {
 
-// The data are one block of exactly the held size; the size is a signed 32-bit number in the
-// stored form's users, so 2^31 bytes or more cannot be held.
-constexpr uint64_t kMaxSize = 0x7FFFFFFFu;
-// What the record holds: the object's part, the u32 size, the bytes.
+// The data are one block of exactly the held size, and no more can be held than the stored form
+// keeps: the record holds the object's part, the u32 size and the bytes. Every total, set or
+// appended, is bounded by it before anything is allocated.
 constexpr uint64_t kMaxRecordBytes = vantu::RecordEntriesMax(vantu::kRecordBaseBytes + 4, 1);
 
 } // namespace
@@ -77,8 +76,8 @@ void CLUserDefined::AppendBinData(const void* bytes, uint32_t n) {
     V_GUARD(GetObjId(), {
         CheckWritable();
         if (!bytes && n != 0) V_RAISE(L_ERROR_PARAMETER, "Null pointer argument", GetObjId());
-        uint64_t total = static_cast<uint64_t>(m_size) + n;
-        if (total > kMaxSize) throw std::bad_alloc();
+        const uint64_t total = static_cast<uint64_t>(m_size) + n;
+        V_REQUIRE_RECORD_ROOM(total, kMaxRecordBytes, "user data bytes", GetObjId());
         if (n != 0) {
             std::unique_ptr<uint8_t[]> data(new uint8_t[total]);
             if (m_size != 0) std::memcpy(data.get(), m_data.get(), m_size);

@@ -356,7 +356,9 @@ void CLDLogicalDocument::SearchDFont(_LS_OBJID key, _LS_OBJID* out) {
 void CLDLogicalDocument::SetLanguages(const LANGUAGES* list, int32_t count) {
     V_GUARD(GetObjId(), {
         if (!m_info) V_RAISE(L_FERROR_NOSET, "No documentInfo", GetObjId());
-        // The document-info interface reports every failure as an internal one: refuse here.
+        // The document-info interface reports every failure as an internal one: refuse here, a
+        // read-only file first, as the interface would whatever the count.
+        if (count > 0 && uint64_t(count) > CLDocument::kMaxLanguages) CheckWritable();
         if (count > 0)
             V_REQUIRE_RECORD_ROOM(uint64_t(count), CLDocument::kMaxLanguages, "languages", GetObjId());
         m_info->SetLanguages(list, count);

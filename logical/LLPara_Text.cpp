@@ -278,9 +278,12 @@ void CLLPara::InsertText(const VWCHAR* text, int32_t position) {
         vantu::RequireArg(text, GetObjId());
         const size_t n = UnitCount(text);
         if (n > static_cast<size_t>(INT32_MAX)) V_RAISE(L_ERROR_PARAMETER, kWrongRange, GetObjId());
-        // A letter a unit: the page's letters are bounded before the letters are made.
+        // A letter a unit: the page's letters are bounded before the letters are made. A read-only
+        // page refuses the insert before anything else the page checks, so its refusal comes first.
         CLPPhysicalPage& page = PhysicalPage();
-        V_REQUIRE_RECORD_ROOM(uint64_t(page.LetterCount()) + n, page.MaxLetters(), "letters", GetObjId());
+        const uint64_t total = uint64_t(page.LetterCount()) + n;
+        if (total > page.MaxLetters()) page.CheckWritable();
+        V_REQUIRE_RECORD_ROOM(total, page.MaxLetters(), "letters", GetObjId());
         const std::vector<_LS_LETTER> letters = DefaultLetters(text, n);
         Insert(*this, letters.data(), static_cast<int32_t>(n), position);
     });

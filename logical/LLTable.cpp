@@ -126,6 +126,12 @@ void CLLTable::UnMergeLCells(_LS_COUNTRANGE rows, _LS_COUNTRANGE cols) {
     V_GUARD(GetObjId(), {
         CheckWritable();
         if (!m_grid.CanMerge(rows, cols)) V_RAISE(L_ERROR_PARAMETER, "Can't unmerge it", GetObjId());
+        // A reversed range holds no slot: no cell splits, and the grid answers it as it always did.
+        if (rows.first > rows.last || cols.first > cols.last) {
+            m_grid.UnmergeCells(rows, cols);
+            MarkModified();
+            return;
+        }
         const auto nRows = static_cast<int32_t>(m_grid.Rows().size());
         const auto nCols = static_cast<int32_t>(m_grid.Columns().size());
         auto slot = [&](int32_t r, int32_t c) { return m_grid.Rows()[r].cells[c].id; };

@@ -46,25 +46,55 @@ void CLPTable::Save() {
 
 // ---- the grid's dimensions --------------------------------------------------------------------------
 
+void CLPTable::Size(bool rows, uint32_t count, const uint32_t* sizes) {
+    CheckWritable();
+    const bool wasComplete = IsComplete();
+    CLObjData saved;
+    if (!wasComplete) {
+        m_grid.Write(saved);
+        // The grid reader wants data after the grid, as the table's record always has.
+        saved.WriteU32(0);
+    }
+    // Sizes are the caller's values, stored bit for bit; a count beyond i32 reads as negative.
+    const auto n = static_cast<int32_t>(count);
+    const auto* given = reinterpret_cast<const int32_t*>(sizes);
+    rows ? m_grid.SetRows(n, given) : m_grid.SetCols(n, given);
+    if (!wasComplete && IsComplete()) {
+        try {
+            CreateCells();
+        } catch (...) {
+            // Every slot's cell is one this call made: they go, and the grid is put back.
+            for (const CLTableProp::RowEntry& row : m_grid.Rows()) {
+                for (const CLTableProp::Cell& slot : row.cells) {
+                    if (slot.id == 0) continue;
+                    try {
+                        m_owner->DeleteObject(slot.id);
+                    } catch (CLError* e) {
+                        e->Erase();
+                    } catch (...) {
+                    }
+                }
+            }
+            try {
+                CLObjData copy;
+                copy.SetData(saved.GetData(), saved.GetLength());
+                m_grid.Read(copy);
+            } catch (CLError* e) {
+                e->Erase();
+            } catch (...) {
+            }
+            throw;
+        }
+    }
+    MarkModified();
+}
+
 void CLPTable::SetRows(uint32_t count, const uint32_t* sizes) {
-    V_GUARD(GetObjId(), {
-        CheckWritable();
-        const bool wasComplete = IsComplete();
-        // Sizes are the caller's values, stored bit for bit; a count beyond i32 reads as negative.
-        m_grid.SetRows(static_cast<int32_t>(count), reinterpret_cast<const int32_t*>(sizes));
-        if (!wasComplete && IsComplete()) CreateCells();
-        MarkModified();
-    });
+    V_GUARD(GetObjId(), { Size(true, count, sizes); });
 }
 
 void CLPTable::SetCols(uint32_t count, const uint32_t* sizes) {
-    V_GUARD(GetObjId(), {
-        CheckWritable();
-        const bool wasComplete = IsComplete();
-        m_grid.SetCols(static_cast<int32_t>(count), reinterpret_cast<const int32_t*>(sizes));
-        if (!wasComplete && IsComplete()) CreateCells();
-        MarkModified();
-    });
+    V_GUARD(GetObjId(), { Size(false, count, sizes); });
 }
 
 void CLPTable::GetRows(uint32_t* count, const uint32_t** sizes) {

@@ -83,6 +83,10 @@ private:
     bool IsComplete() const { return !m_grid.Rows().empty() && !m_grid.Columns().empty(); }
     // Registers a new cell of the table and opens it; the cell does not stay behind when that fails.
     uint32_t NewCell(_LS_COUNTRANGE rows, _LS_COUNTRANGE cols);
+    // The sizing of one axis; the call that completes the grid makes its cells, and when that fails
+    // the cells made leave the file and the grid gets its counts back (an incomplete grid has no
+    // slots: what it was is its row and column entries alone).
+    void Size(bool rows, uint32_t count, const uint32_t* sizes);
     // Gives a replaced cell's anchors back to the page and deletes it.
     void DropCell(uint32_t cellLocalId);
 

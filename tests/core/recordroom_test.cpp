@@ -4,7 +4,8 @@
 // just past its bound, where it must refuse at once with L_ERROR_PARAMETER and change nothing, and
 // at its bound, where it may build (L_OK) or, as here where memory runs out first, fail as a failed
 // allocation does (L_FERROR_INTERNAL) and change nothing. Either way the files save and open again
-// with the object as it was.
+// with the object as it was. On read-only files the read-only refusal comes first, past the bound
+// too.
 //
 // Each case runs in a child process whose address space is capped a gigabyte above what it maps,
 // so that no case can take the machine's memory, whatever the library does. The caller's arrays
@@ -145,12 +146,13 @@ struct World {
 
     // Saves and closes both files and opens them again. The objects made are still held open,
     // which the closes report (L_ERROR_OBJID) after they have saved and closed.
-    void Reopen() {
+    // `flags` 1 opens them read-only.
+    void Reopen(uint32_t flags = 0) {
         const RECERR page = L_CloseVantuPage(hdr), store = L_CloseVantuStorage(storage);
         Require((page == L_OK || page == L_ERROR_OBJID) && (store == L_OK || store == L_ERROR_OBJID),
                 "closing the files");
-        const _LS_OBJID s = L_OpenVantuStorage(dir.wfile("s.qzt").c_str(), 0);
-        const _LS_OBJID h = L_OpenVantuPage(dir.wfile("p.qzt").c_str(), 0);
+        const _LS_OBJID s = L_OpenVantuStorage(dir.wfile("s.qzt").c_str(), flags);
+        const _LS_OBJID h = L_OpenVantuPage(dir.wfile("p.qzt").c_str(), flags);
         Require(s != 0 && h != 0, "opening the files again");
         for (_LS_OBJID* id : {&storage, &doc, &out, &section, &box, &otable}) *id = Rebased(*id, s);
         for (_LS_OBJID* id : {&hdr, &ppg, &zone, &ptable, &lpg, &area, &ltable, &para, &userData})
@@ -190,9 +192,10 @@ void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }
 template <class T> const T* As(const void* p) { return static_cast<const T*>(p); }
 const uint32_t* USizes(uint64_t n) { return As<uint32_t>(Zeros(4 * n)); }
 
-// A grid's record: two counts, 16 bytes a row and a column, 44 a slot; every table's own fields
-// take 8 bytes at least. The bound of a grid of one row: 8 + 16 (1 + c) + 44 c within the room.
-constexpr uint64_t kGridRoom = kRoom - 8;
+// A grid's record: two counts, 16 bytes a row and a column, 44 a slot; beside the grid the room
+// keeps the 88 bytes of the logical table's own fields, the most a table writes. The bound of a
+// grid of one row: 8 + 16 (1 + c) + 44 c within the room.
+constexpr uint64_t kGridRoom = kRoom - 88;
 constexpr uint64_t kOneRowCols = (kGridRoom - 8 - 16) / 60;
 constexpr uint64_t kLines = (kGridRoom - 8) / 16;
 // Columns: an i32 count, 8 bytes each, the line between them (12).
@@ -229,6 +232,13 @@ void NoPreparation(World&) {}
 State Letters(World& w) {
     uint32_t n = 0;
     Require(L_PPGGetNumberOfLetters(w.ppg, &n) == L_OK, "reading the letters");
+    return {n};
+}
+
+State UserBytes(World& w) {
+    void* b = nullptr;
+    uint32_t n = 0;
+    Require(L_LUDGetBinData(w.userData, &b, &n) == L_OK, "reading the user data");
     return {n};
 }
 
@@ -383,12 +393,12 @@ const std::vector<Case>& Cases() {
          }},
         {"UserData", kRoom - 4, 1, NoPreparation,
          [](World& w, uint64_t n, const void* a) { return L_LUDSetBinData(w.userData, a, uint32_t(n)); },
-         [](World& w) -> State {
-             void* b = nullptr;
-             uint32_t n = 0;
-             Require(L_LUDGetBinData(w.userData, &b, &n) == L_OK, "reading the user data");
-             return {n};
-         }},
+         UserBytes},
+        // Appended data join what is held under the same bound.
+        {"UserDataAppended", kRoom - 4 - 1, 1,
+         [](World& w) { Require(L_LUDSetBinData(w.userData, "x", 1) == L_OK, "one byte"); },
+         [](World& w, uint64_t n, const void* a) { return L_LUDAppendBinData(w.userData, a, uint32_t(n)); },
+         UserBytes},
     };
     return cases;
 }
@@ -430,6 +440,28 @@ protected:
 
 TEST_P(RecordRoom, PastTheBoundIsRefusedAndChangesNothing) {
     EXPECT_EXIT(RunCase(GetParam(), GetParam().bound + 1), ::testing::ExitedWithCode(0), "");
+}
+
+// A read-only file refuses the change before its count is looked at, as it did before counts had
+// a bound.
+TEST_P(RecordRoom, OnReadOnlyFilesPastTheBoundTheFileRefusesFirst) {
+    const Case& c = GetParam();
+    EXPECT_EXIT(
+        {
+            World w;
+            w.Make();
+            c.prepare(w);
+            w.Reopen(1);
+            const State before = c.state(w);
+            const uint64_t count = c.bound + 1;
+            const void* array = c.text ? Text(count) : Zeros(c.entryBytes * count);
+            CapAddressSpace();
+            const RECERR rc = c.call(w, count, array);
+            Require(rc == L_ERROR_READONLY, "refused as read-only, got " + std::to_string(rc));
+            Require(c.state(w) == before, "the object is as it was");
+            ::_exit(0);
+        },
+        ::testing::ExitedWithCode(0), "");
 }
 
 TEST_P(RecordRoom, AtTheBoundBuildsOrFailsAsAnAllocationDoes) {
@@ -491,6 +523,42 @@ TEST_F(RecordRoomShapes, TheWidestShapesAreRefused) {
             },
             ::testing::ExitedWithCode(0), "");
     }
+}
+
+// Below the bound memory may run out while the call that completes a physical table's grid makes
+// its cells, after the grid itself was built: the call fails as an allocation does, and the cells
+// made leave the file with the grid's new count.
+TEST_F(RecordRoomShapes, CellsThatRunOutOfMemoryLeaveThePhysicalTableAsItWas) {
+#ifdef VANTU_TEST_SANITIZED
+    GTEST_SKIP() << "the address space cannot be capped under the sanitizers";
+#endif
+    // The grid of one row takes about half the gigabyte the cap leaves, its cells the rest and more.
+    constexpr uint32_t kCols = 8000000;
+    EXPECT_EXIT(
+        {
+            World w;
+            w.Make();
+            const uint32_t* sizes = USizes(kCols);
+            Require(L_PTSetRows(w.ptable, 1, sizes) == L_OK, "one row");
+            CVantuObjList& objects = *g_pVantuManager->GetSlotTable(VantuIdSlot(w.hdr));
+            const auto live = [&objects] {
+                uint32_t n = 0;
+                for (uint32_t id = 1; id <= objects.GetMaxId(); ++id) n += objects.Exists(id) ? 1 : 0;
+                return n;
+            };
+            const State before = PGrid(w);
+            const uint32_t objectsBefore = live();
+            CapAddressSpace();
+            const RECERR rc = L_PTSetCols(w.ptable, kCols, sizes);
+            Require(rc == L_FERROR_INTERNAL, "a failed allocation, got " + std::to_string(rc));
+            Require(PGrid(w) == before, "the grid is as it was");
+            Require(live() == objectsBefore, "no cell is left behind");
+            w.Reopen();
+            Require(PGrid(w) == before, "the grid is as it was after saving and opening again");
+            L_QuitVantu();
+            ::_exit(0);
+        },
+        ::testing::ExitedWithCode(0), "");
 }
 
 std::string CaseName(const ::testing::TestParamInfo<Case>& info) { return info.param.name; }

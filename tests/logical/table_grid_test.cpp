@@ -99,6 +99,9 @@ TEST_F(Grids, TheCallThatCompletesTheGridMakesOneCellPerSlotRowByRow) {
         {"no columns added", [&] { return L_LTAddCols(table, 0, sizes); }, L_ERROR_PARAMETER,
          "negative column number"},
         {"no sizes", [&] { return L_LTAddRows(table, 2, nullptr); }, L_ERROR_PARAMETER, ""},
+        // A missing size array is what the call says first, however many rows it asks for.
+        {"no sizes for too many", [&] { return L_LTAddRows(table, 0x7FFFFFFF, nullptr); }, L_ERROR_PARAMETER,
+         ""},
     };
     const TableView before = View();
     for (const Refusal& r : refusals) {
@@ -301,6 +304,23 @@ TEST_F(Grids, UnmergingALargerBlockSplitsEachMergedCellOnceAndRefusesCrossedBloc
     EXPECT_EQ(Picture(), "ab/cd/ef");
     EXPECT_EQ(CellAt(0, 0), left);
     EXPECT_EQ(CellAt(1, 1), right);
+}
+
+TEST_F(Grids, UnmergingAReversedRangeHoldsNoSlotAndChangesNothing) {
+    NewTable();
+    Grid(4, 4);
+    Merge(R(0, 1), R(0, 1));
+    const TableView before = View();
+    const size_t objects = Objects();
+    const _LS_COUNTRANGE reversed[][2] = {
+        {R(3, 0), R(2, 3)}, {R(2, 3), R(3, 0)}, {R(3, 0), R(3, 0)}, {R(3, 1), R(3, 1)}};
+    for (const auto& block : reversed) {
+        SCOPED_TRACE(testing::Message() << block[0].first << ".." << block[0].last << " x " << block[1].first
+                                        << ".." << block[1].last);
+        EXPECT_EQ(L_LTUnMergeLCells(table, block[0], block[1]), L_OK) << LastMessage();
+        EXPECT_EQ(View(), before);
+        EXPECT_EQ(Objects(), objects);
+    }
 }
 
 // ---- cropping and removing lines ----------------------------------------------------------------------
