@@ -15,6 +15,7 @@
 #include <utility>
 #include <vector>
 
+#include "OtherProgram.h"
 #include "StorageTest.h"
 #include "support/Failures.h"
 
@@ -117,29 +118,13 @@ uint32_t SavedColour(const std::u16string& path) {
     return colour;
 }
 
-// A storage "s.qzt" whose document has the pages "p1.qzt" and "p2.qzt" (coloured 1 and 2), and a
-// page file of its own, "q.qzt" (coloured 7); all closed.
-class Forks : public Storage {
+// The files of ProgramsFiles, without an output document.
+class Forks : public ProgramsFiles {
 protected:
     void SetUp() override {
-        Storage::SetUp();
-        const _LS_OBJID s = L_NewVantuStorage(storage.c_str(), 0);
-        ASSERT_NE(s, 0u) << Last().message;
-        const _LS_OBJID doc = L_SAddNewLogicalDocument(s);
-        ASSERT_EQ(L_DDCloseDLogicalDocument(doc), L_OK);
-        for (uint32_t k = 1; k <= 2; ++k) {
-            const _LS_OBJID page = L_DDAddNewPage(doc, Page(k).c_str());
-            ASSERT_NE(page, 0u) << Last().message;
-            ASSERT_EQ(L_PGSetBackgroundColor(page, k), L_OK);
-            ASSERT_EQ(L_PGClosePage(page), L_OK);
-        }
-        ASSERT_EQ(L_CloseVantuStorage(s), L_OK);
-        const _LS_OBJID q = L_NewVantuPage(single.c_str(), 0);
-        ASSERT_NE(q, 0u);
-        ASSERT_EQ(L_PGSetBackgroundColor(q, 7), L_OK);
-        ASSERT_EQ(L_CloseVantuPage(q), L_OK);
+        ProgramsFiles::SetUp();
+        MakeFiles(false);
     }
-    std::u16string Page(uint32_t k) const { return dir.wfile("p" + std::to_string(k) + ".qzt"); }
     // Every file of the folder with its bytes.
     std::map<std::string, std::string> Files() const {
         std::map<std::string, std::string> files;
@@ -160,8 +145,6 @@ protected:
         return changed;
     }
 
-    const std::u16string storage = dir.wfile("s.qzt");
-    const std::u16string single = dir.wfile("q.qzt");
 };
 
 // The page file opened for writing by itself, or the storage with its first page; either coloured

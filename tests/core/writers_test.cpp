@@ -73,34 +73,10 @@ uint32_t SavedColour(const std::u16string& path) {
     return colour;
 }
 
-// A storage "s.qzt" whose document has the pages "p1.qzt" and "p2.qzt" (coloured 1 and 2), with an
-// output document "o.qzt", and a page file of its own, "q.qzt" (coloured 7); all closed.
-class Writers : public Storage {
+// The files of ProgramsFiles, with the output document.
+class Writers : public ProgramsFiles {
 protected:
-    void MakeFiles() {
-        for (const auto& entry : fs::directory_iterator(dir.path())) fs::remove_all(entry.path());
-        const _LS_OBJID s = L_NewVantuStorage(storage.c_str(), 0);
-        ASSERT_NE(s, 0u) << Last().message;
-        const _LS_OBJID doc = L_SAddNewLogicalDocument(s);
-        ASSERT_EQ(L_DDCloseDLogicalDocument(doc), L_OK);
-        ASSERT_NE(L_SAddNewOutputDocument(s, output.c_str()), 0u) << Last().message;
-        for (uint32_t k = 1; k <= 2; ++k) {
-            const _LS_OBJID page = L_DDAddNewPage(doc, Page(k).c_str());
-            ASSERT_NE(page, 0u) << Last().message;
-            ASSERT_EQ(L_PGSetBackgroundColor(page, k), L_OK);
-            ASSERT_EQ(L_PGClosePage(page), L_OK);
-        }
-        ASSERT_EQ(L_CloseVantuStorage(s), L_OK);
-        const _LS_OBJID q = L_NewVantuPage(single.c_str(), 0);
-        ASSERT_NE(q, 0u);
-        ASSERT_EQ(L_PGSetBackgroundColor(q, 7), L_OK);
-        ASSERT_EQ(L_CloseVantuPage(q), L_OK);
-    }
-    std::u16string Page(uint32_t k) const { return dir.wfile("p" + std::to_string(k) + ".qzt"); }
-
-    const std::u16string storage = dir.wfile("s.qzt");
-    const std::u16string single = dir.wfile("q.qzt");
-    const std::u16string output = dir.wfile("o.qzt");
+    void MakeFiles() { ProgramsFiles::MakeFiles(true); }
 };
 
 TEST_F(Writers, TheSameProgramCannotOpenAFileForWritingTwice) {
