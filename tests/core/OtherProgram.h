@@ -97,6 +97,28 @@ private:
     bool m_gone = false;
 };
 
+// The pages of the logical document of an open storage, in its order.
+inline std::vector<_LS_OBJID> PagesOf(_LS_OBJID storage) {
+    std::vector<_LS_OBJID> pages;
+    _LS_OBJID doc = 0;
+    if (L_SGetLogicalDocument(storage, &doc) != L_OK || L_DDInitPageIterator(doc) != L_OK) return pages;
+    for (;;) {
+        _LS_OBJID page = 0;
+        const VWCHAR* path = nullptr;
+        if (L_DDNextPage(doc, &page, &path) != L_OK || page == 0) return pages;
+        pages.push_back(page);
+    }
+}
+
+// The background colour of the page file at `path`, opened read-only by itself.
+inline uint32_t SavedColour(const std::u16string& path) {
+    const _LS_OBJID page = L_OpenVantuPage(path.c_str(), 1);
+    uint32_t colour = kUnreadable;
+    if (page && L_PGGetBackgroundColor(page, &colour) != L_OK) colour = kUnreadable;
+    if (page) L_CloseVantuPage(page);
+    return colour;
+}
+
 // The files that two programs share in these tests: a storage "s.qzt" whose document has the pages
 // "p1.qzt" and "p2.qzt" (coloured 1 and 2), with an output document "o.qzt" where asked, and a page
 // file of its own, "q.qzt" (coloured 7); all closed, nothing else in the folder.

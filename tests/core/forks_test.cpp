@@ -97,27 +97,6 @@ void Expect(std::string& report, const char* call, RECERR got, RECERR expected,
     }
 }
 
-std::vector<_LS_OBJID> PagesOf(_LS_OBJID storage) {
-    std::vector<_LS_OBJID> pages;
-    _LS_OBJID doc = 0;
-    if (L_SGetLogicalDocument(storage, &doc) != L_OK || L_DDInitPageIterator(doc) != L_OK) return pages;
-    for (;;) {
-        _LS_OBJID page = 0;
-        const VWCHAR* path = nullptr;
-        if (L_DDNextPage(doc, &page, &path) != L_OK || page == 0) return pages;
-        pages.push_back(page);
-    }
-}
-
-// The background colour of the page file at `path`, opened read-only by itself.
-uint32_t SavedColour(const std::u16string& path) {
-    const _LS_OBJID page = L_OpenVantuPage(path.c_str(), 1);
-    uint32_t colour = kUnreadable;
-    if (page && L_PGGetBackgroundColor(page, &colour) != L_OK) colour = kUnreadable;
-    if (page) L_CloseVantuPage(page);
-    return colour;
-}
-
 // The files of ProgramsFiles, without an output document.
 class Forks : public ProgramsFiles {
 protected:

@@ -37,19 +37,6 @@ Refusal HeldElsewhere(const std::u16string& path) {
     return {L_ERROR_FILE_OPEN, U8(path) + korvi::kHeldElsewhere};
 }
 
-// The pages of the logical document of an open storage, in its order.
-std::vector<_LS_OBJID> PagesOf(_LS_OBJID storage) {
-    std::vector<_LS_OBJID> pages;
-    _LS_OBJID doc = 0;
-    if (L_SGetLogicalDocument(storage, &doc) != L_OK || L_DDInitPageIterator(doc) != L_OK) return pages;
-    for (;;) {
-        _LS_OBJID page = 0;
-        const VWCHAR* path = nullptr;
-        if (L_DDNextPage(doc, &page, &path) != L_OK || page == 0) return pages;
-        pages.push_back(page);
-    }
-}
-
 // The background colours of the pages of the storage at `path` as a read-only open finds them, in
 // the document's order; empty when it does not open.
 std::vector<uint32_t> SavedColours(const std::u16string& path) {
@@ -62,15 +49,6 @@ std::vector<uint32_t> SavedColours(const std::u16string& path) {
     }
     L_CloseVantuStorage(storage);
     return colours;
-}
-
-// The background colour of the page file at `path`, opened read-only by itself.
-uint32_t SavedColour(const std::u16string& path) {
-    const _LS_OBJID page = L_OpenVantuPage(path.c_str(), 1);
-    uint32_t colour = kUnreadable;
-    if (page && L_PGGetBackgroundColor(page, &colour) != L_OK) colour = kUnreadable;
-    if (page) L_CloseVantuPage(page);
-    return colour;
 }
 
 // The files of ProgramsFiles, with the output document.
