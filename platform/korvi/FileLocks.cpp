@@ -44,32 +44,22 @@ bool SetRange(int fd, short type, off_t start, off_t length, bool wait) noexcept
 // was without locks.
 bool HeldElsewhere(int error) { return error == EAGAIN || error == EACCES; }
 
-// A move waits at the door of the file: another open's write lock on it.
-bool DoorClosed(int fd) noexcept {
-    struct flock probe = {};
-    probe.l_type = F_RDLCK;
-    probe.l_whence = SEEK_SET;
-    probe.l_start = kDoorAt;
-    probe.l_len = 1;
-    while (::fcntl(fd, F_OFD_GETLK, &probe) != 0) {
-        if (errno != EINTR) return false;
-    }
-    return probe.l_type != F_UNLCK;
-}
-
-// A writer of an earlier release locks the whole file, the readers' byte and the door with it. It
-// never keeps its readers out of a move, so a reader opens beside it without a share, as its own
-// readers did.
-bool WholeFileWriter(int fd) noexcept {
+// What keeps a reader out, looked at in one probe of the readers' byte and the door: a move (its
+// write lock on the door, or on the readers' byte while it writes), or a writer of an earlier
+// release, which locks the whole file and so both bytes. Such a writer never keeps its readers out
+// of a move, so a reader opens beside it without a share, as its own readers did.
+enum class Keeper { None, Move, WholeFileWriter };
+Keeper KeeperOf(int fd) noexcept {
     struct flock probe = {};
     probe.l_type = F_RDLCK;
     probe.l_whence = SEEK_SET;
     probe.l_start = kReadersAt;
-    probe.l_len = 1;
+    probe.l_len = 2;
     while (::fcntl(fd, F_OFD_GETLK, &probe) != 0) {
-        if (errno != EINTR) return false;
+        if (errno != EINTR) return Keeper::None;
     }
-    return probe.l_type == F_WRLCK && probe.l_start == 0 && probe.l_len == 0;
+    if (probe.l_type == F_UNLCK) return Keeper::None;
+    return probe.l_start == 0 && probe.l_len == 0 ? Keeper::WholeFileWriter : Keeper::Move;
 }
 
 // Retries `attempt` (true: done; false with errno: not yet, or not at all) with short sleeps until
@@ -109,13 +99,15 @@ korvi::locks::Share korvi::locks::TakeReader(int fd, bool wait, bool& waited) no
         }
         // A move waiting for the readers to go is let in first; the door is only looked at, so
         // readers never keep each other out.
-        if (WholeFileWriter(fd)) {
+        switch (KeeperOf(fd)) {
+        case Keeper::WholeFileWriter:
             errno = ENOLCK;
             return false;
-        }
-        if (DoorClosed(fd)) {
+        case Keeper::Move:
             errno = EAGAIN;
             return false;
+        case Keeper::None:
+            break;
         }
         return SetRange(fd, F_RDLCK, kReadersAt, 1, false);
     });
